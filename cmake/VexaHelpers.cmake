@@ -1,0 +1,32 @@
+# Small helpers shared by the folders' CMakeLists.
+
+# vexa_sources(<var> <dir>): every .cpp and .h directly in <dir>.
+function(vexa_sources out dir)
+  file(GLOB _src CONFIGURE_DEPENDS "${dir}/*.cpp" "${dir}/*.h")
+  set(${out} ${_src} PARENT_SCOPE)
+endfunction()
+
+# vexa_gtest(<target> <dir> LIBS ...): one GoogleTest program from every .cpp in <dir>.
+function(vexa_gtest target dir)
+  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  file(GLOB _src CONFIGURE_DEPENDS "${dir}/*.cpp")
+  add_executable(${target} ${_src})
+  target_link_libraries(${target} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
+  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+endfunction()
+
+# vexa_qtests(<dir> LIBS ...): one QTest program per .cpp in <dir> whose name ends in Test.cpp.
+function(vexa_qtests dir)
+  cmake_parse_arguments(ARG "" "PREFIX" "LIBS" ${ARGN})
+  file(GLOB _tests CONFIGURE_DEPENDS "${dir}/*Test.cpp")
+  foreach(_file ${_tests})
+    get_filename_component(_name ${_file} NAME_WE)
+    set(_target ${ARG_PREFIX}${_name})
+    add_executable(${_target} ${_file})
+    set_target_properties(${_target} PROPERTIES AUTOMOC ON)
+    target_link_libraries(${_target} PRIVATE ${ARG_LIBS} Qt6::Test)
+    add_test(NAME ${_target} COMMAND ${_target})
+    set_tests_properties(${_target} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  endforeach()
+endfunction()

@@ -1,0 +1,21 @@
+#pragma once
+// The one place where texts cross between the program (UTF-8) and the byte
+// encodings of files (Windows-1252, "ANSI") and of the wire and handheld records
+// (code page 850, "OEM"). Every byte value converts to UTF-8 and back unchanged.
+// Characters that the target code page lacks become '?'.
+
+#include <string>
+#include <string_view>
+
+namespace vexa {
+
+std::string AnsiToUtf8(std::string_view ansiBytes);
+std::string Utf8ToAnsi(std::string_view utf8);
+std::string OemToUtf8(std::string_view oemBytes);
+std::string Utf8ToOem(std::string_view utf8);
+
+// A UTF-8 text cut so that its encoded form (ANSI, or OEM when oem is set) has at
+// most maxBytes bytes; used for fixed-size text fields.
+std::string TruncateUtf8ToBytes(std::string_view utf8, size_t maxBytes, bool oem = false);
+
+} // namespace vexa

@@ -1,0 +1,116 @@
+#include "model/Numbers.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+#include <string>
+
+namespace vexa {
+
+int64_t RoundHalfEven(double value)
+{
+    // nearbyint follows the current rounding mode, which is round-to-nearest-even.
+    return static_cast<int64_t>(std::nearbyint(value));
+}
+
+int32_t ToFixed256(double value)
+{
+    const double scaled = std::nearbyint(value * 256.0);
+    if (scaled >= static_cast<double>(std::numeric_limits<int32_t>::max()))
+        return std::numeric_limits<int32_t>::max();
+    if (scaled <= static_cast<double>(std::numeric_limits<int32_t>::min()))
+        return std::numeric_limits<int32_t>::min();
+    return static_cast<int32_t>(scaled);
+}
+
+namespace {
+
+// Decimal digits of |value| with 18 significant digits, and the position of the
+// decimal point (number of integer digits; may be zero or negative).
+void DecimalDigits(double value, std::string& digits, int& pointPos)
+{
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.17e", std::fabs(value));
+    // buffer: d.ddddddddddddddddde[+-]XX
+    digits.clear();
+    const char* p = buffer;
+    for (; *p && *p != 'e'; ++p)
+        if (*p >= '0' && *p <= '9')
+            digits += *p;
+    const int exponent = *p == 'e' ? std::atoi(p + 1) : 0;
+    pointPos = exponent + 1;
+}
+
+} // namespace
+
+std::string FormatFixed(double value, int precision, int decimals)
+{
+    if (std::isnan(value))
+        return "NAN";
+    if (std::isinf(value))
+        return value < 0 ? "-INF" : "INF";
+
+    const bool negative = std::signbit(value);
+    std::string digits;
+    int pointPos = 0;
+    DecimalDigits(value, digits, pointPos);
+
+    if (value != 0 && pointPos > precision) {
+        char buffer[64];
+        std::snprintf(buffer, sizeof buffer, "%.*E", precision - 1, value);
+        return buffer;
+    }
+
+    // Keep the digits up to the earlier of the two limits and round once.
+    const int keep = value == 0 ? 0 : std::min(precision, pointPos + decimals);
+    std::string kept;
+    if (keep > 0) {
+        kept = digits.substr(0, static_cast<size_t>(keep));
+        const bool roundUp = static_cast<size_t>(keep) < digits.size() && digits[keep] >= '5';
+        if (roundUp) {
+            int i = keep - 1;
+            while (i >= 0 && kept[i] == '9')
+                kept[i--] = '0';
+            if (i >= 0) {
+                ++kept[i];
+            } else {
+                kept.insert(kept.begin(), '1');
+                ++pointPos;
+            }
+        }
+    } else if (keep == 0 && value != 0 && !digits.empty() && digits[0] >= '5') {
+        // Everything lies beyond the last place kept, but rounds up into it.
+        // The single kept digit sits at the last decimal place.
+        kept = "1";
+        pointPos = 1 - decimals;
+    }
+
+    // Lay the kept digits out around the decimal point.
+    std::string integerPart;
+    std::string fraction;
+    for (int i = 0; i < static_cast<int>(kept.size()); ++i) {
+        if (i < pointPos)
+            integerPart += kept[i];
+        else
+            fraction += kept[i];
+    }
+    if (pointPos > static_cast<int>(kept.size()))
+        integerPart.append(static_cast<size_t>(pointPos - static_cast<int>(kept.size())), '0');
+    if (pointPos < 0)
+        fraction.insert(0, static_cast<size_t>(-pointPos), '0');
+    if (integerPart.empty())
+        integerPart = "0";
+    if (static_cast<int>(fraction.size()) < decimals)
+        fraction.append(static_cast<size_t>(decimals - static_cast<int>(fraction.size())), '0');
+    fraction.resize(static_cast<size_t>(decimals));
+
+    const bool allZero = kept.find_first_not_of('0') == std::string::npos;
+    std::string text = (negative && !allZero) ? "-" : "";
+    text += integerPart;
+    if (decimals > 0)
+        text += '.' + fraction;
+    return text;
+}
+
+} // namespace vexa

@@ -1,0 +1,28 @@
+#pragma once
+// Saving without ever leaving the user without a complete copy: the new file is
+// written to a temporary file beside the target and renamed into place; the
+// previous version is kept under the backup extension. A failure raises and
+// leaves the old file untouched.
+
+#include "model/FileWriter.h"
+
+#include <functional>
+#include <string>
+
+namespace vexa {
+
+// Writes fileName through write(). When backupExtension is not empty and the file
+// existed, its previous content is kept as the same name with that extension
+// (".id%" for applications), replacing an older backup.
+void SaveFileSafely(const std::string& fileName, const std::function<void(TFileWriter&)>& write,
+                    const std::string& backupExtension = "");
+
+// fileName with its extension (from the last '.' of the last path element)
+// replaced by newExtension (which includes the dot).
+std::string ChangeFileExt(const std::string& fileName, const std::string& newExtension);
+// The extension of fileName with its dot ("" when there is none).
+std::string ExtractFileExt(const std::string& fileName);
+// The last path element.
+std::string ExtractFileName(const std::string& fileName);
+
+} // namespace vexa
