@@ -67,7 +67,7 @@ void BufReadValueRec(TBufReader& r, TValueRec& value)
     int32_t v = 0;
     r.ReadBytes(&kind, 1);
     r.ReadBytes(&v, 4);
-    value.ValueType = kind;
+    value.Kind = kind;
     value.Value = v;
 }
 

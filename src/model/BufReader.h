@@ -4,6 +4,7 @@
 // raises EStreamReadError "Cannot read from file" and leaves the position as it was.
 
 #include "model/DateTime.h"
+#include "model/ValueRec.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -11,14 +12,6 @@
 #include <string>
 
 namespace vexa {
-
-// A value that is a constant or a channel id, as stored in files (5 bytes).
-struct TValueRec {
-    enum Kind : uint8_t { Constant = 0, Channel = 1 };
-    uint8_t ValueType = Constant;
-    int32_t Value = 0;
-    friend bool operator==(const TValueRec&, const TValueRec&) = default;
-};
 
 class TBufReader {
 public:

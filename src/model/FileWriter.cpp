@@ -117,7 +117,7 @@ void FileWriteDateTime(TFileWriter& w, TDateTime value) { w.Write(&value, 8); }
 
 void FileWriteValueRec(TFileWriter& w, const TValueRec& value)
 {
-    w.Write(&value.ValueType, 1);
+    w.Write(&value.Kind, 1);
     w.Write(&value.Value, 4);
 }
 

@@ -128,7 +128,7 @@ void FileReadDateTime(TSeqReader& r, TDateTime& value)
 
 void FileReadValueRec(TSeqReader& r, TValueRec& value)
 {
-    r.Read(&value.ValueType, 1);
+    r.Read(&value.Kind, 1);
     r.Read(&value.Value, 4);
 }
 

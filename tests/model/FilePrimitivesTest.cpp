@@ -58,7 +58,7 @@ TEST(BufReaderTest, ReadsEveryWidthLittleEndian)
     EXPECT_EQ(w, 0x1234);
     EXPECT_EQ(si, -1);
     EXPECT_EQ(c, 0x12345678u);
-    EXPECT_EQ(vr.ValueType, 1);
+    EXPECT_EQ(vr.Kind, 1);
     EXPECT_EQ(vr.Value, 16);
     EXPECT_EQ(text, "AB");
     EXPECT_EQ(r.Pos(), 19u);
