@@ -63,7 +63,7 @@ void CopyFileContent(const std::string& from, const std::string& to)
 } // namespace
 
 void SaveFileSafely(const std::string& fileName, const std::function<void(TFileWriter&)>& write,
-                    const std::string& backupExtension)
+                    const std::string& backupExtension, std::optional<unsigned> fileMode)
 {
     std::string tempName = fileName + ".XXXXXX";
     const int fd = ::mkstemp(tempName.data());
@@ -72,8 +72,11 @@ void SaveFileSafely(const std::string& fileName, const std::function<void(TFileW
 
     struct stat existing {};
     const bool targetExists = ::stat(fileName.c_str(), &existing) == 0;
-    // The new file keeps the permissions of the one it replaces.
-    ::fchmod(fd, targetExists ? (existing.st_mode & 07777) : 0644);
+    // The new file keeps the permissions of the one it replaces, unless told otherwise.
+    // mkstemp made it 0600, so a private file is never readable by others meanwhile.
+    const mode_t mode = fileMode ? static_cast<mode_t>(*fileMode & 07777)
+                                 : (targetExists ? (existing.st_mode & 07777) : 0644);
+    ::fchmod(fd, mode);
 
     try {
         TFileWriter writer = TFileWriter::FromDescriptor(fd, tempName);

@@ -7,15 +7,18 @@
 #include "model/FileWriter.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace vexa {
 
 // Writes fileName through write(). When backupExtension is not empty and the file
 // existed, its previous content is kept as the same name with that extension
-// (".id%" for applications), replacing an older backup.
+// (".id%" for applications), replacing an older backup. The new file keeps the
+// permissions of the one it replaces (0644 for a new file) unless fileMode is
+// given; then it gets exactly that mode (0600 for files only the user may read).
 void SaveFileSafely(const std::string& fileName, const std::function<void(TFileWriter&)>& write,
-                    const std::string& backupExtension = "");
+                    const std::string& backupExtension = "", std::optional<unsigned> fileMode = std::nullopt);
 
 // fileName with its extension (from the last '.' of the last path element)
 // replaced by newExtension (which includes the dot).

@@ -1,0 +1,105 @@
+#include "model/AppCodeStore.h"
+
+#include "model/Exceptions.h"
+#include "model/IniFile.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <iterator>
+#include <optional>
+#include <vector>
+
+namespace vexa {
+
+namespace {
+
+constexpr size_t KeyLetters = 26;
+constexpr unsigned PrivateFileMode = 0600;
+
+// The single-character key that older files gave the code at index, when that
+// character is a printable ASCII one.
+std::optional<std::string> SingleCharacterKey(size_t index)
+{
+    if (index > static_cast<size_t>('~' - 'A'))
+        return std::nullopt;
+    return std::string(1, static_cast<char>('A' + index));
+}
+
+// The enciphered entry of the code at index, empty when there is none.
+std::string ReadEntry(const TIniFile& ini, size_t index)
+{
+    const std::string key = AppCodeKey(index);
+    if (ini.ValueExists(AppCodesSection, key))
+        return ini.ReadString(AppCodesSection, key);
+    if (const std::optional<std::string> oldKey = SingleCharacterKey(index))
+        return ini.ReadString(AppCodesSection, *oldKey);
+    return {};
+}
+
+void MakeFolder(const std::string& folder)
+{
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (error)
+        throw EFileError(error.message());
+}
+
+} // namespace
+
+std::string AppCodesFileName(const std::string& folder)
+{
+    if (folder.empty())
+        return std::string(AppCodesFileTitle);
+    return (folder.back() == '/' ? folder : folder + "/") + std::string(AppCodesFileTitle);
+}
+
+std::string AppCodeKey(size_t index)
+{
+    // Bijective base 26 (A..Z, AA..ZZ, AAA...): every index has a key of its own.
+    std::string key;
+    size_t rest = index + 1;
+    while (rest > 0) {
+        --rest;
+        key.insert(key.begin(), static_cast<char>('A' + rest % KeyLetters));
+        rest /= KeyLetters;
+    }
+    return key;
+}
+
+void LoadAppCodes(TAppCodeList& list, const std::string& folder, std::string_view passText)
+{
+    const TIniFile ini = TIniFile::LoadFromFile(AppCodesFileName(folder));
+    const int32_t count = ini.ReadInteger(AppCodesSection, AppCodesCountKey, 0);
+    if (count <= 0)
+        return;
+    // Every code has its own key, so a larger count cannot name more codes.
+    const size_t entries = std::min(static_cast<size_t>(count), ini.ReadSection(AppCodesSection).size());
+    for (size_t index = 0; index < entries; ++index) {
+        const std::string entry = ReadEntry(ini, index);
+        if (entry.empty())
+            continue;
+        const std::string code = DecryptText(entry, passText);
+        if (!code.empty())
+            list.Add(code);
+    }
+}
+
+void SaveAppCodes(const TAppCodeList& list, const std::string& folder, std::string_view passText)
+{
+    const std::string fileName = AppCodesFileName(folder);
+    TIniFile ini = TIniFile::LoadFromFile(fileName);
+    ini.EraseSection(AppCodesSection);
+
+    std::vector<std::string> codes;
+    std::copy_if(list.Items().begin(), list.Items().end(), std::back_inserter(codes),
+                 [](const std::string& code) { return !code.empty(); });
+    ini.WriteInteger(AppCodesSection, AppCodesCountKey, static_cast<int32_t>(codes.size()));
+    for (size_t index = 0; index < codes.size(); ++index)
+        ini.WriteString(AppCodesSection, AppCodeKey(index), EncryptText(codes[index], passText));
+
+    if (!folder.empty())
+        MakeFolder(folder);
+    ini.SaveToFile(fileName, PrivateFileMode);
+}
+
+} // namespace vexa

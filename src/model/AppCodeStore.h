@@ -1,0 +1,52 @@
+#pragma once
+// The file of known application codes, "AppCodes.ini" in the per-user
+// configuration folder:
+//
+//   [Application codes]
+//   Count=3
+//   A=<code 0 enciphered, Base64>
+//   B=<code 1 ...>
+//   C=<code 2 ...>
+//
+// Keys: "A" to "Z" for the first 26 codes, then "AA", "AB", ... "AZ", "BA", ...
+// "ZZ", "AAA", ... (letters only, each key unique without regard to case).
+// Older files named the code at index i by the single character chr(65 + i), which
+// equals these keys for the first 26 codes; beyond them such keys are still read.
+// Entries are enciphered as AppCodeCipher.h describes. The file is written
+// atomically and only its owner may read it (mode 0600); other sections of the
+// file are kept.
+
+#include "model/AppCodeCipher.h"
+#include "model/AppCodeList.h"
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace vexa {
+
+inline constexpr std::string_view AppCodesFileTitle = "AppCodes.ini";
+inline constexpr std::string_view AppCodesSection = "Application codes";
+inline constexpr std::string_view AppCodesCountKey = "Count";
+
+// "AppCodes.ini" in the given folder.
+std::string AppCodesFileName(const std::string& folder);
+// The key of the code at index (0 -> "A", 25 -> "Z", 26 -> "AA", 701 -> "ZZ", 702 -> "AAA").
+std::string AppCodeKey(size_t index);
+
+// Adds the codes of the file in folder to list (codes it holds already are left
+// out). A missing file or section gives no codes. Up to "Count" entries are read
+// (no more than the section has keys); a missing or empty entry, or one that
+// deciphers to the empty text, is skipped. A damaged entry raises EAppCodeError; a
+// file that cannot be read raises EFileError.
+void LoadAppCodes(TAppCodeList& list, const std::string& folder,
+                  std::string_view passText = DefaultAppCodePassText);
+
+// Replaces the section of the file in folder with the non-empty codes of list, in
+// order: "Count" = their number, then one key each (every earlier key of the
+// section is erased). Creates the folder when it is missing. Failures raise
+// EFileError (the old file stays as it was).
+void SaveAppCodes(const TAppCodeList& list, const std::string& folder,
+                  std::string_view passText = DefaultAppCodePassText);
+
+} // namespace vexa

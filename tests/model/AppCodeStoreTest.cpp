@@ -1,0 +1,284 @@
+#include "model/AppCodeCipher.h"
+#include "model/AppCodeStore.h"
+#include "model/Exceptions.h"
+#include "model/IniFile.h"
+#include "TempDir.h"
+
+#include <gtest/gtest.h>
+#include <nettle/base64.h>
+#include <nettle/blowfish.h>
+#include <nettle/sha2.h>
+
+#include <array>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+using namespace vexa;
+
+namespace {
+
+TAppCodeList ListOf(const std::vector<std::string>& codes)
+{
+    TAppCodeList list;
+    for (const std::string& code : codes)
+        list.Add(code);
+    return list;
+}
+
+std::vector<std::string> NumberedCodes(size_t count)
+{
+    std::vector<std::string> codes;
+    for (size_t i = 0; i < count; ++i)
+        codes.push_back("code-" + std::to_string(i));
+    return codes;
+}
+
+TIniFile ReadIni(const TempDir& dir)
+{
+    return TIniFile::LoadFromFile(dir.File("AppCodes.ini"));
+}
+
+void WriteText(const std::string& path, const std::string& text)
+{
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+}
+
+unsigned FileMode(const std::string& path)
+{
+    struct stat st {};
+    EXPECT_EQ(::stat(path.c_str(), &st), 0);
+    return st.st_mode & 07777;
+}
+
+// Deciphers an entry straight through nettle, following the documented format
+// (key = SHA-256 of the pass text, Blowfish ECB, NUL padding, Base64).
+std::string DecipherByTheFormat(const std::string& base64, const std::string& passText)
+{
+    std::array<uint8_t, SHA256_DIGEST_SIZE> key{};
+    sha256_ctx digest{};
+    sha256_init(&digest);
+    sha256_update(&digest, passText.size(), reinterpret_cast<const uint8_t*>(passText.data()));
+    sha256_digest(&digest, key.size(), key.data());
+    blowfish_ctx cipher{};
+    EXPECT_EQ(blowfish_set_key(&cipher, key.size(), key.data()), 1);
+
+    std::vector<uint8_t> bytes(BASE64_DECODE_LENGTH(base64.size()));
+    size_t length = bytes.size();
+    base64_decode_ctx decoder{};
+    base64_decode_init(&decoder);
+    EXPECT_EQ(base64_decode_update(&decoder, &length, bytes.data(), base64.size(), base64.data()), 1);
+    EXPECT_EQ(base64_decode_final(&decoder), 1);
+    bytes.resize(length);
+    EXPECT_EQ(bytes.size() % BLOWFISH_BLOCK_SIZE, 0u);
+    // ECB: every block deciphers on its own.
+    std::string plain;
+    for (size_t block = 0; block < bytes.size(); block += BLOWFISH_BLOCK_SIZE) {
+        uint8_t out[BLOWFISH_BLOCK_SIZE];
+        blowfish_decrypt(&cipher, BLOWFISH_BLOCK_SIZE, out, bytes.data() + block);
+        plain.append(reinterpret_cast<const char*>(out), BLOWFISH_BLOCK_SIZE);
+    }
+    return plain;
+}
+
+} // namespace
+
+TEST(AppCodeCipherTest, RoundTripsAndFollowsTheDocumentedFormat)
+{
+    const std::string passText = "pass text of a test";
+    const std::vector<std::string> codes = {"a", "1234567", "12345678", "123456789", "ABCDEFGHIJKLMNO",
+                                            "Zähler€ß", "with blanks  "};
+    for (const std::string& code : codes) {
+        const std::string stored = EncryptText(code, passText);
+        EXPECT_EQ(DecryptText(stored, passText), code);
+
+        const size_t blocks = (code.size() + 7) / 8;
+        EXPECT_EQ(stored.size(), BASE64_ENCODE_RAW_LENGTH(blocks * 8)) << code;
+        std::string padded = code;
+        padded.resize(blocks * 8, '\0');
+        EXPECT_EQ(DecipherByTheFormat(stored, passText), padded) << code;
+        // Enciphered, not merely encoded.
+        std::string encodedPlain(BASE64_ENCODE_RAW_LENGTH(padded.size()), '\0');
+        base64_encode_raw(encodedPlain.data(), padded.size(), reinterpret_cast<const uint8_t*>(padded.data()));
+        EXPECT_NE(stored, encodedPlain) << code;
+    }
+    EXPECT_EQ(EncryptText("", passText), "");
+    EXPECT_EQ(DecryptText("", passText), "");
+    EXPECT_EQ(DecryptText(EncryptText("code"), DefaultAppCodePassText), "code");
+    EXPECT_EQ(DecipherByTheFormat(EncryptText("code"), std::string(DefaultAppCodePassText)).substr(0, 4), "code");
+}
+
+TEST(AppCodeCipherTest, TheKeyDependsOnThePassText)
+{
+    const std::string code = "A long code text";
+    const std::string stored = EncryptText(code, "first pass text");
+    EXPECT_NE(stored, EncryptText(code, "second pass text"));
+    EXPECT_THROW(DecryptText(stored, "second pass text"), EAppCodeError);
+}
+
+TEST(AppCodeCipherTest, DamagedEntriesRaise)
+{
+    const std::string whole = EncryptText("12345678");
+    const std::vector<std::string> damaged = {"not base64!", whole.substr(0, whole.size() - 4), "QUJDREU=",
+                                              EncryptText("1234") + "x"};
+    for (const std::string& entry : damaged)
+        EXPECT_THROW(DecryptText(entry), EAppCodeError) << entry;
+    EXPECT_THROW(EncryptText(std::string("a\0b", 3)), EAppCodeError);
+}
+
+TEST(AppCodeStoreTest, KeysAreTheLettersThenLetterPairs)
+{
+    const struct {
+        size_t index;
+        const char* key;
+    } cases[] = {{0, "A"}, {1, "B"}, {25, "Z"}, {26, "AA"}, {27, "AB"}, {51, "AZ"},
+                 {52, "BA"}, {701, "ZZ"}, {702, "AAA"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(AppCodeKey(c.index), c.key) << c.index;
+    for (size_t i = 0; i < 26; ++i)
+        EXPECT_EQ(AppCodeKey(i), std::string(1, static_cast<char>(65 + i)));
+
+    std::set<std::string> seen;
+    for (size_t i = 0; i < 20000; ++i) {
+        const std::string key = AppCodeKey(i);
+        EXPECT_EQ(key.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ"), std::string::npos) << key;
+        EXPECT_TRUE(seen.insert(key).second) << key;
+    }
+}
+
+TEST(AppCodeStoreTest, SavingThreeCodesErasesEveryOlderKey)
+{
+    TempDir dir;
+    WriteText(dir.File("AppCodes.ini"), "[Other]\r\nKeep=me\r\n\r\n[Application codes]\r\nCount=4\r\n"
+                                        "A=x\r\nB=x\r\nC=x\r\nD=stale\r\n");
+    SaveAppCodes(ListOf({"red", "green", "blue"}), dir.Path());
+
+    const TIniFile ini = ReadIni(dir);
+    EXPECT_EQ(ini.ReadSection("Application codes"), (std::vector<std::string>{"Count", "A", "B", "C"}));
+    EXPECT_EQ(ini.ReadInteger("Application codes", "Count", -1), 3);
+    EXPECT_FALSE(ini.ValueExists("Application codes", "D"));
+    EXPECT_EQ(ini.ReadString("Other", "Keep"), "me");
+    EXPECT_EQ(DecryptText(ini.ReadString("Application codes", "B")), "green");
+
+    TAppCodeList loaded;
+    LoadAppCodes(loaded, dir.Path());
+    EXPECT_EQ(loaded.Items(), (std::vector<std::string>{"red", "green", "blue"}));
+}
+
+TEST(AppCodeStoreTest, StoredValuesAreNotThePlainCodes)
+{
+    TempDir dir;
+    SaveAppCodes(ListOf({"SECRET1", "secret-two"}), dir.Path());
+    std::ifstream in(dir.File("AppCodes.ini"), std::ios::binary);
+    const std::string content{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    EXPECT_EQ(content.find("SECRET1"), std::string::npos);
+    EXPECT_EQ(content.find("secret-two"), std::string::npos);
+    EXPECT_NE(content.find("[Application codes]\r\nCount=2\r\nA="), std::string::npos);
+}
+
+TEST(AppCodeStoreTest, MoreThanTwentySixCodesKeepDistinctKeys)
+{
+    TempDir dir;
+    const std::vector<std::string> codes = NumberedCodes(60);
+    SaveAppCodes(ListOf(codes), dir.Path());
+
+    const TIniFile ini = ReadIni(dir);
+    const std::vector<std::string> keys = ini.ReadSection("Application codes");
+    ASSERT_EQ(keys.size(), 61u);
+    EXPECT_EQ(keys[27], "AA");
+    EXPECT_EQ(keys[60], "BH");
+    EXPECT_EQ(ini.ReadInteger("Application codes", "Count", -1), 60);
+
+    TAppCodeList loaded;
+    LoadAppCodes(loaded, dir.Path());
+    EXPECT_EQ(loaded.Items(), codes);
+}
+
+TEST(AppCodeStoreTest, ReadsFilesWithSingleCharacterKeys)
+{
+    // The older layout names the code at index i by chr(65 + i): "[" for the 27th.
+    TempDir dir;
+    const std::vector<std::string> codes = NumberedCodes(30);
+    std::string text = "[Application codes]\r\nCount=30\r\n";
+    for (size_t i = 0; i < codes.size(); ++i)
+        text += std::string(1, static_cast<char>(65 + i)) + "=" + EncryptText(codes[i]) + "\r\n";
+    WriteText(dir.File("AppCodes.ini"), text);
+
+    TAppCodeList loaded;
+    LoadAppCodes(loaded, dir.Path());
+    EXPECT_EQ(loaded.Items(), codes);
+}
+
+TEST(AppCodeStoreTest, LoadSkipsEmptyDuplicateAndMissingEntries)
+{
+    TempDir dir;
+    WriteText(dir.File("AppCodes.ini"), "[Application codes]\r\nCount=6\r\nA=" + EncryptText("Alpha") +
+                                            "\r\nB=\r\nC=" + EncryptText("ALPHA") + "\r\nE=" +
+                                            EncryptText("Echo") + "\r\nF=" + EncryptText("Foxtrot") +
+                                            "\r\nG=" + EncryptText("beyond count") + "\r\n");
+    TAppCodeList list = ListOf({"echo"});
+    LoadAppCodes(list, dir.Path());
+    EXPECT_EQ(list.Items(), (std::vector<std::string>{"echo", "Alpha", "Foxtrot"}));
+
+    // A count beyond the keys, a count that is no number, no file at all.
+    for (const std::string count : {"2147483647", "-5", "many"}) {
+        WriteText(dir.File("AppCodes.ini"), "[Application codes]\nCount=" + count + "\nA=" + EncryptText("one") + "\n");
+        TAppCodeList loaded;
+        LoadAppCodes(loaded, dir.Path());
+        EXPECT_EQ(loaded.Count(), count == "2147483647" ? 1u : 0u) << count;
+    }
+    TempDir empty;
+    TAppCodeList none;
+    LoadAppCodes(none, empty.File("not yet made"));
+    EXPECT_TRUE(none.Empty());
+}
+
+TEST(AppCodeStoreTest, DamagedEntryPassesToTheCaller)
+{
+    TempDir dir;
+    WriteText(dir.File("AppCodes.ini"), "[Application codes]\r\nCount=1\r\nA=@@@@\r\n");
+    TAppCodeList list;
+    EXPECT_THROW(LoadAppCodes(list, dir.Path()), EAppCodeError);
+}
+
+TEST(AppCodeStoreTest, EmptyCodesAreNotStored)
+{
+    TempDir dir;
+    TAppCodeList list;
+    for (const char* code : {"", "one", "two"})
+        list.Add(code);
+    SaveAppCodes(list, dir.Path());
+    const TIniFile ini = ReadIni(dir);
+    EXPECT_EQ(ini.ReadSection("Application codes"), (std::vector<std::string>{"Count", "A", "B"}));
+    EXPECT_EQ(DecryptText(ini.ReadString("Application codes", "A")), "one");
+}
+
+TEST(AppCodeStoreTest, OnlyTheOwnerMayReadTheFile)
+{
+    TempDir dir;
+    const std::string folder = dir.File("config/VEXA");
+    SaveAppCodes(ListOf({"one"}), folder);
+    const std::string path = folder + "/AppCodes.ini";
+    EXPECT_EQ(FileMode(path), 0600u);
+
+    ASSERT_EQ(::chmod(path.c_str(), 0644), 0);
+    SaveAppCodes(ListOf({"one", "two"}), folder);
+    EXPECT_EQ(FileMode(path), 0600u);
+    // Written atomically: nothing but the file is left in the folder.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 1);
+}
+
+TEST(AppCodeStoreTest, ThePassTextIsAParameter)
+{
+    TempDir dir;
+    SaveAppCodes(ListOf({"one"}), dir.Path(), "another pass text");
+    TAppCodeList loaded;
+    LoadAppCodes(loaded, dir.Path(), "another pass text");
+    EXPECT_EQ(loaded.Items(), std::vector<std::string>{"one"});
+    EXPECT_EQ(DecipherByTheFormat(ReadIni(dir).ReadString("Application codes", "A"), "another pass text"),
+              std::string("one\0\0\0\0\0", 8));
+}
