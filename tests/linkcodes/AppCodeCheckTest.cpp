@@ -1,0 +1,81 @@
+#include "link/AppCodeCheck.h"
+#include "link/AppCodeSettings.h"
+
+#include "model/AppCodeCipher.h"
+#include "model/AppCodeList.h"
+#include "CodeTransformForTests.h"
+#include "TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <QSettings>
+
+#include <chrono>
+#include <cstdlib>
+
+using namespace vexa;
+using namespace std::chrono_literals;
+
+namespace {
+
+struct AppCodeCheckTest : ::testing::Test {
+    std::chrono::steady_clock::time_point now{std::chrono::hours(1)};
+    TAppCodeCheck check{CodeTransformForTests, TWrongCodeDelay([this] { return now; }, [](auto) {})};
+
+    void SetUp() override
+    {
+        KnownAppCodes.Clear();
+        AppCodeTable = TAppCodeTable();
+    }
+};
+
+} // namespace
+
+TEST_F(AppCodeCheckTest, RightCodeIsKnownAndCurrentAfterwards)
+{
+    check.ExpectCode("Gate4");
+    EXPECT_EQ(check.Judge("gate4"), TAppCodeCheck::TVerdict::Wrong);
+    EXPECT_EQ(check.Remaining(), 500ms);
+    EXPECT_EQ(check.Judge("Gate4"), TAppCodeCheck::TVerdict::Accepted);
+    EXPECT_EQ(KnownAppCodes.Items(), std::vector<std::string>{"Gate4"});
+    EXPECT_EQ(AppCodeTable.CurrentAppCode(), 1);
+    EXPECT_EQ(AppCodeTable.CurrentTransform(), CodeTransformForTests("Gate4"));
+    EXPECT_EQ(check.NextDelay(), 500ms);
+    EXPECT_EQ(check.Remaining(), 0ms);
+}
+
+TEST_F(AppCodeCheckTest, RightCodeWithAFullTableReplacesTheLastSlot)
+{
+    for (int i = 1; i < TAppCodeTable::SlotCount; ++i)
+        AppCodeTable.AddCodeToTable(CodeTransformForTests("c" + std::to_string(i)));
+    check.ExpectTransform(CodeTransformForTests("newest"));
+    EXPECT_EQ(check.Judge("newest"), TAppCodeCheck::TVerdict::Accepted);
+    EXPECT_EQ(AppCodeTable.AppCodeCount(), 20);
+    EXPECT_EQ(AppCodeTable.CurrentAppCode(), 19);
+    EXPECT_EQ(AppCodeTable.Slot(19), CodeTransformForTests("newest"));
+}
+
+TEST_F(AppCodeCheckTest, WithoutACheckAnythingPassesAndNothingIsLearnt)
+{
+    check.ExpectAnything();
+    EXPECT_EQ(check.Judge("whatever"), TAppCodeCheck::TVerdict::Accepted);
+    EXPECT_TRUE(KnownAppCodes.Empty());
+    EXPECT_EQ(AppCodeTable.AppCodeCount(), 1);
+}
+
+TEST(AppCodeSettingsTest, PassTextIsASettingWithTheBuiltInDefault)
+{
+    // The settings of this test live in a folder of its own.
+    TempDir config;
+    setenv("XDG_CONFIG_HOME", config.Path().c_str(), 1);
+    EXPECT_EQ(AppCodesFolder(), config.Path() + "/VEXA");
+    QSettings settings(QSettings::NativeFormat, QSettings::UserScope, "VEXA", "VEXAdevelop");
+    settings.remove("AppCodes/PassText");
+    settings.sync();
+    EXPECT_EQ(AppCodePassText(), std::string(DefaultAppCodePassText));
+    settings.setValue("AppCodes/PassText", "our own pass text");
+    settings.sync();
+    EXPECT_EQ(AppCodePassText(), "our own pass text");
+    settings.remove("AppCodes/PassText");
+    settings.sync();
+}
