@@ -1,5 +1,6 @@
 #include "linkui/AppCodesDlg.h"
 
+#include "desktop/VX.h"
 #include "linkui/AppCodesAddDlg.h"
 #include "linkui/AppCodesDelDlg.h"
 #include "model/AppCodeStore.h"
@@ -38,7 +39,8 @@ TAppCodesDlg::TAppCodesDlg(std::string folder, std::string passText, QWidget* pa
 {
     setWindowTitle("Application code manager");
 
-    lblHint = new QLabel(QString(AppCodeManagerHintText).replace('\r', '\n'), this);
+    VX1 = new TVX(this);
+    VX1->setToolTip(QString(AppCodeManagerHintText).replace('\r', '\n'));
     pages = new QTabWidget(this);
     auto* page = new QWidget;
     lblCount = new QLabel(page);
@@ -66,8 +68,10 @@ TAppCodesDlg::TAppCodesDlg(std::string folder, std::string passText, QWidget* pa
     buttons->addWidget(btnOk);
     buttons->addWidget(btnCancel);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(lblHint);
-    layout->addWidget(pages);
+    auto* top = new QHBoxLayout;
+    top->addWidget(VX1, 0, Qt::AlignTop);
+    top->addWidget(pages, 1);
+    layout->addLayout(top);
     layout->addLayout(buttons);
 
     AddDlg = new TAppCodesAddDlg(this);

@@ -15,6 +15,7 @@ class QTabWidget;
 namespace vexa {
 
 class TAppCodesAddDlg;
+class TVX;
 class TAppCodesDelDlg;
 
 inline constexpr const char* AppCodeManagerHintText =
@@ -41,7 +42,7 @@ public:
     void AddCode(const std::string& code);
     void DeleteCode(const std::string& code);
 
-    QLabel* lblHint = nullptr;
+    TVX* VX1 = nullptr;
     QTabWidget* pages = nullptr;
     QLabel* lblCount = nullptr;
     QPushButton* btnAdd = nullptr;

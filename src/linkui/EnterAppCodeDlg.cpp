@@ -1,5 +1,6 @@
 #include "linkui/EnterAppCodeDlg.h"
 
+#include "desktop/VX.h"
 #include "linkui/CodeEdit.h"
 #include "model/AppCodeList.h"
 #include "model/MessageBoxTypes.h"
@@ -23,7 +24,7 @@ TEnterAppCodeDlg::TEnterAppCodeDlg(TMakeCodeTransform makeTransform, QWidget* pa
 {
     setWindowTitle("Enter application code");
 
-    lblHint = new QLabel(QString(AppCodeHintText).replace('\r', '\n'), this);
+    VX1 = new TVX(this);
     lblAppCode = new QLabel("Application code", this);
     edAppCode = MakeCodeEdit(this, 0);
     lblAppCode->setBuddy(edAppCode);
@@ -43,7 +44,7 @@ TEnterAppCodeDlg::TEnterAppCodeDlg(TMakeCodeTransform makeTransform, QWidget* pa
     buttons->addWidget(btnOk);
     buttons->addWidget(btnCancel);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(lblHint);
+    layout->addWidget(VX1);
     layout->addWidget(lblAppCode);
     layout->addWidget(edAppCode);
     layout->addLayout(buttons);
@@ -79,7 +80,7 @@ bool TEnterAppCodeDlg::Waiting() const
 void TEnterAppCodeDlg::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    lblHint->setVisible(hintsShown_);
+    VX1->setToolTip(hintsShown_ ? QString(AppCodeHintText).replace('\r', '\n') : QString());
     edAppCode->clear();
     edAppCode->setFocus();
     // A wait begun before the dialog was cancelled still holds.

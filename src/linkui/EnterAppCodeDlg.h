@@ -18,6 +18,10 @@ class QPushButton;
 class QTimer;
 
 namespace vexa {
+class TVX;
+}
+
+namespace vexa {
 
 inline constexpr const char* WrongAppCodeText = "Application code is not correct. Please try again.";
 inline constexpr const char* AppCodeHintText =
@@ -39,14 +43,14 @@ public:
     // True while a wait after a wrong code runs (input is refused).
     bool Waiting() const;
     const TAppCodeCheck& Check() const { return check_; }
-    // Whether the hint is shown (the program's "VXHints" setting).
+    // Whether the face shows its hint (the program's "VXHints" setting).
     void SetHintsShown(bool shown) { hintsShown_ = shown; }
 
     QLabel* lblAppCode = nullptr;
     QLineEdit* edAppCode = nullptr;
     QPushButton* btnOk = nullptr;
     QPushButton* btnCancel = nullptr;
-    QLabel* lblHint = nullptr;
+    TVX* VX1 = nullptr;
     QTimer* DelayTimer = nullptr;
 
 public slots:

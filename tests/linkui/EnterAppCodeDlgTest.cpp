@@ -1,5 +1,7 @@
 #include "linkui/EnterAppCodeDlg.h"
 
+#include "desktop/VX.h"
+
 #include "model/AppCodeList.h"
 #include "model/AppCodeTable.h"
 #include "model/MessageBoxTypes.h"
@@ -64,6 +66,12 @@ private slots:
         QCOMPARE(dlg->btnOk->text(), QString("&OK"));
         QVERIFY(dlg->btnOk->isDefault());
         QCOMPARE(dlg->btnCancel->text(), QString("&Cancel"));
+        WhileShown([&] { return dlg->ExecuteForCode("x"); }, [&] { dlg->reject(); });
+        QCOMPARE(dlg->VX1->toolTip(), QString("This application is protected by an application code.\n"
+                                              "Please enter correct application code to proceed."));
+        dlg->SetHintsShown(false);
+        WhileShown([&] { return dlg->ExecuteForCode("x"); }, [&] { dlg->reject(); });
+        QVERIFY(dlg->VX1->toolTip().isEmpty());
     }
 
     // 500, 2500, 4500, ... 28500 ms for the fifteenth, then 30000 ms; input is
