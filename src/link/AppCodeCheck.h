@@ -5,6 +5,7 @@
 // dialogs and successive requests until a correct code is typed.
 
 #include "model/AppCodeTable.h"
+#include "model/CodeTransform.h"
 #include "model/WrongCodeDelay.h"
 
 #include <chrono>
@@ -20,7 +21,8 @@ public:
     };
 
     // makeTransform turns a typed code into its transform; delay times the waits.
-    explicit TAppCodeCheck(TMakeCodeTransform makeTransform, TWrongCodeDelay delay = TWrongCodeDelay());
+    explicit TAppCodeCheck(TMakeCodeTransform makeTransform = MakeCodeTransform,
+                           TWrongCodeDelay delay = TWrongCodeDelay());
 
     // The next entries must give the transform of code.
     void ExpectCode(const std::string& code);

@@ -17,7 +17,7 @@
 
 namespace vexa {
 
-TEnterAppCodeDlg::TEnterAppCodeDlg(TMakeCodeTransform makeTransform, QWidget* parent, TWrongCodeDelay delay)
+TEnterAppCodeDlg::TEnterAppCodeDlg(QWidget* parent, TMakeCodeTransform makeTransform, TWrongCodeDelay delay)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowCloseButtonHint),
       check_(std::move(makeTransform), std::move(delay))

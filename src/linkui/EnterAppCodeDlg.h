@@ -32,7 +32,7 @@ class TEnterAppCodeDlg : public QDialog, public AppCodeEntry {
 public:
     // makeTransform turns a typed code into its transform; delay times the waits
     // after wrong codes (the steady clock unless a test passes its own).
-    explicit TEnterAppCodeDlg(TMakeCodeTransform makeTransform, QWidget* parent = nullptr,
+    explicit TEnterAppCodeDlg(QWidget* parent = nullptr, TMakeCodeTransform makeTransform = MakeCodeTransform,
                               TWrongCodeDelay delay = TWrongCodeDelay());
 
     // AppCodeEntry: each returns mrOk or mrCancel.

@@ -3,7 +3,7 @@
 
 #include "model/AppCodeCipher.h"
 #include "model/AppCodeList.h"
-#include "CodeTransformForTests.h"
+#include "model/CodeTransform.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
@@ -20,7 +20,7 @@ namespace {
 
 struct AppCodeCheckTest : ::testing::Test {
     std::chrono::steady_clock::time_point now{std::chrono::hours(1)};
-    TAppCodeCheck check{CodeTransformForTests, TWrongCodeDelay([this] { return now; }, [](auto) {})};
+    TAppCodeCheck check{MakeCodeTransform, TWrongCodeDelay([this] { return now; }, [](auto) {})};
 
     void SetUp() override
     {
@@ -39,7 +39,7 @@ TEST_F(AppCodeCheckTest, RightCodeIsKnownAndCurrentAfterwards)
     EXPECT_EQ(check.Judge("Gate4"), TAppCodeCheck::TVerdict::Accepted);
     EXPECT_EQ(KnownAppCodes.Items(), std::vector<std::string>{"Gate4"});
     EXPECT_EQ(AppCodeTable.CurrentAppCode(), 1);
-    EXPECT_EQ(AppCodeTable.CurrentTransform(), CodeTransformForTests("Gate4"));
+    EXPECT_EQ(AppCodeTable.CurrentTransform(), MakeCodeTransform("Gate4"));
     EXPECT_EQ(check.NextDelay(), 500ms);
     EXPECT_EQ(check.Remaining(), 0ms);
 }
@@ -47,12 +47,12 @@ TEST_F(AppCodeCheckTest, RightCodeIsKnownAndCurrentAfterwards)
 TEST_F(AppCodeCheckTest, RightCodeWithAFullTableReplacesTheLastSlot)
 {
     for (int i = 1; i < TAppCodeTable::SlotCount; ++i)
-        AppCodeTable.AddCodeToTable(CodeTransformForTests("c" + std::to_string(i)));
-    check.ExpectTransform(CodeTransformForTests("newest"));
+        AppCodeTable.AddCodeToTable(MakeCodeTransform("c" + std::to_string(i)));
+    check.ExpectTransform(MakeCodeTransform("newest"));
     EXPECT_EQ(check.Judge("newest"), TAppCodeCheck::TVerdict::Accepted);
     EXPECT_EQ(AppCodeTable.AppCodeCount(), 20);
     EXPECT_EQ(AppCodeTable.CurrentAppCode(), 19);
-    EXPECT_EQ(AppCodeTable.Slot(19), CodeTransformForTests("newest"));
+    EXPECT_EQ(AppCodeTable.Slot(19), MakeCodeTransform("newest"));
 }
 
 TEST_F(AppCodeCheckTest, WithoutACheckAnythingPassesAndNothingIsLearnt)

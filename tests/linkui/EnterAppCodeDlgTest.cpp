@@ -5,7 +5,7 @@
 #include "model/AppCodeList.h"
 #include "model/AppCodeTable.h"
 #include "model/MessageBoxTypes.h"
-#include "CodeTransformForTests.h"
+#include "model/CodeTransform.h"
 #include "ScriptedUserInteraction.h"
 
 #include <QLineEdit>
@@ -50,7 +50,7 @@ private slots:
         KnownAppCodes.Clear();
         AppCodeTable = TAppCodeTable();
         clock = TFakeClock();
-        dlg = std::make_unique<TEnterAppCodeDlg>(CodeTransformForTests, nullptr, clock.MakeDelay());
+        dlg = std::make_unique<TEnterAppCodeDlg>(nullptr, MakeCodeTransform, clock.MakeDelay());
     }
     void cleanup()
     {
@@ -117,7 +117,7 @@ private slots:
     {
         KnownAppCodes.Add("other");
         KnownAppCodes.Add("SECRET7");
-        const int result = WhileShown([&] { return dlg->ExecuteForTransform(CodeTransformForTests("secret7")); }, [&] {
+        const int result = WhileShown([&] { return dlg->ExecuteForTransform(MakeCodeTransform("secret7")); }, [&] {
             dlg->edAppCode->setText("secret7");
             dlg->btnOk->click();
         });
@@ -125,7 +125,7 @@ private slots:
         QCOMPARE(KnownAppCodes.Count(), size_t(2));   // held already, without regard to case
         QCOMPARE(AppCodeTable.AppCodeCount(), 2);
         QCOMPARE(AppCodeTable.CurrentAppCode(), 1);
-        QVERIFY(AppCodeTable.CurrentTransform() == CodeTransformForTests("secret7"));
+        QVERIFY(AppCodeTable.CurrentTransform() == MakeCodeTransform("secret7"));
         QVERIFY(user->boxes.empty());
     }
 
@@ -182,7 +182,7 @@ private slots:
                 dlg->btnOk->click();
         });
         QCOMPARE(result, cancel ? int(mrCancel) : int(mrOk));
-        QVERIFY(transform == CodeTransformForTests(typed.toStdString()));
+        QVERIFY(transform == MakeCodeTransform(typed.toStdString()));
         QVERIFY(KnownAppCodes.Empty());
         QCOMPARE(AppCodeTable.AppCodeCount(), 1);
         QVERIFY(user->boxes.empty());
