@@ -77,8 +77,10 @@ TComInterface::~TComInterface()
         currentReceiver_->link_ = nullptr;
     DisconnectEvents();
     port_->Close();
-    if (ComInterface == this)
+    if (ComInterface == this) {
         ComInterface = nullptr;
+        LinkOnline = false;
+    }
 }
 
 std::unique_ptr<TComInterface> TComInterface::CreateOnSerialPort(QSettings& settings, bool silent)

@@ -164,3 +164,36 @@ TEST_F(LinkFailureTest, ModemRateZeroDoesNotDivide)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(LinkFailureTest, ModemEndFallsBackToTheSerialSettings)
+{
+    Make({.ToolBaud = 19200, .MasterBaud = 19200});
+    link->SetModemConnection(true, 28800);
+    EXPECT_TRUE(link->IsModem());
+    EXPECT_EQ(link->GetBaudRate(), 28800);
+    SetSetting("BaudRate", 9600);
+    SetSetting("ComPort", "/dev/ttyUSB3");
+    link->ModemClosed(*settings);
+    EXPECT_FALSE(link->IsModem());
+    EXPECT_TRUE(link->IsOpen());
+    EXPECT_EQ(link->GetBaudRate(), 9600);
+    EXPECT_EQ(port->PortName(), "/dev/ttyUSB3");
+    EXPECT_EQ(link->GetComPort(), "/dev/ttyUSB3");
+}
+
+TEST_F(LinkFailureTest, DisconnectedLinkHearsNothing)
+{
+    Make();
+    TReceiver receiver;
+    link->StartRequest(TIDPMsg(cmdIdentify), &receiver, cmdIdentifyReply, ReplyTimeout);
+    link->DisconnectEvents();
+    clock.RunFor(1'000'000);
+    EXPECT_EQ(link->FrameCount(), 0u);
+    EXPECT_EQ(link->State(), lsFirstTry);
+    EXPECT_TRUE(ui.Messages.empty());
+    link->RemoveReceiver(&receiver);
+}
+
+} // namespace

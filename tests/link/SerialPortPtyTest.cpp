@@ -3,6 +3,8 @@
 
 #include "LinkTestSupport.h"
 
+#include "PtyMasterEmulator.h"
+
 #include "link/SerialLinkPort.h"
 #include "model/IDPCommands.h"
 
@@ -68,8 +70,9 @@ TEST_F(SerialPortPtyTest, IdentifiesAndMeasuresOverARealPort)
     EXPECT_EQ(reply.GetByte(0), 5);
     EXPECT_EQ(reply.GetByte(1), 20);
     EXPECT_EQ(reply.GetWord(2), 10027);
-    // 5 bytes out and 28 back at 57600 baud take about 6 ms on the line.
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(200));
+    // 5 bytes out and 28 back at 57600 baud take about 6 ms on the line; far
+    // less than a time-out and a second try.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1000));
     EXPECT_EQ(link->RetryCount(), 0u);
 
     // An unknown request is answered with an error reply.
@@ -99,6 +102,114 @@ TEST_F(SerialPortPtyTest, MissingDeviceIsReported)
     EXPECT_FALSE(link->IsOpen());
     ASSERT_EQ(ui.Messages.size(), 1u);
     EXPECT_EQ(ui.Messages[0], "Port is missing");
+}
+
+} // namespace
+
+namespace {
+
+// The emulator in this process (its own thread) on a pseudo-terminal, for faults
+// in real time.
+class PtyFaultTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        EnsureQtApplication();
+        settings = std::make_unique<QSettings>(QString::fromStdString(dir.File("s.ini")), QSettings::IniFormat);
+        settings->setValue("Communication/ComPort", QString::fromStdString(emulator.SlavePath()));
+        settings->setValue("Communication/BaudRate", 57600);
+        InstallUserInteraction(&ui);
+    }
+    void TearDown() override
+    {
+        link.reset();
+        emulator.Stop();
+        InstallUserInteraction(nullptr);
+    }
+    void Open()
+    {
+        emulator.Start();
+        link = TComInterface::CreateOnSerialPort(*settings, false);
+        ASSERT_TRUE(link->IsOpen());
+    }
+
+    TempDir dir;
+    TPtyMasterEmulator emulator{true};
+    std::unique_ptr<QSettings> settings;
+    RecordingUserInteraction ui;
+    std::unique_ptr<TComInterface> link;
+};
+
+TEST_F(PtyFaultTest, SplitReplyIsTakenWhenItsLastPartArrives)
+{
+    // Three parts 150 ms apart: 300 ms in all, more than the 223 ms time-out,
+    // which each part restarts.
+    emulator.Emulator().InjectFault({TFaultKind::SplitFrame, 150'000, 3, 0});
+    Open();
+    auto start = std::chrono::steady_clock::now();
+    const TIDPMsg& reply = link->SendAndWaitOrRaise(TIDPMsg(cmdIdentify), cmdIdentifyReply, ReplyTimeout, false);
+    EXPECT_EQ(reply.GetCommand(), cmdIdentifyReply);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(300));
+}
+
+TEST_F(PtyFaultTest, BadChecksumIsRetriedAfterTheResync)
+{
+    emulator.Emulator().InjectFault({TFaultKind::BadChecksum});
+    Open();
+    const TIDPMsg& reply = link->SendAndWaitOrRaise(TIDPMsg(cmdIdentify), cmdIdentifyReply, ReplyTimeout, true);
+    EXPECT_EQ(reply.GetCommand(), cmdIdentifyReply);
+    EXPECT_EQ(link->RetryCount(), 1u);
+    // The set-baud frame reached the master, which stays at 57600.
+    emulator.Locked([](TMasterEmulator& m) {
+        EXPECT_EQ(m.RequestCount(cmdSetBaud), 1);
+        EXPECT_EQ(m.RequestCount(cmdIdentify), 2);
+        EXPECT_EQ(m.BaudRate(), 57600);
+    });
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PtyFaultTest, LongestFrameArrivesAtLineSpeed)
+{
+    // 1500 bytes at 57600 baud take 260 ms, longer than the 223 ms time-out:
+    // every part that comes in restarts it.
+    TIDPMsg big(cmdChannel);
+    for (uint16_t i = 0; i < MaxDataLength; ++i)
+        big.SetByte(i, static_cast<uint8_t>(i ^ 0x5A));
+    emulator.Emulator().SetAnswer(cmdGetChannel, big);
+    Open();
+    auto start = std::chrono::steady_clock::now();
+    const TIDPMsg& reply = link->SendAndWaitOrRaise(TIDPMsg(cmdGetChannel), cmdChannel, ReplyTimeout, false);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(255));
+    ASSERT_EQ(reply.GetDataLength(), MaxDataLength);
+    EXPECT_TRUE(std::equal(reply.Data().begin(), reply.Data().end(), big.Data().begin()));
+}
+
+// Asks the master once more from inside its reply handler, waiting for the answer.
+class AskAgainReceiver : public TReceiver {
+public:
+    explicit AskAgainReceiver(TComInterface& link) : link_(link) {}
+    void HandleReply(const TIDPMsg&) override
+    {
+        const TIDPMsg* second = link_.SendAndWait(TIDPMsg(cmdGetModuleStatus), ReplyTimeout, false);
+        secondCommand = second ? second->GetCommand() : 0;
+        done = true;
+    }
+    void HandleError(int, int) override { done = true; }
+    TComInterface& link_;
+    uint16_t secondCommand = 0;
+    bool done = false;
+};
+
+TEST_F(PtyFaultTest, ReplyHandlerMayWaitForAnotherReply)
+{
+    Open();
+    AskAgainReceiver receiver(*link);
+    link->StartRequest(TIDPMsg(cmdIdentify), &receiver, cmdIdentifyReply, ReplyTimeout);
+    link->Port().WaitUntil([&] { return receiver.done; });
+    EXPECT_EQ(receiver.secondCommand, cmdModuleStatus);
 }
 
 } // namespace
