@@ -1,5 +1,6 @@
 #include "linkui/AppCodesAddDlg.h"
 
+#include "desktop/FormHelpers.h"
 #include "linkui/CodeEdit.h"
 #include "model/MessageBoxTypes.h"
 #include "model/UserInteraction.h"
@@ -39,6 +40,7 @@ TAppCodesAddDlg::TAppCodesAddDlg(QWidget* parent) : QDialog(parent)
     buttons->addWidget(btnOk);
     buttons->addWidget(btnCancel);
     grid->addLayout(buttons, 2, 0, 1, 2);
+    SetupForm(this);
 }
 
 QString TAppCodesAddDlg::Code() const

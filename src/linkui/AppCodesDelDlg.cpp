@@ -1,5 +1,6 @@
 #include "linkui/AppCodesDelDlg.h"
 
+#include "desktop/FormHelpers.h"
 #include "linkui/CodeEdit.h"
 #include "model/MessageBoxTypes.h"
 
@@ -31,6 +32,7 @@ TAppCodesDelDlg::TAppCodesDelDlg(QWidget* parent) : QDialog(parent)
     buttons->addWidget(btnOk);
     buttons->addWidget(btnCancel);
     grid->addLayout(buttons, 1, 0, 1, 2);
+    SetupForm(this);
 }
 
 QString TAppCodesDelDlg::Code() const

@@ -1,5 +1,6 @@
 #include "linkui/AppCodesDlg.h"
 
+#include "desktop/FormHelpers.h"
 #include "desktop/VX.h"
 #include "linkui/AppCodesAddDlg.h"
 #include "linkui/AppCodesDelDlg.h"
@@ -77,6 +78,7 @@ TAppCodesDlg::TAppCodesDlg(std::string folder, std::string passText, QWidget* pa
     AddDlg = new TAppCodesAddDlg(this);
     DelDlg = new TAppCodesDelDlg(this);
     ShowCount();
+    SetupForm(this);
 }
 
 void TAppCodesDlg::SetCodes(const TAppCodeList& codes)

@@ -1,5 +1,6 @@
 #include "linkui/CommProgressDlg.h"
 
+#include "desktop/FormHelpers.h"
 #include "linkui/LinkPictures.h"
 #include "model/MessageBoxTypes.h"
 
@@ -67,6 +68,7 @@ TCommProgressDlg::TCommProgressDlg(QWidget* parent)
     animation_ = AnimationPattern(AnimationWidth, StripHeight);
     offset_ = 0;
     DrawFrame();
+    SetupForm(this);
 }
 
 void TCommProgressDlg::SetOperation(const std::string& caption, bool sending)

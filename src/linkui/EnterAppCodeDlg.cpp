@@ -1,5 +1,6 @@
 #include "linkui/EnterAppCodeDlg.h"
 
+#include "desktop/FormHelpers.h"
 #include "desktop/VX.h"
 #include "linkui/CodeEdit.h"
 #include "model/AppCodeList.h"
@@ -48,6 +49,7 @@ TEnterAppCodeDlg::TEnterAppCodeDlg(QWidget* parent, TMakeCodeTransform makeTrans
     layout->addWidget(lblAppCode);
     layout->addWidget(edAppCode);
     layout->addLayout(buttons);
+    SetupForm(this);
 }
 
 int TEnterAppCodeDlg::ExecuteForCode(const std::string& code)
