@@ -1,6 +1,8 @@
 #include "link/AppCodeSettings.h"
 
 #include "model/AppCodeCipher.h"
+#include "model/AppCodeList.h"
+#include "model/AppCodeStore.h"
 
 #include <QFileInfo>
 #include <QSettings>
@@ -27,6 +29,11 @@ std::string AppCodePassText()
     if (text.isEmpty())
         return std::string(DefaultAppCodePassText);
     return text.toStdString();
+}
+
+void LoadKnownAppCodes()
+{
+    LoadAppCodes(KnownAppCodes, AppCodesFolder(), AppCodePassText());
 }
 
 } // namespace vexa

@@ -13,5 +13,9 @@ namespace vexa {
 std::string AppCodesFolder();
 // The pass text of the cipher of "AppCodes.ini".
 std::string AppCodePassText();
+// Start-up: KnownAppCodes gets the codes of "AppCodes.ini" in that folder (a
+// missing file gives none; a damaged entry raises EAppCodeError, an unreadable
+// file EFileError).
+void LoadKnownAppCodes();
 
 } // namespace vexa

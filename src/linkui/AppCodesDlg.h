@@ -2,6 +2,7 @@
 // "Application code manager": adds and deletes the codes of "AppCodes.ini"
 // without ever showing one. OK saves the list to the file.
 
+#include "link/AppCodeSettings.h"
 #include "model/AppCodeList.h"
 
 #include <QDialog>
@@ -72,6 +73,7 @@ private:
 // KnownAppCodes; on OK (the file is saved by then) KnownAppCodes takes the new
 // list and the user is told that the link sees it only after a restart (the
 // link's code table is built at start-up). Returns the dialog's result.
-int RunAppCodeManager(QWidget* owner, const std::string& folder, const std::string& passText);
+int RunAppCodeManager(QWidget* owner, const std::string& folder = AppCodesFolder(),
+                      const std::string& passText = AppCodePassText());
 
 } // namespace vexa

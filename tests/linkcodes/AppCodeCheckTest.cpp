@@ -3,6 +3,7 @@
 
 #include "model/AppCodeCipher.h"
 #include "model/AppCodeList.h"
+#include "model/AppCodeStore.h"
 #include "model/CodeTransform.h"
 #include "TempDir.h"
 
@@ -17,6 +18,14 @@ using namespace vexa;
 using namespace std::chrono_literals;
 
 namespace {
+
+TAppCodeList ListOfCodes(std::initializer_list<const char*> codes)
+{
+    TAppCodeList list;
+    for (const char* code : codes)
+        list.Add(code);
+    return list;
+}
 
 struct AppCodeCheckTest : ::testing::Test {
     std::chrono::steady_clock::time_point now{std::chrono::hours(1)};
@@ -78,4 +87,12 @@ TEST(AppCodeSettingsTest, PassTextIsASettingWithTheBuiltInDefault)
     EXPECT_EQ(AppCodePassText(), "our own pass text");
     settings.remove("AppCodes/PassText");
     settings.sync();
+
+    // The known codes come from the file in that folder, under that pass text.
+    SaveAppCodes(ListOfCodes({"north", "south"}), AppCodesFolder(), "our own pass text");
+    settings.setValue("AppCodes/PassText", "our own pass text");
+    settings.sync();
+    KnownAppCodes = ListOfCodes({"north"});
+    LoadKnownAppCodes();
+    EXPECT_EQ(KnownAppCodes.Items(), (std::vector<std::string>{"north", "south"}));
 }
