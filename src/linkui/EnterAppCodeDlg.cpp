@@ -52,6 +52,13 @@ TEnterAppCodeDlg::TEnterAppCodeDlg(QWidget* parent, TMakeCodeTransform makeTrans
     SetupForm(this);
 }
 
+TEnterAppCodeDlg::~TEnterAppCodeDlg()
+{
+    // The busy cursor of a wait still running goes with the dialog.
+    if (busy_)
+        CurrentUserInteraction().SetBusy(false);
+}
+
 int TEnterAppCodeDlg::ExecuteForCode(const std::string& code)
 {
     check_.ExpectCode(code);

@@ -34,6 +34,7 @@ public:
     // after wrong codes (the steady clock unless a test passes its own).
     explicit TEnterAppCodeDlg(QWidget* parent = nullptr, TMakeCodeTransform makeTransform = MakeCodeTransform,
                               TWrongCodeDelay delay = TWrongCodeDelay());
+    ~TEnterAppCodeDlg() override;
 
     // AppCodeEntry: each returns mrOk or mrCancel.
     int ExecuteForCode(const std::string& code) override;
