@@ -197,3 +197,39 @@ TEST_F(LinkFailureTest, DisconnectedLinkHearsNothing)
 }
 
 } // namespace
+
+namespace {
+
+// Reads a field beyond what the master sent.
+class GreedyReceiver : public TReceiver {
+public:
+    void HandleReply(const TIDPMsg& msg) override { value = msg.GetLongInt(100); }
+    void HandleError(int errorCode, int) override { errors.push_back(errorCode); }
+    int32_t value = 0;
+    std::vector<int> errors;
+};
+
+TEST_F(LinkFailureTest, ShortReplyIsInvalidDataForItsReceiver)
+{
+    Make();
+    std::vector<QString> status;
+    QObject::connect(link.get(), &TComInterface::OnStatus, [&](const QString& t) { status.push_back(t); });
+    GreedyReceiver receiver;
+    link->StartRequest(TIDPMsg(cmdIdentify), &receiver, cmdIdentifyReply, ReplyTimeout);
+    clock.RunFor(500'000);
+    EXPECT_EQ(receiver.errors, (std::vector<int>{peInvalidData}));
+    EXPECT_EQ(link->State(), lsFailed);
+    EXPECT_EQ(status, (std::vector<QString>{"Invalid data"}));
+}
+
+TEST_F(LinkFailureTest, StopOfMeasuringDuringABlockingWaitLeavesTheWait)
+{
+    Make();
+    Master().TurnaroundUs = 100'000;
+    clock.ScheduleAfter(50'000, [&] { link->StopCyclicRequest(); });
+    const TIDPMsg* reply = link->SendAndWait(TIDPMsg(cmdIdentify), ReplyTimeout, false);
+    ASSERT_NE(reply, nullptr);
+    EXPECT_EQ(reply->GetCommand(), cmdIdentifyReply);
+}
+
+} // namespace
