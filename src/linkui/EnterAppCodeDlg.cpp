@@ -44,10 +44,15 @@ TEnterAppCodeDlg::TEnterAppCodeDlg(QWidget* parent, TMakeCodeTransform makeTrans
     buttons->addStretch();
     buttons->addWidget(btnOk);
     buttons->addWidget(btnCancel);
+    auto* entry = new QVBoxLayout;
+    entry->addStretch();
+    entry->addWidget(lblAppCode);
+    entry->addWidget(edAppCode);
+    auto* top = new QHBoxLayout;
+    top->addWidget(VX1, 0, Qt::AlignTop);
+    top->addLayout(entry, 1);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(VX1);
-    layout->addWidget(lblAppCode);
-    layout->addWidget(edAppCode);
+    layout->addLayout(top);
     layout->addLayout(buttons);
     SetupForm(this);
 }

@@ -6,6 +6,9 @@
 // A wrong code does not block the program: the dialog refuses input (the edit
 // and OK are disabled, the busy cursor is shown) until the wait has run out,
 // then says so and offers the edit again. Cancel stays available throughout.
+//
+// The program installs its one instance as the model's code entry
+// (InstallAppCodeEntry), so file readers and the link ask through it.
 
 #include "link/AppCodeCheck.h"
 #include "model/AppCodeEntry.h"
