@@ -59,7 +59,7 @@ std::string HeldApplicationCode(const TIDPMsg& reply)
     return OemToUtf8(UpToNul(plain));
 }
 
-const TIDPMsg& IdentifyMaster(TComInterface& link, bool exact, int& masterType)
+const TIDPMsg& TComInterface::IdentifyMaster(bool exact, int& masterType)
 {
     if (masterType < 0 || masterType > UnknownMasterType)
         masterType = UnknownMasterType;
@@ -67,7 +67,7 @@ const TIDPMsg& IdentifyMaster(TComInterface& link, bool exact, int& masterType)
     IdentifyMessage.SetByte(1, assumed.Major());
     IdentifyMessage.SetByte(2, assumed.Minor());
 
-    const TIDPMsg& reply = link.SendAndWaitOrRaise(IdentifyMessage, cmdIdentifyReply, ReplyTimeout, true);
+    const TIDPMsg& reply = SendAndWaitOrRaise(IdentifyMessage, cmdIdentifyReply, ReplyTimeout, true);
 
     const TVersion masterVersion(reply.GetByte(0), reply.GetByte(1));
     ConnectedIdpVersion = masterVersion;

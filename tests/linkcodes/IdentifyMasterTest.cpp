@@ -24,7 +24,7 @@ protected:
     std::string FailureOf(bool exact, int masterType)
     {
         try {
-            IdentifyMaster(*link, exact, masterType);
+            link->IdentifyMaster(exact, masterType);
         } catch (const E& e) {
             return e.Message();
         }
@@ -43,7 +43,7 @@ TEST_F(IdentifyMasterTest, EveryMasterTypeIsRecognisedAndAdopted)
         for (int assumed : {UnknownMasterType, int(type)}) {
             ReplyTimeout = 1234;
             int masterType = assumed;
-            const TIDPMsg& reply = IdentifyMaster(*link, true, masterType);
+            const TIDPMsg& reply = link->IdentifyMaster(true, masterType);
             EXPECT_EQ(masterType, type) << ModuleTypeNames[type];
             EXPECT_EQ(reply.GetWord(2), ModuleTypeOsIds[type]);
             EXPECT_EQ(ConnectedIdpVersion, ExpectedIdpVersions[type]);
@@ -79,13 +79,13 @@ TEST_F(IdentifyMasterTest, HandheldStaysUnknownWithALongerReplyTime)
     handheld.Protocol = ExpectedIdpVersions[UnknownMasterType];
     Answer(handheld);
     int masterType = UnknownMasterType;
-    IdentifyMaster(*link, false, masterType);
+    link->IdentifyMaster(false, masterType);
     EXPECT_EQ(masterType, UnknownMasterType);
     EXPECT_EQ(ReplyTimeout, HandheldReplyTimeout);
 
     // Until the next identification.
     Answer(MasterOfType(mtHVQ));
-    IdentifyMaster(*link, false, masterType);
+    link->IdentifyMaster(false, masterType);
     EXPECT_EQ(ReplyTimeout, NormalTimeout);
 }
 
@@ -171,6 +171,6 @@ TEST_F(IdentifyMasterTest, CodeIsLeftToTheMasterFromProtocolSix)
     master.Code = "Falcon";   // not in the reply from 6.00
     Answer(master);
     int masterType = mtHVQ;
-    IdentifyMaster(*link, false, masterType);
+    link->IdentifyMaster(false, masterType);
     EXPECT_TRUE(codeEntry.askedForCodes.empty());
 }
