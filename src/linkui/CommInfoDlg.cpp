@@ -17,7 +17,6 @@ namespace vexa {
 namespace {
 
 constexpr int SlideMs = 250;
-constexpr int ErrorLightMs = 1000;
 const char* const ZeroText = "0 ";
 
 QLabel* MakeLabel(const QString& text, int x, int y, QWidget* parent)
@@ -116,12 +115,10 @@ TCommInfoDlg::TCommInfoDlg(QWidget* parent, TClock clock)
     Timer1->setInterval(1000);
     connect(Timer1, &QTimer::timeout, this, &TCommInfoDlg::Timer1Timer);
 
-    rxOff_ = new QTimer(this);
-    rxOff_->setSingleShot(true);
-    connect(rxOff_, &QTimer::timeout, this, [this] { lightRX->SetLit(false); });
-    erOff_ = new QTimer(this);
-    erOff_->setSingleShot(true);
-    connect(erOff_, &QTimer::timeout, this, [this] { lightER->SetLit(false); });
+    rxOff_ = MakeOffTimer(lightRX);
+    txOff_ = MakeOffTimer(lightTX);
+    erOff_ = MakeOffTimer(lightER);
+    brOff_ = MakeOffTimer(lightBR);
 
     slide_ = new QVariantAnimation(this);
     slide_->setDuration(SlideMs);
@@ -142,9 +139,11 @@ void TCommInfoDlg::SetLink(TComInterface* link)
     connect(link_, &TComInterface::OnPackage, this, &TCommInfoDlg::FrameCounted);
     connect(link_, &TComInterface::OnRetry, this, &TCommInfoDlg::RetryCountChanged);
     connect(link_, &TComInterface::OnBaudChanged, this, &TCommInfoDlg::BaudRateChanged);
+    connect(&link_->Port(), &TLinkPort::BytesWritten, this, &TCommInfoDlg::BytesWritten);
     connect(&link_->Port(), &TLinkPort::LineError, this, &TCommInfoDlg::LineError);
-    connect(&link_->Port(), &TLinkPort::OpenChanged, this, &TCommInfoDlg::OpenChanged);
-    OpenChanged(link_->IsOpen());
+    connect(&link_->Port(), &TLinkPort::LineBreak, this, &TCommInfoDlg::LineBreak);
+    connect(&link_->Port(), &TLinkPort::DsrChanged, this, &TCommInfoDlg::DsrChanged);
+    DsrChanged(link_->Port().Dsr());
 }
 
 void TCommInfoDlg::Start()
@@ -208,7 +207,7 @@ void TCommInfoDlg::FrameCounted(uint32_t)
     if (counter_.Waiting())
         Start();
     if (monitoring_)
-        FlashLight(lightRX, rxOff_);
+        FlashLight(lightRX, rxOff_, ReceiveLightMs);
 }
 
 void TCommInfoDlg::RetryCountChanged(uint32_t count)
@@ -227,21 +226,41 @@ void TCommInfoDlg::ShowBaudRate()
         BaudRateChanged(link_->GetBaudRate());
 }
 
+void TCommInfoDlg::BytesWritten(qint64)
+{
+    if (monitoring_)
+        FlashLight(lightTX, txOff_, ReceiveLightMs);
+}
+
 void TCommInfoDlg::LineError()
 {
     if (monitoring_)
-        FlashLight(lightER, erOff_);
+        FlashLight(lightER, erOff_, ErrorLightMs);
 }
 
-void TCommInfoDlg::OpenChanged(bool open)
+void TCommInfoDlg::LineBreak()
 {
-    lightDSR->SetLit(monitoring_ && open);
+    if (monitoring_)
+        FlashLight(lightBR, brOff_, ErrorLightMs);
 }
 
-void TCommInfoDlg::FlashLight(TStatusLight* light, QTimer* offTimer)
+void TCommInfoDlg::DsrChanged(bool on)
+{
+    lightDSR->SetLit(monitoring_ && on);
+}
+
+QTimer* TCommInfoDlg::MakeOffTimer(TStatusLight* light)
+{
+    auto* timer = new QTimer(this);
+    timer->setSingleShot(true);
+    connect(timer, &QTimer::timeout, light, [light] { light->SetLit(false); });
+    return timer;
+}
+
+void TCommInfoDlg::FlashLight(TStatusLight* light, QTimer* offTimer, int milliseconds)
 {
     light->SetLit(true);
-    offTimer->start(offTimer == rxOff_ ? ReceiveLightMs : ErrorLightMs);
+    offTimer->start(milliseconds);
 }
 
 bool TCommInfoDlg::Sliding() const
@@ -270,7 +289,7 @@ void TCommInfoDlg::SlideIn(const QRect& mainWindow)
         shown_ = true;
         monitoring_ = true;
         if (link_)
-            OpenChanged(link_->IsOpen());
+            DsrChanged(link_->Port().Dsr());
         ShowBaudRate();
     };
     if (shown_) {

@@ -7,9 +7,9 @@
 // checked, by the transfers.
 //
 // It follows the link's signals: frames received (counted, and a frame while
-// waiting starts counting anew), retries, rate changes, line errors and the
-// port's opening and closing. The lights are watched only while the panel is
-// shown.
+// waiting starts counting anew), retries and rate changes; and its port's:
+// bytes written, line errors, breaks and the DSR line. The lights are watched
+// only while the panel is shown.
 
 #include "link/CommInfoCounter.h"
 
@@ -34,8 +34,11 @@ class TCommInfoDlg : public QWidget {
 public:
     static constexpr int PanelWidth = 181;
     static constexpr int PanelHeight = 252;
-    // The receive light goes out this long after the last frame (2 ticks of 1/18 s).
+    // The receive and transmit lights go out this long after the last frame or
+    // write (2 ticks of 1/18 s).
     static constexpr int ReceiveLightMs = 2 * 1000 / 18;
+    // The error and break lights stay lit this long.
+    static constexpr int ErrorLightMs = 1000;
 
     using TClock = std::function<TCommInfoCounter::TTimePoint()>;
 
@@ -86,8 +89,10 @@ public slots:
     void FrameCounted(uint32_t count);
     void RetryCountChanged(uint32_t count);
     void BaudRateChanged(int32_t rate);
+    void BytesWritten(qint64 count);
     void LineError();
-    void OpenChanged(bool open);
+    void LineBreak();
+    void DsrChanged(bool on);
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
@@ -96,7 +101,8 @@ protected:
 
 private:
     void SetHeight(int height);
-    void FlashLight(TStatusLight* light, QTimer* offTimer);
+    QTimer* MakeOffTimer(TStatusLight* light);
+    void FlashLight(TStatusLight* light, QTimer* offTimer, int milliseconds);
     void ShowCounts(const QString& text);
 
     TClock clock_;
@@ -109,7 +115,9 @@ private:
     int bottom_ = 0;
     QVariantAnimation* slide_ = nullptr;
     QTimer* rxOff_ = nullptr;
+    QTimer* txOff_ = nullptr;
     QTimer* erOff_ = nullptr;
+    QTimer* brOff_ = nullptr;
 };
 
 } // namespace vexa

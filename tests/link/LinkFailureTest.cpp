@@ -106,6 +106,41 @@ TEST_F(LinkFailureTest, LineErrorFailsWithoutRetry)
               "Line error");
 }
 
+TEST_F(LinkFailureTest, BreakIsALineError)
+{
+    Make();
+    Master().TurnaroundUs = 100'000;
+    int breaks = 0;
+    QObject::connect(port, &TLinkPort::LineBreak, [&] { ++breaks; });
+    port->InjectBreak(20'000);
+    EXPECT_EQ(RaisedText([&] { link->SendAndWaitOrRaise(TIDPMsg(cmdIdentify), cmdIdentifyReply, ReplyTimeout, false); }),
+              "Line error");
+    EXPECT_EQ(breaks, 1);
+}
+
+TEST_F(LinkFailureTest, PortAnnouncesEveryWriteAndTheDsrLine)
+{
+    Make();
+    std::vector<qint64> written;
+    std::vector<bool> dsr;
+    QObject::connect(port, &TLinkPort::BytesWritten, [&](qint64 n) { written.push_back(n); });
+    QObject::connect(port, &TLinkPort::DsrChanged, [&](bool on) { dsr.push_back(on); });
+    ASSERT_NE(link->SendAndWait(TIDPMsg(cmdIdentify), ReplyTimeout, false), nullptr);
+    // The request frame: four header bytes and the checksum.
+    EXPECT_EQ(written, std::vector<qint64>{5});
+
+    EXPECT_TRUE(port->Dsr());
+    port->SetDsr(false);
+    EXPECT_FALSE(port->Dsr());
+    port->SetDsr(true);
+    link->SetOpen(false);
+    EXPECT_FALSE(port->Dsr());
+    // A line held low is not announced while the port is closed, nor when it opens.
+    port->SetDsr(false);
+    link->SetOpen(true);
+    EXPECT_EQ(dsr, (std::vector<bool>{false, true, false}));
+}
+
 TEST_F(LinkFailureTest, SecondRequestWhileWaitingIsRefused)
 {
     Make();

@@ -62,14 +62,19 @@ TEST_F(SerialPortPtyTest, IdentifiesAndMeasuresOverARealPort)
     link = TComInterface::CreateOnSerialPort(*settings, false);
     ASSERT_TRUE(link->IsOpen()) << (ui.Messages.empty() ? "" : ui.Messages[0]);
     EXPECT_TRUE(ui.Messages.empty());
-    // A pseudo-terminal keeps no line-error counters.
+    // A pseudo-terminal keeps no line-error counters and has no modem lines.
     EXPECT_FALSE(static_cast<TSerialLinkPort&>(link->Port()).PollsLineErrors());
+    EXPECT_FALSE(static_cast<TSerialLinkPort&>(link->Port()).PollsModemLines());
+    EXPECT_FALSE(link->Port().Dsr());
+    qint64 written = 0;
+    QObject::connect(&link->Port(), &TLinkPort::BytesWritten, [&](qint64 n) { written += n; });
 
     auto start = std::chrono::steady_clock::now();
     const TIDPMsg& reply = link->SendAndWaitOrRaise(TIDPMsg(cmdIdentify), cmdIdentifyReply, ReplyTimeout, true);
     EXPECT_EQ(reply.GetByte(0), 5);
     EXPECT_EQ(reply.GetByte(1), 20);
     EXPECT_EQ(reply.GetWord(2), 10027);
+    EXPECT_EQ(written, 5);
     // 5 bytes out and 28 back at 57600 baud take about 6 ms on the line; far
     // less than a time-out and a second try.
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1000));

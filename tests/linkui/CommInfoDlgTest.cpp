@@ -221,6 +221,55 @@ private slots:
         port->InjectLineError(0);
         clock->RunFor(1000);
         QVERIFY(dlg->lightER->Lit());
+        QVERIFY(!dlg->lightBR->Lit());
+    }
+
+    void TransmitBreakAndDsrLightsFollowThePort()
+    {
+        // Hidden: nothing lights.
+        QVERIFY(link->SendAndWait(IdentifyMessage, ReplyTimeout, true));
+        port->InjectBreak(0);
+        clock->RunFor(1000);
+        port->SetDsr(false);
+        port->SetDsr(true);
+        for (const TStatusLight* light : {dlg->lightDSR, dlg->lightBR, dlg->lightER, dlg->lightTX})
+            QVERIFY(!light->Lit());
+
+        dlg->SlideIn(QRect(100, 100, 800, 600));
+        QTRY_VERIFY(dlg->Shown());
+        QVERIFY(dlg->lightDSR->Lit());
+        QVERIFY(!dlg->lightTX->Lit());
+
+        // A request lights the transmit light, its reply the receive light.
+        QVERIFY(link->SendAndWait(IdentifyMessage, ReplyTimeout, true));
+        QVERIFY(dlg->lightTX->Lit());
+        QVERIFY(dlg->lightRX->Lit());
+        QVERIFY(!dlg->lightBR->Lit());
+        QTRY_VERIFY(!dlg->lightTX->Lit());
+
+        // A break lights the break light and, as a line error, the error light.
+        port->InjectBreak(0);
+        clock->RunFor(1000);
+        QVERIFY(dlg->lightBR->Lit());
+        QVERIFY(dlg->lightER->Lit());
+        QVERIFY(!dlg->lightTX->Lit());
+        QTRY_VERIFY(!dlg->lightBR->Lit());
+
+        // DSR follows the line, and goes out with the port.
+        port->SetDsr(false);
+        QVERIFY(!dlg->lightDSR->Lit());
+        port->SetDsr(true);
+        QVERIFY(dlg->lightDSR->Lit());
+        link->SetOpen(false);
+        QVERIFY(!dlg->lightDSR->Lit());
+        link->SetOpen(true);
+        QVERIFY(dlg->lightDSR->Lit());
+
+        dlg->SlideOut();
+        for (const TStatusLight* light : {dlg->lightDSR, dlg->lightBR, dlg->lightER, dlg->lightTX, dlg->lightRX})
+            QVERIFY(!light->Lit());
+        QVERIFY(link->SendAndWait(IdentifyMessage, ReplyTimeout, true));
+        QVERIFY(!dlg->lightTX->Lit());
     }
 
 private:
