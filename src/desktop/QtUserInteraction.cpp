@@ -1,0 +1,40 @@
+#include "desktop/QtUserInteraction.h"
+
+#include "desktop/MessageDlg.h"
+
+#include <QApplication>
+
+namespace vexa {
+
+QtUserInteraction::~QtUserInteraction()
+{
+    if (&CurrentUserInteraction() == this)
+        InstallUserInteraction(nullptr);
+    while (busyDepth_ > 0)
+        SetBusy(false);
+}
+
+int QtUserInteraction::ShowMessageBox(const std::string& text, TMsgKind kind, unsigned buttons, int helpContext,
+                                      int defaultButton)
+{
+    return vexa::ShowMessageBox(QString::fromStdString(text), kind, buttons, helpContext, defaultButton);
+}
+
+void QtUserInteraction::SetBusy(bool busy)
+{
+    if (busy) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        ++busyDepth_;
+    } else if (busyDepth_ > 0) {
+        QApplication::restoreOverrideCursor();
+        --busyDepth_;
+    }
+}
+
+void InstallQtUserInteraction()
+{
+    static QtUserInteraction interaction;
+    InstallUserInteraction(&interaction);
+}
+
+} // namespace vexa
