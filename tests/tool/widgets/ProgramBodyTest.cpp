@@ -3,6 +3,8 @@
 
 #include "ToolTestEnvironment.h"
 
+#include "link/ComInterface.h"
+#include "link/FakeLinkPort.h"
 #include "model/AppCodeList.h"
 #include "model/AppCodeStore.h"
 #include "model/AppCodeTable.h"
@@ -37,6 +39,28 @@ TAppCodeTransform StandInTransform(const std::string& code)
     return transform;
 }
 
+// No serial port: the configured device does not exist.
+const QString MissingPort = QStringLiteral("/nonexistent/ttyVEXA");
+
+TStartOptions Options(const QStringList& arguments = {}, TMakeCodeTransform makeCodeTransform = {})
+{
+    TStartOptions options;
+    options.arguments = arguments;
+    options.makeCodeTransform = std::move(makeCodeTransform);
+    return options;
+}
+
+// Every start without a port tells the user once, then runs offline.
+void TakePortMessage(ScriptedInteraction& interaction)
+{
+    QVERIFY(!interaction.shown.empty());
+    QCOMPARE(QString::fromStdString(interaction.shown.front().text), QStringLiteral("Port is missing"));
+    QCOMPARE(interaction.shown.front().kind, mkError);
+    QCOMPARE(interaction.shown.front().buttons, unsigned(mbOK));
+    interaction.shown.erase(interaction.shown.begin());
+    QVERIFY(!LinkOnline);
+}
+
 void WriteBackupFile()
 {
     QFile file(BackupFilePath());
@@ -53,6 +77,7 @@ private slots:
     void init()
     {
         EraseAllSettings();
+        SettingsStore().setValue("Communication/ComPort", MissingPort);
         DeleteBackupFile();
         interaction_ = std::make_unique<ScriptedInteraction>();
         InstallUserInteraction(interaction_.get());
@@ -67,8 +92,9 @@ private slots:
     void firstStartRunsOfflineAndStopsCleanly()
     {
         const QSize screen = QGuiApplication::primaryScreen()->size();
-        TProgramBody program({{}, {}});
+        TProgramBody program(Options());
         program.Start();
+        TakePortMessage(*interaction_);
 
         TMainWindow* window = program.MainWindow();
         QVERIFY(window);
@@ -118,6 +144,55 @@ private slots:
         QVERIFY(interaction_->shown.empty());
     }
 
+    void busyPortIsReportedAndTheProgramRunsOffline()
+    {
+        TVirtualClock clock;
+        TStartOptions options = Options();
+        options.makeLinkPort = [&clock] {
+            auto port = std::make_unique<TFakeLinkPort>(clock);
+            port->SetOpenResult(TPortOpenResult::Busy);
+            return port;
+        };
+        TProgramBody program(std::move(options));
+        program.Start();
+        QCOMPARE(interaction_->shown.size(), size_t(1));
+        QCOMPARE(QString::fromStdString(interaction_->shown[0].text),
+                 "Serial port " + MissingPort +
+                     " is already open. Please close the program that is using the port or use another port.");
+        QVERIFY(!LinkOnline);
+        QVERIFY(!program.MainWindow()->StatusPanels()->Online());
+        QCOMPARE(ComInterface, program.MainWindow()->Link());
+        program.Finish();
+        QVERIFY(!ComInterface);
+    }
+
+    void openPortShowsOnlineAndClosesAtExit()
+    {
+        TVirtualClock clock;
+        TFakeLinkPort* port = nullptr;
+        TStartOptions options = Options();
+        options.makeLinkPort = [&clock, &port] {
+            auto made = std::make_unique<TFakeLinkPort>(clock);
+            port = made.get();
+            return made;
+        };
+        TProgramBody program(std::move(options));
+        program.Start();
+        QVERIFY(interaction_->shown.empty());
+        QVERIFY(LinkOnline);
+        TMainWindow* window = program.MainWindow();
+        QVERIFY(window->StatusPanels()->Online());
+        // The lamp follows the port.
+        port->Close();
+        QVERIFY(!window->StatusPanels()->Online());
+        QString failure;
+        port->Open(failure);
+        QVERIFY(window->StatusPanels()->Online());
+        window->close();
+        program.Finish();
+        QVERIFY(!ComInterface);
+    }
+
     void savedPlacementIsKeptOnTheDesktop_data()
     {
         QTest::addColumn<int>("savedTop");
@@ -139,8 +214,9 @@ private slots:
         WriteWindowPlacement({wsNormal, savedTop, savedLeft, 450, 700});
         CloseSettingsStore();
 
-        TProgramBody program({{}, {}});
+        TProgramBody program(Options());
         program.Start();
+        TakePortMessage(*interaction_);
         const TWindowPlacement placement = program.MainWindow()->CurrentPlacement();
         QCOMPARE(placement.top, expectedTop);
         QCOMPARE(placement.left, expectedLeft);
@@ -154,8 +230,9 @@ private slots:
         WriteWindowPlacement({wsMaximized, 30, 20, 400, 500});
         CloseSettingsStore();
         {
-            TProgramBody program({{}, {}});
+            TProgramBody program(Options());
             program.Start();
+            TakePortMessage(*interaction_);
             QVERIFY(program.MainWindow()->isMaximized());
             program.MainWindow()->close();
             program.Finish();
@@ -169,8 +246,9 @@ private slots:
             QCOMPARE(settings->value("MainWindow/Width").toInt(), 500);
         }
         // A maximised window closed from normal size: back to normal at the next start.
-        TProgramBody program({{}, {}});
+        TProgramBody program(Options());
         program.Start();
+        TakePortMessage(*interaction_);
         TMainWindow* window = program.MainWindow();
         QVERIFY(window->isMaximized());
         window->showNormal();
@@ -189,8 +267,9 @@ private slots:
         codes.Add(longCode);
         SaveAppCodes(codes, SettingsFolder().toStdString());
 
-        TProgramBody program({{}, StandInTransform});
+        TProgramBody program(Options({}, StandInTransform));
         program.Start();
+        TakePortMessage(*interaction_);
         QCOMPARE(KnownAppCodes.Count(), size_t(26));
         QVERIFY(KnownAppCodes.Contains(longCode));
         QCOMPARE(AppCodeTable.AppCodeCount(), 20);
@@ -211,8 +290,9 @@ private slots:
         file.write("[Application codes]\nCount=1\nA=not base64 at all!\n");
         file.close();
 
-        TProgramBody program({{}, StandInTransform});
+        TProgramBody program(Options({}, StandInTransform));
         program.Start();
+        TakePortMessage(*interaction_);
         QVERIFY(program.MainWindow()->isVisible());
         QCOMPARE(interaction_->shown.size(), size_t(1));
         QCOMPARE(interaction_->shown[0].kind, mkError);
@@ -242,8 +322,9 @@ private slots:
         QFETCH(bool, ending);
         QFETCH(QString, message);
 
-        TProgramBody program({arguments, {}});
+        TProgramBody program(Options(arguments));
         program.Start();
+        TakePortMessage(*interaction_);
         QCOMPARE(program.Ending(), ending);
         QCOMPARE(CommandLineSend, ending);
         if (message.isEmpty()) {
@@ -266,8 +347,9 @@ private slots:
     {
         WriteBackupFile();
         interaction_->answers = {mrNo};
-        TProgramBody program({{}, {}});
+        TProgramBody program(Options());
         program.Start();
+        TakePortMessage(*interaction_);
         QCOMPARE(interaction_->shown.size(), size_t(1));
         const ShownMessage& offer = interaction_->shown[0];
         QCOMPARE(offer.text, std::string(BackupOfferText));
@@ -284,8 +366,9 @@ private slots:
     {
         WriteBackupFile();
         interaction_->answers = {mrYes};
-        TProgramBody program({{}, {}});
+        TProgramBody program(Options());
         program.Start();
+        TakePortMessage(*interaction_);
         // Opening a file is not part of this build: the attempt is reported, start-up goes on.
         QCOMPARE(interaction_->shown.size(), size_t(2));
         QCOMPARE(interaction_->shown[1].kind, mkError);
@@ -297,8 +380,9 @@ private slots:
     void sendCommandLineSkipsTheBackupOffer()
     {
         WriteBackupFile();
-        TProgramBody program({{"/send", "/nowhere/a.idt"}, {}});
+        TProgramBody program(Options({"/send", "/nowhere/a.idt"}));
         program.Start();
+        TakePortMessage(*interaction_);
         QCOMPARE(interaction_->shown.size(), size_t(1));
         QVERIFY(interaction_->shown[0].text.starts_with("Cannot find file: "));
         program.Finish();
@@ -318,8 +402,9 @@ private slots:
     {
         WriteHistory({"/a.idt", "/b.idl"});
         CloseSettingsStore();
-        TProgramBody program({{}, {}});
+        TProgramBody program(Options());
         program.Start();
+        TakePortMessage(*interaction_);
         QCOMPARE(program.MainWindow()->History(), (QStringList{"/a.idt", "/b.idl"}));
         program.Finish();
         const auto settings = SettingsOnDisk();
