@@ -3,6 +3,8 @@
 #include "desktop/MainForm.h"
 #include "desktop/VX.h"
 
+#include "model/UserInteraction.h"
+
 #include <QApplication>
 #include <QBoxLayout>
 #include <QKeyEvent>
@@ -164,6 +166,12 @@ void TMessageDlg::showEvent(QShowEvent* event)
 
 int ShowMessageBox(const QString& text, TMsgKind kind, unsigned buttons, int helpContext, int defaultButton)
 {
+    // Without a widget application there is nobody to ask: the text goes to
+    // the error output and the default button answers.
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        qWarning("%s", qPrintable(text));
+        return DefaultButtonResult(buttons, defaultButton);
+    }
     // The arrow while the box is up; whatever was set before comes back after it.
     QApplication::setOverrideCursor(Qt::ArrowCursor);
     struct CursorRestorer {

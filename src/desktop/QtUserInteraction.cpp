@@ -10,8 +10,10 @@ QtUserInteraction::~QtUserInteraction()
 {
     if (&CurrentUserInteraction() == this)
         InstallUserInteraction(nullptr);
-    while (busyDepth_ > 0)
-        SetBusy(false);
+    // After the application object is gone there is no cursor left to restore.
+    if (qGuiApp)
+        while (busyDepth_ > 0)
+            SetBusy(false);
 }
 
 int QtUserInteraction::ShowMessageBox(const std::string& text, TMsgKind kind, unsigned buttons, int helpContext,
@@ -22,6 +24,8 @@ int QtUserInteraction::ShowMessageBox(const std::string& text, TMsgKind kind, un
 
 void QtUserInteraction::SetBusy(bool busy)
 {
+    if (!qGuiApp)
+        return;
     if (busy) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         ++busyDepth_;
