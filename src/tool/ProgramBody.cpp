@@ -6,6 +6,8 @@
 #include "link/SerialLinkPort.h"
 #include "model/AppCodeList.h"
 #include "model/AppCodeStore.h"
+#include "model/AppCodeTable.h"
+#include "model/CodeTransform.h"
 #include "model/Exceptions.h"
 #include "model/UserInteraction.h"
 #include "model/Version.h"
@@ -167,10 +169,7 @@ void TProgramBody::FillLinkCodeTable()
 {
     // Codes too long for a transform stay in KnownAppCodes (and so in
     // "AppCodes.ini" when it is saved again); the table passes over them.
-    if (options_.makeCodeTransform)
-        AppCodeTable.FillFromCodes(KnownAppCodes, options_.makeCodeTransform);
-    else
-        AppCodeTable = TAppCodeTable{};
+    AppCodeTable.FillFromCodes(KnownAppCodes, MakeCodeTransform);
 }
 
 void TProgramBody::RunCommandLine()

@@ -10,7 +10,6 @@
 
 #include "link/ComInterface.h"
 #include "link/LinkPort.h"
-#include "model/AppCodeTable.h"
 #include "tool/CommandLine.h"
 
 #include <QStringList>
@@ -26,9 +25,6 @@ class TSplashForm;
 struct TStartOptions {
     // The command line without the program's name.
     QStringList arguments;
-    // Turns a code into the 16 bytes the link sends. Without it the link's code
-    // table holds only slot 0 (no code).
-    TMakeCodeTransform makeCodeTransform;
     // The port under the link; without it the serial port the settings name.
     std::function<std::unique_ptr<TLinkPort>()> makeLinkPort;
 };

@@ -8,6 +8,7 @@
 #include "model/AppCodeList.h"
 #include "model/AppCodeStore.h"
 #include "model/AppCodeTable.h"
+#include "model/CodeTransform.h"
 #include "model/TempPaths.h"
 #include "tool/BackupFile.h"
 #include "tool/CommandLine.h"
@@ -29,24 +30,13 @@ using namespace vexa::test;
 
 namespace {
 
-// A stand-in for the code transform: distinct codes give distinct bytes.
-TAppCodeTransform StandInTransform(const std::string& code)
-{
-    TAppCodeTransform transform{};
-    transform[0] = 0x5A;
-    for (size_t i = 0; i < code.size() && i + 1 < transform.size(); ++i)
-        transform[i + 1] = static_cast<uint8_t>(code[i]);
-    return transform;
-}
-
 // No serial port: the configured device does not exist.
 const QString MissingPort = QStringLiteral("/nonexistent/ttyVEXA");
 
-TStartOptions Options(const QStringList& arguments = {}, TMakeCodeTransform makeCodeTransform = {})
+TStartOptions Options(const QStringList& arguments = {})
 {
     TStartOptions options;
     options.arguments = arguments;
-    options.makeCodeTransform = std::move(makeCodeTransform);
     return options;
 }
 
@@ -267,7 +257,7 @@ private slots:
         codes.Add(longCode);
         SaveAppCodes(codes, SettingsFolder().toStdString());
 
-        TProgramBody program(Options({}, StandInTransform));
+        TProgramBody program(Options());
         program.Start();
         TakePortMessage(*interaction_);
         QCOMPARE(KnownAppCodes.Count(), size_t(26));
@@ -275,9 +265,9 @@ private slots:
         QCOMPARE(AppCodeTable.AppCodeCount(), 20);
         QCOMPARE(AppCodeTable.CurrentAppCode(), 0);
         QVERIFY(AppCodeTable.Slot(0) == TAppCodeTransform{});
-        QVERIFY(AppCodeTable.Slot(1) == StandInTransform("code-0"));
-        QVERIFY(AppCodeTable.Slot(19) == StandInTransform("code-18"));
-        QVERIFY(!AppCodeTable.HoldsTransform(StandInTransform(longCode)));
+        QVERIFY(AppCodeTable.Slot(1) == MakeCodeTransform("code-0"));
+        QVERIFY(AppCodeTable.Slot(19) == MakeCodeTransform("code-18"));
+        QVERIFY(!AppCodeTable.HoldsTransform(MakeCodeTransform(longCode)));
         program.Finish();
         QFile::remove(QString::fromStdString(AppCodesFileName(SettingsFolder().toStdString())));
     }
@@ -290,7 +280,7 @@ private slots:
         file.write("[Application codes]\nCount=1\nA=not base64 at all!\n");
         file.close();
 
-        TProgramBody program(Options({}, StandInTransform));
+        TProgramBody program(Options());
         program.Start();
         TakePortMessage(*interaction_);
         QVERIFY(program.MainWindow()->isVisible());
