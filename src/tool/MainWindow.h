@@ -5,6 +5,7 @@
 // close query; customEvent() handles the private messages posted to it.
 
 #include "link/ComInterface.h"
+#include "tool/SplashForm.h"
 #include "tool/WindowPlacement.h"
 
 #include <QMainWindow>
@@ -21,7 +22,6 @@ class QToolBar;
 
 namespace vexa {
 
-class TSplashForm;
 class TStatusPanels;
 
 class TMainWindow : public QMainWindow {
