@@ -82,6 +82,8 @@ void TProgramBody::Start()
     }
 
     QCoreApplication::setApplicationName(QString::fromLatin1(ApplicationName));
+    // The title: message boxes take it as their caption.
+    QGuiApplication::setApplicationDisplayName(QString::fromLatin1(ApplicationTitle));
 
     // The store opens on first use; the placement is read from it now so the
     // splash can be centred over the window to come.

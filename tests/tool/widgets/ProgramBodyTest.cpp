@@ -91,6 +91,8 @@ private slots:
         QVERIFY(window->isVisible());
         QVERIFY(!program.Ending());
         QVERIFY(!CommandLineSend);
+        QCOMPARE(QGuiApplication::applicationDisplayName(), QStringLiteral("VEXAdevelop"));
+        QCOMPARE(window->windowTitle(), QStringLiteral("VEXAdevelop"));
         // Offline: no port, and nothing asked or reported.
         QVERIFY(!window->StatusPanels()->Online());
         QVERIFY(interaction_->shown.empty());
