@@ -183,6 +183,7 @@ private slots:
         window->close();
         program.Finish();
         QVERIFY(!ComInterface);
+        QVERIFY(!LinkOnline);
     }
 
     void savedPlacementIsKeptOnTheDesktop_data()
