@@ -19,6 +19,7 @@
 #include "tool/SplashForm.h"
 #include "tool/StatusPanels.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QScreen>
 #include <QTabWidget>
@@ -184,6 +185,34 @@ private slots:
         program.Finish();
         QVERIFY(!ComInterface);
         QVERIFY(!LinkOnline);
+    }
+
+    void splashIsSkippedWhenTheUserSaidSo()
+    {
+        // Written as another program might write a boolean: the start must not rewrite it.
+        SettingsStore().setValue("Splash/DontShow", "1");
+        TProgramBody program(Options());
+        program.Start();
+        TakePortMessage(*interaction_);
+        QVERIFY(!program.MainWindow()->Splash());
+        for (QWidget* window : QApplication::topLevelWidgets())
+            QVERIFY(!qobject_cast<TSplashForm*>(window));
+        program.Finish();
+        QCOMPARE(SettingsOnDisk()->value("Splash/DontShow").toString(), QStringLiteral("1"));
+    }
+
+    void splashIsCentredOverTheSavedWindow()
+    {
+        WriteWindowPlacement({wsNormal, 10, 20, 450, 700});
+        TProgramBody program(Options());
+        program.Start();
+        TakePortMessage(*interaction_);
+        TSplashForm* splash = program.MainWindow()->Splash();
+        QVERIFY(splash);
+        QVERIFY(splash->isVisible());
+        // 20 + 700 / 2 - 600 / 2 = 70; 10 + 450 / 2 - 350 / 2 = 60.
+        QCOMPARE(splash->pos(), QPoint(70, 60));
+        program.Finish();
     }
 
     void savedPlacementIsKeptOnTheDesktop_data()
