@@ -134,8 +134,6 @@ void TProgramBody::Start()
     mainWindow_->setFocus();
     RestoreCursor();
     mainWindow_->OnlineChanged(LinkOnline);
-    if (!ToolProperties.alwaysOnTop && mainWindow_->Splash())
-        mainWindow_->Splash()->setWindowFlag(Qt::WindowStaysOnTopHint, false);
 }
 
 int TProgramBody::RunEventLoop()
@@ -163,7 +161,11 @@ void TProgramBody::LoadKnownAppCodes()
     }
 }
 
-void TProgramBody::CreateSplash() { splash_ = new TSplashForm; }
+void TProgramBody::CreateSplash()
+{
+    // Without "AlwaysOnTop" the tool's windows never stay above the others.
+    splash_ = new TSplashForm(ReadToolProperties().alwaysOnTop);
+}
 
 void TProgramBody::CreateMainWindow() { mainWindow_ = std::make_unique<TMainWindow>(std::move(link_)); }
 

@@ -215,6 +215,29 @@ private slots:
         program.Finish();
     }
 
+    void splashStaysOnTopAsThePropertySays_data()
+    {
+        QTest::addColumn<QVariant>("alwaysOnTop");
+        QTest::addColumn<bool>("staysOnTop");
+        QTest::newRow("default") << QVariant() << true;
+        QTest::newRow("on") << QVariant(true) << true;
+        QTest::newRow("off") << QVariant(false) << false;
+    }
+
+    void splashStaysOnTopAsThePropertySays()
+    {
+        QFETCH(QVariant, alwaysOnTop);
+        QFETCH(bool, staysOnTop);
+        if (alwaysOnTop.isValid())
+            SettingsStore().setValue("Properties/AlwaysOnTop", alwaysOnTop);
+        TProgramBody program(Options());
+        program.Start();
+        TakePortMessage(*interaction_);
+        QVERIFY(program.MainWindow()->Splash());
+        QCOMPARE(program.MainWindow()->Splash()->windowFlags().testFlag(Qt::WindowStaysOnTopHint), staysOnTop);
+        program.Finish();
+    }
+
     void savedPlacementIsKeptOnTheDesktop_data()
     {
         QTest::addColumn<int>("savedTop");
