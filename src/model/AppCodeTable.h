@@ -4,6 +4,7 @@
 // CurrentAppCode() is the slot that requests carrying a code send.
 
 #include "model/AppCodeList.h"
+#include "model/CodeTransform.h"
 
 #include <array>
 #include <cstdint>
@@ -12,9 +13,7 @@
 
 namespace vexa {
 
-// The 16-byte transform of an application code.
-using TAppCodeTransform = std::array<uint8_t, 16>;
-// Turns a code text into its transform (the program passes MakeCodeTransform).
+// Turns a code text into its transform (MakeCodeTransform unless a test says otherwise).
 using TMakeCodeTransform = std::function<TAppCodeTransform(const std::string&)>;
 
 class TAppCodeTable {
@@ -28,7 +27,7 @@ public:
     // the list that have 1 to MaxAppCodeLength characters into slots 1, 2, ...;
     // longer codes and the empty code are passed over (they stay in the list).
     // The current slot becomes 0.
-    void FillFromCodes(const TAppCodeList& codes, const TMakeCodeTransform& makeTransform);
+    void FillFromCodes(const TAppCodeList& codes, const TMakeCodeTransform& makeTransform = MakeCodeTransform);
     // Enters a newly accepted transform: into the next free slot while there is
     // one, otherwise into the last slot; that slot becomes the current one.
     void AddCodeToTable(const TAppCodeTransform& transform);

@@ -1,0 +1,7 @@
+#include "model/NameDisplay.h"
+
+namespace vexa {
+
+uint8_t NameDisplay = 0;
+
+} // namespace vexa
