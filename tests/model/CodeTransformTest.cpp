@@ -1,10 +1,12 @@
 #include "model/AppCodeList.h"
 #include "model/AppCodeTable.h"
 #include "model/CodeTransform.h"
+#include "model/Codepage.h"
 #include "platform/protect/Encrypt.h"
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 
 using namespace vexa;
@@ -80,4 +82,14 @@ TEST(CodeTransformTest, CodeTableIsFilledWithTheTransform)
     EXPECT_EQ(table.Slot(2), MakeCodeTransform("second"));
     EXPECT_TRUE(table.HoldsTransform(MakeCodeTransform("second")));
     EXPECT_FALSE(table.HoldsTransform(MakeCodeTransform("third")));
+}
+
+TEST(CodeTransformTest, SingleCharacterCodesAreAllDistinct)
+{
+    // Only two bytes of a one-character code's transform are kept; ours still
+    // tells every one of them apart.
+    std::set<TAppCodeTransform> transforms;
+    for (int c = 1; c < 256; ++c)
+        transforms.insert(MakeCodeTransform(AnsiToUtf8(std::string(1, static_cast<char>(c)))));
+    EXPECT_EQ(transforms.size(), 255u);
 }
