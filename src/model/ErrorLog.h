@@ -55,11 +55,14 @@ public:
     // file (every entry's texts come from it) and appends the entries to those
     // already in the log; then UpdateStatistics. A file that does not hold
     // together raises before any entry is appended.
-    void LoadFromFile(const std::string& fileName, TApplInfo& applInfo);
+    // checkCode: the application code is checked as when an application file
+    // is opened.
+    void LoadFromFile(const std::string& fileName, TApplInfo& applInfo, bool checkCode = true);
     // The same from the bytes of a whole file (fileName only serves messages).
-    void LoadFromBytes(std::span<const uint8_t> bytes, const std::string& fileName, TApplInfo& applInfo);
+    void LoadFromBytes(std::span<const uint8_t> bytes, const std::string& fileName, TApplInfo& applInfo,
+                       bool checkCode = true);
     // Writes the current generation with the given application; refuses a
-    // read-only file.
+    // read-only file. The file is replaced only when it was written whole.
     void SaveToFile(const std::string& fileName, TApplInfo& applInfo) const;
 
     // The part of the file behind the application block. The readers return

@@ -5,13 +5,62 @@
 
 #include "model/ErrorLog.h"
 
+#include "model/ApplInfo.h"
 #include "model/BufReader.h"
+#include "model/CheckFileWritable.h"
 #include "model/CorruptFile.h"
 #include "model/FileWriter.h"
+#include "model/MappedFile.h"
+#include "model/SafeSave.h"
 #include "model/SeqReader.h"
 #include "model/Version.h"
 
 namespace vexa {
+
+void TErrorLog::LoadFromFile(const std::string& fileName, TApplInfo& applInfo, bool checkCode)
+{
+    const TMappedFile file(fileName);
+    LoadFromBytes(std::span<const uint8_t>(file.Data(), file.Size()), fileName, applInfo, checkCode);
+}
+
+void TErrorLog::LoadFromBytes(std::span<const uint8_t> bytes, const std::string& fileName, TApplInfo& applInfo,
+                              bool checkCode)
+{
+    CheckFileHeader(bytes, fileName, true);
+    ErrorClearedByLabel = UnknownClearedByLabel;
+    EventClearedByLabel = UnknownClearedByLabel;
+    ErrorClearedById = UnknownClearedById;
+    EventClearedById = UnknownClearedById;
+    ErrorClearedDate = 0;
+    EventClearedDate = 0;
+
+    std::vector<std::unique_ptr<TLogRecord>> records;
+    if (ReadFormatVersion.GetNumber() >= 300) {
+        TBufReader reader(bytes);
+        reader.Skip(4);
+        applInfo.ReadFromBuffer(reader, checkCode, fileName);
+        records = ReadLogPart(reader, fileName, &applInfo);
+    } else {
+        TSeqReader reader(bytes);
+        uint32_t leadingWord = 0;
+        FileReadCardinal(reader, leadingWord);
+        applInfo.ReadOldFormat(reader, fileName, checkCode);
+        records = ReadOldLogPart(reader, fileName, &applInfo);
+    }
+    for (auto& record : records)
+        records_.push_back(std::move(record));
+    UpdateStatistics();
+}
+
+void TErrorLog::SaveToFile(const std::string& fileName, TApplInfo& applInfo) const
+{
+    CheckFileWritable(fileName);
+    SaveFileSafely(fileName, [&](TFileWriter& writer) {
+        FileWriteCardinal(writer, 0);
+        applInfo.WriteToFile(writer, fileName);
+        WriteLogPart(writer);
+    });
+}
 
 std::vector<std::unique_ptr<TLogRecord>> TErrorLog::ReadLogPart(TBufReader& reader, const std::string& fileName,
                                                                 const TChannelOwner* applInfo)
