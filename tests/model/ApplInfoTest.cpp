@@ -351,3 +351,13 @@ TEST(ApplInfoTest, ModulesAndChannelsUseTheirOwnApplicationsLanguage)
     EXPECT_EQ(loose.GetApplInfo(), nullptr);
     EXPECT_EQ(loose.GetName(), "Links");
 }
+
+TEST(ApplInfoTest, HasChannelOfKindNeverWrapsToNone)
+{
+    TApplInfo appl;
+    EXPECT_EQ(appl.HasChannelOfKind(ctFP), 0);
+    for (int i = 0; i < 256; ++i)
+        Add(appl, ctFP, static_cast<uint8_t>(i / 64), 0, static_cast<uint8_t>(i % 64));
+    EXPECT_EQ(appl.CountChannelsOfKind(ctFP), 256);
+    EXPECT_EQ(appl.HasChannelOfKind(ctFP), 255);
+}
