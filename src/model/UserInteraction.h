@@ -18,6 +18,7 @@ public:
                                int defaultButton) = 0;
     // Shows or ends the busy cursor around long work (nested calls balance).
     virtual void SetBusy(bool busy) = 0;
+
 };
 
 // Answers every question with its default button and shows nothing.

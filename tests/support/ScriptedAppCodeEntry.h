@@ -28,7 +28,11 @@ public:
         askedForCodes.push_back(code);
         return Next().Result;
     }
-    int ExecuteForTransform(const vexa::TAppCodeTransform&) override { return Next().Result; }
+    int ExecuteForTransform(const vexa::TAppCodeTransform& transform) override
+    {
+        askedForTransforms.push_back(transform);
+        return Next().Result;
+    }
     int ExecuteAndGetTransform(vexa::TAppCodeTransform& transform, size_t) override
     {
         ++askedForAnyCode;
@@ -42,6 +46,7 @@ public:
     // Called before each answer (a test may change the master meanwhile).
     std::function<void()> onAsk;
     std::vector<std::string> askedForCodes;
+    std::vector<vexa::TAppCodeTransform> askedForTransforms;
     int askedForAnyCode = 0;
 
 private:
