@@ -5,6 +5,7 @@
 
 #include "model/Channel.h"
 #include "model/ChannelOwner.h"
+#include "model/Module.h"
 
 #include <map>
 #include <memory>
@@ -28,19 +29,30 @@ public:
         return ref;
     }
     void Remove(vexa::TChannelId id) { channels_.erase(id); }
+    vexa::TModule& AddModule(vexa::TModuleId id)
+    {
+        auto& module = modules_[id];
+        module = std::make_unique<vexa::TModule>(id);
+        return *module;
+    }
 
     vexa::TChannel* FindChannel(vexa::TChannelId id) const override
     {
         const auto it = channels_.find(id);
         return it == channels_.end() ? nullptr : it->second.get();
     }
-    vexa::TModule* FindModule(vexa::TModuleId) const override { return nullptr; }
+    vexa::TModule* FindModule(vexa::TModuleId id) const override
+    {
+        const auto it = modules_.find(id);
+        return it == modules_.end() ? nullptr : it->second.get();
+    }
     uint8_t GetDefaultLanguage() const override { return DefaultLanguage; }
 
     uint8_t DefaultLanguage = 0;
 
 private:
     std::map<vexa::TChannelId, std::unique_ptr<vexa::TChannel>> channels_;
+    std::map<vexa::TModuleId, std::unique_ptr<vexa::TModule>> modules_;
 };
 
 // Makes a table the current application for the life of the guard.

@@ -247,6 +247,12 @@ TEST(ChannelIdentity, OwnApplicationBeforeTheCurrentOne)
     EXPECT_EQ(loose.GetApplInfo(), &current);
     loose.SetApplInfo(&own);
     EXPECT_EQ(loose.GetApplInfo(), &own);
+
+    TChannel& onGja = own.Add(ctVIN, mtGJA, 1, 0);
+    current.AddModule(MakeModuleId(mtGJA, 1));
+    EXPECT_EQ(onGja.GetModule(), nullptr) << "the module is looked for in the channel's own application";
+    const TModule& module = own.AddModule(MakeModuleId(mtGJA, 1));
+    EXPECT_EQ(onGja.GetModule(), &module);
 }
 
 TEST(ChannelPredicates, DigitalSinkAndAdjustable)

@@ -61,6 +61,13 @@ TEST_F(ChannelTextsTest, TextsAskTheChannelsOwnApplicationFirst)
     CurrentApplicationGuard guard(&other);
     EXPECT_EQ(c.GetName(), "two");
     EXPECT_EQ(c.GetMessageStateText(2), "F1: Ja");
+    // Objects of the channel find their channels in the channel's application.
+    appl.Add(ctVIN, mtGJA, 0, 0, "Speed");
+    TDigObject object;
+    object.Operand2 = {TOperand::okChannel, MakeChannelId(ctVIN, mtGJA, 0, 0)};
+    EXPECT_EQ(object.GetDescription(), "Channel undefined");
+    EXPECT_EQ(c.GetObjectDescription(object), "(Speed)");
+
     TChannel loose(ctIMSG);
     loose.Name1 = "one";
     loose.Name2 = "two";

@@ -375,3 +375,17 @@ TEST(LogicObjectProtocol, AShortMessageIsRefusedAndChangesNothing)
     int32_t mathPos = -1;
     EXPECT_THROW(math.GetFromMsg(msg, mathPos), ECommError);
 }
+
+TEST(LogicObjectProtocol, AnObjectThatDoesNotFitIsRefusedBeforeAnythingIsWritten)
+{
+    TIDPMsg msg(200);
+    int32_t pos = MaxDataLength - TDigObject::MsgSize + 1;
+    EXPECT_THROW(SampleDig().PutToMsg(msg, pos), ECommError);
+    EXPECT_EQ(msg.GetDataLength(), 0);
+    pos = 65536;  // would wrap to offset 0 as a 16-bit offset
+    EXPECT_THROW(SampleAna().PutToMsg(msg, pos), ECommError);
+    EXPECT_EQ(msg.GetDataLength(), 0);
+    pos = MaxDataLength - TMathObject::MsgSize;
+    SampleMath().PutToMsg(msg, pos);
+    EXPECT_EQ(msg.GetDataLength(), MaxDataLength);
+}
