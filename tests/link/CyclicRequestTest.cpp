@@ -1,6 +1,6 @@
 // Cyclic block requests (measuring): acknowledge, then a stream until the stop frame.
 
-#include "LinkTestSupport.h"
+#include "FakeLinkFixture.h"
 
 #include "model/IDPCommands.h"
 #include "model/ProtocolErrors.h"
