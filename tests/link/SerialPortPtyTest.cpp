@@ -2,6 +2,7 @@
 // pseudo-terminal: real bytes, real timing.
 
 #include "FakeLinkFixture.h"
+#include "StreamReceiver.h"
 
 #include "PtyMasterEmulator.h"
 
@@ -16,14 +17,6 @@ using namespace vexa;
 using namespace vexa::test;
 
 namespace {
-
-class CountingReceiver : public TReceiver {
-public:
-    void HandleReply(const TIDPMsg& msg) override { counts.push_back(msg.GetLongInt(0)); }
-    void HandleError(int errorCode, int) override { errors.push_back(errorCode); }
-    std::vector<int32_t> counts;
-    std::vector<int> errors;
-};
 
 class SerialPortPtyTest : public ::testing::Test {
 protected:
@@ -83,7 +76,7 @@ TEST_F(SerialPortPtyTest, IdentifiesAndMeasuresOverARealPort)
     ASSERT_NE(error, nullptr);
     EXPECT_EQ(error->GetCommand(), cmdError);
 
-    CountingReceiver receiver;
+    StreamReceiver receiver;
     link->StartCyclicRequest(TIDPMsg(cmdGetMeasValues), &receiver, cmdAck, cmdMeasValues, ReplyTimeout);
     link->Port().WaitUntil([&] { return receiver.counts.size() >= 10 || !receiver.errors.empty(); });
     link->StopCyclicRequest();
