@@ -3,18 +3,14 @@
 // code has been typed (an empty code is never stored); two different texts keep
 // the dialog open.
 
-#include <QDialog>
-
-class QLabel;
-class QLineEdit;
-class QPushButton;
+#include "linkui/CodeFormDlg.h"
 
 namespace vexa {
 
 inline constexpr const char* CodesDoNotMatchText =
     "New application codes does not match. Please retype new application code.";
 
-class TAppCodesAddDlg : public QDialog {
+class TAppCodesAddDlg : public TCodeFormDlg {
     Q_OBJECT
 public:
     explicit TAppCodesAddDlg(QWidget* parent = nullptr);
@@ -25,15 +21,9 @@ public:
     QLineEdit* edNew1 = nullptr;
     QLabel* lblNew2 = nullptr;
     QLineEdit* edNew2 = nullptr;
-    QPushButton* btnOk = nullptr;
-    QPushButton* btnCancel = nullptr;
 
 public slots:
     void btnOkClick();
-    void reject() override;
-
-protected:
-    void showEvent(QShowEvent* event) override;
 };
 
 } // namespace vexa

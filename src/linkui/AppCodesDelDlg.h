@@ -1,15 +1,11 @@
 #pragma once
 // "Delete code": the application code to delete from the list.
 
-#include <QDialog>
-
-class QLabel;
-class QLineEdit;
-class QPushButton;
+#include "linkui/CodeFormDlg.h"
 
 namespace vexa {
 
-class TAppCodesDelDlg : public QDialog {
+class TAppCodesDelDlg : public TCodeFormDlg {
     Q_OBJECT
 public:
     explicit TAppCodesDelDlg(QWidget* parent = nullptr);
@@ -18,14 +14,6 @@ public:
 
     QLabel* lblAppCode = nullptr;
     QLineEdit* edAppCode = nullptr;
-    QPushButton* btnOk = nullptr;
-    QPushButton* btnCancel = nullptr;
-
-public slots:
-    void reject() override;
-
-protected:
-    void showEvent(QShowEvent* event) override;
 };
 
 } // namespace vexa

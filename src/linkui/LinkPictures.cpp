@@ -2,51 +2,59 @@
 
 #include <QPainter>
 
+#include <functional>
+
 namespace vexa {
 
-QPixmap ComputerPicture()
+namespace {
+
+// A 32 x 32 picture on a transparent ground, drawn with black outlines.
+QPixmap DrawPicture(const std::function<void(QPainter&)>& draw)
 {
     QPixmap picture(32, 32);
     picture.fill(Qt::transparent);
     QPainter p(&picture);
     p.setPen(Qt::black);
-    p.setBrush(QColor(200, 200, 200));
-    p.drawRect(3, 3, 26, 18);      // screen housing
-    p.setBrush(QColor(0, 64, 128));
-    p.drawRect(6, 6, 20, 12);      // screen
-    p.setBrush(QColor(200, 200, 200));
-    p.drawRect(12, 22, 8, 3);      // stand
-    p.drawRect(4, 26, 24, 4);      // keyboard
+    draw(p);
     return picture;
+}
+
+} // namespace
+
+QPixmap ComputerPicture()
+{
+    return DrawPicture([](QPainter& p) {
+        p.setBrush(QColor(200, 200, 200));
+        p.drawRect(3, 3, 26, 18);      // screen housing
+        p.setBrush(QColor(0, 64, 128));
+        p.drawRect(6, 6, 20, 12);      // screen
+        p.setBrush(QColor(200, 200, 200));
+        p.drawRect(12, 22, 8, 3);      // stand
+        p.drawRect(4, 26, 24, 4);      // keyboard
+    });
 }
 
 QPixmap MasterPicture()
 {
-    QPixmap picture(32, 32);
-    picture.fill(Qt::transparent);
-    QPainter p(&picture);
-    p.setPen(Qt::black);
-    p.setBrush(QColor(60, 60, 60));
-    p.drawRect(4, 2, 24, 28);      // module housing
-    p.setBrush(QColor(120, 200, 120));
-    p.drawRect(8, 6, 16, 8);       // display
-    p.setBrush(QColor(230, 160, 0));
-    for (int i = 0; i < 4; ++i)
-        p.drawRect(8 + 4 * i, 20, 2, 6);   // connector pins
-    return picture;
+    return DrawPicture([](QPainter& p) {
+        p.setBrush(QColor(60, 60, 60));
+        p.drawRect(4, 2, 24, 28);      // module housing
+        p.setBrush(QColor(120, 200, 120));
+        p.drawRect(8, 6, 16, 8);       // display
+        p.setBrush(QColor(230, 160, 0));
+        for (int i = 0; i < 4; ++i)
+            p.drawRect(8 + 4 * i, 20, 2, 6);   // connector pins
+    });
 }
 
 QPixmap HandheldPicture()
 {
-    QPixmap picture(32, 32);
-    picture.fill(Qt::transparent);
-    QPainter p(&picture);
-    p.setPen(Qt::black);
-    p.setBrush(QColor(90, 90, 110));
-    p.drawRoundedRect(8, 1, 16, 30, 3, 3);
-    p.setBrush(QColor(170, 200, 170));
-    p.drawRect(10, 4, 12, 14);
-    return picture;
+    return DrawPicture([](QPainter& p) {
+        p.setBrush(QColor(90, 90, 110));
+        p.drawRoundedRect(8, 1, 16, 30, 3, 3);
+        p.setBrush(QColor(170, 200, 170));
+        p.drawRect(10, 4, 12, 14);
+    });
 }
 
 QImage AnimationPattern(int width, int height)

@@ -53,6 +53,17 @@ TEST_F(AppCodeCheckTest, RightCodeIsKnownAndCurrentAfterwards)
     EXPECT_EQ(check.Remaining(), 0ms);
 }
 
+TEST_F(AppCodeCheckTest, RightCodeAlreadyKnownIsNotListedTwice)
+{
+    // Known codes are compared without regard to letter case.
+    KnownAppCodes.Add("GATE4");
+    check.ExpectCode("Gate4");
+    EXPECT_EQ(check.Judge("Gate4"), TAppCodeCheck::TVerdict::Accepted);
+    EXPECT_EQ(KnownAppCodes.Items(), std::vector<std::string>{"GATE4"});
+    // The table still gets the transform of what was typed.
+    EXPECT_EQ(AppCodeTable.CurrentTransform(), MakeCodeTransform("Gate4"));
+}
+
 TEST_F(AppCodeCheckTest, RightCodeWithAFullTableReplacesTheLastSlot)
 {
     for (int i = 1; i < TAppCodeTable::SlotCount; ++i)

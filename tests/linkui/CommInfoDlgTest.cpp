@@ -2,20 +2,15 @@
 
 #include "linkui/StatusLight.h"
 
-#include "FakeMasterConnection.h"
+#include "FakeLink.h"
 #include "ScriptedUserInteraction.h"
-#include "TempDir.h"
 
-#include "link/ComInterface.h"
-#include "link/FakeLinkPort.h"
 #include "link/IdentifyMaster.h"
-#include "link/VirtualClock.h"
 #include "model/IDPCommands.h"
 
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
-#include <QSettings>
 #include <QTest>
 #include <QTimer>
 
@@ -29,25 +24,16 @@ private slots:
     void init()
     {
         user = std::make_unique<ScriptedUserInteraction>();
-        dir = std::make_unique<TempDir>();
-        settings = std::make_unique<QSettings>(QString::fromStdString(dir->File("settings.ini")), QSettings::IniFormat);
-        clock = std::make_unique<TVirtualClock>();
-        auto fake = std::make_unique<TFakeLinkPort>(*clock);
-        port = fake.get();
-        link = std::make_unique<TComInterface>(std::move(fake), *settings, false);
-        master = std::make_unique<TFakeMasterConnection>(*port);
+        rig = std::make_unique<TFakeLink>();
+        rig->Make();
         panelNow = TCommInfoCounter::TTimePoint(std::chrono::hours(3));
         dlg = std::make_unique<TCommInfoDlg>(nullptr, [this] { return panelNow; });
-        dlg->SetLink(link.get());
+        dlg->SetLink(rig->link.get());
     }
     void cleanup()
     {
         dlg.reset();
-        master.reset();
-        link.reset();
-        clock.reset();
-        settings.reset();
-        dir.reset();
+        rig.reset();
         user.reset();
     }
 
@@ -85,10 +71,10 @@ private slots:
         QVERIFY(dlg->Timer1->isActive());
         for (int i = 0; i < 5; ++i) {
             if (i == 2)
-                master->Emulator().InjectFault({TFaultKind::BadChecksum});
-            QVERIFY(link->SendAndWait(IdentifyMessage, ReplyTimeout, true));
+                rig->Master().InjectFault({TFaultKind::BadChecksum});
+            QVERIFY(rig->link->SendAndWait(IdentifyMessage, ReplyTimeout, true));
         }
-        QCOMPARE(master->Emulator().RequestCount(cmdIdentify), 6);
+        QCOMPARE(rig->Master().RequestCount(cmdIdentify), 6);
         QCOMPARE(dlg->ErrCnt->text(), QString("1 "));
 
         // Within the first second only the count changes.
@@ -105,8 +91,8 @@ private slots:
 
         dlg->btnReset->click();
         QVERIFY(!dlg->Timer1->isActive());
-        QCOMPARE(link->FrameCount(), 0u);
-        QCOMPARE(link->RetryCount(), 0u);
+        QCOMPARE(rig->link->FrameCount(), 0u);
+        QCOMPARE(rig->link->RetryCount(), 0u);
         for (QLabel* panel : {dlg->TimePnl, dlg->PkgCnt, dlg->PkgRate, dlg->ErrCnt})
             QCOMPARE(panel->text(), QString("0 "));
     }
@@ -118,7 +104,7 @@ private slots:
         dlg->btnWait->click();
         QVERIFY(!dlg->Timer1->isActive());
         panelNow += 5s;
-        QVERIFY(link->SendAndWait(IdentifyMessage, ReplyTimeout, true));
+        QVERIFY(rig->link->SendAndWait(IdentifyMessage, ReplyTimeout, true));
         QVERIFY(dlg->Timer1->isActive());
         QCOMPARE(dlg->Counter().StartTick(), panelNow);
         panelNow += 1s;
@@ -127,26 +113,26 @@ private slots:
 
         dlg->btnStop->click();
         QVERIFY(!dlg->Timer1->isActive());
-        QVERIFY(link->SendAndWait(IdentifyMessage, ReplyTimeout, true));
+        QVERIFY(rig->link->SendAndWait(IdentifyMessage, ReplyTimeout, true));
         QVERIFY(!dlg->Timer1->isActive());
     }
 
     void AutomaticControlOnlyWhenChecked()
     {
-        QVERIFY(link->SendAndWait(IdentifyMessage, ReplyTimeout, true));
+        QVERIFY(rig->link->SendAndWait(IdentifyMessage, ReplyTimeout, true));
         dlg->Start();
         dlg->cbAuto->setChecked(false);
         dlg->AutoReset();
         dlg->AutoWait();
         dlg->AutoStop();
         QVERIFY(dlg->Timer1->isActive());
-        QCOMPARE(link->FrameCount(), 1u);
+        QCOMPARE(rig->link->FrameCount(), 1u);
 
         dlg->cbAuto->setChecked(true);
         dlg->AutoWait();
         QVERIFY(dlg->Counter().Waiting());
         dlg->AutoReset();
-        QCOMPARE(link->FrameCount(), 0u);
+        QCOMPARE(rig->link->FrameCount(), 0u);
         QVERIFY(!dlg->Counter().Waiting());
         dlg->Start();
         dlg->AutoStop();
@@ -157,7 +143,7 @@ private slots:
     {
         dlg->ShowBaudRate();
         QCOMPARE(dlg->BaudRatePnl->text(), QString("57600 "));
-        link->SetBaudRate(19200);
+        rig->link->SetBaudRate(19200);
         QCOMPARE(dlg->BaudRatePnl->text(), QString("19200 "));
     }
 
@@ -207,19 +193,19 @@ private slots:
 
     void LightsAreWatchedOnlyWhileShown()
     {
-        QVERIFY(link->SendAndWait(IdentifyMessage, ReplyTimeout, true));
+        QVERIFY(rig->link->SendAndWait(IdentifyMessage, ReplyTimeout, true));
         QVERIFY(!dlg->lightRX->Lit());
-        port->InjectLineError(0);
-        clock->RunFor(1000);
+        rig->port->InjectLineError(0);
+        rig->clock.RunFor(1000);
         QVERIFY(!dlg->lightER->Lit());
 
         dlg->SlideIn(QRect(100, 100, 800, 600));
         QTRY_VERIFY(dlg->Shown());
-        QVERIFY(link->SendAndWait(IdentifyMessage, ReplyTimeout, true));
+        QVERIFY(rig->link->SendAndWait(IdentifyMessage, ReplyTimeout, true));
         QVERIFY(dlg->lightRX->Lit());
         QTRY_VERIFY(!dlg->lightRX->Lit());
-        port->InjectLineError(0);
-        clock->RunFor(1000);
+        rig->port->InjectLineError(0);
+        rig->clock.RunFor(1000);
         QVERIFY(dlg->lightER->Lit());
         QVERIFY(!dlg->lightBR->Lit());
     }
@@ -227,11 +213,11 @@ private slots:
     void TransmitBreakAndDsrLightsFollowThePort()
     {
         // Hidden: nothing lights.
-        QVERIFY(link->SendAndWait(IdentifyMessage, ReplyTimeout, true));
-        port->InjectBreak(0);
-        clock->RunFor(1000);
-        port->SetDsr(false);
-        port->SetDsr(true);
+        QVERIFY(rig->link->SendAndWait(IdentifyMessage, ReplyTimeout, true));
+        rig->port->InjectBreak(0);
+        rig->clock.RunFor(1000);
+        rig->port->SetDsr(false);
+        rig->port->SetDsr(true);
         for (const TStatusLight* light : {dlg->lightDSR, dlg->lightBR, dlg->lightER, dlg->lightTX})
             QVERIFY(!light->Lit());
 
@@ -241,45 +227,40 @@ private slots:
         QVERIFY(!dlg->lightTX->Lit());
 
         // A request lights the transmit light, its reply the receive light.
-        QVERIFY(link->SendAndWait(IdentifyMessage, ReplyTimeout, true));
+        QVERIFY(rig->link->SendAndWait(IdentifyMessage, ReplyTimeout, true));
         QVERIFY(dlg->lightTX->Lit());
         QVERIFY(dlg->lightRX->Lit());
         QVERIFY(!dlg->lightBR->Lit());
         QTRY_VERIFY(!dlg->lightTX->Lit());
 
         // A break lights the break light and, as a line error, the error light.
-        port->InjectBreak(0);
-        clock->RunFor(1000);
+        rig->port->InjectBreak(0);
+        rig->clock.RunFor(1000);
         QVERIFY(dlg->lightBR->Lit());
         QVERIFY(dlg->lightER->Lit());
         QVERIFY(!dlg->lightTX->Lit());
         QTRY_VERIFY(!dlg->lightBR->Lit());
 
         // DSR follows the line, and goes out with the port.
-        port->SetDsr(false);
+        rig->port->SetDsr(false);
         QVERIFY(!dlg->lightDSR->Lit());
-        port->SetDsr(true);
+        rig->port->SetDsr(true);
         QVERIFY(dlg->lightDSR->Lit());
-        link->SetOpen(false);
+        rig->link->SetOpen(false);
         QVERIFY(!dlg->lightDSR->Lit());
-        link->SetOpen(true);
+        rig->link->SetOpen(true);
         QVERIFY(dlg->lightDSR->Lit());
 
         dlg->SlideOut();
         for (const TStatusLight* light : {dlg->lightDSR, dlg->lightBR, dlg->lightER, dlg->lightTX, dlg->lightRX})
             QVERIFY(!light->Lit());
-        QVERIFY(link->SendAndWait(IdentifyMessage, ReplyTimeout, true));
+        QVERIFY(rig->link->SendAndWait(IdentifyMessage, ReplyTimeout, true));
         QVERIFY(!dlg->lightTX->Lit());
     }
 
 private:
     std::unique_ptr<ScriptedUserInteraction> user;
-    std::unique_ptr<TempDir> dir;
-    std::unique_ptr<QSettings> settings;
-    std::unique_ptr<TVirtualClock> clock;
-    TFakeLinkPort* port = nullptr;
-    std::unique_ptr<TComInterface> link;
-    std::unique_ptr<TFakeMasterConnection> master;
+    std::unique_ptr<TFakeLink> rig;
     TCommInfoCounter::TTimePoint panelNow;
     std::unique_ptr<TCommInfoDlg> dlg;
 };
