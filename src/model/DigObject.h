@@ -3,7 +3,7 @@
 // of an input (Operand2) with a value (Operand3), or an interval test of the
 // input against a low limit (Operand1) and a high limit (Operand3).
 
-#include "model/BaseObject.h"
+#include "model/ObjectClass.h"
 #include "model/Operand.h"
 
 namespace vexa {
@@ -11,12 +11,10 @@ namespace vexa {
 // Comparison codes of Operator1 and Operator2.
 enum TCompareOperator : uint8_t { coNone = 0, coEqual = 1, coNotEqual = 2, coLess = 3, coGreater = 4 };
 
-class TDigObject final : public TBaseObject {
+class TDigObject final : public TObjectClass<TDigObject> {
 public:
     TDigObject();
 
-    std::unique_ptr<TBaseObject> CreateCopy() const override;
-    void Assign(const TBaseObject& source) override;
     bool UsesChannel(TChannelId id) const override;
     void ReplaceChannelRef(TChannelId oldId, TChannelId newId) override;
     void WriteToFile(TFileWriter& file) const override;
@@ -24,7 +22,6 @@ public:
     void ReadFromBuffer(TBufReader& data) override;
     void PutToMsg(TIDPMsg& msg, int32_t& pos) const override;
     void GetFromMsg(const TIDPMsg& msg, int32_t& pos) override;
-    bool IsEqual(const TBaseObject& other) const override;
     std::string GetValueText() const override;
     std::string GetDescription(const TChannelOwner* appl = nullptr) const override;
 
@@ -38,6 +35,11 @@ public:
     static constexpr int FileRecordSize = 18;
     static constexpr int OldFileRecordSize = 63;
     static constexpr int MsgSize = 22;
+
+private:
+    friend class TObjectClass<TDigObject>;
+    void CopyFields(const TDigObject& source);
+    bool SameFields(const TDigObject& other) const;
 };
 
 } // namespace vexa
