@@ -10,12 +10,22 @@
 
 namespace vexa {
 
-uint8_t FrameChecksum(std::span<const uint8_t> bytesWithoutChecksum)
+namespace {
+
+// The sum of the bytes modulo 256.
+uint8_t ByteSum(std::span<const uint8_t> bytes)
 {
     uint8_t sum = 0;
-    for (uint8_t b : bytesWithoutChecksum)
+    for (uint8_t b : bytes)
         sum = static_cast<uint8_t>(sum + b);
-    return static_cast<uint8_t>(0u - sum);
+    return sum;
+}
+
+} // namespace
+
+uint8_t FrameChecksum(std::span<const uint8_t> bytesWithoutChecksum)
+{
+    return static_cast<uint8_t>(0u - ByteSum(bytesWithoutChecksum));
 }
 
 TIDPMsg::TIDPMsg(uint16_t command) : command_(command) {}
@@ -168,12 +178,7 @@ void TIDPMsg::UpdateChecksum()
 {
     const uint8_t header[4] = {static_cast<uint8_t>(command_), static_cast<uint8_t>(command_ >> 8),
                                static_cast<uint8_t>(dataLength_), static_cast<uint8_t>(dataLength_ >> 8)};
-    uint8_t sum = 0;
-    for (uint8_t b : header)
-        sum = static_cast<uint8_t>(sum + b);
-    for (uint8_t b : Data())
-        sum = static_cast<uint8_t>(sum + b);
-    data_[dataLength_] = static_cast<uint8_t>(0u - sum);
+    data_[dataLength_] = static_cast<uint8_t>(0u - ByteSum(header) - ByteSum(Data()));
 }
 
 uint8_t TIDPMsg::GetChecksum()
