@@ -34,38 +34,6 @@ TAnaObject::TAnaObject()
     Out2.Value = 25600;
 }
 
-void TAnaObject::CopyFields(const TAnaObject& source)
-{
-    Flag = source.Flag;
-    InputChannel = source.InputChannel;
-    Freeze = source.Freeze;
-    In1 = source.In1;
-    In2 = source.In2;
-    Out1 = source.Out1;
-    Out2 = source.Out2;
-}
-
-bool TAnaObject::SameFields(const TAnaObject& other) const
-{
-    return InputChannel == other.InputChannel && Freeze == other.Freeze && In1 == other.In1 && In2 == other.In2 &&
-           Out1 == other.Out1 && Out2 == other.Out2;
-}
-
-bool TAnaObject::UsesChannel(TChannelId id) const
-{
-    return InputChannel == id || In1.RefersTo(id) || In2.RefersTo(id) || Out1.RefersTo(id) || Out2.RefersTo(id);
-}
-
-void TAnaObject::ReplaceChannelRef(TChannelId oldId, TChannelId newId)
-{
-    if (InputChannel == oldId)
-        InputChannel = newId;
-    In1.Repoint(oldId, newId);
-    In2.Repoint(oldId, newId);
-    Out1.Repoint(oldId, newId);
-    Out2.Repoint(oldId, newId);
-}
-
 void TAnaObject::WriteToFile(TFileWriter& file) const
 {
     FileWriteInteger(file, InputChannel);

@@ -6,14 +6,14 @@
 #include "model/ObjectClass.h"
 #include "model/ValueRec.h"
 
+#include <tuple>
+
 namespace vexa {
 
 class TAnaObject final : public TObjectClass<TAnaObject> {
 public:
     TAnaObject();
 
-    bool UsesChannel(TChannelId id) const override;
-    void ReplaceChannelRef(TChannelId oldId, TChannelId newId) override;
     void WriteToFile(TFileWriter& file) const override;
     void ReadFixed(TSeqReader& file) override;
     void ReadFromBuffer(TBufReader& data) override;
@@ -38,8 +38,17 @@ public:
 
 private:
     friend class TObjectClass<TAnaObject>;
-    void CopyFields(const TAnaObject& source);
-    bool SameFields(const TAnaObject& other) const;
+    static constexpr bool KeepsFlag = true;
+    template <class Self>
+    static auto StoredFields(Self& o)
+    {
+        return std::tie(o.InputChannel, o.Freeze, o.In1, o.In2, o.Out1, o.Out2);
+    }
+    template <class Self>
+    static auto ChannelReferences(Self& o)
+    {
+        return std::tie(o.InputChannel, o.In1, o.In2, o.Out1, o.Out2);
+    }
 };
 
 // How the channel editor pictures an analog object and how the text report

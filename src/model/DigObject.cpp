@@ -55,34 +55,6 @@ std::string SelectorText(const TChannel& input, int32_t value)
 
 TDigObject::TDigObject() { Flag = true; }
 
-void TDigObject::CopyFields(const TDigObject& source)
-{
-    Flag = source.Flag;
-    Operator1 = source.Operator1;
-    Operator2 = source.Operator2;
-    Operand1 = source.Operand1;
-    Operand2 = source.Operand2;
-    Operand3 = source.Operand3;
-}
-
-bool TDigObject::SameFields(const TDigObject& other) const
-{
-    return Operator1 == other.Operator1 && Operator2 == other.Operator2 && Operand1 == other.Operand1 &&
-           Operand2 == other.Operand2 && Operand3 == other.Operand3;
-}
-
-bool TDigObject::UsesChannel(TChannelId id) const
-{
-    return Operand1.RefersTo(id) || Operand2.RefersTo(id) || Operand3.RefersTo(id);
-}
-
-void TDigObject::ReplaceChannelRef(TChannelId oldId, TChannelId newId)
-{
-    Operand1.Repoint(oldId, newId);
-    Operand2.Repoint(oldId, newId);
-    Operand3.Repoint(oldId, newId);
-}
-
 void TDigObject::WriteToFile(TFileWriter& file) const
 {
     FileWriteByte(file, Operator1);

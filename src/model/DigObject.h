@@ -6,6 +6,8 @@
 #include "model/ObjectClass.h"
 #include "model/Operand.h"
 
+#include <tuple>
+
 namespace vexa {
 
 // Comparison codes of Operator1 and Operator2.
@@ -15,8 +17,6 @@ class TDigObject final : public TObjectClass<TDigObject> {
 public:
     TDigObject();
 
-    bool UsesChannel(TChannelId id) const override;
-    void ReplaceChannelRef(TChannelId oldId, TChannelId newId) override;
     void WriteToFile(TFileWriter& file) const override;
     void ReadFixed(TSeqReader& file) override;
     void ReadFromBuffer(TBufReader& data) override;
@@ -38,8 +38,17 @@ public:
 
 private:
     friend class TObjectClass<TDigObject>;
-    void CopyFields(const TDigObject& source);
-    bool SameFields(const TDigObject& other) const;
+    static constexpr bool KeepsFlag = true;
+    template <class Self>
+    static auto StoredFields(Self& o)
+    {
+        return std::tie(o.Operator1, o.Operator2, o.Operand1, o.Operand2, o.Operand3);
+    }
+    template <class Self>
+    static auto ChannelReferences(Self& o)
+    {
+        return std::tie(o.Operand1, o.Operand2, o.Operand3);
+    }
 };
 
 } // namespace vexa

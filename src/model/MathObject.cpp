@@ -10,14 +10,6 @@ namespace vexa {
 
 bool TMathObject::UsesObject(uint8_t index) const { return Operand1.IsStep(index) || Operand2.IsStep(index); }
 
-bool TMathObject::UsesChannel(TChannelId id) const { return Operand1.RefersTo(id) || Operand2.RefersTo(id); }
-
-void TMathObject::ReplaceChannelRef(TChannelId oldId, TChannelId newId)
-{
-    Operand1.Repoint(oldId, newId);
-    Operand2.Repoint(oldId, newId);
-}
-
 void TMathObject::WriteToFile(TFileWriter& file) const
 {
     FileWriteByte(file, Operator);
@@ -55,18 +47,6 @@ void TMathObject::GetFromMsg(const TIDPMsg& msg, int32_t& pos)
     GetKindValue(msg, pos + 2, Operand1.Kind, Operand1.Value);
     GetKindValue(msg, pos + 2 + MsgKindValueSize, Operand2.Kind, Operand2.Value);
     pos += MsgSize;
-}
-
-bool TMathObject::SameFields(const TMathObject& other) const
-{
-    return Operator == other.Operator && Operand1 == other.Operand1 && Operand2 == other.Operand2;
-}
-
-void TMathObject::CopyFields(const TMathObject& source)
-{
-    Operator = source.Operator;
-    Operand1 = source.Operand1;
-    Operand2 = source.Operand2;
 }
 
 std::string TMathObject::OperandText(const TOperand& operand, const TChannelOwner* appl)
