@@ -186,28 +186,21 @@ TEST(LogicObjectFile, OldAnalogRecordHasTheFreezeByteFromFormat119)
         b.push_back(1);
         return b;
     };
-    {
-        VersionGuard version(ReadFormatVersion, 1, 18);
-        const Bytes b = oldRecord(false);
-        ASSERT_EQ(b.size(), 37u);
+    // Below 1.19 the record has no freeze byte and Freeze keeps its default (true).
+    struct Case { unsigned minor; bool withFreeze; size_t size; };
+    for (const Case c : {Case{18, false, 37}, Case{19, true, 38}}) {
+        SCOPED_TRACE(c.minor);
+        VersionGuard version(ReadFormatVersion, 1, c.minor);
+        const Bytes b = oldRecord(c.withFreeze);
+        ASSERT_EQ(b.size(), c.size);
         TSeqReader reader(b);
         TAnaObject ana;
         ana.ReadFixed(reader);
-        EXPECT_EQ(reader.Position(), 37u);
-        EXPECT_TRUE(ana.Freeze);
+        EXPECT_EQ(reader.Position(), c.size);
         TAnaObject expected = SampleAna();
-        expected.Freeze = true;
+        ASSERT_FALSE(expected.Freeze);
+        expected.Freeze = !c.withFreeze;
         EXPECT_TRUE(ana.IsEqual(expected));
-    }
-    {
-        VersionGuard version(ReadFormatVersion, 1, 19);
-        const Bytes b = oldRecord(true);
-        ASSERT_EQ(b.size(), 38u);
-        TSeqReader reader(b);
-        TAnaObject ana;
-        ana.ReadFixed(reader);
-        EXPECT_EQ(reader.Position(), 38u);
-        EXPECT_TRUE(ana.IsEqual(SampleAna()));
     }
 }
 
