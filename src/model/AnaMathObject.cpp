@@ -3,32 +3,8 @@
 #include "model/Numbers.h"
 
 #include <bit>
-#include <stdexcept>
-#include <typeinfo>
 
 namespace vexa {
-
-std::unique_ptr<TBaseObject> TAnaMathObject::CreateCopy() const
-{
-    auto copy = std::make_unique<TAnaMathObject>();
-    copy->Assign(*this);
-    return copy;
-}
-
-void TAnaMathObject::Assign(const TBaseObject& source)
-{
-    const auto* s = dynamic_cast<const TAnaMathObject*>(&source);
-    if (!s)
-        throw std::invalid_argument("TAnaMathObject::Assign: source of another class");
-    CopyFields(*s);
-}
-
-bool TAnaMathObject::IsEqual(const TBaseObject& other) const
-{
-    if (typeid(other) != typeid(*this))
-        return false;
-    return SameFields(static_cast<const TAnaMathObject&>(other));
-}
 
 float TAnaMathObject::GetFloatValue() const { return std::bit_cast<float>(Value); }
 

@@ -2,6 +2,7 @@
 // One step of a channel's analog math chain.
 
 #include "model/MathObject.h"
+#include "model/ObjectClass.h"
 
 #include <array>
 #include <string_view>
@@ -12,13 +13,10 @@ namespace vexa {
 inline constexpr std::array<std::string_view, 15> AnaMathOperatorNames = {
     "", "sin", "cos", "+", "-", "*", "/", "MaxOf", "MinOf", "abs", "sqrt", "asin", "acos", "tan", "atan"};
 
-class TAnaMathObject final : public TMathObject {
+class TAnaMathObject final : public TObjectClass<TAnaMathObject, TMathObject> {
 public:
     TAnaMathObject() = default;
 
-    std::unique_ptr<TBaseObject> CreateCopy() const override;
-    void Assign(const TBaseObject& source) override;
-    bool IsEqual(const TBaseObject& other) const override;
     // The live value is a 32-bit float.
     std::string GetValueText() const override;
     std::string GetDescription(const TChannelOwner* appl = nullptr) const override;

@@ -10,23 +10,10 @@
 #include "model/Version.h"
 
 #include <array>
-#include <stdexcept>
-#include <typeinfo>
 
 namespace vexa {
 
 namespace {
-
-bool RefersTo(const TValueRec& rec, TChannelId id)
-{
-    return rec.Kind == TValueRec::vkChannel && rec.Value == id;
-}
-
-void Repoint(TValueRec& rec, TChannelId oldId, TChannelId newId)
-{
-    if (RefersTo(rec, oldId))
-        rec.Value = newId;
-}
 
 // A limit in a description: the number for a constant, otherwise the name of
 // the channel it refers to or "?" when that channel is gone.
@@ -45,43 +32,6 @@ TAnaObject::TAnaObject()
     Flag = true;
     In2.Value = 25600;
     Out2.Value = 25600;
-}
-
-std::unique_ptr<TBaseObject> TAnaObject::CreateCopy() const
-{
-    auto copy = std::make_unique<TAnaObject>();
-    copy->Assign(*this);
-    return copy;
-}
-
-void TAnaObject::Assign(const TBaseObject& source)
-{
-    const auto* s = dynamic_cast<const TAnaObject*>(&source);
-    if (!s)
-        throw std::invalid_argument("TAnaObject::Assign: source of another class");
-    Flag = s->Flag;
-    InputChannel = s->InputChannel;
-    Freeze = s->Freeze;
-    In1 = s->In1;
-    In2 = s->In2;
-    Out1 = s->Out1;
-    Out2 = s->Out2;
-}
-
-bool TAnaObject::UsesChannel(TChannelId id) const
-{
-    return InputChannel == id || RefersTo(In1, id) || RefersTo(In2, id) || RefersTo(Out1, id) ||
-           RefersTo(Out2, id);
-}
-
-void TAnaObject::ReplaceChannelRef(TChannelId oldId, TChannelId newId)
-{
-    if (InputChannel == oldId)
-        InputChannel = newId;
-    Repoint(In1, oldId, newId);
-    Repoint(In2, oldId, newId);
-    Repoint(Out1, oldId, newId);
-    Repoint(Out2, oldId, newId);
 }
 
 void TAnaObject::WriteToFile(TFileWriter& file) const
@@ -126,10 +76,8 @@ void TAnaObject::PutToMsg(TIDPMsg& msg, int32_t& pos) const
     msg.SetLongInt(p, InputChannel);
     msg.SetByteAsWord(p + 4, Freeze ? 1 : 0);
     const std::array<const TValueRec*, 4> recs{&In1, &In2, &Out1, &Out2};
-    for (int i = 0; i < 4; ++i) {
-        PutKindWord(msg, p + 6 + 6 * i, recs[i]->Kind);
-        msg.SetLongInt(static_cast<uint16_t>(p + 8 + 6 * i), recs[i]->Value);
-    }
+    for (int i = 0; i < 4; ++i)
+        PutKindValue(msg, p + 6 + MsgKindValueSize * i, recs[i]->Kind, recs[i]->Value);
     pos += MsgSize;
 }
 
@@ -146,20 +94,9 @@ void TAnaObject::GetFromMsg(const TIDPMsg& msg, int32_t& pos)
         first = 6;
     }
     const std::array<TValueRec*, 4> recs{&In1, &In2, &Out1, &Out2};
-    for (int i = 0; i < 4; ++i) {
-        recs[i]->Kind = GetKindWord(msg, p + first + 6 * i);
-        recs[i]->Value = msg.GetLongInt(static_cast<uint16_t>(p + first + 2 + 6 * i));
-    }
+    for (int i = 0; i < 4; ++i)
+        GetKindValue(msg, p + first + MsgKindValueSize * i, recs[i]->Kind, recs[i]->Value);
     pos += size;
-}
-
-bool TAnaObject::IsEqual(const TBaseObject& other) const
-{
-    if (typeid(other) != typeid(*this))
-        return false;
-    const auto& o = static_cast<const TAnaObject&>(other);
-    return InputChannel == o.InputChannel && Freeze == o.Freeze && In1 == o.In1 && In2 == o.In2 &&
-           Out1 == o.Out1 && Out2 == o.Out2;
 }
 
 std::string TAnaObject::GetValueText() const

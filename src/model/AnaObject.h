@@ -3,25 +3,22 @@
 // an input channel linearly from In1..In2 to Out1..Out2 (percent, 100.00 = 25600).
 // Each limit is a constant or another channel.
 
-#include "model/BaseObject.h"
+#include "model/ObjectClass.h"
 #include "model/ValueRec.h"
+
+#include <tuple>
 
 namespace vexa {
 
-class TAnaObject final : public TBaseObject {
+class TAnaObject final : public TObjectClass<TAnaObject> {
 public:
     TAnaObject();
 
-    std::unique_ptr<TBaseObject> CreateCopy() const override;
-    void Assign(const TBaseObject& source) override;
-    bool UsesChannel(TChannelId id) const override;
-    void ReplaceChannelRef(TChannelId oldId, TChannelId newId) override;
     void WriteToFile(TFileWriter& file) const override;
     void ReadFixed(TSeqReader& file) override;
     void ReadFromBuffer(TBufReader& data) override;
     void PutToMsg(TIDPMsg& msg, int32_t& pos) const override;
     void GetFromMsg(const TIDPMsg& msg, int32_t& pos) override;
-    bool IsEqual(const TBaseObject& other) const override;
     std::string GetValueText() const override;
     std::string GetDescription(const TChannelOwner* appl = nullptr) const override;
 
@@ -38,6 +35,20 @@ public:
     static constexpr int MsgSize = 30;
     // Masters below protocol 4.00 send the object without the Freeze word.
     static constexpr int OldMsgSize = 28;
+
+private:
+    friend class TObjectClass<TAnaObject>;
+    static constexpr bool KeepsFlag = true;
+    template <class Self>
+    static auto StoredFields(Self& o)
+    {
+        return std::tie(o.InputChannel, o.Freeze, o.In1, o.In2, o.Out1, o.Out2);
+    }
+    template <class Self>
+    static auto ChannelReferences(Self& o)
+    {
+        return std::tie(o.InputChannel, o.In1, o.In2, o.Out1, o.Out2);
+    }
 };
 
 // How the channel editor pictures an analog object and how the text report

@@ -7,18 +7,85 @@ namespace vexa {
 
 namespace {
 
-bool RefersTo(const TValueRec& rec, TChannelId id) { return rec.Kind == TValueRec::vkChannel && rec.Value == id; }
-
-void Repoint(TValueRec& rec, TChannelId oldId, TChannelId newId)
-{
-    if (RefersTo(rec, oldId))
-        rec.Value = newId;
-}
+bool Refers(TChannelId ref, TChannelId id) { return ref == id; }
+bool Refers(const TValueRec& rec, TChannelId id) { return rec.RefersTo(id); }
 
 void Repoint(TChannelId& ref, TChannelId oldId, TChannelId newId)
 {
     if (ref == oldId)
         ref = newId;
+}
+void Repoint(TValueRec& rec, TChannelId oldId, TChannelId newId) { rec.Repoint(oldId, newId); }
+
+// Whether a reference is re-pointed whatever the channel's flags say (so that
+// it does not go stale while a flag is off), or only while it is in use.
+enum class TRepoint { Always, OnlyWhenUsed };
+
+// Calls visit(reference, used, repoint) for every reference the channel's
+// kind holds outside its object lists: the channel references and the value
+// records of kind 1. "used" tells whether UsesChannel counts the reference
+// under the channel's present flags. One description serves UsesChannel and
+// ReplaceChannelRef.
+template <class Channel, class Visit>
+void VisitReferences(Channel& c, Visit&& visit)
+{
+    constexpr TRepoint always = TRepoint::Always;
+    switch (c.Kind) {
+    case ctDOUT:
+        visit(c.ChannelRef2, c.MultiState, always);
+        break;
+    case ctJGAS:
+    case ctMEM:
+    case ctELOG:
+    case ctSMSOUT:
+        visit(c.ChannelRef2, true, always);
+        break;
+    case ctIAC:
+        visit(c.AccSlopePos, true, always);
+        visit(c.RetSlopePos, true, always);
+        visit(c.AccSlopeNeg, true, always);
+        visit(c.RetSlopeNeg, true, always);
+        visit(c.BwlWindow, true, always);
+        visit(c.ChannelRef2, c.MultiState, always);
+        break;
+    case ctPID:
+    case ctEGAS:
+        visit(c.ChannelRef1, true, always);
+        visit(c.ChannelRef2, c.Kind == ctPID || c.MultiState, always);
+        visit(c.ChannelRef3, true, always);
+        visit(c.RegP, true, always);
+        visit(c.RegI, true, always);
+        visit(c.RegD, true, always);
+        break;
+    case ctCMSG:
+    case ctIMSG:
+        // A message shown as text only keeps its channels but neither uses
+        // nor re-points them.
+        visit(c.ChannelRef1, !c.TextOnly, TRepoint::OnlyWhenUsed);
+        visit(c.ChannelRef2, !c.TextOnly && c.RightPart, TRepoint::OnlyWhenUsed);
+        break;
+    case ctMSC:
+        visit(c.ChannelRef1, true, always);
+        break;
+    case ctILC:
+        visit(c.ChannelRef1, true, always);
+        visit(c.ChannelRef2, true, always);
+        visit(c.BwlWindow, true, always);
+        break;
+    case ctCOUT:
+    case ctPWM:
+        visit(c.ChannelRef1, c.AutoMode, always);
+        visit(c.ChannelRef2, c.MultiState, always);
+        visit(c.BwlWindow, true, always);
+        break;
+    case ctJAOUT:
+    case ctJDOUT:
+        visit(c.RegP, true, always);
+        visit(c.ChannelRef1, true, always);
+        break;
+    default:
+        break;
+    }
 }
 
 } // namespace
@@ -33,38 +100,9 @@ bool TChannel::UsesChannel(TChannelId id) const
                 if (object->UsesChannel(id))
                     return true;
 
-    switch (Kind) {
-    case ctDOUT:
-        return MultiState && ChannelRef2 == id;
-    case ctJGAS:
-    case ctMEM:
-    case ctELOG:
-    case ctSMSOUT:
-        return ChannelRef2 == id;
-    case ctIAC:
-        return RefersTo(AccSlopePos, id) || RefersTo(RetSlopePos, id) || RefersTo(AccSlopeNeg, id) ||
-               RefersTo(RetSlopeNeg, id) || RefersTo(BwlWindow, id) || (MultiState && ChannelRef2 == id);
-    case ctPID:
-    case ctEGAS:
-        return ChannelRef1 == id || ChannelRef3 == id ||
-               (ChannelRef2 == id && (Kind == ctPID || MultiState)) || RefersTo(RegP, id) ||
-               RefersTo(RegI, id) || RefersTo(RegD, id);
-    case ctCMSG:
-    case ctIMSG:
-        return !TextOnly && (ChannelRef1 == id || (RightPart && ChannelRef2 == id));
-    case ctMSC:
-        return ChannelRef1 == id;
-    case ctILC:
-        return ChannelRef1 == id || ChannelRef2 == id || RefersTo(BwlWindow, id);
-    case ctCOUT:
-    case ctPWM:
-        return (AutoMode && ChannelRef1 == id) || (MultiState && ChannelRef2 == id) || RefersTo(BwlWindow, id);
-    case ctJAOUT:
-    case ctJDOUT:
-        return RefersTo(RegP, id) || ChannelRef1 == id;
-    default:
-        return false;
-    }
+    bool uses = false;
+    VisitReferences(*this, [&](const auto& ref, bool used, TRepoint) { uses = uses || (used && Refers(ref, id)); });
+    return uses;
 }
 
 void TChannel::ReplaceChannelRef(TChannelId oldId, TChannelId newId)
@@ -76,57 +114,10 @@ void TChannel::ReplaceChannelRef(TChannelId oldId, TChannelId newId)
             for (auto& object : list.Objects)
                 object->ReplaceChannelRef(oldId, newId);
 
-    switch (Kind) {
-    case ctDOUT:
-    case ctJGAS:
-    case ctMEM:
-    case ctELOG:
-    case ctSMSOUT:
-        Repoint(ChannelRef2, oldId, newId);
-        break;
-    case ctIAC:
-        Repoint(AccSlopePos, oldId, newId);
-        Repoint(RetSlopePos, oldId, newId);
-        Repoint(AccSlopeNeg, oldId, newId);
-        Repoint(RetSlopeNeg, oldId, newId);
-        Repoint(BwlWindow, oldId, newId);
-        Repoint(ChannelRef2, oldId, newId);
-        break;
-    case ctPID:
-    case ctEGAS:
-        Repoint(ChannelRef1, oldId, newId);
-        Repoint(ChannelRef2, oldId, newId);
-        Repoint(ChannelRef3, oldId, newId);
-        Repoint(RegP, oldId, newId);
-        Repoint(RegI, oldId, newId);
-        Repoint(RegD, oldId, newId);
-        break;
-    case ctCMSG:
-    case ctIMSG:
-        if (!TextOnly) {
-            Repoint(ChannelRef1, oldId, newId);
-            if (RightPart)
-                Repoint(ChannelRef2, oldId, newId);
-        }
-        break;
-    case ctCOUT:
-    case ctPWM:
-    case ctILC:
-        Repoint(ChannelRef1, oldId, newId);
-        Repoint(ChannelRef2, oldId, newId);
-        Repoint(BwlWindow, oldId, newId);
-        break;
-    case ctMSC:
-        Repoint(ChannelRef1, oldId, newId);
-        break;
-    case ctJAOUT:
-    case ctJDOUT:
-        Repoint(RegP, oldId, newId);
-        Repoint(ChannelRef1, oldId, newId);
-        break;
-    default:
-        break;
-    }
+    VisitReferences(*this, [&](auto& ref, bool used, TRepoint repoint) {
+        if (used || repoint == TRepoint::Always)
+            Repoint(ref, oldId, newId);
+    });
 }
 
 } // namespace vexa

@@ -23,6 +23,13 @@ bool ShowsLanguage2Of(const TChannelOwner* appl)
     return ShowsLanguage2(NameDisplay, appl ? appl->GetDefaultLanguage() : 0);
 }
 
+// True when the module type and channel number name an entry of the module
+// diagnostic tables (a file or the wire may hold others).
+bool HasDiagEntry(uint8_t moduleType, uint8_t number)
+{
+    return moduleType < ModuleTypeCount && number < ModuleDiagSlots;
+}
+
 } // namespace
 
 std::string TChannel::GetName() const
@@ -80,8 +87,7 @@ std::string TChannel::GetTag() const
     if (Kind == ctJLIC)
         return Number < J1939LampNames.size() ? J1939LampNames[Number] : "?";
     if (Kind == ctMDGN) {
-        const bool known = ModuleType < ModuleTypeCount && Number < ModuleDiagSlots;
-        return std::string(known ? ModuleDiagNames[ModuleType][Number] : "?") + ", " +
+        return std::string(HasDiagEntry(ModuleType, Number) ? ModuleDiagNames[ModuleType][Number] : "?") + ", " +
                ModuleDesignation(GetModuleId());
     }
     return GetShortTag();
@@ -165,10 +171,9 @@ std::string TChannel::GetValueText() const
         return "Mode " + std::to_string(MeasuredInt);
     case ctIMSG:
         return GetMessageStateText(MeasuredInt);
-    case ctMDGN: {
-        const bool known = ModuleType < ModuleTypeCount && Number < ModuleDiagSlots;
-        return FormatFixed(GetMeasuredValue(), 7, known ? ModuleDiagDecimals[ModuleType][Number] : 0);
-    }
+    case ctMDGN:
+        return FormatFixed(GetMeasuredValue(), 7,
+                           HasDiagEntry(ModuleType, Number) ? ModuleDiagDecimals[ModuleType][Number] : 0);
     default: {
         // Shown as the master's 32-bit float: two decimals below 100, none above.
         const float value = static_cast<float>(GetMeasuredValue());

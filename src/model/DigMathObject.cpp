@@ -1,31 +1,6 @@
 #include "model/DigMathObject.h"
 
-#include <stdexcept>
-#include <typeinfo>
-
 namespace vexa {
-
-std::unique_ptr<TBaseObject> TDigMathObject::CreateCopy() const
-{
-    auto copy = std::make_unique<TDigMathObject>();
-    copy->Assign(*this);
-    return copy;
-}
-
-void TDigMathObject::Assign(const TBaseObject& source)
-{
-    const auto* s = dynamic_cast<const TDigMathObject*>(&source);
-    if (!s)
-        throw std::invalid_argument("TDigMathObject::Assign: source of another class");
-    CopyFields(*s);
-}
-
-bool TDigMathObject::IsEqual(const TBaseObject& other) const
-{
-    if (typeid(other) != typeid(*this))
-        return false;
-    return SameFields(static_cast<const TDigMathObject&>(other));
-}
 
 std::string TDigMathObject::GetValueText() const
 {

@@ -2,6 +2,7 @@
 // One step of a channel's digital math chain.
 
 #include "model/MathObject.h"
+#include "model/ObjectClass.h"
 
 #include <array>
 #include <string_view>
@@ -12,13 +13,10 @@ namespace vexa {
 inline constexpr std::array<std::string_view, 9> DigMathOperatorNames = {"",  "not", "and", "or", "xor",
                                                                          "=", "<>",  "<",   ">"};
 
-class TDigMathObject final : public TMathObject {
+class TDigMathObject final : public TObjectClass<TDigMathObject, TMathObject> {
 public:
     TDigMathObject() = default;
 
-    std::unique_ptr<TBaseObject> CreateCopy() const override;
-    void Assign(const TBaseObject& source) override;
-    bool IsEqual(const TBaseObject& other) const override;
     std::string GetValueText() const override;
     std::string GetDescription(const TChannelOwner* appl = nullptr) const override;
 };

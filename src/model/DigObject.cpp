@@ -8,23 +8,10 @@
 #include "model/SeqReader.h"
 
 #include <array>
-#include <stdexcept>
-#include <typeinfo>
 
 namespace vexa {
 
 namespace {
-
-bool RefersTo(const TOperand& operand, TChannelId id)
-{
-    return operand.Kind == TOperand::okChannel && operand.Value == id;
-}
-
-void Repoint(TOperand& operand, TChannelId oldId, TChannelId newId)
-{
-    if (RefersTo(operand, oldId))
-        operand.Value = newId;
-}
 
 // A limit or compared value: a number, a channel name in brackets, or nothing.
 std::string OperandText(const TOperand& operand, const TChannelOwner* appl)
@@ -68,38 +55,6 @@ std::string SelectorText(const TChannel& input, int32_t value)
 
 TDigObject::TDigObject() { Flag = true; }
 
-std::unique_ptr<TBaseObject> TDigObject::CreateCopy() const
-{
-    auto copy = std::make_unique<TDigObject>();
-    copy->Assign(*this);
-    return copy;
-}
-
-void TDigObject::Assign(const TBaseObject& source)
-{
-    const auto* s = dynamic_cast<const TDigObject*>(&source);
-    if (!s)
-        throw std::invalid_argument("TDigObject::Assign: source of another class");
-    Flag = s->Flag;
-    Operator1 = s->Operator1;
-    Operator2 = s->Operator2;
-    Operand1 = s->Operand1;
-    Operand2 = s->Operand2;
-    Operand3 = s->Operand3;
-}
-
-bool TDigObject::UsesChannel(TChannelId id) const
-{
-    return RefersTo(Operand1, id) || RefersTo(Operand2, id) || RefersTo(Operand3, id);
-}
-
-void TDigObject::ReplaceChannelRef(TChannelId oldId, TChannelId newId)
-{
-    Repoint(Operand1, oldId, newId);
-    Repoint(Operand2, oldId, newId);
-    Repoint(Operand3, oldId, newId);
-}
-
 void TDigObject::WriteToFile(TFileWriter& file) const
 {
     FileWriteByte(file, Operator1);
@@ -136,10 +91,8 @@ void TDigObject::PutToMsg(TIDPMsg& msg, int32_t& pos) const
     PutKindWord(msg, pos, Operator1);
     PutKindWord(msg, pos + 2, Operator2);
     const std::array<const TOperand*, 3> operands{&Operand1, &Operand2, &Operand3};
-    for (int i = 0; i < 3; ++i) {
-        PutKindWord(msg, pos + 4 + 6 * i, operands[i]->Kind);
-        msg.SetLongInt(static_cast<uint16_t>(pos + 6 + 6 * i), operands[i]->Value);
-    }
+    for (int i = 0; i < 3; ++i)
+        PutKindValue(msg, pos + 4 + MsgKindValueSize * i, operands[i]->Kind, operands[i]->Value);
     pos += MsgSize;
 }
 
@@ -149,20 +102,9 @@ void TDigObject::GetFromMsg(const TIDPMsg& msg, int32_t& pos)
     Operator1 = GetKindWord(msg, pos);
     Operator2 = GetKindWord(msg, pos + 2);
     const std::array<TOperand*, 3> operands{&Operand1, &Operand2, &Operand3};
-    for (int i = 0; i < 3; ++i) {
-        operands[i]->Kind = GetKindWord(msg, pos + 4 + 6 * i);
-        operands[i]->Value = msg.GetLongInt(static_cast<uint16_t>(pos + 6 + 6 * i));
-    }
+    for (int i = 0; i < 3; ++i)
+        GetKindValue(msg, pos + 4 + MsgKindValueSize * i, operands[i]->Kind, operands[i]->Value);
     pos += MsgSize;
-}
-
-bool TDigObject::IsEqual(const TBaseObject& other) const
-{
-    if (typeid(other) != typeid(*this))
-        return false;
-    const auto& o = static_cast<const TDigObject&>(other);
-    return Operator1 == o.Operator1 && Operator2 == o.Operator2 && Operand1 == o.Operand1 &&
-           Operand2 == o.Operand2 && Operand3 == o.Operand3;
 }
 
 std::string TDigObject::GetValueText() const

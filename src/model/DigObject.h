@@ -3,28 +3,25 @@
 // of an input (Operand2) with a value (Operand3), or an interval test of the
 // input against a low limit (Operand1) and a high limit (Operand3).
 
-#include "model/BaseObject.h"
+#include "model/ObjectClass.h"
 #include "model/Operand.h"
+
+#include <tuple>
 
 namespace vexa {
 
 // Comparison codes of Operator1 and Operator2.
 enum TCompareOperator : uint8_t { coNone = 0, coEqual = 1, coNotEqual = 2, coLess = 3, coGreater = 4 };
 
-class TDigObject final : public TBaseObject {
+class TDigObject final : public TObjectClass<TDigObject> {
 public:
     TDigObject();
 
-    std::unique_ptr<TBaseObject> CreateCopy() const override;
-    void Assign(const TBaseObject& source) override;
-    bool UsesChannel(TChannelId id) const override;
-    void ReplaceChannelRef(TChannelId oldId, TChannelId newId) override;
     void WriteToFile(TFileWriter& file) const override;
     void ReadFixed(TSeqReader& file) override;
     void ReadFromBuffer(TBufReader& data) override;
     void PutToMsg(TIDPMsg& msg, int32_t& pos) const override;
     void GetFromMsg(const TIDPMsg& msg, int32_t& pos) override;
-    bool IsEqual(const TBaseObject& other) const override;
     std::string GetValueText() const override;
     std::string GetDescription(const TChannelOwner* appl = nullptr) const override;
 
@@ -38,6 +35,20 @@ public:
     static constexpr int FileRecordSize = 18;
     static constexpr int OldFileRecordSize = 63;
     static constexpr int MsgSize = 22;
+
+private:
+    friend class TObjectClass<TDigObject>;
+    static constexpr bool KeepsFlag = true;
+    template <class Self>
+    static auto StoredFields(Self& o)
+    {
+        return std::tie(o.Operator1, o.Operator2, o.Operand1, o.Operand2, o.Operand3);
+    }
+    template <class Self>
+    static auto ChannelReferences(Self& o)
+    {
+        return std::tie(o.Operand1, o.Operand2, o.Operand3);
+    }
 };
 
 } // namespace vexa

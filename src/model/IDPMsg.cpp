@@ -10,12 +10,22 @@
 
 namespace vexa {
 
-uint8_t FrameChecksum(std::span<const uint8_t> bytesWithoutChecksum)
+namespace {
+
+// The sum of the bytes modulo 256.
+uint8_t ByteSum(std::span<const uint8_t> bytes)
 {
     uint8_t sum = 0;
-    for (uint8_t b : bytesWithoutChecksum)
+    for (uint8_t b : bytes)
         sum = static_cast<uint8_t>(sum + b);
-    return static_cast<uint8_t>(0u - sum);
+    return sum;
+}
+
+} // namespace
+
+uint8_t FrameChecksum(std::span<const uint8_t> bytesWithoutChecksum)
+{
+    return static_cast<uint8_t>(0u - ByteSum(bytesWithoutChecksum));
 }
 
 TIDPMsg::TIDPMsg(uint16_t command) : command_(command) {}
@@ -54,10 +64,18 @@ void TIDPMsg::SetDataLength(uint16_t length)
     dataLength_ = length;
 }
 
+uint32_t TIDPMsg::Load(uint16_t pos, size_t width) const
+{
+    CheckRead(pos, width);
+    uint32_t value = 0;
+    for (size_t i = 0; i < width; ++i)
+        value |= uint32_t(data_[pos + i]) << (8 * i);
+    return value;
+}
+
 uint8_t TIDPMsg::GetByte(uint16_t pos) const
 {
-    CheckRead(pos, 1);
-    return data_[pos];
+    return static_cast<uint8_t>(Load(pos, 1));
 }
 
 int8_t TIDPMsg::GetShortInt(uint16_t pos) const
@@ -67,8 +85,7 @@ int8_t TIDPMsg::GetShortInt(uint16_t pos) const
 
 uint16_t TIDPMsg::GetWord(uint16_t pos) const
 {
-    CheckRead(pos, 2);
-    return static_cast<uint16_t>(data_[pos] | (data_[pos + 1] << 8));
+    return static_cast<uint16_t>(Load(pos, 2));
 }
 
 int16_t TIDPMsg::GetSmallInt(uint16_t pos) const
@@ -78,17 +95,13 @@ int16_t TIDPMsg::GetSmallInt(uint16_t pos) const
 
 int32_t TIDPMsg::GetLongInt(uint16_t pos) const
 {
-    CheckRead(pos, 4);
-    uint32_t v = uint32_t(data_[pos]) | (uint32_t(data_[pos + 1]) << 8) | (uint32_t(data_[pos + 2]) << 16) |
-                 (uint32_t(data_[pos + 3]) << 24);
-    return static_cast<int32_t>(v);
+    return static_cast<int32_t>(Load(pos, 4));
 }
 
 int32_t TIDPMsg::GetInt24(uint16_t pos) const
 {
-    CheckRead(pos, 3);
-    int32_t v = int32_t(data_[pos]) | (int32_t(data_[pos + 1]) << 8) | (int32_t(data_[pos + 2]) << 16);
-    if (data_[pos + 2] & 0x80)
+    auto v = static_cast<int32_t>(Load(pos, 3));
+    if (v & 0x800000)
         v -= 0x1000000;
     return v;
 }
@@ -107,11 +120,17 @@ std::string TIDPMsg::GetOemString(uint16_t pos) const
     return OemToUtf8(GetString(pos));
 }
 
+void TIDPMsg::Store(uint16_t pos, uint32_t value, size_t width)
+{
+    CheckWrite(pos, width);
+    for (size_t i = 0; i < width; ++i)
+        data_[pos + i] = static_cast<uint8_t>(value >> (8 * i));
+    dataLength_ = std::max<uint16_t>(dataLength_, static_cast<uint16_t>(pos + width));
+}
+
 void TIDPMsg::SetByte(uint16_t pos, uint8_t value)
 {
-    CheckWrite(pos, 1);
-    data_[pos] = value;
-    dataLength_ = std::max<uint16_t>(dataLength_, pos + 1);
+    Store(pos, value, 1);
 }
 
 void TIDPMsg::SetByteAsWord(uint16_t pos, uint8_t value)
@@ -121,10 +140,7 @@ void TIDPMsg::SetByteAsWord(uint16_t pos, uint8_t value)
 
 void TIDPMsg::SetWord(uint16_t pos, uint16_t value)
 {
-    CheckWrite(pos, 2);
-    data_[pos] = static_cast<uint8_t>(value);
-    data_[pos + 1] = static_cast<uint8_t>(value >> 8);
-    dataLength_ = std::max<uint16_t>(dataLength_, pos + 2);
+    Store(pos, value, 2);
 }
 
 void TIDPMsg::SetSmallInt(uint16_t pos, int16_t value)
@@ -134,11 +150,7 @@ void TIDPMsg::SetSmallInt(uint16_t pos, int16_t value)
 
 void TIDPMsg::SetLongInt(uint16_t pos, int32_t value)
 {
-    CheckWrite(pos, 4);
-    auto v = static_cast<uint32_t>(value);
-    for (int i = 0; i < 4; ++i)
-        data_[pos + i] = static_cast<uint8_t>(v >> (8 * i));
-    dataLength_ = std::max<uint16_t>(dataLength_, pos + 4);
+    Store(pos, static_cast<uint32_t>(value), 4);
 }
 
 void TIDPMsg::SetOemString(uint16_t pos, std::string_view utf8Text)
@@ -168,12 +180,7 @@ void TIDPMsg::UpdateChecksum()
 {
     const uint8_t header[4] = {static_cast<uint8_t>(command_), static_cast<uint8_t>(command_ >> 8),
                                static_cast<uint8_t>(dataLength_), static_cast<uint8_t>(dataLength_ >> 8)};
-    uint8_t sum = 0;
-    for (uint8_t b : header)
-        sum = static_cast<uint8_t>(sum + b);
-    for (uint8_t b : Data())
-        sum = static_cast<uint8_t>(sum + b);
-    data_[dataLength_] = static_cast<uint8_t>(0u - sum);
+    data_[dataLength_] = static_cast<uint8_t>(0u - ByteSum(header) - ByteSum(Data()));
 }
 
 uint8_t TIDPMsg::GetChecksum()

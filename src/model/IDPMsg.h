@@ -102,6 +102,11 @@ public:
 private:
     void CheckWrite(uint16_t pos, size_t width) const;
     void CheckRead(uint16_t pos, size_t width) const;
+    // The width bytes at pos (checked against the data length), little-endian.
+    uint32_t Load(uint16_t pos, size_t width) const;
+    // Stores the low width bytes of value at pos, little-endian (checked
+    // against the data limit), and raises the data length to cover them.
+    void Store(uint16_t pos, uint32_t value, size_t width);
 
     uint16_t command_;
     uint16_t dataLength_ = 0;

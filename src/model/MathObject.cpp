@@ -3,36 +3,12 @@
 #include "model/BufReader.h"
 #include "model/Channel.h"
 #include "model/FileWriter.h"
-#include "model/IDPMsg.h"
 #include "model/ObjectRecords.h"
 #include "model/SeqReader.h"
 
 namespace vexa {
 
-namespace {
-
-bool RefersTo(const TOperand& operand, TChannelId id)
-{
-    return operand.Kind == TOperand::okChannel && operand.Value == id;
-}
-
-} // namespace
-
-bool TMathObject::UsesObject(uint8_t index) const
-{
-    return (Operand1.Kind == TOperand::okStepResult && Operand1.Value == index) ||
-           (Operand2.Kind == TOperand::okStepResult && Operand2.Value == index);
-}
-
-bool TMathObject::UsesChannel(TChannelId id) const { return RefersTo(Operand1, id) || RefersTo(Operand2, id); }
-
-void TMathObject::ReplaceChannelRef(TChannelId oldId, TChannelId newId)
-{
-    if (RefersTo(Operand1, oldId))
-        Operand1.Value = newId;
-    if (RefersTo(Operand2, oldId))
-        Operand2.Value = newId;
-}
+bool TMathObject::UsesObject(uint8_t index) const { return Operand1.IsStep(index) || Operand2.IsStep(index); }
 
 void TMathObject::WriteToFile(TFileWriter& file) const
 {
@@ -59,10 +35,8 @@ void TMathObject::PutToMsg(TIDPMsg& msg, int32_t& pos) const
 {
     RequireMsgRoom(pos, MsgSize);
     PutKindWord(msg, pos, Operator);
-    PutKindWord(msg, pos + 2, Operand1.Kind);
-    msg.SetLongInt(static_cast<uint16_t>(pos + 4), Operand1.Value);
-    PutKindWord(msg, pos + 8, Operand2.Kind);
-    msg.SetLongInt(static_cast<uint16_t>(pos + 10), Operand2.Value);
+    PutKindValue(msg, pos + 2, Operand1.Kind, Operand1.Value);
+    PutKindValue(msg, pos + 2 + MsgKindValueSize, Operand2.Kind, Operand2.Value);
     pos += MsgSize;
 }
 
@@ -70,23 +44,9 @@ void TMathObject::GetFromMsg(const TIDPMsg& msg, int32_t& pos)
 {
     RequireMsgData(msg, pos, MsgSize);
     Operator = GetKindWord(msg, pos);
-    Operand1.Kind = GetKindWord(msg, pos + 2);
-    Operand1.Value = msg.GetLongInt(static_cast<uint16_t>(pos + 4));
-    Operand2.Kind = GetKindWord(msg, pos + 8);
-    Operand2.Value = msg.GetLongInt(static_cast<uint16_t>(pos + 10));
+    GetKindValue(msg, pos + 2, Operand1.Kind, Operand1.Value);
+    GetKindValue(msg, pos + 2 + MsgKindValueSize, Operand2.Kind, Operand2.Value);
     pos += MsgSize;
-}
-
-bool TMathObject::SameFields(const TMathObject& other) const
-{
-    return Operator == other.Operator && Operand1 == other.Operand1 && Operand2 == other.Operand2;
-}
-
-void TMathObject::CopyFields(const TMathObject& source)
-{
-    Operator = source.Operator;
-    Operand1 = source.Operand1;
-    Operand2 = source.Operand2;
 }
 
 std::string TMathObject::OperandText(const TOperand& operand, const TChannelOwner* appl)

@@ -6,15 +6,14 @@
 #include "model/BaseObject.h"
 #include "model/Operand.h"
 
+#include <tuple>
+
 namespace vexa {
 
 class TMathObject : public TBaseObject {
 public:
     // True when an operand is the result of step index.
     virtual bool UsesObject(uint8_t index) const;
-
-    bool UsesChannel(TChannelId id) const override;
-    void ReplaceChannelRef(TChannelId oldId, TChannelId newId) override;
 
     void WriteToFile(TFileWriter& file) const override;
     void ReadFixed(TSeqReader& file) override;
@@ -32,8 +31,21 @@ public:
 
 protected:
     TMathObject() = default;
-    bool SameFields(const TMathObject& other) const;
-    void CopyFields(const TMathObject& source);
+
+    // What the copy, compare and reference operations of both step classes
+    // work on (see ObjectClass.h); a step never sets or stores Flag.
+    static constexpr bool KeepsFlag = false;
+    template <class Self>
+    static auto StoredFields(Self& o)
+    {
+        return std::tie(o.Operator, o.Operand1, o.Operand2);
+    }
+    template <class Self>
+    static auto ChannelReferences(Self& o)
+    {
+        return std::tie(o.Operand1, o.Operand2);
+    }
+
     // The text of one operand in a description.
     static std::string OperandText(const TOperand& operand, const TChannelOwner* appl);
 };

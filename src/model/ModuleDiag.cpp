@@ -2,46 +2,74 @@
 
 namespace vexa {
 
-const std::array<std::array<const char*, ModuleDiagSlots>, ModuleTypeCount> ModuleDiagNames = {{
-    {"Temperature", "Supply voltage", "Utilization", "Error log count", "Event log count", "SMS available", "vSMS counter", "Modem status", "Weekday", "Real time clock"}, // HVQ
-    {"Temperature", "Supply voltage", "Utilization", "", "", "", "", "", "", ""}, // HVB
-    {"Temperature", "Supply voltage", "Reference voltage", "", "", "", "", "", "", ""}, // GJA
-    {"Reference voltage", "", "", "", "", "", "", "", "", ""}, // GJE
-    {"Temperature", "Supply voltage", "Ref. voltage ext.", "Ref. volt. handle", "", "", "", "", "", ""}, // Nuv
-    {"Temperature", "Supply voltage", "Ref. voltage A", "Ref. voltage B", "", "", "", "", "", ""}, // GJA2
-    {"", "", "", "", "", "", "", "", "", ""}, // GJH
-    {"Temperature", "Supply voltage", "Utilization", "Ref. voltage A", "Ref. voltage B", "Error log count", "Event log count", "SMS available", "vSMS counter", "Modem status"}, // WYK8
-    {"Temperature", "Supply voltage", "Ref. voltage A", "Ref. voltage B", "CAN 2 activity", "", "", "", "", ""}, // GJF2
-    {"Temperature", "Supply voltage", "Ref. voltage A", "Ref. voltage B", "Utilization", "", "", "", "", ""}, // HZ2
-    {"Supply voltage", "Reference voltage", "VIN difference", "Encoder counter", "Encoder button", "Utilization", "", "", "", ""}, // WYK2
+namespace {
+
+struct TDiagChannel {
+    const char* Name = "";
+    const char* Unit = "";
+    int32_t Decimals = 0;
+};
+
+// The diagnostic channels most module types share.
+constexpr TDiagChannel Temperature{"Temperature", "°C", 0};
+constexpr TDiagChannel SupplyVoltage{"Supply voltage", "V", 1};
+constexpr TDiagChannel Utilization{"Utilization", "%", 0};
+constexpr TDiagChannel ReferenceVoltage{"Reference voltage", "V", 1};
+constexpr TDiagChannel RefVoltageA{"Ref. voltage A", "V", 1};
+constexpr TDiagChannel RefVoltageB{"Ref. voltage B", "V", 1};
+constexpr TDiagChannel ErrorLogCount{"Error log count"};
+constexpr TDiagChannel EventLogCount{"Event log count"};
+constexpr TDiagChannel SmsAvailable{"SMS available"};
+constexpr TDiagChannel VsmsCounter{"vSMS counter"};
+constexpr TDiagChannel ModemStatus{"Modem status"};
+
+using TDiagRow = std::array<TDiagChannel, ModuleDiagSlots>;
+
+constexpr std::array<TDiagRow, ModuleTypeCount> DiagChannels = {{
+    // HVQ
+    {Temperature, SupplyVoltage, Utilization, ErrorLogCount, EventLogCount, SmsAvailable, VsmsCounter, ModemStatus,
+     {"Weekday"}, {"Real time clock", "", 2}},
+    // HVB
+    {Temperature, SupplyVoltage, Utilization},
+    // GJA
+    {Temperature, SupplyVoltage, ReferenceVoltage},
+    // GJE
+    {ReferenceVoltage},
+    // Nuv
+    {Temperature, SupplyVoltage, {"Ref. voltage ext.", "V", 1}, {"Ref. volt. handle", "V", 1}},
+    // GJA2
+    {Temperature, SupplyVoltage, RefVoltageA, RefVoltageB},
+    // GJH
+    {},
+    // WYK8
+    {Temperature, SupplyVoltage, Utilization, RefVoltageA, RefVoltageB, ErrorLogCount, EventLogCount, SmsAvailable,
+     VsmsCounter, ModemStatus},
+    // GJF2
+    {Temperature, SupplyVoltage, RefVoltageA, RefVoltageB, {"CAN 2 activity"}},
+    // HZ2
+    {Temperature, SupplyVoltage, RefVoltageA, RefVoltageB, Utilization},
+    // WYK2
+    {SupplyVoltage, ReferenceVoltage, {"VIN difference"}, {"Encoder counter"}, {"Encoder button"}, Utilization},
 }};
 
-const std::array<std::array<const char*, ModuleDiagSlots>, ModuleTypeCount> ModuleDiagUnits = {{
-    {"°C", "V", "%", "", "", "", "", "", "", ""}, // HVQ
-    {"°C", "V", "%", "", "", "", "", "", "", ""}, // HVB
-    {"°C", "V", "V", "", "", "", "", "", "", ""}, // GJA
-    {"V", "", "", "", "", "", "", "", "", ""}, // GJE
-    {"°C", "V", "V", "V", "", "", "", "", "", ""}, // Nuv
-    {"°C", "V", "V", "V", "", "", "", "", "", ""}, // GJA2
-    {"", "", "", "", "", "", "", "", "", ""}, // GJH
-    {"°C", "V", "%", "V", "V", "", "", "", "", ""}, // WYK8
-    {"°C", "V", "V", "V", "", "", "", "", "", ""}, // GJF2
-    {"°C", "V", "V", "V", "%", "", "", "", "", ""}, // HZ2
-    {"V", "V", "", "", "", "%", "", "", "", ""}, // WYK2
-}};
+// One column of the table above, by type and channel number.
+template <class Field>
+constexpr auto Column(Field field)
+{
+    std::array<std::array<decltype(field(TDiagChannel{})), ModuleDiagSlots>, ModuleTypeCount> column{};
+    for (size_t type = 0; type < ModuleTypeCount; ++type)
+        for (size_t number = 0; number < ModuleDiagSlots; ++number)
+            column[type][number] = field(DiagChannels[type][number]);
+    return column;
+}
 
-const std::array<std::array<int32_t, ModuleDiagSlots>, ModuleTypeCount> ModuleDiagDecimals = {{
-    {0, 1, 0, 0, 0, 0, 0, 0, 0, 2}, // HVQ
-    {0, 1, 0, 0, 0, 0, 0, 0, 0, 0}, // HVB
-    {0, 1, 1, 0, 0, 0, 0, 0, 0, 0}, // GJA
-    {1, 0, 0, 0, 0, 0, 0, 0, 0, 0}, // GJE
-    {0, 1, 1, 1, 0, 0, 0, 0, 0, 0}, // Nuv
-    {0, 1, 1, 1, 0, 0, 0, 0, 0, 0}, // GJA2
-    {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, // GJH
-    {0, 1, 0, 1, 1, 0, 0, 0, 0, 0}, // WYK8
-    {0, 1, 1, 1, 0, 0, 0, 0, 0, 0}, // GJF2
-    {0, 1, 1, 1, 0, 0, 0, 0, 0, 0}, // HZ2
-    {1, 1, 0, 0, 0, 0, 0, 0, 0, 0}, // WYK2
-}};
+} // namespace
+
+constinit const std::array<std::array<const char*, ModuleDiagSlots>, ModuleTypeCount> ModuleDiagNames =
+    Column([](const TDiagChannel& c) { return c.Name; });
+constinit const std::array<std::array<const char*, ModuleDiagSlots>, ModuleTypeCount> ModuleDiagUnits =
+    Column([](const TDiagChannel& c) { return c.Unit; });
+constinit const std::array<std::array<int32_t, ModuleDiagSlots>, ModuleTypeCount> ModuleDiagDecimals =
+    Column([](const TDiagChannel& c) { return c.Decimals; });
 
 } // namespace vexa

@@ -59,6 +59,18 @@ uint8_t GetKindWord(const TIDPMsg& msg, int32_t pos)
     return msg.GetByte(static_cast<uint16_t>(pos));
 }
 
+void PutKindValue(TIDPMsg& msg, int32_t pos, uint8_t kind, int32_t value)
+{
+    PutKindWord(msg, pos, kind);
+    msg.SetLongInt(static_cast<uint16_t>(pos + 2), value);
+}
+
+void GetKindValue(const TIDPMsg& msg, int32_t pos, uint8_t& kind, int32_t& value)
+{
+    kind = GetKindWord(msg, pos);
+    value = msg.GetLongInt(static_cast<uint16_t>(pos + 2));
+}
+
 std::string ConstantText(int32_t fixed256) { return FormatFixed(FromFixed256(fixed256)); }
 
 } // namespace vexa

@@ -31,6 +31,10 @@ void RequireMsgRoom(int32_t pos, int32_t size);
 // A kind or operator travels as a 16-bit word and is read back from its low byte.
 void PutKindWord(TIDPMsg& msg, int32_t pos, uint8_t kind);
 uint8_t GetKindWord(const TIDPMsg& msg, int32_t pos);
+// A value record or an operand travels as its kind word and its 32-bit value.
+inline constexpr int32_t MsgKindValueSize = 6;
+void PutKindValue(TIDPMsg& msg, int32_t pos, uint8_t kind, int32_t value);
+void GetKindValue(const TIDPMsg& msg, int32_t pos, uint8_t& kind, int32_t& value);
 
 // The text of a constant in a description: value / 256 with two decimals.
 std::string ConstantText(int32_t fixed256);

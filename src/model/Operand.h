@@ -18,6 +18,16 @@ struct TOperand {
     };
     uint8_t Kind = okNone;
     int32_t Value = 0;
+
+    // True when the operand is the channel with that id.
+    constexpr bool RefersTo(int32_t channelId) const { return Kind == okChannel && Value == channelId; }
+    constexpr void Repoint(int32_t oldId, int32_t newId)
+    {
+        if (RefersTo(oldId))
+            Value = newId;
+    }
+    // True when the operand is the result of that step.
+    constexpr bool IsStep(int32_t index) const { return Kind == okStepResult && Value == index; }
     friend bool operator==(const TOperand&, const TOperand&) = default;
 };
 

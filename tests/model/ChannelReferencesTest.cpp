@@ -20,6 +20,20 @@ std::unique_ptr<TDigObject> DigUsing(TChannelId id)
     return o;
 }
 
+// True when a channel reference or a channel value record of the channel
+// (outside its object lists) names the id.
+bool HoldsReference(const TChannel& c, TChannelId id)
+{
+    for (TChannelId ref : {c.ChannelRef1, c.ChannelRef2, c.ChannelRef3})
+        if (ref == id)
+            return true;
+    for (const TValueRec* rec : {&c.RegP, &c.RegI, &c.RegD, &c.AccSlopePos, &c.RetSlopePos, &c.AccSlopeNeg,
+                                 &c.RetSlopeNeg, &c.BwlWindow})
+        if (rec->RefersTo(id))
+            return true;
+    return false;
+}
+
 } // namespace
 
 TEST(ChannelReferences, StateSelectionIsUsedOnlyWithMultiStateButAlwaysRepointed)
@@ -92,38 +106,41 @@ TEST(ChannelReferences, ReferencesByKind)
         TChannelType kind;
         void (*set)(TChannel&);
         bool used;
+        bool repointed;
     };
     const Case cases[] = {
-        {ctPID, [](TChannel& c) { c.ChannelRef1 = Old; }, true},
-        {ctPID, [](TChannel& c) { c.ChannelRef2 = Old; }, true},
-        {ctPID, [](TChannel& c) { c.ChannelRef3 = Old; }, true},
-        {ctPID, [](TChannel& c) { c.RegI = {1, Old}; }, true},
-        {ctPID, [](TChannel& c) { c.RegD = {0, Old}; }, false},
-        {ctEGAS, [](TChannel& c) { c.ChannelRef3 = Old; }, true},
-        {ctEGAS, [](TChannel& c) { c.RegP = {1, Old}; }, true},
-        {ctIAC, [](TChannel& c) { c.RetSlopeNeg = {1, Old}; }, true},
-        {ctIAC, [](TChannel& c) { c.BwlWindow = {1, Old}; }, true},
-        {ctCOUT, [](TChannel& c) { c.BwlWindow = {1, Old}; }, true},
-        {ctCOUT, [](TChannel& c) { c.ChannelRef1 = Old; }, false},  // without AutoMode
-        {ctCOUT, [](TChannel& c) { c.AutoMode = true; c.ChannelRef1 = Old; }, true},
-        {ctPWM, [](TChannel& c) { c.AutoMode = true; c.ChannelRef1 = Old; }, true},
-        {ctILC, [](TChannel& c) { c.ChannelRef1 = Old; }, true},
-        {ctILC, [](TChannel& c) { c.ChannelRef2 = Old; }, true},
-        {ctMSC, [](TChannel& c) { c.ChannelRef1 = Old; }, true},
-        {ctJGAS, [](TChannel& c) { c.ChannelRef2 = Old; }, true},
-        {ctMEM, [](TChannel& c) { c.ChannelRef2 = Old; }, true},
-        {ctELOG, [](TChannel& c) { c.ChannelRef2 = Old; }, true},
-        {ctSMSOUT, [](TChannel& c) { c.ChannelRef2 = Old; }, true},
-        {ctJAOUT, [](TChannel& c) { c.RegP = {1, Old}; }, true},
-        {ctJDOUT, [](TChannel& c) { c.ChannelRef1 = Old; }, true},
-        {ctVIN, [](TChannel& c) { c.ChannelRef1 = Old; c.RegP = {1, Old}; }, false},
+        {ctPID, [](TChannel& c) { c.ChannelRef1 = Old; }, true, true},
+        {ctPID, [](TChannel& c) { c.ChannelRef2 = Old; }, true, true},
+        {ctPID, [](TChannel& c) { c.ChannelRef3 = Old; }, true, true},
+        {ctPID, [](TChannel& c) { c.RegI = {1, Old}; }, true, true},
+        {ctPID, [](TChannel& c) { c.RegD = {0, Old}; }, false, false},
+        {ctEGAS, [](TChannel& c) { c.ChannelRef3 = Old; }, true, true},
+        {ctEGAS, [](TChannel& c) { c.RegP = {1, Old}; }, true, true},
+        {ctIAC, [](TChannel& c) { c.RetSlopeNeg = {1, Old}; }, true, true},
+        {ctIAC, [](TChannel& c) { c.BwlWindow = {1, Old}; }, true, true},
+        {ctCOUT, [](TChannel& c) { c.BwlWindow = {1, Old}; }, true, true},
+        {ctCOUT, [](TChannel& c) { c.ChannelRef1 = Old; }, false, true},  // without AutoMode
+        {ctCOUT, [](TChannel& c) { c.AutoMode = true; c.ChannelRef1 = Old; }, true, true},
+        {ctPWM, [](TChannel& c) { c.AutoMode = true; c.ChannelRef1 = Old; }, true, true},
+        {ctILC, [](TChannel& c) { c.ChannelRef1 = Old; }, true, true},
+        {ctILC, [](TChannel& c) { c.ChannelRef2 = Old; }, true, true},
+        {ctMSC, [](TChannel& c) { c.ChannelRef1 = Old; }, true, true},
+        {ctJGAS, [](TChannel& c) { c.ChannelRef2 = Old; }, true, true},
+        {ctMEM, [](TChannel& c) { c.ChannelRef2 = Old; }, true, true},
+        {ctELOG, [](TChannel& c) { c.ChannelRef2 = Old; }, true, true},
+        {ctSMSOUT, [](TChannel& c) { c.ChannelRef2 = Old; }, true, true},
+        {ctJAOUT, [](TChannel& c) { c.RegP = {1, Old}; }, true, true},
+        {ctJDOUT, [](TChannel& c) { c.ChannelRef1 = Old; }, true, true},
+        {ctVIN, [](TChannel& c) { c.ChannelRef1 = Old; c.RegP = {1, Old}; }, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(ChannelKindAbbrevs[c.kind]);
         TChannel ch(c.kind);
         c.set(ch);
+        const bool held = HoldsReference(ch, Old);
         EXPECT_EQ(ch.UsesChannel(Old), c.used);
         ch.ReplaceChannelRef(Old, New);
+        EXPECT_EQ(HoldsReference(ch, Old), held && !c.repointed);
         if (c.used) {
             EXPECT_FALSE(ch.UsesChannel(Old));
             EXPECT_TRUE(ch.UsesChannel(New));

@@ -251,8 +251,9 @@ TEST(ChannelIdentity, OwnApplicationBeforeTheCurrentOne)
     TChannel& onGja = own.Add(ctVIN, mtGJA, 1, 0);
     current.AddModule(MakeModuleId(mtGJA, 1));
     EXPECT_EQ(onGja.GetModule(), nullptr) << "the module is looked for in the channel's own application";
-    const TModule& module = own.AddModule(MakeModuleId(mtGJA, 1));
-    EXPECT_EQ(onGja.GetModule(), &module);
+    const TModule* module = own.AddModule(MakeModuleId(mtGJA, 1));
+    ASSERT_NE(module, nullptr);
+    EXPECT_EQ(onGja.GetModule(), module);
 }
 
 TEST(ChannelPredicates, DigitalSinkAndAdjustable)

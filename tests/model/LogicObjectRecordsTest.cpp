@@ -76,28 +76,20 @@ Bytes WriteRecord(const TBaseObject& object)
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// Sets a protocol version of the connected master for one test.
-class ProtocolVersionGuard {
+// Sets a version global (the connected master's protocol, the format of the
+// file being read) for the life of the guard.
+class VersionGuard {
 public:
-    ProtocolVersionGuard(unsigned major, unsigned minor) : saved_(ConnectedIdpVersion)
+    VersionGuard(TVersion& global, unsigned major, unsigned minor) : global_(global), saved_(global)
     {
-        ConnectedIdpVersion.SetVersion(major, minor);
+        global_.SetVersion(major, minor);
     }
-    ~ProtocolVersionGuard() { ConnectedIdpVersion = saved_; }
+    ~VersionGuard() { global_ = saved_; }
+    VersionGuard(const VersionGuard&) = delete;
+    VersionGuard& operator=(const VersionGuard&) = delete;
 
 private:
-    TVersion saved_;
-};
-
-class FormatVersionGuard {
-public:
-    FormatVersionGuard(unsigned major, unsigned minor) : saved_(ReadFormatVersion)
-    {
-        ReadFormatVersion.SetVersion(major, minor);
-    }
-    ~FormatVersionGuard() { ReadFormatVersion = saved_; }
-
-private:
+    TVersion& global_;
     TVersion saved_;
 };
 
@@ -194,28 +186,21 @@ TEST(LogicObjectFile, OldAnalogRecordHasTheFreezeByteFromFormat119)
         b.push_back(1);
         return b;
     };
-    {
-        FormatVersionGuard version(1, 18);
-        const Bytes b = oldRecord(false);
-        ASSERT_EQ(b.size(), 37u);
+    // Below 1.19 the record has no freeze byte and Freeze keeps its default (true).
+    struct Case { unsigned minor; bool withFreeze; size_t size; };
+    for (const Case c : {Case{18, false, 37}, Case{19, true, 38}}) {
+        SCOPED_TRACE(c.minor);
+        VersionGuard version(ReadFormatVersion, 1, c.minor);
+        const Bytes b = oldRecord(c.withFreeze);
+        ASSERT_EQ(b.size(), c.size);
         TSeqReader reader(b);
         TAnaObject ana;
         ana.ReadFixed(reader);
-        EXPECT_EQ(reader.Position(), 37u);
-        EXPECT_TRUE(ana.Freeze);
+        EXPECT_EQ(reader.Position(), c.size);
         TAnaObject expected = SampleAna();
-        expected.Freeze = true;
+        ASSERT_FALSE(expected.Freeze);
+        expected.Freeze = !c.withFreeze;
         EXPECT_TRUE(ana.IsEqual(expected));
-    }
-    {
-        FormatVersionGuard version(1, 19);
-        const Bytes b = oldRecord(true);
-        ASSERT_EQ(b.size(), 38u);
-        TSeqReader reader(b);
-        TAnaObject ana;
-        ana.ReadFixed(reader);
-        EXPECT_EQ(reader.Position(), 38u);
-        EXPECT_TRUE(ana.IsEqual(SampleAna()));
     }
 }
 
@@ -256,7 +241,7 @@ TEST(LogicObjectFile, OldDigitalAndMathRecords)
 TEST(LogicObjectProtocol, AnalogObjectIsAlwaysSentIn30Bytes)
 {
     for (unsigned major : {3u, 4u, 6u}) {
-        ProtocolVersionGuard version(major, 0);
+        VersionGuard version(ConnectedIdpVersion, major, 0);
         TIDPMsg msg(200);
         int32_t pos = 2;
         SampleAna().PutToMsg(msg, pos);
@@ -296,7 +281,7 @@ TEST(LogicObjectProtocol, AnalogObjectIsReadIn30BytesFrom400And28Below)
     };
     struct Case { unsigned major, minor; bool withFreeze; int32_t size; };
     for (const Case c : {Case{3, 99, false, 28}, Case{4, 0, true, 30}, Case{6, 3, true, 30}}) {
-        ProtocolVersionGuard version(c.major, c.minor);
+        VersionGuard version(ConnectedIdpVersion, c.major, c.minor);
         const TIDPMsg msg = message(c.withFreeze);
         int32_t pos = 0;
         TAnaObject first;
@@ -316,7 +301,7 @@ TEST(LogicObjectProtocol, AnalogObjectIsReadIn30BytesFrom400And28Below)
 
 TEST(LogicObjectProtocol, EveryClassRoundTrips)
 {
-    ProtocolVersionGuard version(6, 3);
+    VersionGuard version(ConnectedIdpVersion, 6, 3);
     TDigObject dig = SampleDig();
     TAnaMathObject anaMath = SampleMath();
     TDigMathObject digMath;
@@ -351,7 +336,7 @@ TEST(LogicObjectProtocol, EveryClassRoundTrips)
 
 TEST(LogicObjectProtocol, AShortMessageIsRefusedAndChangesNothing)
 {
-    ProtocolVersionGuard version(6, 3);
+    VersionGuard version(ConnectedIdpVersion, 6, 3);
     TIDPMsg msg(200);
     int32_t pos = 0;
     SampleAna().PutToMsg(msg, pos);
@@ -362,7 +347,7 @@ TEST(LogicObjectProtocol, AShortMessageIsRefusedAndChangesNothing)
     EXPECT_EQ(readPos, 0);
     EXPECT_EQ(object.InputChannel, -1);
 
-    ProtocolVersionGuard old(3, 0);
+    VersionGuard old(ConnectedIdpVersion, 3, 0);
     readPos = 0;
     object.GetFromMsg(msg, readPos);  // 28 bytes fit
     EXPECT_EQ(readPos, 28);

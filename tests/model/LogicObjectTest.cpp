@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
 #include <stdexcept>
 
 using namespace vexa;
@@ -183,6 +184,15 @@ TEST_F(LogicObjectTest, DigitalConstantReadAgainstTheInputChannel)
 TEST_F(LogicObjectTest, MathDescriptions)
 {
     struct Case { uint8_t op; TOperand a; TOperand b; const char* text; };
+    const auto expectDescriptions = [this]<class Math>(const Math&, std::span<const Case> cases) {
+        for (const Case& c : cases) {
+            Math m;
+            m.Operator = c.op;
+            m.Operand1 = c.a;
+            m.Operand2 = c.b;
+            EXPECT_EQ(m.GetDescription(&appl), c.text) << int(c.op);
+        }
+    };
     const TOperand stepA{TOperand::okStepResult, 0};
     const Case anaCases[] = {
         {1, {}, Constant(1.5), "sin(1.50)"},
@@ -197,13 +207,7 @@ TEST_F(LogicObjectTest, MathDescriptions)
         {0, stepA, Constant(1), ""},
         {4, {TOperand::okChannel, MakeChannelId(ctMAC, mtHVQ, 0, 20)}, stepA, "(Channel undefined) - A"},
     };
-    for (const Case& c : anaCases) {
-        TAnaMathObject m;
-        m.Operator = c.op;
-        m.Operand1 = c.a;
-        m.Operand2 = c.b;
-        EXPECT_EQ(m.GetDescription(&appl), c.text) << int(c.op);
-    }
+    expectDescriptions(TAnaMathObject{}, anaCases);
 
     const Case digCases[] = {
         {1, {}, Channel(door), "not (Door)"},
@@ -212,13 +216,7 @@ TEST_F(LogicObjectTest, MathDescriptions)
         {8, stepA, Constant(1), "A > 1.00"},
         {9, stepA, Constant(1), ""},
     };
-    for (const Case& c : digCases) {
-        TDigMathObject m;
-        m.Operator = c.op;
-        m.Operand1 = c.a;
-        m.Operand2 = c.b;
-        EXPECT_EQ(m.GetDescription(&appl), c.text) << int(c.op);
-    }
+    expectDescriptions(TDigMathObject{}, digCases);
 }
 
 TEST(LogicObjectValues, ValueTextAndColourFollowTheStatus)

@@ -60,25 +60,29 @@ TEST(ChannelKindsTest, OrdersAreWholePermutationsAndDisplayPosInvertsDisplayOrde
 TEST(ModuleTypesTest, BothEndsOfTheTypeTable)
 {
     EXPECT_EQ(mtNone, 11);
-    EXPECT_STREQ(ModuleTypeNames[mtHVQ], "HVQ");
-    EXPECT_TRUE(ModuleTypeIsMaster[mtHVQ]);
-    EXPECT_EQ(ModuleTypeOsIds[mtHVQ], 58010u);
-    EXPECT_EQ(ModuleTypeMaxCount[mtHVQ], 1);
-    EXPECT_EQ(ModuleTypeFormIds[mtHVQ], 125);
-    EXPECT_EQ(ExpectedIdpVersions[mtHVQ], TVersion(6, 3));
-
-    EXPECT_STREQ(ModuleTypeNames[mtHVB], "HVB");
-    EXPECT_EQ(ModuleTypeMaxCount[mtHVB], 0);
-    EXPECT_FALSE(ModuleTypeIsMaster[mtGJA]);
-    EXPECT_EQ(ModuleTypeMaxCount[mtGJA], 4);
-    EXPECT_STREQ(ModuleTypeNames[mtNuv], "Nuv");
-
-    EXPECT_STREQ(ModuleTypeNames[mtWYK2], "WYK2");
-    EXPECT_TRUE(ModuleTypeIsMaster[mtWYK2]);
-    EXPECT_EQ(ModuleTypeOsIds[mtWYK2], 58019u);
-    EXPECT_EQ(ModuleTypeMaxCount[mtWYK2], 1);
-    EXPECT_EQ(ModuleTypeFormIds[mtWYK2], 135);
-    EXPECT_EQ(ExpectedIdpVersions[mtWYK2], TVersion(6, 2));
+    struct Row {
+        TModuleType type;
+        const char* name;
+        bool master;
+        uint32_t osId;
+        uint8_t maxCount;
+        uint8_t formId;
+        TVersion expected;
+    };
+    for (const Row& r : {Row{mtHVQ, "HVQ", true, 58010, 1, 125, TVersion(6, 3)},
+                         Row{mtHVB, "HVB", true, 58018, 0, 126, TVersion(0, 0)},
+                         Row{mtGJA, "GJA", false, 58002, 4, 127, TVersion(0, 0)},
+                         Row{mtNuv, "Nuv", false, 58012, 4, 129, TVersion(0, 0)},
+                         Row{mtWYK8, "WYK8", true, 58015, 1, 132, TVersion(6, 3)},
+                         Row{mtWYK2, "WYK2", true, 58019, 1, 135, TVersion(6, 2)}}) {
+        SCOPED_TRACE(r.name);
+        EXPECT_STREQ(ModuleTypeNames[r.type], r.name);
+        EXPECT_EQ(ModuleTypeIsMaster[r.type], r.master);
+        EXPECT_EQ(ModuleTypeOsIds[r.type], r.osId);
+        EXPECT_EQ(ModuleTypeMaxCount[r.type], r.maxCount);
+        EXPECT_EQ(ModuleTypeFormIds[r.type], r.formId);
+        EXPECT_EQ(ExpectedIdpVersions[r.type], r.expected);
+    }
     EXPECT_EQ(ExpectedIdpVersions[mtNone], TVersion(0, 0));
 }
 
