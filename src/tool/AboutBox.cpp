@@ -1,0 +1,54 @@
+#include "tool/AboutBox.h"
+
+#include "tool/ProgramTitle.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+
+namespace vexa {
+
+namespace {
+
+QFrame* Bevel(QWidget* parent, int left, int top, int width)
+{
+    auto* bevel = new QFrame(parent);
+    bevel->setFrameShape(QFrame::HLine);
+    bevel->setFrameShadow(QFrame::Sunken);
+    bevel->setGeometry(left, top, width, 2);
+    return bevel;
+}
+
+} // namespace
+
+TAboutBox::TAboutBox(QWidget* owner) : QDialog(owner)
+{
+    setObjectName(QStringLiteral("AboutBox"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint);
+    setWindowTitle(QStringLiteral("About ") + QString::fromLatin1(ApplicationTitle));
+    setFixedSize(396, 331);
+
+    productName_ = new QLabel(ProductLine(), this);
+    productName_->setObjectName(QStringLiteral("ProductName"));
+    QFont bold = productName_->font();
+    bold.setBold(true);
+    productName_->setFont(bold);
+    productName_->move(110, 10);
+    productName_->adjustSize();
+
+    auto* purpose = new QLabel(QStringLiteral("The development tool of the VEXA machine-control systems."), this);
+    purpose->setWordWrap(true);
+    purpose->setGeometry(110, 40, 276, 40);
+
+    Bevel(this, 5, 120, 386);
+    Bevel(this, 5, 285, 386);
+
+    okButton_ = new QPushButton(QStringLiteral("OK"), this);
+    okButton_->setObjectName(QStringLiteral("OKButton"));
+    okButton_->setGeometry(290, 295, 97, 25);
+    okButton_->setDefault(true);
+    connect(okButton_, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+} // namespace vexa

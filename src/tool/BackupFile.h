@@ -1,0 +1,20 @@
+#pragma once
+// "backup.idt": the application last sent to or received from the master, kept
+// in the private temporary folder. A normal exit deletes it; after a crash the
+// next start offers to open it.
+
+#include <QString>
+
+namespace vexa {
+
+// The backup file's path; empty when the private folder cannot be made.
+QString BackupFilePath();
+bool BackupFileExists();
+// Removes the file; a missing file is no failure.
+void DeleteBackupFile();
+
+inline constexpr const char* BackupOfferText =
+    "An automatically saved backup file was found. The file contains the last application that was sent to or "
+    "received from the VEXA system. Do you want to open this file?";
+
+} // namespace vexa

@@ -1,0 +1,267 @@
+#include "tool/MainWindow.h"
+
+#include "model/Exceptions.h"
+#include "tool/AboutBox.h"
+#include "tool/BackupFile.h"
+#include "tool/MainWindowSettings.h"
+#include "tool/ProgramTitle.h"
+#include "tool/SettingsStore.h"
+#include "tool/SplashForm.h"
+#include "tool/StatusPanels.h"
+#include "tool/ToolMessages.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QStatusTipEvent>
+#include <QTabWidget>
+#include <QToolBar>
+
+namespace vexa {
+
+TMainWindow::TMainWindow(QWidget* parent) : QMainWindow(parent)
+{
+    setObjectName(QStringLiteral("MainWindow"));
+    setWindowTitle(QString::fromLatin1(ApplicationTitle));
+    setMinimumSize(450, 300);
+
+    CreateMenus();
+    CreateToolBar();
+    CreatePages();
+    CreateStatusBar();
+
+    history_ = ReadHistory();
+    autoStart_ = ReadBlockAutoStart();
+    currentChannelId_ = -1;
+    statusPanels_->SetMessage(QString::fromLatin1(WelcomeText));
+    statusPanels_->SetApplicationText({});
+    statusPanels_->SetWidths(StatusPanelWidthsFor(width()));
+    documentKind_ = NoDocumentKind;
+}
+
+TMainWindow::~TMainWindow()
+{
+    pageControl_->setCurrentWidget(tsOverview_);
+    SaveSettingsAndRelease();
+    delete splash_;
+}
+
+void TMainWindow::CreateMenus()
+{
+    fileMenu_ = menuBar()->addMenu(QStringLiteral("&File"));
+    fileMenu_->setObjectName(QStringLiteral("FileMenu"));
+    miExit_ = fileMenu_->addAction(QStringLiteral("E&xit"));
+    miExit_->setObjectName(QStringLiteral("miExit"));
+    miExit_->setStatusTip(QStringLiteral("Exit VEXAdevelop"));
+    connect(miExit_, &QAction::triggered, this, &TMainWindow::miExitClick);
+
+    helpMenu_ = menuBar()->addMenu(QStringLiteral("&Help"));
+    helpMenu_->setObjectName(QStringLiteral("HelpMenu"));
+    miAbout_ = helpMenu_->addAction(QStringLiteral("&About..."));
+    miAbout_->setObjectName(QStringLiteral("miAbout"));
+    miAbout_->setStatusTip(QStringLiteral("Show information about VEXAdevelop"));
+    connect(miAbout_, &QAction::triggered, this, &TMainWindow::miAboutClick);
+}
+
+void TMainWindow::CreateToolBar()
+{
+    toolBar_ = addToolBar(QStringLiteral("ToolBar"));
+    toolBar_->setObjectName(QStringLiteral("ToolBar"));
+    toolBar_->setMovable(false);
+    toolBar_->setFloatable(false);
+    toolBar_->setIconSize(QSize(20, 20));
+    toolBar_->setMinimumHeight(40);
+    // The buttons come with their commands; an empty bar is not shown.
+    toolBar_->setVisible(!toolBar_->actions().isEmpty());
+}
+
+void TMainWindow::CreatePages()
+{
+    pageControl_ = new QTabWidget(this);
+    pageControl_->setObjectName(QStringLiteral("PageControl"));
+    tsOverview_ = new QWidget(pageControl_);
+    tsOverview_->setObjectName(QStringLiteral("tsOverview"));
+    tsGraph_ = new QWidget(pageControl_);
+    tsGraph_->setObjectName(QStringLiteral("tsGraph"));
+    pageControl_->addTab(tsOverview_, QStringLiteral("System overview"));
+    pageControl_->addTab(tsGraph_, QStringLiteral("Graph"));
+    setCentralWidget(pageControl_);
+}
+
+void TMainWindow::CreateStatusBar()
+{
+    statusPanels_ = new TStatusPanels(this);
+    statusBar()->setSizeGripEnabled(false);
+    statusBar()->addWidget(statusPanels_, 1);
+}
+
+void TMainWindow::ApplyPlacement(const TWindowPlacement& placement)
+{
+    move(placement.left, placement.top);
+    resize(placement.width, placement.height);
+    switch (placement.windowState) {
+    case wsMaximized:
+        setWindowState(Qt::WindowMaximized);
+        break;
+    case wsMinimized:
+        setWindowState(Qt::WindowMinimized);
+        break;
+    default:
+        setWindowState(Qt::WindowNoState);
+        break;
+    }
+}
+
+TWindowPlacement TMainWindow::CurrentPlacement() const
+{
+    TWindowPlacement placement;
+    const Qt::WindowStates state = windowState();
+    if (state & Qt::WindowMinimized)
+        placement.windowState = wsMinimized;
+    else if (state & (Qt::WindowMaximized | Qt::WindowFullScreen))
+        placement.windowState = wsMaximized;
+    else
+        placement.windowState = wsNormal;
+
+    QRect normal = normalGeometry();
+    if (!normal.isValid())
+        normal = geometry();
+    // Left and Top are the frame's corner (as move() takes it), the size is the client's.
+    const QPoint frameOffset = geometry().topLeft() - pos();
+    placement.left = normal.left() - frameOffset.x();
+    placement.top = normal.top() - frameOffset.y();
+    placement.width = normal.width();
+    placement.height = normal.height();
+    return placement;
+}
+
+void TMainWindow::AdoptSplash(TSplashForm* splash)
+{
+    splash_ = splash;
+    if (splash_)
+        splash_->SetMessageTarget(this);
+}
+
+void TMainWindow::OpenFile(const QString& fileName)
+{
+    if (!QFileInfo::exists(fileName))
+        throw EFileError("Cannot find file: " + fileName.toStdString());
+    // Reading application, log and update files comes with the document commands.
+    throw EFileError("\"" + fileName.toStdString() + "\" cannot be opened: this build of VEXAdevelop does not "
+                     "read files yet.");
+}
+
+bool TMainWindow::QuerySaveChanges(bool askSend)
+{
+    // Nothing can be changed yet, so there is nothing to save or send.
+    (void)askSend;
+    return true;
+}
+
+void TMainWindow::StopMeasuring()
+{
+    // Nothing measures yet.
+}
+
+void TMainWindow::OnlineChanged(bool online)
+{
+    statusPanels_->SetOnline(online);
+    BroadcastToolMessage(WM_ONLINECHANGED, online ? 1 : 0);
+}
+
+void TMainWindow::miAboutClick()
+{
+    TAboutBox about(this);
+    about.exec();
+}
+
+void TMainWindow::miExitClick()
+{
+    StopMeasuring();
+    close();
+}
+
+void TMainWindow::closeEvent(QCloseEvent* event)
+{
+    closing_ = true;
+    if (!QuerySaveChanges(true)) {
+        closing_ = false;
+        event->ignore();
+        return;
+    }
+    StopMeasuring();
+    event->accept();
+    // Closing the main window ends the program, whatever other windows are open.
+    QCoreApplication::quit();
+}
+
+void TMainWindow::customEvent(QEvent* event)
+{
+    if (event->type() != TToolMessageEvent::EventType()) {
+        QMainWindow::customEvent(event);
+        return;
+    }
+    const auto* message = static_cast<TToolMessageEvent*>(event);
+    switch (message->Message()) {
+    case WM_CLOSESPLASH:
+        WMCloseSplash();
+        break;
+    case WM_NEXTPAGE:
+        WMNextPage(message->WParam());
+        break;
+    default:
+        // Messages whose commands this window does not have yet are dropped.
+        break;
+    }
+}
+
+void TMainWindow::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    statusPanels_->SetWidths(StatusPanelWidthsFor(width()));
+}
+
+bool TMainWindow::event(QEvent* event)
+{
+    if (event->type() == QEvent::StatusTip) {
+        // Hints go into the message panel, which stays in place.
+        statusPanels_->SetMessage(static_cast<QStatusTipEvent*>(event)->tip());
+        return true;
+    }
+    return QMainWindow::event(event);
+}
+
+void TMainWindow::WMCloseSplash()
+{
+    delete splash_;
+    splash_ = nullptr;
+}
+
+void TMainWindow::WMNextPage(std::intptr_t next)
+{
+    const int count = pageControl_->count();
+    int index = pageControl_->currentIndex();
+    for (int step = 0; step < count; ++step) {
+        index = next != 0 ? (index + 1) % count : (index + count - 1) % count;
+        if (pageControl_->isTabVisible(index)) {
+            pageControl_->setCurrentIndex(index);
+            return;
+        }
+    }
+}
+
+void TMainWindow::SaveSettingsAndRelease()
+{
+    WriteWindowPlacement(CurrentPlacement());
+    WriteBlockAutoStart(autoStart_);
+    WriteToolPaths(ToolPaths);
+    // No document comes from a file yet, so the history is written as it was read.
+    WriteHistory(HistoryForExit(history_, documentKind_, QString()));
+    history_.clear();
+    DeleteBackupFile();
+    SettingsStore().sync();
+}
+
+} // namespace vexa

@@ -1,0 +1,105 @@
+#pragma once
+// TMainWindow: the development tool's main window. Its constructor and
+// destructor are the window's creation and destruction (the destructor writes
+// the window's settings and frees what the window owns); closeEvent() is the
+// close query; customEvent() handles the private messages posted to it.
+
+#include "tool/WindowPlacement.h"
+
+#include <QMainWindow>
+#include <QPointer>
+#include <QStringList>
+
+#include <cstdint>
+
+class QAction;
+class QMenu;
+class QTabWidget;
+class QToolBar;
+
+namespace vexa {
+
+class TSplashForm;
+class TStatusPanels;
+
+class TMainWindow : public QMainWindow {
+    Q_OBJECT
+
+public:
+    // The document kind before the first document is made current.
+    static constexpr int NoDocumentKind = 255;
+    static constexpr const char* WelcomeText = "Welcome to VEXAdevelop";
+
+    explicit TMainWindow(QWidget* parent = nullptr);
+    ~TMainWindow() override;
+
+    // Placement: the saved rectangle and state are given before the window is
+    // shown; CurrentPlacement() gives the normal (restored) rectangle even while
+    // the window is maximised or minimised.
+    void ApplyPlacement(const TWindowPlacement& placement);
+    TWindowPlacement CurrentPlacement() const;
+
+    // The splash window, freed by WM_CLOSESPLASH.
+    void AdoptSplash(TSplashForm* splash);
+    TSplashForm* Splash() const { return splash_; }
+
+    // Opens an application, log or update file (command line, backup offer).
+    // Raises EFileError "Cannot find file: <name>" when the file does not exist.
+    void OpenFile(const QString& fileName);
+
+    // Asks whether to save unsaved changes (and, with askSend, whether to send
+    // unsent ones); false when the user cancels.
+    bool QuerySaveChanges(bool askSend);
+    void StopMeasuring();
+    // Shows the link's online state in the status bar and tells every window.
+    void OnlineChanged(bool online);
+
+    bool Closing() const { return closing_; }
+    int DocumentKind() const { return documentKind_; }
+    const QStringList& History() const { return history_; }
+    int CurrentChannelId() const { return currentChannelId_; }
+    bool AutoStart() const { return autoStart_; }
+
+    QTabWidget* PageControl() const { return pageControl_; }
+    QWidget* OverviewPage() const { return tsOverview_; }
+    QWidget* GraphPage() const { return tsGraph_; }
+    TStatusPanels* StatusPanels() const { return statusPanels_; }
+    QToolBar* ToolBar() const { return toolBar_; }
+
+    void miAboutClick();
+    void miExitClick();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void customEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    void CreateMenus();
+    void CreateToolBar();
+    void CreatePages();
+    void CreateStatusBar();
+    void WMCloseSplash();
+    void WMNextPage(std::intptr_t next);
+    void SaveSettingsAndRelease();
+
+    bool closing_ = false;
+    int documentKind_ = NoDocumentKind;
+    QStringList history_;
+    int currentChannelId_ = -1;
+    bool autoStart_ = true;
+    QPointer<TSplashForm> splash_;
+
+    QMenu* fileMenu_ = nullptr;
+    QMenu* helpMenu_ = nullptr;
+    QAction* miExit_ = nullptr;
+    QAction* miAbout_ = nullptr;
+    QToolBar* toolBar_ = nullptr;
+    QTabWidget* pageControl_ = nullptr;
+    QWidget* tsOverview_ = nullptr;
+    QWidget* tsGraph_ = nullptr;
+    TStatusPanels* statusPanels_ = nullptr;
+};
+
+} // namespace vexa

@@ -1,0 +1,98 @@
+#include "tool/MainWindowSettings.h"
+
+#include "tool/SettingsStore.h"
+
+namespace vexa {
+
+namespace {
+
+const QString MainWindowSection = QStringLiteral("MainWindow");
+const QString HistorySection = QStringLiteral("HistoryList");
+const QString PathsSection = QStringLiteral("Paths");
+const QString BlockSection = QStringLiteral("Block");
+// The value that stands for a missing history entry.
+const QString NoFile = QStringLiteral("no_file");
+
+QString HistoryKey(int index) { return QStringLiteral("File") + QString::number(index); }
+
+} // namespace
+
+TWindowPlacement ReadWindowPlacement(TScreenSize screen, TScreenSize desktop)
+{
+    const TWindowPlacement defaults = DefaultWindowPlacement(screen);
+    TWindowPlacement placement;
+    placement.windowState = ReadInteger(MainWindowSection, QStringLiteral("WindowState"), defaults.windowState);
+    placement.top = ReadInteger(MainWindowSection, QStringLiteral("Top"), defaults.top);
+    placement.left = ReadInteger(MainWindowSection, QStringLiteral("Left"), defaults.left);
+    placement.height = ReadInteger(MainWindowSection, QStringLiteral("Height"), defaults.height);
+    placement.width = ReadInteger(MainWindowSection, QStringLiteral("Width"), defaults.width);
+    return KeepOnDesktop(placement, desktop);
+}
+
+void WriteWindowPlacement(const TWindowPlacement& placement)
+{
+    EraseSection(MainWindowSection);
+    WriteInteger(MainWindowSection, QStringLiteral("WindowState"), placement.windowState);
+    WriteInteger(MainWindowSection, QStringLiteral("Top"), placement.top);
+    WriteInteger(MainWindowSection, QStringLiteral("Left"), placement.left);
+    WriteInteger(MainWindowSection, QStringLiteral("Height"), placement.height);
+    WriteInteger(MainWindowSection, QStringLiteral("Width"), placement.width);
+}
+
+QStringList ReadHistory()
+{
+    QStringList history;
+    for (int index = 0; index < MaxHistoryCount; ++index) {
+        const QString file = ReadString(HistorySection, HistoryKey(index), NoFile);
+        if (file == NoFile)
+            break;
+        history.append(file);
+    }
+    return history;
+}
+
+void WriteHistory(const QStringList& history)
+{
+    EraseSection(HistorySection);
+    for (int index = 0; index < history.size(); ++index)
+        WriteString(HistorySection, HistoryKey(index), history[index]);
+}
+
+QStringList HistoryForExit(QStringList history, int documentKind, const QString& documentFileName)
+{
+    if (documentKind == 2 || documentKind == 3) {
+        while (history.size() > MaxHistoryCount - 1)
+            history.removeLast();
+        history.prepend(documentFileName);
+    }
+    return history;
+}
+
+QString WithTrailingSeparator(const QString& folder)
+{
+    if (folder.isEmpty())
+        return QStringLiteral("./");
+    if (folder.endsWith(QLatin1Char('/')))
+        return folder;
+    return folder + QLatin1Char('/');
+}
+
+TToolPaths ReadToolPaths()
+{
+    return {WithTrailingSeparator(ReadString(PathsSection, QStringLiteral("FilePath"), QStringLiteral("."))),
+            WithTrailingSeparator(ReadString(PathsSection, QStringLiteral("omKTFilePath"), QStringLiteral(".")))};
+}
+
+void WriteToolPaths(const TToolPaths& paths)
+{
+    WriteString(PathsSection, QStringLiteral("FilePath"), paths.filePath);
+    WriteString(PathsSection, QStringLiteral("omKTFilePath"), paths.omKTFilePath);
+}
+
+TToolPaths ToolPaths{QStringLiteral("./"), QStringLiteral("./")};
+
+bool ReadBlockAutoStart() { return ReadBool(BlockSection, QStringLiteral("AutoStart"), true); }
+
+void WriteBlockAutoStart(bool autoStart) { WriteBool(BlockSection, QStringLiteral("AutoStart"), autoStart); }
+
+} // namespace vexa

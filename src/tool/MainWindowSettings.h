@@ -1,0 +1,50 @@
+#pragma once
+// The sections the main window owns in the settings store: its placement
+// ("MainWindow"), the recent files ("HistoryList"), the folders of the file
+// dialogs ("Paths") and the block measuring's auto start ("Block").
+
+#include "tool/WindowPlacement.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace vexa {
+
+// "MainWindow" with the defaults of a first start on a screen of the given size,
+// then kept on the desktop.
+TWindowPlacement ReadWindowPlacement(TScreenSize screen, TScreenSize desktop);
+// Erases "MainWindow" and writes the placement, so no stale value survives.
+void WriteWindowPlacement(const TWindowPlacement& placement);
+
+// The most recent files, newest first: "File0", "File1", ... until a value is
+// missing or MaxHistoryCount entries have been read.
+inline constexpr int MaxHistoryCount = 4;
+QStringList ReadHistory();
+// Erases "HistoryList" and writes the entries as "File0", "File1", ...
+void WriteHistory(const QStringList& history);
+
+// The history written at exit: when the current document came from a file
+// (document kind 2 or 3) its name goes in front and the list keeps four entries.
+QStringList HistoryForExit(QStringList history, int documentKind, const QString& documentFileName);
+
+// "Paths": the folders of documents and of update files, each ending with "/".
+struct TToolPaths {
+    QString filePath;
+    QString omKTFilePath;
+};
+TToolPaths ReadToolPaths();
+void WriteToolPaths(const TToolPaths& paths);
+// An empty text becomes "./"; any other gets a trailing "/" when it has none.
+QString WithTrailingSeparator(const QString& folder);
+
+bool ReadBlockAutoStart();
+void WriteBlockAutoStart(bool autoStart);
+
+} // namespace vexa
+
+namespace vexa {
+
+// The folders the program uses now, read at start-up and written at exit.
+extern TToolPaths ToolPaths;
+
+} // namespace vexa

@@ -1,0 +1,214 @@
+#include "tool/ProgramBody.h"
+
+#include "model/AppCodeList.h"
+#include "model/AppCodeStore.h"
+#include "model/Exceptions.h"
+#include "model/UserInteraction.h"
+#include "tool/BackupFile.h"
+#include "tool/LastChanceHandler.h"
+#include "tool/MainWindow.h"
+#include "tool/MainWindowSettings.h"
+#include "tool/ProgramTitle.h"
+#include "tool/SettingsStore.h"
+#include "tool/SplashForm.h"
+#include "tool/ToolProperties.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QScreen>
+
+#include <utility>
+
+namespace vexa {
+
+namespace {
+
+TScreenSize PrimaryScreenSize()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? TScreenSize{screen->size().width(), screen->size().height()} : TScreenSize{1024, 768};
+}
+
+TScreenSize DesktopSize()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return {1024, 768};
+    const QRect desktop = screen->virtualGeometry();
+    return {desktop.right() + 1, desktop.bottom() + 1};
+}
+
+void ShowFailure(const Exception& failure)
+{
+    CurrentUserInteraction().ShowMessageBox(failure.Message(), mkError, mbOK, failure.HelpContext(), 2);
+}
+
+std::vector<std::string> ToStdStrings(const QStringList& list)
+{
+    std::vector<std::string> strings;
+    strings.reserve(static_cast<size_t>(list.size()));
+    for (const QString& item : list)
+        strings.push_back(item.toStdString());
+    return strings;
+}
+
+} // namespace
+
+TProgramBody::TProgramBody(TStartOptions options) : options_(std::move(options)) {}
+
+TProgramBody::~TProgramBody()
+{
+    if (mainWindow_)
+        Finish();
+    RestoreCursor();
+}
+
+void TProgramBody::Start()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    busyCursor_ = true;
+
+    QCoreApplication::setApplicationName(QString::fromLatin1(ApplicationName));
+
+    // The store opens on first use; the placement is read from it now so the
+    // splash can be centred over the window to come.
+    const TWindowPlacement placement = ReadWindowPlacement(PrimaryScreenSize(), DesktopSize());
+
+    KnownAppCodes.Clear();
+    CommandLineSend = false;
+    ending_ = false;
+
+    // The link to the master joins here: it reads "Communication" and opens its
+    // port (a busy or missing port leaves the program offline).
+
+    LoadKnownAppCodes();
+
+    if (!SplashDontShow())
+        CreateSplash();
+    if (splash_) {
+        const TScreenPoint corner = SplashTopLeft(placement, DesktopSize(), {splash_->width(), splash_->height()});
+        splash_->move(corner.left, corner.top);
+        splash_->show();
+        splash_->repaint();
+    }
+
+    CreateMainWindow();
+    mainWindow_->ApplyPlacement(placement);
+    mainWindow_->show();
+    mainWindow_->repaint();
+    mainWindow_->AdoptSplash(splash_);
+    splash_ = nullptr;
+
+    FillLinkCodeTable();
+    ToolProperties = ReadToolProperties();
+    ToolPaths = ReadToolPaths();
+
+    try {
+        RunCommandLine();
+        OfferBackupFile();
+    } catch (const Exception& failure) {
+        ShowFailure(failure);
+    } catch (const std::exception&) {
+        ApplicationException(std::current_exception());
+    }
+
+    mainWindow_->activateWindow();
+    mainWindow_->setFocus();
+    RestoreCursor();
+    // Until the link is built the program is always offline.
+    mainWindow_->OnlineChanged(false);
+    if (!ToolProperties.alwaysOnTop && mainWindow_->Splash())
+        mainWindow_->Splash()->setWindowFlag(Qt::WindowStaysOnTopHint, false);
+}
+
+int TProgramBody::RunEventLoop()
+{
+    if (ending_)
+        return 0;
+    return QApplication::exec();
+}
+
+void TProgramBody::Finish()
+{
+    mainWindow_.reset();
+    KnownAppCodes.Clear();
+    CloseSettingsStore();
+}
+
+void TProgramBody::LoadKnownAppCodes()
+{
+    // A damaged file costs its codes, not the start of the program.
+    try {
+        LoadAppCodes(KnownAppCodes, SettingsFolder().toStdString());
+    } catch (const EVEXAExcept& failure) {
+        RestoreCursor();
+        ShowFailure(failure);
+    }
+}
+
+void TProgramBody::CreateSplash() { splash_ = new TSplashForm; }
+
+void TProgramBody::CreateMainWindow() { mainWindow_ = std::make_unique<TMainWindow>(); }
+
+void TProgramBody::FillLinkCodeTable()
+{
+    // Codes too long for a transform stay in KnownAppCodes (and so in
+    // "AppCodes.ini" when it is saved again); the table passes over them.
+    if (options_.makeCodeTransform)
+        AppCodeTable.FillFromCodes(KnownAppCodes, options_.makeCodeTransform);
+    else
+        AppCodeTable = TAppCodeTable{};
+}
+
+void TProgramBody::RunCommandLine()
+{
+    const TCommandLineRequest request = ParseCommandLine(ToStdStrings(options_.arguments));
+    const QString fileName = QString::fromStdString(request.fileName);
+    switch (request.action) {
+    case TCommandLineAction::None:
+        return;
+    case TCommandLineAction::OpenFile:
+        mainWindow_->OpenFile(fileName);
+        return;
+    case TCommandLineAction::SendFile:
+        CommandLineSend = true;
+        // Whether or not opening (and sending) works, the program ends afterwards.
+        ending_ = true;
+        mainWindow_->OpenFile(fileName);
+        // An update file was transferred by opening it; any other file is sent
+        // here once the send command exists.
+        QCoreApplication::processEvents();
+        return;
+    }
+}
+
+void TProgramBody::OfferBackupFile()
+{
+    // While a "/send" command line ends the program the offer counts as cancelled.
+    if (ending_ || !BackupFileExists())
+        return;
+    RestoreCursor();
+    const int answer =
+        CurrentUserInteraction().ShowMessageBox(BackupOfferText, mkConfirmation, mbYes | mbNo, 0, 2);
+    if (answer == mrYes)
+        mainWindow_->OpenFile(BackupFilePath());
+}
+
+void TProgramBody::RestoreCursor()
+{
+    if (busyCursor_) {
+        QApplication::restoreOverrideCursor();
+        busyCursor_ = false;
+    }
+}
+
+int RunDevelopTool(const QStringList& arguments)
+{
+    TProgramBody program({arguments, {}});
+    program.Start();
+    const int result = program.RunEventLoop();
+    program.Finish();
+    return result;
+}
+
+} // namespace vexa

@@ -1,0 +1,68 @@
+#pragma once
+// The development tool's program body: what is created, read and shown before
+// the event loop runs, in this order, and what is freed after it ends.
+//
+//   settings store and the main window's saved placement; the known application
+//   codes from "AppCodes.ini"; the splash window unless "Splash"/"DontShow"; the
+//   main window with that placement; the link's code table; "Properties" and
+//   "Paths"; the command line; the offer to reopen "backup.idt"; the event loop.
+
+#include "model/AppCodeTable.h"
+#include "tool/CommandLine.h"
+
+#include <QStringList>
+
+#include <memory>
+
+namespace vexa {
+
+class TMainWindow;
+class TSplashForm;
+
+struct TStartOptions {
+    // The command line without the program's name.
+    QStringList arguments;
+    // Turns a code into the 16 bytes the link sends. Without it the link's code
+    // table holds only slot 0 (no code).
+    TMakeCodeTransform makeCodeTransform;
+};
+
+class TProgramBody {
+public:
+    explicit TProgramBody(TStartOptions options);
+    ~TProgramBody();
+    TProgramBody(const TProgramBody&) = delete;
+    TProgramBody& operator=(const TProgramBody&) = delete;
+
+    // Everything before the event loop. Needs a QApplication.
+    void Start();
+    // The event loop; returns at once when a "/send" command line ends the program.
+    int RunEventLoop();
+    // After the loop: the main window is destroyed (it writes its settings) and
+    // the process-wide objects are freed.
+    void Finish();
+
+    TMainWindow* MainWindow() const { return mainWindow_.get(); }
+    // True once a "/send" command line has run: the program is ending.
+    bool Ending() const { return ending_; }
+
+private:
+    void LoadKnownAppCodes();
+    void CreateSplash();
+    void CreateMainWindow();
+    void FillLinkCodeTable();
+    void RunCommandLine();
+    void OfferBackupFile();
+    void RestoreCursor();
+
+    TStartOptions options_;
+    std::unique_ptr<TMainWindow> mainWindow_;
+    TSplashForm* splash_ = nullptr;
+    bool busyCursor_ = false;
+    bool ending_ = false;
+};
+
+// The program: a TProgramBody over the process's command line.
+int RunDevelopTool(const QStringList& arguments);
+
+} // namespace vexa

@@ -1,0 +1,33 @@
+#pragma once
+// The development tool's per-user settings store: QSettings("VEXA", "VEXAdevelop")
+// with the sections and value names the tool has always used. Each section's
+// reader and writer sits beside the code that owns the section.
+
+#include <QSettings>
+#include <QString>
+
+#include <memory>
+
+namespace vexa {
+
+inline constexpr const char* SettingsOrganization = "VEXA";
+inline constexpr const char* SettingsApplication = "VEXAdevelop";
+
+// The store, opened on first use and kept until CloseSettingsStore().
+QSettings& SettingsStore();
+// Writes pending values to disk and closes the store (the next use reopens it).
+void CloseSettingsStore();
+
+// The folder that holds the store's file; "AppCodes.ini" lives beside it.
+QString SettingsFolder();
+
+// Small typed access with the default returned when the value is absent.
+int ReadInteger(const QString& section, const QString& name, int defaultValue);
+bool ReadBool(const QString& section, const QString& name, bool defaultValue);
+QString ReadString(const QString& section, const QString& name, const QString& defaultValue);
+void WriteInteger(const QString& section, const QString& name, int value);
+void WriteBool(const QString& section, const QString& name, bool value);
+void WriteString(const QString& section, const QString& name, const QString& value);
+void EraseSection(const QString& section);
+
+} // namespace vexa
