@@ -8,6 +8,7 @@ packages=(
   qt6-base-dev qt6-serialport-dev libqt6svg6-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   nettle-dev
+  clang libfuzzer-14-dev
   socat fonts-liberation poppler-utils
   xvfb xauth
 )

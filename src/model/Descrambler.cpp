@@ -4,6 +4,8 @@
 
 namespace vexa {
 
+TScrambleKey OldCodeScrambleKey;
+
 namespace {
 
 class TDescrambleState {

@@ -4,8 +4,9 @@
 // plain byte c XOR (high byte of the state), then the state becomes
 // (state + c) * Multiplier + Addend, modulo 65536.
 //
-// The three constants are this program's own (the defaults below); codes that
-// other tools scrambled with other constants do not come out readable.
+// The three constants are a setting (OldCodeScrambleKey) whose defaults are this
+// program's own; codes that other tools scrambled with other constants do not
+// come out readable unless the setting is changed to theirs.
 
 #include <cstddef>
 #include <cstdint>
@@ -22,14 +23,18 @@ struct TScrambleKey {
     uint16_t Addend = 0x7F4A;
 };
 
+// The constants every caller passes unless it names others: the built-in
+// defaults until the program changes them.
+extern TScrambleKey OldCodeScrambleKey;
+
 // Unscrambles the first count bytes of input into output. Raises
 // std::out_of_range when either buffer is shorter than count.
 void DescrambleBuffer(std::span<const uint8_t> input, std::span<uint8_t> output, size_t count,
-                      const TScrambleKey& key = {});
+                      const TScrambleKey& key = OldCodeScrambleKey);
 // Unscrambles all of input.
-std::vector<uint8_t> DescrambleBuffer(std::span<const uint8_t> input, const TScrambleKey& key = {});
+std::vector<uint8_t> DescrambleBuffer(std::span<const uint8_t> input, const TScrambleKey& key = OldCodeScrambleKey);
 // The same over the bytes of a text (raw bytes, no code-page conversion); the
 // result has the same length.
-std::string DescrambleString(std::string_view text, const TScrambleKey& key = {});
+std::string DescrambleString(std::string_view text, const TScrambleKey& key = OldCodeScrambleKey);
 
 } // namespace vexa

@@ -1,5 +1,6 @@
 #include "model/FileWriter.h"
 
+#include "model/CRC32.h"
 #include "model/Codepage.h"
 #include "model/Exceptions.h"
 #include "model/SystemError.h"
@@ -36,7 +37,8 @@ TFileWriter TFileWriter::FromDescriptor(int fd, std::string fileName)
 }
 
 TFileWriter::TFileWriter(TFileWriter&& other) noexcept
-    : fd_(other.fd_), fileName_(std::move(other.fileName_)), buffer_(std::move(other.buffer_)), written_(other.written_)
+    : fd_(other.fd_), fileName_(std::move(other.fileName_)), buffer_(std::move(other.buffer_)), written_(other.written_),
+      crcOn_(other.crcOn_), crc_(other.crc_)
 {
     other.fd_ = -1;
 }
@@ -68,6 +70,8 @@ void TFileWriter::Write(const void* data, size_t count)
     if (fd_ < 0)
         throw EWriteError(WriteErrorText);
     const auto* bytes = static_cast<const uint8_t*>(data);
+    if (crcOn_)
+        crc_ = StandardCrc32().Update(bytes, count, crc_);
     if (buffer_.size() + count > BufferSize) {
         Flush();
         if (count >= BufferSize) {
@@ -76,6 +80,12 @@ void TFileWriter::Write(const void* data, size_t count)
         }
     }
     buffer_.insert(buffer_.end(), bytes, bytes + count);
+}
+
+void TFileWriter::StartCrc()
+{
+    crcOn_ = true;
+    crc_ = 0xFFFFFFFF;
 }
 
 void TFileWriter::Flush()

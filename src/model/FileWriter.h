@@ -32,6 +32,13 @@ public:
     uint64_t Position() const { return written_ + buffer_.size(); }
     const std::string& FileName() const { return fileName_; }
 
+    // A running CRC-32 register over every byte written from StartCrc on (start
+    // value 0xFFFFFFFF, no final complement), for blocks that end with their
+    // own checksum.
+    void StartCrc();
+    uint32_t CrcRegister() const { return crc_; }
+    void StopCrc() { crcOn_ = false; }
+
 private:
     TFileWriter(int fd, std::string fileName);
     void WriteOut(const uint8_t* data, size_t count);
@@ -40,6 +47,8 @@ private:
     std::string fileName_;
     std::vector<uint8_t> buffer_;
     uint64_t written_ = 0;
+    bool crcOn_ = false;
+    uint32_t crc_ = 0;
 };
 
 void FileWriteByte(TFileWriter& w, uint8_t value);

@@ -58,7 +58,12 @@ void SetApplicationTitle(std::string title) { TitleStorage() = std::move(title);
 void CheckFileHeader(const std::string& fileName, bool skipLeadingWord)
 {
     TMappedFile file(fileName);
-    TBufReader r = file.Reader();
+    CheckFileHeader(std::span<const uint8_t>(file.Data(), file.Size()), fileName, skipLeadingWord);
+}
+
+void CheckFileHeader(std::span<const uint8_t> bytes, const std::string& fileName, bool skipLeadingWord)
+{
+    TBufReader r(bytes);
     if (skipLeadingWord)
         r.Skip(4);
     r.Skip(16); // application-code field

@@ -5,6 +5,7 @@
 #include "model/BufReader.h"
 
 #include <cstdint>
+#include <span>
 #include <string>
 
 namespace vexa {
@@ -34,5 +35,7 @@ void SetApplicationTitle(std::string title);
 // (skipLeadingWord). A version below 1.15 raises EVersionError; a file shorter
 // than its header raises EStreamReadError "Cannot read from file".
 void CheckFileHeader(const std::string& fileName, bool skipLeadingWord);
+// The same over the bytes of a whole file (fileName only serves the message).
+void CheckFileHeader(std::span<const uint8_t> bytes, const std::string& fileName, bool skipLeadingWord);
 
 } // namespace vexa

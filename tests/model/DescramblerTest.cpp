@@ -74,3 +74,18 @@ TEST(DescramblerTest, CountIsBoundedByBothBuffers)
     EXPECT_THROW(DescrambleBuffer(scrambled, output, 7), std::out_of_range);
     EXPECT_EQ(small, std::vector<uint8_t>(3, 0));
 }
+
+TEST(DescramblerTest, TheSettingChangesTheConstantsOfEveryCaller)
+{
+    const TScrambleKey other{0x0102, 0x0304, 0x0506};
+    const std::vector<uint8_t> plain = Bytes("OTHERTOOL");
+    const std::vector<uint8_t> scrambled = Scramble(plain, other);
+    EXPECT_NE(DescrambleBuffer(scrambled), plain);
+
+    const TScrambleKey saved = OldCodeScrambleKey;
+    OldCodeScrambleKey = other;
+    EXPECT_EQ(DescrambleBuffer(scrambled), plain);
+    EXPECT_EQ(Bytes(DescrambleString(std::string(scrambled.begin(), scrambled.end()))), plain);
+    OldCodeScrambleKey = saved;
+    EXPECT_EQ(OldCodeScrambleKey.StartKey, TScrambleKey{}.StartKey);
+}

@@ -240,3 +240,29 @@ TEST(SafeSaveTest, FileNameHelpers)
     EXPECT_EQ(ExtractFileExt("/x/y.IDE"), ".IDE");
     EXPECT_EQ(ExtractFileName("/x/y.idl"), "y.idl");
 }
+
+TEST(FileWriterTest, CrcRegisterCoversTheBytesFromStartToStop)
+{
+    TempDir dir;
+    TFileWriter w(dir.File("crc.bin"));
+    FileWriteByte(w, 0x55); // before the block
+    w.StartCrc();
+    w.Write("123456789", 9);
+    EXPECT_EQ(~w.CrcRegister(), 0xCBF43926u); // the standard CRC-32 check value
+    w.StopCrc();
+    FileWriteByte(w, 0x66);
+    EXPECT_EQ(~w.CrcRegister(), 0xCBF43926u);
+    w.Commit();
+}
+
+TEST(CheckFileHeaderTest, WorksOnBytesInMemory)
+{
+    std::vector<uint8_t> bytes(16, 0);
+    bytes.insert(bytes.end(), {2, 15});
+    CheckFileHeader(bytes, "mem.idt", false);
+    EXPECT_EQ(ReadFormatVersion.GetText(), "2.15");
+    bytes[17] = 14;
+    bytes[16] = 1;
+    EXPECT_THROW(CheckFileHeader(bytes, "mem.idt", false), EVersionError);
+    EXPECT_THROW(CheckFileHeader(std::span<const uint8_t>(bytes.data(), 17), "mem.idt", false), EStreamReadError);
+}

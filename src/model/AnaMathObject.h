@@ -1,0 +1,30 @@
+#pragma once
+// One step of a channel's analog math chain.
+
+#include "model/MathObject.h"
+
+#include <array>
+#include <string_view>
+
+namespace vexa {
+
+// Operator texts by code; codes above 14 describe nothing.
+inline constexpr std::array<std::string_view, 15> AnaMathOperatorNames = {
+    "", "sin", "cos", "+", "-", "*", "/", "MaxOf", "MinOf", "abs", "sqrt", "asin", "acos", "tan", "atan"};
+
+class TAnaMathObject final : public TMathObject {
+public:
+    TAnaMathObject() = default;
+
+    std::unique_ptr<TBaseObject> CreateCopy() const override;
+    void Assign(const TBaseObject& source) override;
+    bool IsEqual(const TBaseObject& other) const override;
+    // The live value is a 32-bit float.
+    std::string GetValueText() const override;
+    std::string GetDescription(const TChannelOwner* appl = nullptr) const override;
+
+    float GetFloatValue() const;
+    void SetFloatValue(float value);
+};
+
+} // namespace vexa

@@ -1,0 +1,58 @@
+#include "model/ObjectRecords.h"
+
+#include "model/BufReader.h"
+#include "model/Exceptions.h"
+#include "model/FileWriter.h"
+#include "model/IDPMsg.h"
+#include "model/Numbers.h"
+#include "model/ProtocolErrors.h"
+#include "model/SeqReader.h"
+
+namespace vexa {
+
+void ReadOldValueRec(TSeqReader& file, TValueRec& value)
+{
+    FileReadByte(file, value.Kind);
+    file.Skip(3);
+    FileReadInteger(file, value.Value);
+}
+
+void ReadOldOperand(TSeqReader& file, TOperand& operand)
+{
+    FileReadByte(file, operand.Kind);
+    file.Skip(3);
+    FileReadInteger(file, operand.Value);
+    file.Skip(12);
+}
+
+void FileWriteOperand(TFileWriter& file, const TOperand& operand)
+{
+    FileWriteByte(file, operand.Kind);
+    FileWriteInteger(file, operand.Value);
+}
+
+void BufReadOperand(TBufReader& data, TOperand& operand)
+{
+    BufReadByte(data, operand.Kind);
+    BufReadInteger(data, operand.Value);
+}
+
+void RequireMsgData(const TIDPMsg& msg, int32_t pos, int32_t size)
+{
+    if (pos < 0 || size < 0 || pos + size > static_cast<int32_t>(msg.GetDataLength()))
+        throw ECommError(ProtocolErrorText(peInvalidData));
+}
+
+void PutKindWord(TIDPMsg& msg, int32_t pos, uint8_t kind)
+{
+    msg.SetWord(static_cast<uint16_t>(pos), kind);
+}
+
+uint8_t GetKindWord(const TIDPMsg& msg, int32_t pos)
+{
+    return msg.GetByte(static_cast<uint16_t>(pos));
+}
+
+std::string ConstantText(int32_t fixed256) { return FormatFixed(FromFixed256(fixed256)); }
+
+} // namespace vexa

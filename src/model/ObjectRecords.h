@@ -1,0 +1,36 @@
+#pragma once
+// Pieces shared by the file and protocol forms of the logic objects.
+
+#include "model/Operand.h"
+#include "model/ValueRec.h"
+
+#include <cstdint>
+#include <string>
+
+namespace vexa {
+
+class TBufReader;
+class TFileWriter;
+class TIDPMsg;
+class TSeqReader;
+
+// Old file generation: a value record of 8 bytes (kind, 3 unused, value) and an
+// operand of 20 bytes (kind, 3 unused, value, 12 unused).
+void ReadOldValueRec(TSeqReader& file, TValueRec& value);
+void ReadOldOperand(TSeqReader& file, TOperand& operand);
+
+// Current file generation: an operand as its kind byte and 32-bit value.
+void FileWriteOperand(TFileWriter& file, const TOperand& operand);
+void BufReadOperand(TBufReader& data, TOperand& operand);
+
+// Raises ECommError "Invalid data" unless size bytes from pos lie
+// within the message's data.
+void RequireMsgData(const TIDPMsg& msg, int32_t pos, int32_t size);
+// A kind or operator travels as a 16-bit word and is read back from its low byte.
+void PutKindWord(TIDPMsg& msg, int32_t pos, uint8_t kind);
+uint8_t GetKindWord(const TIDPMsg& msg, int32_t pos);
+
+// The text of a constant in a description: value / 256 with two decimals.
+std::string ConstantText(int32_t fixed256);
+
+} // namespace vexa
