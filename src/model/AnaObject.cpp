@@ -121,6 +121,7 @@ void TAnaObject::ReadFromBuffer(TBufReader& data)
 
 void TAnaObject::PutToMsg(TIDPMsg& msg, int32_t& pos) const
 {
+    RequireMsgRoom(pos, MsgSize);
     const auto p = static_cast<uint16_t>(pos);
     msg.SetLongInt(p, InputChannel);
     msg.SetByteAsWord(p + 4, Freeze ? 1 : 0);

@@ -89,6 +89,12 @@ public:
     std::string GetTrueText() const;
     std::string GetStateText(int index, bool accel) const;
     std::string GetMessageStateText(int state) const;
+    // The description of one of this channel's objects, with its references
+    // resolved in the channel's own application.
+    std::string GetObjectDescription(const TBaseObject& object) const
+    {
+        return object.GetDescription(GetApplInfo());
+    }
     double GetMeasuredValue() const;
     std::string GetValueText() const;
     std::string GetErrorValueText() const;

@@ -18,13 +18,9 @@ namespace {
 
 // True when the second language is shown: chosen outright, or through the
 // application's default language when neither language is chosen.
-bool ShowsLanguage2(const TChannelOwner* appl)
+bool ShowsLanguage2Of(const TChannelOwner* appl)
 {
-    if (NameDisplay == 0)
-        return false;
-    if (NameDisplay == 1)
-        return true;
-    return appl && appl->GetDefaultLanguage() != 0;
+    return ShowsLanguage2(NameDisplay, appl ? appl->GetDefaultLanguage() : 0);
 }
 
 } // namespace
@@ -35,11 +31,11 @@ std::string TChannel::GetName() const
     case 0: return Name1;
     case 1: return Name2;
     case 2: return GetShortTag();
-    default: return ShowsLanguage2(GetApplInfo()) ? Name2 : Name1;
+    default: return ShowsLanguage2Of(GetApplInfo()) ? Name2 : Name1;
     }
 }
 
-std::string TChannel::GetUnit() const { return ShowsLanguage2(GetApplInfo()) ? Unit2 : Unit1; }
+std::string TChannel::GetUnit() const { return ShowsLanguage2Of(GetApplInfo()) ? Unit2 : Unit1; }
 
 std::string TChannel::GetDisplayName() const
 {
@@ -68,7 +64,7 @@ std::string TChannel::GetFKeyText(int key) const
 {
     if (key < 0 || key > 2)
         return {};
-    return ShowsLanguage2(GetApplInfo()) ? Texts[11 + key] : Texts[8 + key];
+    return ShowsLanguage2Of(GetApplInfo()) ? Texts[11 + key] : Texts[8 + key];
 }
 
 std::string TChannel::GetShortTag() const

@@ -132,6 +132,7 @@ void TDigObject::ReadFromBuffer(TBufReader& data)
 
 void TDigObject::PutToMsg(TIDPMsg& msg, int32_t& pos) const
 {
+    RequireMsgRoom(pos, MsgSize);
     PutKindWord(msg, pos, Operator1);
     PutKindWord(msg, pos + 2, Operator2);
     const std::array<const TOperand*, 3> operands{&Operand1, &Operand2, &Operand3};

@@ -57,6 +57,7 @@ void TMathObject::ReadFromBuffer(TBufReader& data)
 
 void TMathObject::PutToMsg(TIDPMsg& msg, int32_t& pos) const
 {
+    RequireMsgRoom(pos, MsgSize);
     PutKindWord(msg, pos, Operator);
     PutKindWord(msg, pos + 2, Operand1.Kind);
     msg.SetLongInt(static_cast<uint16_t>(pos + 4), Operand1.Value);

@@ -43,6 +43,12 @@ void RequireMsgData(const TIDPMsg& msg, int32_t pos, int32_t size)
         throw ECommError(ProtocolErrorText(peInvalidData));
 }
 
+void RequireMsgRoom(int32_t pos, int32_t size)
+{
+    if (pos < 0 || size < 0 || pos + size > static_cast<int32_t>(MaxDataLength))
+        throw ECommError("Message data beyond " + std::to_string(MaxDataLength) + " bytes");
+}
+
 void PutKindWord(TIDPMsg& msg, int32_t pos, uint8_t kind)
 {
     msg.SetWord(static_cast<uint16_t>(pos), kind);

@@ -26,6 +26,8 @@ void BufReadOperand(TBufReader& data, TOperand& operand);
 // Raises ECommError "Invalid data" unless size bytes from pos lie
 // within the message's data.
 void RequireMsgData(const TIDPMsg& msg, int32_t pos, int32_t size);
+// Raises ECommError unless size bytes from pos fit into a message's data.
+void RequireMsgRoom(int32_t pos, int32_t size);
 // A kind or operator travels as a 16-bit word and is read back from its low byte.
 void PutKindWord(TIDPMsg& msg, int32_t pos, uint8_t kind);
 uint8_t GetKindWord(const TIDPMsg& msg, int32_t pos);
