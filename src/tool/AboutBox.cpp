@@ -1,5 +1,7 @@
 #include "tool/AboutBox.h"
 
+#include "desktop/FormHelpers.h"
+#include "desktop/VX.h"
 #include "tool/ProgramTitle.h"
 
 #include <QFrame>
@@ -29,6 +31,10 @@ TAboutBox::TAboutBox(QWidget* owner) : QDialog(owner)
     setWindowTitle(QStringLiteral("About ") + QString::fromLatin1(ApplicationTitle));
     setFixedSize(396, 331);
 
+    auto* vx1 = new TVX(this);
+    vx1->setObjectName(QStringLiteral("VX1"));
+    vx1->move(5, 10);
+
     productName_ = new QLabel(ProductLine(), this);
     productName_->setObjectName(QStringLiteral("ProductName"));
     QFont bold = productName_->font();
@@ -49,6 +55,11 @@ TAboutBox::TAboutBox(QWidget* owner) : QDialog(owner)
     okButton_->setGeometry(290, 295, 97, 25);
     okButton_->setDefault(true);
     connect(okButton_, &QPushButton::clicked, this, &QDialog::accept);
+
+    SetupForm(this);
+    // The product line keeps its bold face over the form's font.
+    productName_->setFont(bold);
+    productName_->adjustSize();
 }
 
 } // namespace vexa

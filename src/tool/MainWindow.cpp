@@ -99,6 +99,7 @@ void TMainWindow::CreateStatusBar()
 
 void TMainWindow::ApplyPlacement(const TWindowPlacement& placement)
 {
+    appliedPlacement_ = placement;
     move(placement.left, placement.top);
     resize(placement.width, placement.height);
     switch (placement.windowState) {
@@ -125,16 +126,34 @@ TWindowPlacement TMainWindow::CurrentPlacement() const
     else
         placement.windowState = wsNormal;
 
-    QRect normal = normalGeometry();
-    if (!normal.isValid())
-        normal = geometry();
-    // Left and Top are the frame's corner (as move() takes it), the size is the client's.
-    const QPoint frameOffset = geometry().topLeft() - pos();
-    placement.left = normal.left() - frameOffset.x();
-    placement.top = normal.top() - frameOffset.y();
-    placement.width = normal.width();
-    placement.height = normal.height();
+    // Left and Top are the frame's corner (as move() takes them), the size is the client area's.
+    if (placement.windowState == wsNormal) {
+        placement.left = pos().x();
+        placement.top = pos().y();
+        placement.width = width();
+        placement.height = height();
+        return placement;
+    }
+    const QRect normal = normalGeometry();
+    if (normal.isValid() && frameOffsetKnown_) {
+        placement.left = normal.left() - normalFrameOffset_.x();
+        placement.top = normal.top() - normalFrameOffset_.y();
+    } else {
+        // Never seen in the normal state: it is still where it was placed.
+        placement.left = appliedPlacement_.left;
+        placement.top = appliedPlacement_.top;
+    }
+    placement.width = normal.isValid() ? normal.width() : appliedPlacement_.width;
+    placement.height = normal.isValid() ? normal.height() : appliedPlacement_.height;
     return placement;
+}
+
+void TMainWindow::NoteFrameOffset()
+{
+    if (isVisible() && windowState() == Qt::WindowNoState) {
+        normalFrameOffset_ = geometry().topLeft() - pos();
+        frameOffsetKnown_ = true;
+    }
 }
 
 void TMainWindow::AdoptSplash(TSplashForm* splash)
@@ -217,9 +236,16 @@ void TMainWindow::customEvent(QEvent* event)
     }
 }
 
+void TMainWindow::moveEvent(QMoveEvent* event)
+{
+    QMainWindow::moveEvent(event);
+    NoteFrameOffset();
+}
+
 void TMainWindow::resizeEvent(QResizeEvent* event)
 {
     QMainWindow::resizeEvent(event);
+    NoteFrameOffset();
     statusPanels_->SetWidths(StatusPanelWidthsFor(width()));
 }
 

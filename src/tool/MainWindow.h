@@ -73,6 +73,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void customEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
     bool event(QEvent* event) override;
 
 private:
@@ -83,6 +84,7 @@ private:
     void WMCloseSplash();
     void WMNextPage(std::intptr_t next);
     void SaveSettingsAndRelease();
+    void NoteFrameOffset();
 
     bool closing_ = false;
     int documentKind_ = NoDocumentKind;
@@ -90,6 +92,12 @@ private:
     int currentChannelId_ = -1;
     bool autoStart_ = true;
     QPointer<TSplashForm> splash_;
+    // The placement given at start, and the distance from the frame's corner to
+    // the client area's as last seen in the normal state: together they give the
+    // restored rectangle of a window that is maximised or minimised now.
+    TWindowPlacement appliedPlacement_;
+    QPoint normalFrameOffset_;
+    bool frameOffsetKnown_ = false;
 
     QMenu* fileMenu_ = nullptr;
     QMenu* helpMenu_ = nullptr;

@@ -1,9 +1,12 @@
 #include "tool/ProgramBody.h"
 
+#include "desktop/QtUserInteraction.h"
+#include "desktop/VersionInfo.h"
 #include "model/AppCodeList.h"
 #include "model/AppCodeStore.h"
 #include "model/Exceptions.h"
 #include "model/UserInteraction.h"
+#include "model/Version.h"
 #include "tool/BackupFile.h"
 #include "tool/LastChanceHandler.h"
 #include "tool/MainWindow.h"
@@ -67,6 +70,12 @@ void TProgramBody::Start()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     busyCursor_ = true;
+
+    {
+        const TVersionInfo versionInfo;
+        ProgramVersion = versionInfo.ProgramVersionFromFile();
+        ProgramBuild = versionInfo.ProgramBuildFromFile();
+    }
 
     QCoreApplication::setApplicationName(QString::fromLatin1(ApplicationName));
 
@@ -204,6 +213,7 @@ void TProgramBody::RestoreCursor()
 
 int RunDevelopTool(const QStringList& arguments)
 {
+    InstallQtUserInteraction();
     TProgramBody program({arguments, {}});
     program.Start();
     const int result = program.RunEventLoop();

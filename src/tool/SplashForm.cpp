@@ -1,5 +1,6 @@
 #include "tool/SplashForm.h"
 
+#include "desktop/FormHelpers.h"
 #include "tool/ProgramTitle.h"
 #include "tool/SettingsStore.h"
 #include "tool/SplashPicture.h"
@@ -62,6 +63,9 @@ TSplashForm::TSplashForm(QWidget* parent)
     setObjectName(QStringLiteral("SplashForm"));
     setWindowTitle(QString::fromLatin1(ApplicationTitle));
     setFixedSize(ClientWidth, ClientHeight);
+    QFont formFont = font();
+    formFont.setFamily(MessageFont().family());
+    setFont(formFont);
 
     image1_ = new TSplashImage(this, [this] { Image1Click(); });
     image1_->setObjectName(QStringLiteral("Image1"));

@@ -1,0 +1,551 @@
+#include "link/ComInterface.h"
+
+#include "link/LinkTiming.h"
+#include "link/SerialLinkPort.h"
+#include "model/Exceptions.h"
+#include "model/IDPCommands.h"
+#include "model/ProtocolErrors.h"
+#include "model/UserInteraction.h"
+
+#include <algorithm>
+
+namespace vexa {
+
+TComInterface* ComInterface = nullptr;
+bool LinkOnline = false;
+uint32_t NormalTimeout = DefaultNormalTimeout;
+uint32_t BaudTimeout = DefaultBaudTimeout;
+uint32_t FlashTimeout = DefaultFlashTimeout;
+uint32_t ReplyTimeout = DefaultNormalTimeout;
+
+const TIDPMsg& NoResponseReply()
+{
+    static const TIDPMsg reply = [] {
+        TIDPMsg msg(cmdError);
+        msg.SetWord(0, peNoResponse);
+        return msg;
+    }();
+    return reply;
+}
+
+namespace {
+
+// Pause after each written byte, so that the master keeps up.
+constexpr int ByteGapMicroseconds = 100;
+// Wait after a stop frame before the input is flushed.
+constexpr uint32_t StopWaitSerialMs = 260;
+constexpr uint32_t StopWaitModemMs = 1500;
+constexpr uint32_t StopWaitWrongBlockMs = 500;
+constexpr int32_t ResyncRate = 9600;
+
+const char* const AlreadyRunningText = "A request to the VEXA system is still running. Please wait until it has ended.";
+
+} // namespace
+
+TComInterface::TComInterface(std::unique_ptr<TLinkPort> port, QSettings& settings, bool silent, QObject* parent)
+    : QObject(parent), port_(std::move(port))
+{
+    if (!ComInterface)
+        ComInterface = this;
+    TLinkSettings linkSettings = ReadLinkSettings(settings);
+    NormalTimeout = linkSettings.NormalTimeout;
+    BaudTimeout = linkSettings.BaudTimeout;
+    FlashTimeout = linkSettings.FlashTimeout;
+    ReplyTimeout = NormalTimeout;
+    currentTimeout_ = NormalTimeout;
+    ConnectPort();
+    port_->SetBaudRate(ResyncRate);
+    ApplySettings(linkSettings);
+
+    QString failure;
+    TPortOpenResult result = TPortOpenResult::Opened;
+    if (!OpenPort(failure, result) && !silent) {
+        if (result == TPortOpenResult::Busy)
+            CurrentUserInteraction().ShowMessageBox(
+                "Serial port " + comPort_.toStdString() +
+                    " is already open. Please close the program that is using the port or use another port.",
+                mkError, mbOK, 0, 2);
+        else
+            CurrentUserInteraction().ShowMessageBox(failure.toStdString(), mkError, mbOK, 0, 2);
+    }
+    LinkOnline = port_->IsOpen();
+}
+
+TComInterface::~TComInterface()
+{
+    if (currentReceiver_)
+        currentReceiver_->link_ = nullptr;
+    DisconnectEvents();
+    port_->Close();
+    if (ComInterface == this)
+        ComInterface = nullptr;
+}
+
+std::unique_ptr<TComInterface> TComInterface::CreateOnSerialPort(QSettings& settings, bool silent)
+{
+    return std::make_unique<TComInterface>(std::make_unique<TSerialLinkPort>(), settings, silent);
+}
+
+void TComInterface::ConnectPort()
+{
+    connect(port_.get(), &TLinkPort::DataAvailable, this, &TComInterface::DataAvailable);
+    connect(port_.get(), &TLinkPort::TimerExpired, this, &TComInterface::TimerExpired);
+    connect(port_.get(), &TLinkPort::LineError, this, &TComInterface::LineError);
+    connect(port_.get(), &TLinkPort::OpenChanged, this, &TComInterface::PortOpenClose);
+}
+
+void TComInterface::DisconnectEvents()
+{
+    port_->DisarmTimer();
+    port_->disconnect(this);
+}
+
+void TComInterface::ApplySettings(const TLinkSettings& settings)
+{
+    comPort_ = settings.ComPort;
+    port_->SetPortName(ComPortToDevice(comPort_));
+    SetBaudRate(settings.BaudRate);
+}
+
+bool TComInterface::OpenPort(QString& failureText, TPortOpenResult& result)
+{
+    result = port_->Open(failureText);
+    switch (result) {
+    case TPortOpenResult::Opened:
+        return true;
+    case TPortOpenResult::Missing:
+        failureText = QStringLiteral("Port is missing");
+        break;
+    case TPortOpenResult::Busy:
+        failureText = QStringLiteral("Port is busy");
+        break;
+    case TPortOpenResult::Failed:
+        break;
+    }
+    emit OnStatus(failureText);
+    return false;
+}
+
+void TComInterface::SetComPort(const QString& comPort)
+{
+    bool wasOpen = port_->IsOpen();
+    if (wasOpen)
+        port_->Close();
+    comPort_ = comPort.trimmed().isEmpty() ? QStringLiteral("1") : comPort.trimmed();
+    port_->SetPortName(ComPortToDevice(comPort_));
+    if (wasOpen)
+        SetOpen(true);
+}
+
+int32_t TComInterface::GetBaudRate() const
+{
+    return modem_ ? modemRate_ : port_->BaudRate();
+}
+
+void TComInterface::SetBaudRate(int32_t rate)
+{
+    rate = std::clamp(rate, MinBaudRate, MaxBaudRate);
+    TIDPMsg setBaud(cmdSetBaud);
+    setBaud.SetByte(0, BaudCode(rate));
+    TFrameBuffer frame;
+    setBaud.GetFrame(frame);
+    std::copy_n(frame.begin(), setBaudFrame_.size(), setBaudFrame_.begin());
+    configuredRate_ = rate;
+    port_->SetBaudRate(rate);
+    emit OnBaudChanged(port_->BaudRate());
+}
+
+void TComInterface::SetOpen(bool open)
+{
+    if (!open) {
+        port_->Close();
+        return;
+    }
+    QString failure;
+    TPortOpenResult result;
+    OpenPort(failure, result);
+}
+
+void TComInterface::SetModemConnection(bool modem, int32_t connectionRate)
+{
+    modem_ = modem;
+    modemRate_ = std::max(connectionRate, 0);
+}
+
+void TComInterface::ModemClosed(QSettings& settings)
+{
+    modem_ = false;
+    modemRate_ = 0;
+    TLinkSettings linkSettings = ReadLinkSettings(settings);
+    port_->Close();
+    ApplySettings(linkSettings);
+    SetOpen(true);
+}
+
+void TComInterface::ResetCounters()
+{
+    retryCount_ = 0;
+    frameCount_ = 0;
+}
+
+void TComInterface::SetCurrentReceiver(TReceiver* receiver)
+{
+    if (currentReceiver_ && currentReceiver_ != receiver)
+        currentReceiver_->link_ = nullptr;
+    currentReceiver_ = receiver;
+    if (receiver)
+        receiver->link_ = this;
+}
+
+void TComInterface::RemoveReceiver(TReceiver* receiver)
+{
+    if (receiver && receiver == currentReceiver_) {
+        receiver->link_ = nullptr;
+        currentReceiver_ = nullptr;
+        expectedReplyCommand_ = -1;
+    }
+}
+
+void TComInterface::CheckNotWaiting() const
+{
+    if (waiting_)
+        throw ECommError(AlreadyRunningText);
+}
+
+void TComInterface::BeginRequest(const TIDPMsg& msg, TReceiver* receiver, int32_t replyCommand,
+                                 uint32_t extraTimeout)
+{
+    TIDPMsg copy(msg);
+    transmitSize_ = copy.GetFrame(transmitBuffer_);
+    SetCurrentReceiver(receiver);
+    expectedReplyCommand_ = replyCommand;
+    currentTimeout_ = ReplyTimeoutFor(extraTimeout, copy.GetDataLength(), port_->BaudRate(), modem_, modemRate_);
+}
+
+void TComInterface::StartRequest(const TIDPMsg& msg, TReceiver* receiver, int32_t replyCommand, uint32_t extraTimeout)
+{
+    CheckNotWaiting();
+    state_ = lsFirstTry;
+    BeginRequest(msg, receiver, replyCommand, extraTimeout);
+    Transmit();
+}
+
+void TComInterface::StartCyclicRequest(const TIDPMsg& msg, TReceiver* receiver, int32_t replyCommand,
+                                       int32_t blockReplyCommand, uint32_t extraTimeout)
+{
+    CheckNotWaiting();
+    state_ = lsCyclicFirstTry;
+    BeginRequest(msg, receiver, replyCommand, extraTimeout);
+    blockReplyCommand_ = blockReplyCommand;
+    Transmit();
+}
+
+void TComInterface::StopCyclicRequest()
+{
+    state_ = lsIdle;
+    StopTransfer(modem_ ? StopWaitModemMs : StopWaitSerialMs);
+}
+
+void TComInterface::StopTransfer(uint32_t waitMs)
+{
+    port_->DisarmTimer();
+    TIDPMsg stop(cmdStop);
+    TFrameBuffer frame;
+    uint16_t size = stop.GetFrame(frame);
+    QString error;
+    port_->WriteSlowly(std::span<const uint8_t>(frame.data(), size), ByteGapMicroseconds, error);
+    // Frames the master sent before it saw the stop are of no use: leave them in
+    // the input and flush them with the rest.
+    bool wasStopping = stopping_;
+    stopping_ = true;
+    port_->WaitFor(waitMs);
+    stopping_ = wasStopping;
+    port_->FlushInput();
+    headerReceived_ = false;
+}
+
+void TComInterface::WaitForInternalReceiver()
+{
+    waiting_ = true;
+    try {
+        port_->WaitUntil([this] { return internalReceiver_.Done(); });
+    } catch (...) {
+        waiting_ = false;
+        RemoveReceiver(&internalReceiver_);
+        throw;
+    }
+    waiting_ = false;
+    RemoveReceiver(&internalReceiver_);
+}
+
+const TIDPMsg* TComInterface::SendAndWait(const TIDPMsg& msg, uint32_t extraTimeout, bool retry)
+{
+    CheckNotWaiting();
+    retryAllowed_ = retry;
+    internalReceiver_.Reset();
+    StartRequest(msg, &internalReceiver_, -1, extraTimeout);
+    WaitForInternalReceiver();
+    return internalReceiver_.Succeeded() && internalReceiver_.Reply() ? &*internalReceiver_.Reply() : nullptr;
+}
+
+const TIDPMsg& TComInterface::SendAndWaitOrRaise(const TIDPMsg& msg, int32_t replyCommand, uint32_t extraTimeout,
+                                                 bool retry)
+{
+    CheckNotWaiting();
+    retryAllowed_ = retry;
+    internalReceiver_.Reset();
+    StartRequest(msg, &internalReceiver_, replyCommand, extraTimeout);
+    WaitForInternalReceiver();
+    if (!internalReceiver_.Succeeded() || !internalReceiver_.Reply())
+        throw ECommError(internalReceiver_.ErrorText());
+    return *internalReceiver_.Reply();
+}
+
+bool TComInterface::WriteSlowly(std::span<const uint8_t> bytes)
+{
+    QString error;
+    if (port_->WriteSlowly(bytes, ByteGapMicroseconds, error))
+        return true;
+    if (state_ == lsFailed)
+        return false; // the port closed meanwhile and the request has ended
+    state_ = lsFailed;
+    currentTimeout_ = 0;
+    port_->DisarmTimer();
+    emit OnStatus(error.isEmpty() ? QStringLiteral("Write error") : error);
+    Fail(peLineError, expectedReplyCommand_);
+    return false;
+}
+
+bool TComInterface::Transmit()
+{
+    port_->FlushInput();
+    headerReceived_ = false;
+    if (!WriteSlowly(std::span<const uint8_t>(transmitBuffer_.data(), transmitSize_)))
+        return false;
+    ArmTimer(currentTimeout_);
+    return true;
+}
+
+void TComInterface::ArmTimer(uint32_t milliseconds)
+{
+    port_->DisarmTimer();
+    port_->ArmTimer(TimerMilliseconds(milliseconds));
+}
+
+void TComInterface::RestartTimer()
+{
+    ArmTimer(currentTimeout_);
+}
+
+void TComInterface::ResyncBaud()
+{
+    if (modem_)
+        return;
+    port_->FlushInput();
+    port_->SetBaudRate(ResyncRate);
+    emit OnBaudChanged(ResyncRate);
+    if (!WriteSlowly(setBaudFrame_))
+        return;
+    // The set-baud frame must leave the line at 9600 before the rate changes back.
+    port_->Drain();
+    port_->SetBaudRate(configuredRate_);
+    emit OnBaudChanged(configuredRate_);
+    ArmTimer(BaudTimeout);
+}
+
+void TComInterface::DataAvailable()
+{
+    if (stopping_)
+        return;
+    for (;;) {
+        size_t waiting = port_->BytesAvailable();
+        if (!headerReceived_) {
+            if (waiting < 4) {
+                if (waiting > 0)
+                    RestartTimer();
+                return;
+            }
+            uint8_t header[4];
+            port_->Read(header, 4);
+            receivedCommand_ = static_cast<uint16_t>(header[0] | (header[1] << 8));
+            receivedLength_ = static_cast<uint16_t>(header[2] | (header[3] << 8));
+            headerReceived_ = true;
+            waiting -= 4;
+        }
+        size_t body = size_t(receivedLength_) + 1;
+        if (waiting < body) {
+            RestartTimer();
+            return;
+        }
+        if (receivedLength_ <= MaxDataLength) {
+            port_->Read(receiveBuffer_.data(), body);
+        } else {
+            // An oversize frame is read to its end (into the bounded buffer, part
+            // by part) so that what follows starts clean; it is refused below.
+            while (body > 0)
+                body -= port_->Read(receiveBuffer_.data(), std::min(body, receiveBuffer_.size()));
+        }
+        FrameReceived();
+        if (stopping_ || port_->BytesAvailable() == 0)
+            return;
+    }
+}
+
+void TComInterface::FrameReceived()
+{
+    ++frameCount_;
+    emit OnPackage(frameCount_);
+    headerReceived_ = false;
+    port_->DisarmTimer();
+    if (receivedCommand_ == 0) {
+        ProcessResult(peInvalidForm, expectedReplyCommand_);
+        return;
+    }
+    if (receivedLength_ > MaxDataLength) {
+        ProcessResult(peInvalidMessageLength, expectedReplyCommand_);
+        return;
+    }
+    receiveMessage_.SetCommand(receivedCommand_);
+    receiveMessage_.SetData(receivedLength_, receiveBuffer_.data());
+    if (receiveMessage_.GetChecksum() == receiveBuffer_[receivedLength_])
+        ProcessResult(peOK, -1);
+    else
+        ProcessResult(peChecksumError, expectedReplyCommand_);
+}
+
+void TComInterface::TimerExpired()
+{
+    ProcessResult(peNoResponse, expectedReplyCommand_);
+}
+
+void TComInterface::LineError()
+{
+    ProcessResult(peLineError, expectedReplyCommand_);
+}
+
+void TComInterface::PortOpenClose(bool open)
+{
+    LinkOnline = open;
+    emit OnOpenChanged(open);
+    // A port that goes away ends a running request at once.
+    if (!open && state_ >= lsFirstTry) {
+        port_->DisarmTimer();
+        Fail(peLostContact, expectedReplyCommand_);
+    }
+}
+
+void TComInterface::Fail(int code, int32_t command)
+{
+    state_ = lsFailed;
+    port_->DisarmTimer();
+    if (currentReceiver_)
+        currentReceiver_->HandleError(code, command);
+}
+
+void TComInterface::TryAgain(TLinkState state)
+{
+    state_ = state;
+    if (!Transmit())
+        return;
+    ++retryCount_;
+    emit OnRetry(retryCount_);
+}
+
+void TComInterface::ErrorReply(int32_t command)
+{
+    int code = peInvalidData;
+    if (command == cmdError) {
+        // Only the low byte of the code counts; an error reply that carries no
+        // code, or a code whose low byte is 0, still is an error.
+        uint8_t low = receiveMessage_.GetDataLength() >= 1 ? receiveMessage_.Data()[0] : 0;
+        code = low != 0 ? int(low) : int(peInvalidData);
+    }
+    ProcessResult(code, command);
+}
+
+void TComInterface::ProcessResult(int code, int32_t command)
+{
+    switch (state_) {
+    case lsNothingSent:
+    case lsIdle:
+    case lsFailed:
+        return;
+
+    case lsFirstTry:
+    case lsSecondTry:
+    case lsThirdTry:
+        if (code == peOK) {
+            int32_t c = receiveMessage_.GetCommand();
+            if (expectedReplyCommand_ == -1 || c == expectedReplyCommand_) {
+                state_ = lsIdle;
+                port_->DisarmTimer();
+                if (currentReceiver_)
+                    currentReceiver_->HandleReply(receiveMessage_);
+            } else {
+                ErrorReply(c);
+            }
+            return;
+        }
+        if (state_ == lsFirstTry) {
+            if (!retryAllowed_)
+                Fail(code, command);
+            else if (modem_ || port_->BaudRate() / 100 == ResyncRate / 100)
+                TryAgain(lsSecondTry);
+            else {
+                state_ = lsBaudResync;
+                ResyncBaud();
+            }
+        } else if (state_ == lsSecondTry) {
+            TryAgain(lsThirdTry);
+        } else {
+            Fail(code, command);
+        }
+        return;
+
+    case lsCyclicFirstTry:
+    case lsCyclicSecondTry:
+    case lsCyclicRestarted:
+        if (code == peOK) {
+            int32_t c = receiveMessage_.GetCommand();
+            if (c == cmdAck) {
+                state_ = lsCyclicRunning;
+                RestartTimer();
+            } else {
+                ErrorReply(c);
+            }
+            return;
+        }
+        if (state_ == lsCyclicFirstTry)
+            TryAgain(lsCyclicSecondTry);
+        else
+            Fail(code, command);
+        return;
+
+    case lsCyclicRunning:
+        if (code == peOK) {
+            int32_t c = receiveMessage_.GetCommand();
+            if (blockReplyCommand_ == -1 || c == blockReplyCommand_) {
+                RestartTimer();
+                if (currentReceiver_)
+                    currentReceiver_->HandleReply(receiveMessage_);
+            } else {
+                state_ = lsCyclicRestarted;
+                StopTransfer(StopWaitWrongBlockMs);
+                if (state_ == lsCyclicRestarted) // not ended meanwhile
+                    Transmit();
+            }
+            return;
+        }
+        state_ = lsCyclicRestarted;
+        StopTransfer(modem_ ? StopWaitModemMs : StopWaitSerialMs);
+        if (state_ == lsCyclicRestarted)
+            TryAgain(lsCyclicRestarted);
+        return;
+
+    case lsBaudResync:
+        TryAgain(lsSecondTry);
+        return;
+    }
+}
+
+} // namespace vexa

@@ -1,0 +1,171 @@
+#pragma once
+// The one link between the tool and a master module: sends protocol frames over
+// the port, assembles and checks the frames that come back, times the reply,
+// tries a request up to three times (resynchronising the master's baud rate
+// before the second try), runs cyclic block requests for measuring, and hands
+// every result to a receiver. The transfers use the two blocking operations,
+// which a derived class (the handheld plug-in's responder) may answer itself.
+
+#include "link/LinkPort.h"
+#include "link/LinkSettings.h"
+#include "link/Receiver.h"
+#include "model/IDPMsg.h"
+
+#include <QObject>
+#include <QSettings>
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+namespace vexa {
+
+class TComInterface;
+
+// The program's link (made by the start-up, freed at shutdown); nullptr when none.
+extern TComInterface* ComInterface;
+// The serial port is open.
+extern bool LinkOnline;
+// Time-outs in milliseconds as read from the settings, and the extra reply time
+// that ordinary requests pass.
+extern uint32_t NormalTimeout;
+extern uint32_t BaudTimeout;
+extern uint32_t FlashTimeout;
+extern uint32_t ReplyTimeout;
+
+// The error reply "No response from VEXA system" (command cmdError, code 6).
+const TIDPMsg& NoResponseReply();
+
+// Request states.
+enum TLinkState : uint8_t {
+    lsNothingSent = 0,
+    lsIdle = 1,
+    lsFailed = 2,
+    lsFirstTry = 3,
+    lsSecondTry = 4,
+    lsThirdTry = 5,
+    lsCyclicFirstTry = 6,
+    lsCyclicSecondTry = 7,
+    lsCyclicRunning = 8,
+    lsCyclicRestarted = 9,
+    lsBaudResync = 10,
+};
+
+class TComInterface : public QObject {
+    Q_OBJECT
+public:
+    // Reads the "Communication" settings and opens the configured port at once.
+    // When the port cannot be opened the link is made all the same and stays
+    // offline; unless silent the user is told why.
+    TComInterface(std::unique_ptr<TLinkPort> port, QSettings& settings, bool silent, QObject* parent = nullptr);
+    ~TComInterface() override;
+
+    // The link on the configured serial port of the tool's settings.
+    static std::unique_ptr<TComInterface> CreateOnSerialPort(QSettings& settings, bool silent);
+
+    // Port and line
+    QString GetComPort() const { return comPort_; }
+    // A device path or an old port number; failures go to OnStatus.
+    void SetComPort(const QString& comPort);
+    int32_t GetBaudRate() const;
+    void SetBaudRate(int32_t rate);
+    bool IsOpen() const { return port_->IsOpen(); }
+    void SetOpen(bool open);
+    bool IsModem() const { return modem_; }
+    // The modem layer reports its connection (rate 0 while not connected).
+    void SetModemConnection(bool modem, int32_t connectionRate);
+    // A modem connection ended by itself: back to the serial settings.
+    void ModemClosed(QSettings& settings);
+    // Detaches the link from the port's notices (while the tool closes).
+    void DisconnectEvents();
+    TLinkPort& Port() { return *port_; }
+
+    // Counters and state
+    void ResetCounters();
+    uint32_t RetryCount() const { return retryCount_; }
+    uint32_t FrameCount() const { return frameCount_; }
+    TLinkState State() const { return state_; }
+    uint32_t CurrentTimeout() const { return currentTimeout_; }
+    const std::array<uint8_t, 6>& SetBaudFrame() const { return setBaudFrame_; }
+
+    // Requests (asynchronous; the result goes to the receiver). replyCommand -1
+    // accepts any command. Both raise ECommError while a blocking operation waits.
+    void StartRequest(const TIDPMsg& msg, TReceiver* receiver, int32_t replyCommand, uint32_t extraTimeout);
+    void StartCyclicRequest(const TIDPMsg& msg, TReceiver* receiver, int32_t replyCommand, int32_t blockReplyCommand,
+                            uint32_t extraTimeout);
+    void StopCyclicRequest();
+    // Writes the stop frame, waits (handling events, ignoring what arrives) and
+    // flushes the input. The state is not changed.
+    void StopTransfer(uint32_t waitMs);
+    void RemoveReceiver(TReceiver* receiver);
+
+    // Sends msg and waits for any reply (an error reply included); nullptr after a
+    // failure. The reply belongs to the link and stays valid until the next request.
+    virtual const TIDPMsg* SendAndWait(const TIDPMsg& msg, uint32_t extraTimeout, bool retry);
+    // Sends msg and waits for the reply command (-1 any, 0xFFFF the acknowledge);
+    // a failure, or an error reply to a request expecting another command, raises
+    // ECommError with the protocol error text.
+    virtual const TIDPMsg& SendAndWaitOrRaise(const TIDPMsg& msg, int32_t replyCommand, uint32_t extraTimeout,
+                                              bool retry);
+
+signals:
+    void OnOpenChanged(bool open);
+    void OnStatus(const QString& text);
+    void OnBaudChanged(int32_t baud);
+    void OnRetry(uint32_t count);
+    void OnPackage(uint32_t count);
+
+private:
+    void DataAvailable();
+    void FrameReceived();
+    void TimerExpired();
+    void LineError();
+    void PortOpenClose(bool open);
+
+    void ApplySettings(const TLinkSettings& settings);
+    bool OpenPort(QString& failureText, TPortOpenResult& result);
+    void BeginRequest(const TIDPMsg& msg, TReceiver* receiver, int32_t replyCommand, uint32_t extraTimeout);
+    void SetCurrentReceiver(TReceiver* receiver);
+    void CheckNotWaiting() const;
+    void WaitForInternalReceiver();
+    bool Transmit();
+    bool WriteSlowly(std::span<const uint8_t> bytes);
+    void ResyncBaud();
+    void ProcessResult(int code, int32_t command);
+    void ErrorReply(int32_t command);
+    void TryAgain(TLinkState state);
+    void Fail(int code, int32_t command);
+    void RestartTimer();
+    void ArmTimer(uint32_t milliseconds);
+    void ConnectPort();
+
+    std::unique_ptr<TLinkPort> port_;
+    TReceiver* currentReceiver_ = nullptr;
+    TInternalReceiver internalReceiver_;
+    uint32_t currentTimeout_ = 0;
+    TFrameBuffer transmitBuffer_{};
+    uint16_t transmitSize_ = 0;
+    TLinkState state_ = lsNothingSent;
+    std::array<uint8_t, 6> setBaudFrame_{};
+    uint32_t retryCount_ = 0;
+    uint32_t frameCount_ = 0;
+    bool headerReceived_ = false;
+    bool retryAllowed_ = false;
+    uint16_t receivedCommand_ = 0;
+    uint16_t receivedLength_ = 0;
+    std::array<uint8_t, MaxDataLength + 1> receiveBuffer_{};
+    TIDPMsg receiveMessage_{0xFFFF};
+    int32_t configuredRate_ = DefaultBaudRate;
+    int32_t expectedReplyCommand_ = -1;
+    int32_t blockReplyCommand_ = -1;
+    QString comPort_;
+    bool modem_ = false;
+    int32_t modemRate_ = 0;
+    // A blocking operation is waiting for its reply.
+    bool waiting_ = false;
+    // StopTransfer is waiting for the line to go quiet.
+    bool stopping_ = false;
+};
+
+} // namespace vexa

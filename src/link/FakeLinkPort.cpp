@@ -1,0 +1,148 @@
+#include "link/FakeLinkPort.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace vexa {
+
+TFakeLinkPort::TFakeLinkPort(TVirtualClock& clock, QObject* parent) : TLinkPort(parent), clock_(clock) {}
+
+TPortOpenResult TFakeLinkPort::Open(QString& errorText)
+{
+    switch (openResult_) {
+    case TPortOpenResult::Opened:
+        break;
+    case TPortOpenResult::Missing:
+        errorText = QStringLiteral("No such file or directory");
+        return openResult_;
+    case TPortOpenResult::Busy:
+        errorText = QStringLiteral("Device or resource busy");
+        return openResult_;
+    case TPortOpenResult::Failed:
+        errorText = QStringLiteral("Input/output error");
+        return openResult_;
+    }
+    if (!open_) {
+        open_ = true;
+        emit OpenChanged(true);
+    }
+    return TPortOpenResult::Opened;
+}
+
+void TFakeLinkPort::Close()
+{
+    if (!open_)
+        return;
+    DisarmTimer();
+    open_ = false;
+    input_.clear();
+    emit OpenChanged(false);
+}
+
+void TFakeLinkPort::SetBaudRate(int32_t rate)
+{
+    baud_ = rate;
+    baudChanges_.push_back({clock_.NowUs(), rate});
+}
+
+int64_t TFakeLinkPort::ByteTimeUs(int32_t rate) const
+{
+    // Ten bit times per byte (start, eight data bits, stop).
+    return rate > 0 ? 10'000'000 / rate : 0;
+}
+
+bool TFakeLinkPort::WriteSlowly(std::span<const uint8_t> bytes, int, QString& errorText)
+{
+    if (!open_ || failWrites_) {
+        errorText = open_ ? QStringLiteral("Write error") : QStringLiteral("Port is closed");
+        return false;
+    }
+    std::vector<uint8_t> copy(bytes.begin(), bytes.end());
+    int64_t start = std::max(clock_.NowUs(), outLineFreeUs_);
+    outLineFreeUs_ = start + int64_t(copy.size()) * ByteTimeUs(baud_);
+    writes_.push_back({start, baud_, copy});
+    int32_t rate = baud_;
+    clock_.ScheduleAt(outLineFreeUs_, [this, copy = std::move(copy), rate] {
+        if (peer_ && peer_->PeerBaudRate() == rate)
+            peer_->ReceiveFromTool(copy);
+    });
+    return true;
+}
+
+void TFakeLinkPort::Drain()
+{
+    if (outLineFreeUs_ > clock_.NowUs())
+        clock_.AdvanceBusy(outLineFreeUs_ - clock_.NowUs());
+}
+
+size_t TFakeLinkPort::Read(uint8_t* buffer, size_t count)
+{
+    size_t n = std::min(count, input_.size());
+    std::copy_n(input_.begin(), n, buffer);
+    input_.erase(input_.begin(), input_.begin() + static_cast<std::ptrdiff_t>(n));
+    return n;
+}
+
+void TFakeLinkPort::ArmTimer(uint32_t milliseconds)
+{
+    DisarmTimer();
+    timer_ = clock_.ScheduleAfter(int64_t(milliseconds) * 1000, [this] {
+        timer_ = 0;
+        emit TimerExpired();
+    });
+}
+
+void TFakeLinkPort::DisarmTimer()
+{
+    if (timer_) {
+        clock_.Cancel(timer_);
+        timer_ = 0;
+    }
+}
+
+void TFakeLinkPort::WaitUntil(const std::function<bool()>& done)
+{
+    while (!done())
+        if (!clock_.RunNext())
+            throw std::logic_error("fake port: waiting with nothing left to happen");
+}
+
+void TFakeLinkPort::WaitFor(uint32_t milliseconds)
+{
+    clock_.RunFor(int64_t(milliseconds) * 1000);
+}
+
+void TFakeLinkPort::SendToTool(const std::vector<uint8_t>& bytes, int32_t peerRate)
+{
+    // The bytes arrive as a serial driver hands them on: a small block at a time,
+    // each when its last byte has come in.
+    constexpr size_t BlockSize = 64;
+    int64_t time = std::max(clock_.NowUs(), inLineFreeUs_);
+    for (size_t start = 0; start < bytes.size(); start += BlockSize) {
+        std::vector<uint8_t> block(bytes.begin() + static_cast<std::ptrdiff_t>(start),
+                                   bytes.begin() + static_cast<std::ptrdiff_t>(std::min(bytes.size(), start + BlockSize)));
+        time += int64_t(block.size()) * ByteTimeUs(peerRate);
+        clock_.ScheduleAt(time, [this, block = std::move(block), peerRate] {
+            if (!open_ || peerRate != baud_)
+                return;
+            input_.insert(input_.end(), block.begin(), block.end());
+            emit DataAvailable();
+        });
+    }
+    inLineFreeUs_ = time;
+}
+
+void TFakeLinkPort::InjectLineError(int64_t afterUs)
+{
+    clock_.ScheduleAfter(afterUs, [this] {
+        if (open_)
+            emit LineError();
+    });
+}
+
+void TFakeLinkPort::InjectClose(int64_t afterUs)
+{
+    clock_.ScheduleAfter(afterUs, [this] { Close(); });
+}
+
+} // namespace vexa

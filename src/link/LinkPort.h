@@ -1,0 +1,65 @@
+#pragma once
+// The port under the link: byte writes and block reads, an input flush, one
+// one-shot timer, line-error and open/close notices, and the two waits the link
+// needs (a nested wait until a request is done, and a pause that keeps handling
+// events). The program uses the serial port; tests use an in-process fake with a
+// virtual clock.
+
+#include <QObject>
+#include <QString>
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <span>
+
+namespace vexa {
+
+enum class TPortOpenResult { Opened, Missing, Busy, Failed };
+
+class TLinkPort : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+    ~TLinkPort() override = default;
+
+    virtual QString PortName() const = 0;
+    // Takes effect at the next open.
+    virtual void SetPortName(const QString& name) = 0;
+    // Opens the port; on failure errorText tells why.
+    virtual TPortOpenResult Open(QString& errorText) = 0;
+    virtual void Close() = 0;
+    virtual bool IsOpen() const = 0;
+
+    virtual int32_t BaudRate() const = 0;
+    virtual void SetBaudRate(int32_t rate) = 0;
+
+    // Writes the bytes one at a time with a pause of gapMicroseconds after each.
+    // Returns false with errorText when the port cannot take them.
+    virtual bool WriteSlowly(std::span<const uint8_t> bytes, int gapMicroseconds, QString& errorText) = 0;
+    // Returns when every written byte has left the port.
+    virtual void Drain() = 0;
+
+    virtual size_t BytesAvailable() const = 0;
+    // Reads up to count bytes; returns how many were read.
+    virtual size_t Read(uint8_t* buffer, size_t count) = 0;
+    virtual void FlushInput() = 0;
+
+    // The one-shot timer: arming replaces an armed time.
+    virtual void ArmTimer(uint32_t milliseconds) = 0;
+    virtual void DisarmTimer() = 0;
+
+    // Handles events until done() is true.
+    virtual void WaitUntil(const std::function<bool()>& done) = 0;
+    // Handles events for the given time.
+    virtual void WaitFor(uint32_t milliseconds) = 0;
+
+signals:
+    void DataAvailable();
+    void TimerExpired();
+    // An overrun, framing or parity error on the line.
+    void LineError();
+    void OpenChanged(bool open);
+};
+
+} // namespace vexa

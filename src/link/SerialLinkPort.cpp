@@ -1,0 +1,215 @@
+#include "link/SerialLinkPort.h"
+
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QFileInfo>
+
+#include <chrono>
+
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+#ifdef __linux__
+#include <linux/serial.h>
+#endif
+
+namespace vexa {
+
+namespace {
+
+// How often the driver's error counters are read while the port is open.
+constexpr int LineErrorPollMs = 20;
+
+void BusyWaitMicroseconds(int us)
+{
+    auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(us);
+    while (std::chrono::steady_clock::now() < until) {
+    }
+}
+
+} // namespace
+
+TSerialLinkPort::TSerialLinkPort(QObject* parent) : TLinkPort(parent)
+{
+    timer_.setSingleShot(true);
+    timer_.setTimerType(Qt::PreciseTimer);
+    connect(&timer_, &QTimer::timeout, this, &TLinkPort::TimerExpired);
+    pollErrors_.setInterval(LineErrorPollMs);
+    connect(&pollErrors_, &QTimer::timeout, this, &TSerialLinkPort::PollLineErrors);
+    connect(&port_, &QSerialPort::readyRead, this, &TLinkPort::DataAvailable);
+    connect(&port_, &QSerialPort::errorOccurred, this, &TSerialLinkPort::OnPortError);
+}
+
+TSerialLinkPort::~TSerialLinkPort()
+{
+    port_.disconnect(this);
+    if (port_.isOpen())
+        port_.close();
+}
+
+TPortOpenResult TSerialLinkPort::Open(QString& errorText)
+{
+    if (port_.isOpen())
+        return TPortOpenResult::Opened;
+    port_.setPortName(name_);
+    if (!port_.open(QIODevice::ReadWrite)) {
+        QSerialPort::SerialPortError error = port_.error();
+        errorText = port_.errorString();
+        port_.clearError();
+        if (error == QSerialPort::DeviceNotFoundError)
+            return TPortOpenResult::Missing;
+        // Qt reports a device we may not open at all and one held by another
+        // program alike; only the second is "busy".
+        if (error == QSerialPort::PermissionError && QFileInfo(name_).isReadable() && QFileInfo(name_).isWritable())
+            return TPortOpenResult::Busy;
+        return TPortOpenResult::Failed;
+    }
+    port_.setBaudRate(baud_);
+    port_.setDataBits(QSerialPort::Data8);
+    port_.setParity(QSerialPort::NoParity);
+    port_.setStopBits(QSerialPort::OneStop);
+    port_.setFlowControl(QSerialPort::NoFlowControl);
+    port_.setRequestToSend(false);
+    if (ReadErrorCount(errorCount_))
+        pollErrors_.start();
+    emit OpenChanged(true);
+    return TPortOpenResult::Opened;
+}
+
+void TSerialLinkPort::Close()
+{
+    if (!port_.isOpen())
+        return;
+    pollErrors_.stop();
+    timer_.stop();
+    port_.close();
+    emit OpenChanged(false);
+}
+
+void TSerialLinkPort::SetBaudRate(int32_t rate)
+{
+    baud_ = rate;
+    if (port_.isOpen())
+        port_.setBaudRate(rate);
+}
+
+bool TSerialLinkPort::WriteSlowly(std::span<const uint8_t> bytes, int gapMicroseconds, QString& errorText)
+{
+    if (!port_.isOpen()) {
+        errorText = QStringLiteral("Port is closed");
+        return false;
+    }
+    for (uint8_t b : bytes) {
+        char c = static_cast<char>(b);
+        if (port_.write(&c, 1) != 1) {
+            errorText = port_.errorString();
+            return false;
+        }
+        // Hand the byte to the driver now, then leave the master its pause.
+        port_.flush();
+        if (gapMicroseconds > 0)
+            BusyWaitMicroseconds(gapMicroseconds);
+    }
+    if (port_.bytesToWrite() > 0 && !port_.waitForBytesWritten(1000)) {
+        errorText = port_.errorString();
+        return false;
+    }
+    return true;
+}
+
+void TSerialLinkPort::Drain()
+{
+    if (!port_.isOpen())
+        return;
+    while (port_.bytesToWrite() > 0 && port_.waitForBytesWritten(1000)) {
+    }
+    ::tcdrain(static_cast<int>(port_.handle()));
+}
+
+size_t TSerialLinkPort::BytesAvailable() const
+{
+    return port_.isOpen() ? static_cast<size_t>(port_.bytesAvailable()) : 0;
+}
+
+size_t TSerialLinkPort::Read(uint8_t* buffer, size_t count)
+{
+    qint64 n = port_.read(reinterpret_cast<char*>(buffer), static_cast<qint64>(count));
+    return n > 0 ? static_cast<size_t>(n) : 0;
+}
+
+void TSerialLinkPort::FlushInput()
+{
+    if (!port_.isOpen())
+        return;
+    port_.clear(QSerialPort::Input);
+    port_.readAll();
+}
+
+void TSerialLinkPort::ArmTimer(uint32_t milliseconds)
+{
+    timer_.start(std::chrono::milliseconds(milliseconds));
+}
+
+void TSerialLinkPort::DisarmTimer()
+{
+    timer_.stop();
+}
+
+void TSerialLinkPort::WaitUntil(const std::function<bool()>& done)
+{
+    while (!done())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+void TSerialLinkPort::WaitFor(uint32_t milliseconds)
+{
+    QEventLoop loop;
+    QTimer::singleShot(std::chrono::milliseconds(milliseconds), Qt::PreciseTimer, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+void TSerialLinkPort::OnPortError(QSerialPort::SerialPortError error)
+{
+    switch (error) {
+    case QSerialPort::NoError:
+        break;
+    case QSerialPort::ResourceError:
+        // The device went away (unplugged): the port is no longer usable.
+        port_.clearError();
+        Close();
+        break;
+    default:
+        break;
+    }
+}
+
+bool TSerialLinkPort::ReadErrorCount(uint64_t& count) const
+{
+#ifdef __linux__
+    serial_icounter_struct counters{};
+    if (::ioctl(static_cast<int>(port_.handle()), TIOCGICOUNT, &counters) != 0)
+        return false;
+    count = uint64_t(unsigned(counters.frame)) + unsigned(counters.overrun) + unsigned(counters.parity) +
+            unsigned(counters.brk) + unsigned(counters.buf_overrun);
+    return true;
+#else
+    (void)count;
+    return false;
+#endif
+}
+
+void TSerialLinkPort::PollLineErrors()
+{
+    uint64_t count = 0;
+    if (!port_.isOpen() || !ReadErrorCount(count)) {
+        pollErrors_.stop();
+        return;
+    }
+    if (count != errorCount_) {
+        errorCount_ = count;
+        emit LineError();
+    }
+}
+
+} // namespace vexa

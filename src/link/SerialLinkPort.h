@@ -1,0 +1,54 @@
+#pragma once
+// The link's port on a real serial device (QSerialPort). Qt reports neither
+// framing nor parity errors nor breaks on Linux, so while the port is open the
+// driver's error counters (TIOCGICOUNT) are polled where the device keeps them.
+
+#include "link/LinkPort.h"
+
+#include <QSerialPort>
+#include <QTimer>
+
+#include <cstdint>
+
+namespace vexa {
+
+class TSerialLinkPort : public TLinkPort {
+    Q_OBJECT
+public:
+    explicit TSerialLinkPort(QObject* parent = nullptr);
+    ~TSerialLinkPort() override;
+
+    QString PortName() const override { return name_; }
+    void SetPortName(const QString& name) override { name_ = name; }
+    TPortOpenResult Open(QString& errorText) override;
+    void Close() override;
+    bool IsOpen() const override { return port_.isOpen(); }
+    int32_t BaudRate() const override { return baud_; }
+    void SetBaudRate(int32_t rate) override;
+    bool WriteSlowly(std::span<const uint8_t> bytes, int gapMicroseconds, QString& errorText) override;
+    void Drain() override;
+    size_t BytesAvailable() const override;
+    size_t Read(uint8_t* buffer, size_t count) override;
+    void FlushInput() override;
+    void ArmTimer(uint32_t milliseconds) override;
+    void DisarmTimer() override;
+    void WaitUntil(const std::function<bool()>& done) override;
+    void WaitFor(uint32_t milliseconds) override;
+
+    // True while the device's error counters are being polled.
+    bool PollsLineErrors() const { return pollErrors_.isActive(); }
+
+private:
+    void OnPortError(QSerialPort::SerialPortError error);
+    void PollLineErrors();
+    bool ReadErrorCount(uint64_t& count) const;
+
+    QSerialPort port_;
+    QString name_;
+    int32_t baud_ = 9600;
+    QTimer timer_;
+    QTimer pollErrors_;
+    uint64_t errorCount_ = 0;
+};
+
+} // namespace vexa

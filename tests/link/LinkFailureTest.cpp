@@ -1,0 +1,166 @@
+// The link's own failures: the port, the line, writes, and a second request
+// while one waits.
+
+#include "LinkTestSupport.h"
+
+#include "model/Exceptions.h"
+#include "model/IDPCommands.h"
+#include "model/ProtocolErrors.h"
+
+using namespace vexa;
+using namespace vexa::test;
+
+namespace {
+
+std::string RaisedText(const std::function<void()>& fn)
+{
+    try {
+        fn();
+    } catch (const ECommError& e) {
+        return e.Message();
+    }
+    return "(nothing raised)";
+}
+
+using LinkFailureTest = FakeLinkTest;
+
+TEST_F(LinkFailureTest, PortInUseIsToldAndTheLinkStaysOffline)
+{
+    Make({.ComPort = "3", .OpenResult = TPortOpenResult::Busy});
+    EXPECT_FALSE(link->IsOpen());
+    EXPECT_FALSE(LinkOnline);
+    ASSERT_EQ(ui.Messages.size(), 1u);
+    EXPECT_EQ(ui.Messages[0],
+              "Serial port 3 is already open. Please close the program that is using the port or use another port.");
+    EXPECT_EQ(ui.Kinds[0], mkError);
+    EXPECT_EQ(port->PortName(), "/dev/ttyS2");
+    // Requests fail at once instead of waiting.
+    EXPECT_EQ(link->SendAndWait(TIDPMsg(cmdIdentify), ReplyTimeout, true), nullptr);
+}
+
+TEST_F(LinkFailureTest, SilentLinkTellsNobody)
+{
+    Make({.OpenResult = TPortOpenResult::Missing, .Silent = true});
+    EXPECT_FALSE(link->IsOpen());
+    EXPECT_TRUE(ui.Messages.empty());
+}
+
+TEST_F(LinkFailureTest, MissingPortShowsItsText)
+{
+    Make({.OpenResult = TPortOpenResult::Missing});
+    ASSERT_EQ(ui.Messages.size(), 1u);
+    EXPECT_EQ(ui.Messages[0], "Port is missing");
+}
+
+TEST_F(LinkFailureTest, SettersReportToStatusAndNeverRaise)
+{
+    Make();
+    std::vector<QString> status;
+    std::vector<bool> open;
+    QObject::connect(link.get(), &TComInterface::OnStatus, [&](const QString& t) { status.push_back(t); });
+    QObject::connect(link.get(), &TComInterface::OnOpenChanged, [&](bool o) { open.push_back(o); });
+    port->SetOpenResult(TPortOpenResult::Busy);
+    link->SetComPort("/dev/ttyUSB1");
+    EXPECT_EQ(port->PortName(), "/dev/ttyUSB1");
+    EXPECT_FALSE(link->IsOpen());
+    EXPECT_EQ(status, (std::vector<QString>{"Port is busy"}));
+    EXPECT_EQ(open, (std::vector<bool>{false}));
+    port->SetOpenResult(TPortOpenResult::Opened);
+    link->SetOpen(true);
+    EXPECT_TRUE(LinkOnline);
+    EXPECT_EQ(open, (std::vector<bool>{false, true}));
+}
+
+TEST_F(LinkFailureTest, FailedWriteEndsTheRequestAtOnce)
+{
+    Make();
+    std::vector<QString> status;
+    QObject::connect(link.get(), &TComInterface::OnStatus, [&](const QString& t) { status.push_back(t); });
+    port->FailWrites(true);
+    int64_t start = clock.NowUs();
+    EXPECT_EQ(RaisedText([&] { link->SendAndWaitOrRaise(TIDPMsg(cmdIdentify), cmdIdentifyReply, ReplyTimeout, true); }),
+              "Line error");
+    EXPECT_EQ(clock.NowUs(), start);
+    EXPECT_EQ(link->State(), lsFailed);
+    ASSERT_FALSE(status.empty());
+    EXPECT_EQ(status.front(), "Write error");
+}
+
+TEST_F(LinkFailureTest, PortClosingDuringTheWaitIsLostContact)
+{
+    Make();
+    Master().InjectFault({TFaultKind::NoReply});
+    port->InjectClose(50'000);
+    EXPECT_EQ(RaisedText([&] { link->SendAndWaitOrRaise(TIDPMsg(cmdIdentify), cmdIdentifyReply, ReplyTimeout, true); }),
+              "Lost contact");
+    EXPECT_FALSE(LinkOnline);
+    EXPECT_LT(clock.NowUs(), 100'000);
+}
+
+TEST_F(LinkFailureTest, LineErrorFailsWithoutRetry)
+{
+    Make();
+    Master().TurnaroundUs = 100'000;
+    port->InjectLineError(20'000);
+    EXPECT_EQ(RaisedText([&] { link->SendAndWaitOrRaise(TIDPMsg(cmdIdentify), cmdIdentifyReply, ReplyTimeout, false); }),
+              "Line error");
+}
+
+TEST_F(LinkFailureTest, SecondRequestWhileWaitingIsRefused)
+{
+    Make();
+    Master().TurnaroundUs = 100'000;
+    std::string refused;
+    clock.ScheduleAfter(50'000, [&] {
+        refused = RaisedText([&] { link->SendAndWait(TIDPMsg(cmdGetModuleStatus), ReplyTimeout, false); });
+    });
+    const TIDPMsg* reply = link->SendAndWait(TIDPMsg(cmdIdentify), ReplyTimeout, false);
+    ASSERT_NE(reply, nullptr);
+    EXPECT_EQ(reply->GetCommand(), cmdIdentifyReply);
+    EXPECT_NE(refused.find("still running"), std::string::npos) << refused;
+    EXPECT_EQ(Master().RequestCount(cmdGetModuleStatus), 0);
+}
+
+TEST_F(LinkFailureTest, BaseReceiverShowsTheErrorToTheUser)
+{
+    Make();
+    std::vector<QString> status;
+    QObject::connect(link.get(), &TComInterface::OnStatus, [&](const QString& t) { status.push_back(t); });
+    TReceiver receiver;
+    Master().InjectFault({TFaultKind::NoReply});
+    link->StartRequest(TIDPMsg(cmdIdentify), &receiver, cmdIdentifyReply, ReplyTimeout);
+    clock.RunFor(1'000'000);
+    ASSERT_EQ(ui.Messages.size(), 1u);
+    EXPECT_EQ(ui.Messages[0], "VEXA: No response from VEXA system");
+    EXPECT_EQ(status, (std::vector<QString>{"No response from VEXA system"}));
+}
+
+TEST_F(LinkFailureTest, NoResponseReplyCarriesCodeSix)
+{
+    const TIDPMsg& reply = NoResponseReply();
+    EXPECT_EQ(reply.GetCommand(), cmdError);
+    EXPECT_EQ(reply.GetDataLength(), 2);
+    EXPECT_EQ(reply.GetWord(0), peNoResponse);
+}
+
+TEST_F(LinkFailureTest, SetBaudRateRebuildsTheSetBaudFrame)
+{
+    Make();
+    EXPECT_EQ(link->SetBaudFrame(), (std::array<uint8_t, 6>{0x15, 0x00, 0x01, 0x00, 0x04, 0xE6}));
+    link->SetBaudRate(115200);
+    EXPECT_EQ(link->SetBaudFrame()[4], 5);
+    EXPECT_EQ(link->SetBaudFrame()[5], static_cast<uint8_t>(0 - (0x15 + 1 + 5)));
+    EXPECT_EQ(link->GetBaudRate(), 115200);
+}
+
+TEST_F(LinkFailureTest, ModemRateZeroDoesNotDivide)
+{
+    Make();
+    link->SetModemConnection(true, 0);
+    Master().SetAnswer(cmdSetClock, TIDPMsg(cmdAck));
+    TIDPMsg clockMsg = CreateClockMessage();
+    link->SendAndWaitOrRaise(clockMsg, cmdAck, ReplyTimeout, false);
+    EXPECT_EQ(link->CurrentTimeout(), 250u + 6 * 10000 / 57600 + 4500);
+}
+
+} // namespace

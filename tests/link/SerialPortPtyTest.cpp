@@ -1,0 +1,170 @@
+// The real serial port against the master-module emulator program on a
+// pseudo-terminal: real bytes, real timing.
+
+#include "LinkTestSupport.h"
+
+#include "PtyMasterEmulator.h"
+
+#include "link/SerialLinkPort.h"
+#include "model/IDPCommands.h"
+
+#include <QProcess>
+
+#include <chrono>
+
+using namespace vexa;
+using namespace vexa::test;
+
+namespace {
+
+class CountingReceiver : public TReceiver {
+public:
+    void HandleReply(const TIDPMsg& msg) override { counts.push_back(msg.GetLongInt(0)); }
+    void HandleError(int errorCode, int) override { errors.push_back(errorCode); }
+    std::vector<int32_t> counts;
+    std::vector<int> errors;
+};
+
+class SerialPortPtyTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        EnsureQtApplication();
+        emulator.start(QStringLiteral(VEXA_PTY_EMULATOR), {"--os-id", "10027", "--protocol", "5.20"});
+        ASSERT_TRUE(emulator.waitForStarted(5000));
+        ASSERT_TRUE(emulator.waitForReadyRead(5000));
+        slavePath = QString::fromUtf8(emulator.readLine()).trimmed();
+        ASSERT_TRUE(slavePath.startsWith("/dev/")) << slavePath.toStdString();
+        settings = std::make_unique<QSettings>(QString::fromStdString(dir.File("s.ini")), QSettings::IniFormat);
+        settings->setValue("Communication/ComPort", slavePath);
+        settings->setValue("Communication/BaudRate", 57600);
+        InstallUserInteraction(&ui);
+    }
+    void TearDown() override
+    {
+        link.reset();
+        emulator.closeWriteChannel();
+        if (!emulator.waitForFinished(5000))
+            emulator.kill();
+        InstallUserInteraction(nullptr);
+    }
+
+    TempDir dir;
+    QProcess emulator;
+    QString slavePath;
+    std::unique_ptr<QSettings> settings;
+    RecordingUserInteraction ui;
+    std::unique_ptr<TComInterface> link;
+};
+
+TEST_F(SerialPortPtyTest, IdentifiesAndMeasuresOverARealPort)
+{
+    link = TComInterface::CreateOnSerialPort(*settings, false);
+    ASSERT_TRUE(link->IsOpen()) << (ui.Messages.empty() ? "" : ui.Messages[0]);
+    EXPECT_TRUE(ui.Messages.empty());
+    // A pseudo-terminal keeps no line-error counters.
+    EXPECT_FALSE(static_cast<TSerialLinkPort&>(link->Port()).PollsLineErrors());
+
+    auto start = std::chrono::steady_clock::now();
+    const TIDPMsg& reply = link->SendAndWaitOrRaise(TIDPMsg(cmdIdentify), cmdIdentifyReply, ReplyTimeout, true);
+    EXPECT_EQ(reply.GetByte(0), 5);
+    EXPECT_EQ(reply.GetByte(1), 20);
+    EXPECT_EQ(reply.GetWord(2), 10027);
+    // 5 bytes out and 28 back at 57600 baud take about 6 ms on the line; far
+    // less than a time-out and a second try.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1000));
+    EXPECT_EQ(link->RetryCount(), 0u);
+
+    // An unknown request is answered with an error reply.
+    const TIDPMsg* error = link->SendAndWait(TIDPMsg(cmdGetScreen), ReplyTimeout, false);
+    ASSERT_NE(error, nullptr);
+    EXPECT_EQ(error->GetCommand(), cmdError);
+
+    CountingReceiver receiver;
+    link->StartCyclicRequest(TIDPMsg(cmdGetMeasValues), &receiver, cmdAck, cmdMeasValues, ReplyTimeout);
+    link->Port().WaitUntil([&] { return receiver.counts.size() >= 10 || !receiver.errors.empty(); });
+    link->StopCyclicRequest();
+    ASSERT_TRUE(receiver.errors.empty());
+    for (size_t i = 0; i < receiver.counts.size(); ++i)
+        EXPECT_EQ(receiver.counts[i], int32_t(i));
+    size_t received = receiver.counts.size();
+    link->Port().WaitFor(200);
+    EXPECT_EQ(receiver.counts.size(), received);
+
+    // After the stop the link answers requests again at once.
+    EXPECT_NE(link->SendAndWait(TIDPMsg(cmdIdentify), ReplyTimeout, false), nullptr);
+}
+
+TEST_F(SerialPortPtyTest, MissingDeviceIsReported)
+{
+    settings->setValue("Communication/ComPort", QString::fromStdString(dir.File("no-such-tty")));
+    link = TComInterface::CreateOnSerialPort(*settings, false);
+    EXPECT_FALSE(link->IsOpen());
+    ASSERT_EQ(ui.Messages.size(), 1u);
+    EXPECT_EQ(ui.Messages[0], "Port is missing");
+}
+
+} // namespace
+
+namespace {
+
+// The emulator in this process (its own thread) on a pseudo-terminal, for faults
+// in real time.
+class PtyFaultTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        EnsureQtApplication();
+        settings = std::make_unique<QSettings>(QString::fromStdString(dir.File("s.ini")), QSettings::IniFormat);
+        settings->setValue("Communication/ComPort", QString::fromStdString(emulator.SlavePath()));
+        settings->setValue("Communication/BaudRate", 57600);
+        InstallUserInteraction(&ui);
+    }
+    void TearDown() override
+    {
+        link.reset();
+        emulator.Stop();
+        InstallUserInteraction(nullptr);
+    }
+    void Open()
+    {
+        emulator.Start();
+        link = TComInterface::CreateOnSerialPort(*settings, false);
+        ASSERT_TRUE(link->IsOpen());
+    }
+
+    TempDir dir;
+    TPtyMasterEmulator emulator{true};
+    std::unique_ptr<QSettings> settings;
+    RecordingUserInteraction ui;
+    std::unique_ptr<TComInterface> link;
+};
+
+TEST_F(PtyFaultTest, SplitReplyIsTakenWhenItsLastPartArrives)
+{
+    // Three parts 150 ms apart: 300 ms in all, more than the 223 ms time-out,
+    // which each part restarts.
+    emulator.Emulator().InjectFault({TFaultKind::SplitFrame, 150'000, 3, 0});
+    Open();
+    auto start = std::chrono::steady_clock::now();
+    const TIDPMsg& reply = link->SendAndWaitOrRaise(TIDPMsg(cmdIdentify), cmdIdentifyReply, ReplyTimeout, false);
+    EXPECT_EQ(reply.GetCommand(), cmdIdentifyReply);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(300));
+}
+
+TEST_F(PtyFaultTest, BadChecksumIsRetriedAfterTheResync)
+{
+    emulator.Emulator().InjectFault({TFaultKind::BadChecksum});
+    Open();
+    const TIDPMsg& reply = link->SendAndWaitOrRaise(TIDPMsg(cmdIdentify), cmdIdentifyReply, ReplyTimeout, true);
+    EXPECT_EQ(reply.GetCommand(), cmdIdentifyReply);
+    EXPECT_EQ(link->RetryCount(), 1u);
+    // The set-baud frame reached the master, which stays at 57600.
+    emulator.Locked([](TMasterEmulator& m) {
+        EXPECT_EQ(m.RequestCount(cmdSetBaud), 1);
+        EXPECT_EQ(m.RequestCount(cmdIdentify), 2);
+        EXPECT_EQ(m.BaudRate(), 57600);
+    });
+}
+
+} // namespace

@@ -1,0 +1,62 @@
+#pragma once
+// The master-module emulator on a pseudo-terminal, in real time: the tool opens
+// SlavePath() as its serial port. Output is paced at the emulator's baud rate
+// (ten bit times per byte) unless made unpaced. The emulator runs on its own
+// thread; reach it before Start() or through Locked().
+
+#include "MasterEmulator.h"
+
+#include <atomic>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+
+namespace vexa::test {
+
+class TPtyMasterEmulator : public TEmulatorHost {
+public:
+    explicit TPtyMasterEmulator(bool paced = true);
+    ~TPtyMasterEmulator() override;
+    TPtyMasterEmulator(const TPtyMasterEmulator&) = delete;
+    TPtyMasterEmulator& operator=(const TPtyMasterEmulator&) = delete;
+
+    const std::string& SlavePath() const { return slavePath_; }
+    TMasterEmulator& Emulator() { return emulator_; }
+
+    void Start();
+    void Stop();
+
+    // Runs fn with the emulator while its thread keeps off it.
+    template <typename Fn>
+    auto Locked(Fn&& fn)
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return fn(emulator_);
+    }
+
+    // TEmulatorHost (called on the emulator's thread)
+    int64_t NowUs() const override;
+    void SendBytes(const std::vector<uint8_t>& bytes) override;
+    void After(int64_t delayUs, std::function<void()> fn) override;
+
+private:
+    void Run();
+    void WriteDue(int64_t now);
+    int64_t NextDeadline() const;
+
+    bool paced_;
+    int masterFd_ = -1;
+    int slaveFd_ = -1;
+    std::string slavePath_;
+    std::mutex mutex_;
+    TMasterEmulator emulator_;
+    std::deque<uint8_t> output_;
+    int64_t nextByteUs_ = 0;
+    std::multimap<int64_t, std::function<void()>> timers_;
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
+
+} // namespace vexa::test

@@ -1,0 +1,337 @@
+// The development tool's start-up and shutdown, run in-process without a display
+// and without a serial port.
+
+#include "ToolTestEnvironment.h"
+
+#include "model/AppCodeList.h"
+#include "model/AppCodeStore.h"
+#include "model/AppCodeTable.h"
+#include "model/TempPaths.h"
+#include "tool/BackupFile.h"
+#include "tool/CommandLine.h"
+#include "tool/LastChanceHandler.h"
+#include "tool/MainWindow.h"
+#include "tool/MainWindowSettings.h"
+#include "tool/ProgramBody.h"
+#include "tool/SplashForm.h"
+#include "tool/StatusPanels.h"
+
+#include <QFile>
+#include <QScreen>
+#include <QTabWidget>
+#include <QTimer>
+#include <QtTest>
+
+using namespace vexa;
+using namespace vexa::test;
+
+namespace {
+
+// A stand-in for the code transform: distinct codes give distinct bytes.
+TAppCodeTransform StandInTransform(const std::string& code)
+{
+    TAppCodeTransform transform{};
+    transform[0] = 0x5A;
+    for (size_t i = 0; i < code.size() && i + 1 < transform.size(); ++i)
+        transform[i + 1] = static_cast<uint8_t>(code[i]);
+    return transform;
+}
+
+void WriteBackupFile()
+{
+    QFile file(BackupFilePath());
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("application");
+}
+
+} // namespace
+
+class ProgramBodyTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        EraseAllSettings();
+        DeleteBackupFile();
+        interaction_ = std::make_unique<ScriptedInteraction>();
+        InstallUserInteraction(interaction_.get());
+    }
+
+    void cleanup()
+    {
+        InstallUserInteraction(nullptr);
+        interaction_.reset();
+    }
+
+    void firstStartRunsOfflineAndStopsCleanly()
+    {
+        const QSize screen = QGuiApplication::primaryScreen()->size();
+        TProgramBody program({{}, {}});
+        program.Start();
+
+        TMainWindow* window = program.MainWindow();
+        QVERIFY(window);
+        QVERIFY(window->isVisible());
+        QVERIFY(!program.Ending());
+        QVERIFY(!CommandLineSend);
+        // Offline: no port, and nothing asked or reported.
+        QVERIFY(!window->StatusPanels()->Online());
+        QVERIFY(interaction_->shown.empty());
+        QCOMPARE(window->StatusPanels()->Message(), QStringLiteral("Welcome to VEXAdevelop"));
+        QVERIFY(window->History().isEmpty());
+        QCOMPARE(window->DocumentKind(), 255);
+        QCOMPARE(window->CurrentChannelId(), -1);
+        QCOMPARE(window->PageControl()->count(), 2);
+        QCOMPARE(window->PageControl()->tabText(0), QStringLiteral("System overview"));
+        QCOMPARE(window->PageControl()->tabText(1), QStringLiteral("Graph"));
+        QVERIFY(window->Splash());
+        QVERIFY(window->Splash()->isVisible());
+        QCOMPARE(AppCodeTable.AppCodeCount(), 1);
+
+        // The window opens at the top right, 700 wide (or the screen width), at most 800 high.
+        const TWindowPlacement placement = window->CurrentPlacement();
+        QCOMPARE(placement.windowState, int(wsNormal));
+        QCOMPARE(placement.top, 0);
+        QCOMPARE(placement.width, std::min(700, screen.width()));
+        QCOMPARE(placement.left, std::max(0, screen.width() - 700));
+        QCOMPARE(placement.height, std::min(800, screen.height() - 30));
+
+        // Closing the window ends the event loop; the settings are then on disk.
+        QTimer::singleShot(0, window, [window] { window->close(); });
+        QCOMPARE(program.RunEventLoop(), 0);
+        QVERIFY(window->Closing());
+        program.Finish();
+        QVERIFY(!program.MainWindow());
+
+        const auto settings = SettingsOnDisk();
+        QCOMPARE(settings->value("MainWindow/WindowState").toInt(), 0);
+        QCOMPARE(settings->value("MainWindow/Top").toInt(), 0);
+        QCOMPARE(settings->value("MainWindow/Left").toInt(), placement.left);
+        QCOMPARE(settings->value("MainWindow/Width").toInt(), placement.width);
+        QCOMPARE(settings->value("MainWindow/Height").toInt(), placement.height);
+        QCOMPARE(settings->value("Splash/DontShow").toBool(), false);
+        QCOMPARE(settings->value("Block/AutoStart").toBool(), true);
+        QCOMPARE(settings->value("Paths/FilePath").toString(), QStringLiteral("./"));
+        QCOMPARE(settings->value("Paths/omKTFilePath").toString(), QStringLiteral("./"));
+        QVERIFY(!settings->childGroups().contains(QStringLiteral("HistoryList")));
+        QVERIFY(interaction_->shown.empty());
+    }
+
+    void savedPlacementIsKeptOnTheDesktop_data()
+    {
+        QTest::addColumn<int>("savedTop");
+        QTest::addColumn<int>("savedLeft");
+        QTest::addColumn<int>("expectedTop");
+        QTest::addColumn<int>("expectedLeft");
+        QTest::newRow("below the desktop") << 5000 << 20 << 0 << 20;
+        QTest::newRow("wholly left of it") << 10 << -800 << 10 << 0;
+        QTest::newRow("partly left of it") << 10 << -600 << 10 << -600;
+        QTest::newRow("on it") << 40 << 30 << 40 << 30;
+    }
+
+    void savedPlacementIsKeptOnTheDesktop()
+    {
+        QFETCH(int, savedTop);
+        QFETCH(int, savedLeft);
+        QFETCH(int, expectedTop);
+        QFETCH(int, expectedLeft);
+        WriteWindowPlacement({wsNormal, savedTop, savedLeft, 450, 700});
+        CloseSettingsStore();
+
+        TProgramBody program({{}, {}});
+        program.Start();
+        const TWindowPlacement placement = program.MainWindow()->CurrentPlacement();
+        QCOMPARE(placement.top, expectedTop);
+        QCOMPARE(placement.left, expectedLeft);
+        QCOMPARE(placement.width, 700);
+        QCOMPARE(placement.height, 450);
+        program.Finish();
+    }
+
+    void maximisedWindowStoresItsNormalRectangle()
+    {
+        WriteWindowPlacement({wsMaximized, 30, 20, 400, 500});
+        CloseSettingsStore();
+        {
+            TProgramBody program({{}, {}});
+            program.Start();
+            QVERIFY(program.MainWindow()->isMaximized());
+            program.MainWindow()->close();
+            program.Finish();
+        }
+        {
+            const auto settings = SettingsOnDisk();
+            QCOMPARE(settings->value("MainWindow/WindowState").toInt(), 2);
+            QCOMPARE(settings->value("MainWindow/Top").toInt(), 30);
+            QCOMPARE(settings->value("MainWindow/Left").toInt(), 20);
+            QCOMPARE(settings->value("MainWindow/Height").toInt(), 400);
+            QCOMPARE(settings->value("MainWindow/Width").toInt(), 500);
+        }
+        // A maximised window closed from normal size: back to normal at the next start.
+        TProgramBody program({{}, {}});
+        program.Start();
+        TMainWindow* window = program.MainWindow();
+        QVERIFY(window->isMaximized());
+        window->showNormal();
+        QCOMPARE(window->CurrentPlacement(), (TWindowPlacement{wsNormal, 30, 20, 400, 500}));
+        program.Finish();
+        QCOMPARE(SettingsOnDisk()->value("MainWindow/WindowState").toInt(), 0);
+    }
+
+    void longCodesStayKnownButOutOfTheTable()
+    {
+        TAppCodeList codes;
+        for (int i = 0; i < 25; ++i)
+            codes.Add("code-" + std::to_string(i));
+        const std::string longCode = "sixteen-chars-xx";
+        QCOMPARE(longCode.size(), size_t(16));
+        codes.Add(longCode);
+        SaveAppCodes(codes, SettingsFolder().toStdString());
+
+        TProgramBody program({{}, StandInTransform});
+        program.Start();
+        QCOMPARE(KnownAppCodes.Count(), size_t(26));
+        QVERIFY(KnownAppCodes.Contains(longCode));
+        QCOMPARE(AppCodeTable.AppCodeCount(), 20);
+        QCOMPARE(AppCodeTable.CurrentAppCode(), 0);
+        QVERIFY(AppCodeTable.Slot(0) == TAppCodeTransform{});
+        QVERIFY(AppCodeTable.Slot(1) == StandInTransform("code-0"));
+        QVERIFY(AppCodeTable.Slot(19) == StandInTransform("code-18"));
+        QVERIFY(!AppCodeTable.HoldsTransform(StandInTransform(longCode)));
+        program.Finish();
+        QFile::remove(QString::fromStdString(AppCodesFileName(SettingsFolder().toStdString())));
+    }
+
+    void damagedCodeFileIsReportedAndStartGoesOn()
+    {
+        QDir().mkpath(SettingsFolder());
+        QFile file(QString::fromStdString(AppCodesFileName(SettingsFolder().toStdString())));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("[Application codes]\nCount=1\nA=not base64 at all!\n");
+        file.close();
+
+        TProgramBody program({{}, StandInTransform});
+        program.Start();
+        QVERIFY(program.MainWindow()->isVisible());
+        QCOMPARE(interaction_->shown.size(), size_t(1));
+        QCOMPARE(interaction_->shown[0].kind, mkError);
+        QCOMPARE(AppCodeTable.AppCodeCount(), 1);
+        program.Finish();
+        file.remove();
+    }
+
+    void commandLine_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<bool>("ending");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("none") << QStringList{} << false << QString();
+        QTest::newRow("/send alone") << QStringList{"/send"} << false << QString();
+        QTest::newRow("/send file") << QStringList{"/send", "/nowhere/My", "Apps/test.idt"} << true
+                                    << "Cannot find file: /nowhere/My Apps/test.idt";
+        QTest::newRow("/SEND is a file") << QStringList{"/SEND", "x.idt"} << false
+                                         << "Cannot find file: /SEND x.idt";
+        QTest::newRow("file") << QStringList{"/nowhere/plan.idt"} << false
+                              << "Cannot find file: /nowhere/plan.idt";
+    }
+
+    void commandLine()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(bool, ending);
+        QFETCH(QString, message);
+
+        TProgramBody program({arguments, {}});
+        program.Start();
+        QCOMPARE(program.Ending(), ending);
+        QCOMPARE(CommandLineSend, ending);
+        if (message.isEmpty()) {
+            QVERIFY(interaction_->shown.empty());
+        } else {
+            QCOMPARE(interaction_->shown.size(), size_t(1));
+            QCOMPARE(QString::fromStdString(interaction_->shown[0].text), message);
+            QCOMPARE(interaction_->shown[0].kind, mkError);
+            QCOMPARE(interaction_->shown[0].buttons, unsigned(mbOK));
+            QCOMPARE(interaction_->shown[0].defaultButton, 2);
+        }
+        if (ending) {
+            // The event loop ends as soon as it starts.
+            QCOMPARE(program.RunEventLoop(), 0);
+        }
+        program.Finish();
+    }
+
+    void backupFileIsOfferedAndDeletedAtExit()
+    {
+        WriteBackupFile();
+        interaction_->answers = {mrNo};
+        TProgramBody program({{}, {}});
+        program.Start();
+        QCOMPARE(interaction_->shown.size(), size_t(1));
+        const ShownMessage& offer = interaction_->shown[0];
+        QCOMPARE(offer.text, std::string(BackupOfferText));
+        QCOMPARE(offer.kind, mkConfirmation);
+        QCOMPARE(offer.buttons, unsigned(mbYes | mbNo));
+        QCOMPARE(offer.helpContext, 0);
+        QCOMPARE(offer.defaultButton, 2);
+        QVERIFY(BackupFileExists());
+        program.Finish();
+        QVERIFY(!BackupFileExists());
+    }
+
+    void backupFileAcceptedGoesToOpening()
+    {
+        WriteBackupFile();
+        interaction_->answers = {mrYes};
+        TProgramBody program({{}, {}});
+        program.Start();
+        // Opening a file is not part of this build: the attempt is reported, start-up goes on.
+        QCOMPARE(interaction_->shown.size(), size_t(2));
+        QCOMPARE(interaction_->shown[1].kind, mkError);
+        QVERIFY(QString::fromStdString(interaction_->shown[1].text).contains(BackupFilePath()));
+        QVERIFY(program.MainWindow()->isVisible());
+        program.Finish();
+    }
+
+    void sendCommandLineSkipsTheBackupOffer()
+    {
+        WriteBackupFile();
+        TProgramBody program({{"/send", "/nowhere/a.idt"}, {}});
+        program.Start();
+        QCOMPARE(interaction_->shown.size(), size_t(1));
+        QVERIFY(interaction_->shown[0].text.starts_with("Cannot find file: "));
+        program.Finish();
+        QVERIFY(!BackupFileExists());
+    }
+
+    void backupFolderIsPrivate()
+    {
+        const QFileInfo folder(QString::fromStdString(PrivateTempFolder()));
+        QVERIFY(folder.isDir());
+        QCOMPARE(int(folder.permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
+                                             QFile::ReadOther | QFile::WriteOther | QFile::ExeOther)),
+                 0);
+    }
+
+    void historyIsReadAndWrittenBack()
+    {
+        WriteHistory({"/a.idt", "/b.idl"});
+        CloseSettingsStore();
+        TProgramBody program({{}, {}});
+        program.Start();
+        QCOMPARE(program.MainWindow()->History(), (QStringList{"/a.idt", "/b.idl"}));
+        program.Finish();
+        const auto settings = SettingsOnDisk();
+        settings->beginGroup("HistoryList");
+        QCOMPARE(settings->childKeys(), (QStringList{"File0", "File1"}));
+        QCOMPARE(settings->value("File1").toString(), QStringLiteral("/b.idl"));
+    }
+
+private:
+    std::unique_ptr<ScriptedInteraction> interaction_;
+};
+
+VEXA_TOOL_TEST_MAIN(ProgramBodyTest)
+
+#include "ProgramBodyTest.moc"
