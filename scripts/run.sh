@@ -5,7 +5,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/scripts/build.sh"
 program="$root/build/apps/vexadev/vexadev"
 if [[ ! -x "$program" ]]; then
-  echo "vexadev is not part of this build yet: the model libraries and their tests are." >&2
+  echo "The build did not produce $program." >&2
   exit 1
 fi
 exec "$program" "$@"

@@ -1,5 +1,6 @@
 #include "tool/MainWindow.h"
 
+#include "link/ComInterface.h"
 #include "model/Exceptions.h"
 #include "tool/AboutBox.h"
 #include "tool/BackupFile.h"
@@ -21,7 +22,8 @@
 
 namespace vexa {
 
-TMainWindow::TMainWindow(QWidget* parent) : QMainWindow(parent)
+TMainWindow::TMainWindow(std::unique_ptr<TComInterface> link, QWidget* parent)
+    : QMainWindow(parent), link_(std::move(link))
 {
     setObjectName(QStringLiteral("MainWindow"));
     setWindowTitle(QString::fromLatin1(ApplicationTitle));
@@ -38,6 +40,7 @@ TMainWindow::TMainWindow(QWidget* parent) : QMainWindow(parent)
     statusPanels_->SetMessage(QString::fromLatin1(WelcomeText));
     statusPanels_->SetApplicationText({});
     statusPanels_->SetWidths(StatusPanelWidthsFor(width()));
+    ConnectLink();
     documentKind_ = NoDocumentKind;
 }
 
@@ -96,6 +99,16 @@ void TMainWindow::CreateStatusBar()
     statusBar()->setSizeGripEnabled(false);
     statusBar()->addWidget(statusPanels_, 1);
 }
+
+void TMainWindow::ConnectLink()
+{
+    if (!link_)
+        return;
+    connect(link_.get(), &TComInterface::OnOpenChanged, this, &TMainWindow::OnlineChanged);
+    connect(link_.get(), &TComInterface::OnStatus, this, &TMainWindow::LinkStatusChanged);
+}
+
+void TMainWindow::LinkStatusChanged(const QString& text) { statusPanels_->SetLinkStatus(text); }
 
 void TMainWindow::ApplyPlacement(const TWindowPlacement& placement)
 {
@@ -211,6 +224,8 @@ void TMainWindow::closeEvent(QCloseEvent* event)
         return;
     }
     StopMeasuring();
+    if (link_)
+        link_->DisconnectEvents();
     event->accept();
     // Closing the main window ends the program, whatever other windows are open.
     QCoreApplication::quit();
@@ -287,6 +302,8 @@ void TMainWindow::SaveSettingsAndRelease()
     WriteHistory(HistoryForExit(history_, documentKind_, QString()));
     history_.clear();
     DeleteBackupFile();
+    // Freeing the link closes its port.
+    link_.reset();
     SettingsStore().sync();
 }
 

@@ -4,6 +4,7 @@
 // the window's settings and frees what the window owns); closeEvent() is the
 // close query; customEvent() handles the private messages posted to it.
 
+#include "link/ComInterface.h"
 #include "tool/WindowPlacement.h"
 
 #include <QMainWindow>
@@ -11,6 +12,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <memory>
 
 class QAction;
 class QMenu;
@@ -30,7 +32,9 @@ public:
     static constexpr int NoDocumentKind = 255;
     static constexpr const char* WelcomeText = "Welcome to VEXAdevelop";
 
-    explicit TMainWindow(QWidget* parent = nullptr);
+    // The window takes over the link (none for a window without one) and frees
+    // it when it is destroyed, which closes the port.
+    explicit TMainWindow(std::unique_ptr<TComInterface> link = nullptr, QWidget* parent = nullptr);
     ~TMainWindow() override;
 
     // Placement: the saved rectangle and state are given before the window is
@@ -65,6 +69,7 @@ public:
     QWidget* GraphPage() const { return tsGraph_; }
     TStatusPanels* StatusPanels() const { return statusPanels_; }
     QToolBar* ToolBar() const { return toolBar_; }
+    TComInterface* Link() const { return link_.get(); }
 
     void miAboutClick();
     void miExitClick();
@@ -81,6 +86,8 @@ private:
     void CreateToolBar();
     void CreatePages();
     void CreateStatusBar();
+    void ConnectLink();
+    void LinkStatusChanged(const QString& text);
     void WMCloseSplash();
     void WMNextPage(std::intptr_t next);
     void SaveSettingsAndRelease();
@@ -92,6 +99,7 @@ private:
     int currentChannelId_ = -1;
     bool autoStart_ = true;
     QPointer<TSplashForm> splash_;
+    std::unique_ptr<TComInterface> link_;
     // The placement given at start, and the distance from the frame's corner to
     // the client area's as last seen in the normal state: together they give the
     // restored rectangle of a window that is maximised or minimised now.

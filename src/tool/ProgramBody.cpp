@@ -2,8 +2,12 @@
 
 #include "desktop/QtUserInteraction.h"
 #include "desktop/VersionInfo.h"
+#include "link/ComInterface.h"
+#include "link/SerialLinkPort.h"
 #include "model/AppCodeList.h"
 #include "model/AppCodeStore.h"
+#include "model/AppCodeTable.h"
+#include "model/CodeTransform.h"
 #include "model/Exceptions.h"
 #include "model/UserInteraction.h"
 #include "model/Version.h"
@@ -87,8 +91,11 @@ void TProgramBody::Start()
     CommandLineSend = false;
     ending_ = false;
 
-    // The link to the master joins here: it reads "Communication" and opens its
-    // port (a busy or missing port leaves the program offline).
+    // The link reads "Communication" and opens its port at once; a busy or
+    // missing port is reported and leaves the program offline.
+    std::unique_ptr<TLinkPort> port =
+        options_.makeLinkPort ? options_.makeLinkPort() : std::make_unique<TSerialLinkPort>();
+    link_ = std::make_unique<TComInterface>(std::move(port), SettingsStore(), false);
 
     LoadKnownAppCodes();
 
@@ -124,8 +131,7 @@ void TProgramBody::Start()
     mainWindow_->activateWindow();
     mainWindow_->setFocus();
     RestoreCursor();
-    // Until the link is built the program is always offline.
-    mainWindow_->OnlineChanged(false);
+    mainWindow_->OnlineChanged(LinkOnline);
     if (!ToolProperties.alwaysOnTop && mainWindow_->Splash())
         mainWindow_->Splash()->setWindowFlag(Qt::WindowStaysOnTopHint, false);
 }
@@ -157,16 +163,13 @@ void TProgramBody::LoadKnownAppCodes()
 
 void TProgramBody::CreateSplash() { splash_ = new TSplashForm; }
 
-void TProgramBody::CreateMainWindow() { mainWindow_ = std::make_unique<TMainWindow>(); }
+void TProgramBody::CreateMainWindow() { mainWindow_ = std::make_unique<TMainWindow>(std::move(link_)); }
 
 void TProgramBody::FillLinkCodeTable()
 {
     // Codes too long for a transform stay in KnownAppCodes (and so in
     // "AppCodes.ini" when it is saved again); the table passes over them.
-    if (options_.makeCodeTransform)
-        AppCodeTable.FillFromCodes(KnownAppCodes, options_.makeCodeTransform);
-    else
-        AppCodeTable = TAppCodeTable{};
+    AppCodeTable.FillFromCodes(KnownAppCodes, MakeCodeTransform);
 }
 
 void TProgramBody::RunCommandLine()
@@ -214,7 +217,9 @@ void TProgramBody::RestoreCursor()
 int RunDevelopTool(const QStringList& arguments)
 {
     InstallQtUserInteraction();
-    TProgramBody program({arguments, {}});
+    TStartOptions options;
+    options.arguments = arguments;
+    TProgramBody program(std::move(options));
     program.Start();
     const int result = program.RunEventLoop();
     program.Finish();

@@ -2,16 +2,19 @@
 // The development tool's program body: what is created, read and shown before
 // the event loop runs, in this order, and what is freed after it ends.
 //
-//   settings store and the main window's saved placement; the known application
+//   settings store and the main window's saved placement; the link to the
+//   master (offline, after a message, when its port is busy or missing); the known application
 //   codes from "AppCodes.ini"; the splash window unless "Splash"/"DontShow"; the
 //   main window with that placement; the link's code table; "Properties" and
 //   "Paths"; the command line; the offer to reopen "backup.idt"; the event loop.
 
-#include "model/AppCodeTable.h"
+#include "link/ComInterface.h"
+#include "link/LinkPort.h"
 #include "tool/CommandLine.h"
 
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 namespace vexa {
@@ -22,9 +25,8 @@ class TSplashForm;
 struct TStartOptions {
     // The command line without the program's name.
     QStringList arguments;
-    // Turns a code into the 16 bytes the link sends. Without it the link's code
-    // table holds only slot 0 (no code).
-    TMakeCodeTransform makeCodeTransform;
+    // The port under the link; without it the serial port the settings name.
+    std::function<std::unique_ptr<TLinkPort>()> makeLinkPort;
 };
 
 class TProgramBody {
@@ -58,6 +60,8 @@ private:
     TStartOptions options_;
     std::unique_ptr<TMainWindow> mainWindow_;
     TSplashForm* splash_ = nullptr;
+    // The link from its creation until the main window takes it over.
+    std::unique_ptr<TComInterface> link_;
     bool busyCursor_ = false;
     bool ending_ = false;
 };

@@ -3,9 +3,12 @@
 
 #include "ToolTestEnvironment.h"
 
+#include "link/ComInterface.h"
+#include "link/FakeLinkPort.h"
 #include "model/AppCodeList.h"
 #include "model/AppCodeStore.h"
 #include "model/AppCodeTable.h"
+#include "model/CodeTransform.h"
 #include "model/TempPaths.h"
 #include "tool/BackupFile.h"
 #include "tool/CommandLine.h"
@@ -27,14 +30,25 @@ using namespace vexa::test;
 
 namespace {
 
-// A stand-in for the code transform: distinct codes give distinct bytes.
-TAppCodeTransform StandInTransform(const std::string& code)
+// No serial port: the configured device does not exist.
+const QString MissingPort = QStringLiteral("/nonexistent/ttyVEXA");
+
+TStartOptions Options(const QStringList& arguments = {})
 {
-    TAppCodeTransform transform{};
-    transform[0] = 0x5A;
-    for (size_t i = 0; i < code.size() && i + 1 < transform.size(); ++i)
-        transform[i + 1] = static_cast<uint8_t>(code[i]);
-    return transform;
+    TStartOptions options;
+    options.arguments = arguments;
+    return options;
+}
+
+// Every start without a port tells the user once, then runs offline.
+void TakePortMessage(ScriptedInteraction& interaction)
+{
+    QVERIFY(!interaction.shown.empty());
+    QCOMPARE(QString::fromStdString(interaction.shown.front().text), QStringLiteral("Port is missing"));
+    QCOMPARE(interaction.shown.front().kind, mkError);
+    QCOMPARE(interaction.shown.front().buttons, unsigned(mbOK));
+    interaction.shown.erase(interaction.shown.begin());
+    QVERIFY(!LinkOnline);
 }
 
 void WriteBackupFile()
@@ -53,6 +67,7 @@ private slots:
     void init()
     {
         EraseAllSettings();
+        SettingsStore().setValue("Communication/ComPort", MissingPort);
         DeleteBackupFile();
         interaction_ = std::make_unique<ScriptedInteraction>();
         InstallUserInteraction(interaction_.get());
@@ -67,8 +82,9 @@ private slots:
     void firstStartRunsOfflineAndStopsCleanly()
     {
         const QSize screen = QGuiApplication::primaryScreen()->size();
-        TProgramBody program({{}, {}});
+        TProgramBody program(Options());
         program.Start();
+        TakePortMessage(*interaction_);
 
         TMainWindow* window = program.MainWindow();
         QVERIFY(window);
@@ -118,6 +134,55 @@ private slots:
         QVERIFY(interaction_->shown.empty());
     }
 
+    void busyPortIsReportedAndTheProgramRunsOffline()
+    {
+        TVirtualClock clock;
+        TStartOptions options = Options();
+        options.makeLinkPort = [&clock] {
+            auto port = std::make_unique<TFakeLinkPort>(clock);
+            port->SetOpenResult(TPortOpenResult::Busy);
+            return port;
+        };
+        TProgramBody program(std::move(options));
+        program.Start();
+        QCOMPARE(interaction_->shown.size(), size_t(1));
+        QCOMPARE(QString::fromStdString(interaction_->shown[0].text),
+                 "Serial port " + MissingPort +
+                     " is already open. Please close the program that is using the port or use another port.");
+        QVERIFY(!LinkOnline);
+        QVERIFY(!program.MainWindow()->StatusPanels()->Online());
+        QCOMPARE(ComInterface, program.MainWindow()->Link());
+        program.Finish();
+        QVERIFY(!ComInterface);
+    }
+
+    void openPortShowsOnlineAndClosesAtExit()
+    {
+        TVirtualClock clock;
+        TFakeLinkPort* port = nullptr;
+        TStartOptions options = Options();
+        options.makeLinkPort = [&clock, &port] {
+            auto made = std::make_unique<TFakeLinkPort>(clock);
+            port = made.get();
+            return made;
+        };
+        TProgramBody program(std::move(options));
+        program.Start();
+        QVERIFY(interaction_->shown.empty());
+        QVERIFY(LinkOnline);
+        TMainWindow* window = program.MainWindow();
+        QVERIFY(window->StatusPanels()->Online());
+        // The lamp follows the port.
+        port->Close();
+        QVERIFY(!window->StatusPanels()->Online());
+        QString failure;
+        port->Open(failure);
+        QVERIFY(window->StatusPanels()->Online());
+        window->close();
+        program.Finish();
+        QVERIFY(!ComInterface);
+    }
+
     void savedPlacementIsKeptOnTheDesktop_data()
     {
         QTest::addColumn<int>("savedTop");
@@ -139,8 +204,9 @@ private slots:
         WriteWindowPlacement({wsNormal, savedTop, savedLeft, 450, 700});
         CloseSettingsStore();
 
-        TProgramBody program({{}, {}});
+        TProgramBody program(Options());
         program.Start();
+        TakePortMessage(*interaction_);
         const TWindowPlacement placement = program.MainWindow()->CurrentPlacement();
         QCOMPARE(placement.top, expectedTop);
         QCOMPARE(placement.left, expectedLeft);
@@ -154,8 +220,9 @@ private slots:
         WriteWindowPlacement({wsMaximized, 30, 20, 400, 500});
         CloseSettingsStore();
         {
-            TProgramBody program({{}, {}});
+            TProgramBody program(Options());
             program.Start();
+            TakePortMessage(*interaction_);
             QVERIFY(program.MainWindow()->isMaximized());
             program.MainWindow()->close();
             program.Finish();
@@ -169,8 +236,9 @@ private slots:
             QCOMPARE(settings->value("MainWindow/Width").toInt(), 500);
         }
         // A maximised window closed from normal size: back to normal at the next start.
-        TProgramBody program({{}, {}});
+        TProgramBody program(Options());
         program.Start();
+        TakePortMessage(*interaction_);
         TMainWindow* window = program.MainWindow();
         QVERIFY(window->isMaximized());
         window->showNormal();
@@ -189,16 +257,17 @@ private slots:
         codes.Add(longCode);
         SaveAppCodes(codes, SettingsFolder().toStdString());
 
-        TProgramBody program({{}, StandInTransform});
+        TProgramBody program(Options());
         program.Start();
+        TakePortMessage(*interaction_);
         QCOMPARE(KnownAppCodes.Count(), size_t(26));
         QVERIFY(KnownAppCodes.Contains(longCode));
         QCOMPARE(AppCodeTable.AppCodeCount(), 20);
         QCOMPARE(AppCodeTable.CurrentAppCode(), 0);
         QVERIFY(AppCodeTable.Slot(0) == TAppCodeTransform{});
-        QVERIFY(AppCodeTable.Slot(1) == StandInTransform("code-0"));
-        QVERIFY(AppCodeTable.Slot(19) == StandInTransform("code-18"));
-        QVERIFY(!AppCodeTable.HoldsTransform(StandInTransform(longCode)));
+        QVERIFY(AppCodeTable.Slot(1) == MakeCodeTransform("code-0"));
+        QVERIFY(AppCodeTable.Slot(19) == MakeCodeTransform("code-18"));
+        QVERIFY(!AppCodeTable.HoldsTransform(MakeCodeTransform(longCode)));
         program.Finish();
         QFile::remove(QString::fromStdString(AppCodesFileName(SettingsFolder().toStdString())));
     }
@@ -211,8 +280,9 @@ private slots:
         file.write("[Application codes]\nCount=1\nA=not base64 at all!\n");
         file.close();
 
-        TProgramBody program({{}, StandInTransform});
+        TProgramBody program(Options());
         program.Start();
+        TakePortMessage(*interaction_);
         QVERIFY(program.MainWindow()->isVisible());
         QCOMPARE(interaction_->shown.size(), size_t(1));
         QCOMPARE(interaction_->shown[0].kind, mkError);
@@ -242,8 +312,9 @@ private slots:
         QFETCH(bool, ending);
         QFETCH(QString, message);
 
-        TProgramBody program({arguments, {}});
+        TProgramBody program(Options(arguments));
         program.Start();
+        TakePortMessage(*interaction_);
         QCOMPARE(program.Ending(), ending);
         QCOMPARE(CommandLineSend, ending);
         if (message.isEmpty()) {
@@ -266,8 +337,9 @@ private slots:
     {
         WriteBackupFile();
         interaction_->answers = {mrNo};
-        TProgramBody program({{}, {}});
+        TProgramBody program(Options());
         program.Start();
+        TakePortMessage(*interaction_);
         QCOMPARE(interaction_->shown.size(), size_t(1));
         const ShownMessage& offer = interaction_->shown[0];
         QCOMPARE(offer.text, std::string(BackupOfferText));
@@ -284,8 +356,9 @@ private slots:
     {
         WriteBackupFile();
         interaction_->answers = {mrYes};
-        TProgramBody program({{}, {}});
+        TProgramBody program(Options());
         program.Start();
+        TakePortMessage(*interaction_);
         // Opening a file is not part of this build: the attempt is reported, start-up goes on.
         QCOMPARE(interaction_->shown.size(), size_t(2));
         QCOMPARE(interaction_->shown[1].kind, mkError);
@@ -297,8 +370,9 @@ private slots:
     void sendCommandLineSkipsTheBackupOffer()
     {
         WriteBackupFile();
-        TProgramBody program({{"/send", "/nowhere/a.idt"}, {}});
+        TProgramBody program(Options({"/send", "/nowhere/a.idt"}));
         program.Start();
+        TakePortMessage(*interaction_);
         QCOMPARE(interaction_->shown.size(), size_t(1));
         QVERIFY(interaction_->shown[0].text.starts_with("Cannot find file: "));
         program.Finish();
@@ -318,8 +392,9 @@ private slots:
     {
         WriteHistory({"/a.idt", "/b.idl"});
         CloseSettingsStore();
-        TProgramBody program({{}, {}});
+        TProgramBody program(Options());
         program.Start();
+        TakePortMessage(*interaction_);
         QCOMPARE(program.MainWindow()->History(), (QStringList{"/a.idt", "/b.idl"}));
         program.Finish();
         const auto settings = SettingsOnDisk();

@@ -25,13 +25,15 @@ struct ShownMessage {
     int defaultButton;
 };
 
+// Records every box; questions take their answers from `answers` in order.
 class ScriptedInteraction : public UserInteraction {
 public:
     int ShowMessageBox(const std::string& text, TMsgKind kind, unsigned buttons, int helpContext,
                        int defaultButton) override
     {
         shown.push_back({text, kind, buttons, helpContext, defaultButton});
-        if (answers.empty())
+        // A box with one button has one answer; the script is for questions.
+        if (answers.empty() || buttons == mbOK)
             return DefaultButtonResult(buttons, defaultButton);
         const int answer = answers.front();
         answers.pop_front();
