@@ -10,6 +10,7 @@
 #include "model/ApplInfo.h"
 #include "model/Channel.h"
 #include "model/Codepage.h"
+#include "model/Descrambler.h"
 #include "model/DigObject.h"
 #include "model/MathObject.h"
 #include "model/Module.h"
@@ -49,10 +50,12 @@ public:
     std::vector<uint8_t> Application(const TApplInfo& appl, const std::vector<uint8_t>& codeField = {}) const
     {
         BlockBuilder b;
-        if (codeField.empty())
+        if (!codeField.empty())
+            b.Raw(codeField.data(), 16);
+        else if (format_ >= 207)
             b.Raw(appl.CodeTransform.data(), 16);
         else
-            b.Raw(codeField.data(), 16);
+            b.Raw(ScrambledCodeField("", OldCodeScrambleKey).data(), 16);
         b.Byte(static_cast<uint8_t>(format_ / 100)).Byte(static_cast<uint8_t>(format_ % 100));
         if (format_ >= 201)
             b.Byte(4).Byte(2).U32(77);
