@@ -103,4 +103,23 @@ bool SameTextIgnoringCase(std::string_view a, std::string_view b)
     return posA == a.size() && posB == b.size();
 }
 
+int CompareTextIgnoringCase(std::string_view a, std::string_view b)
+{
+    size_t posA = 0;
+    size_t posB = 0;
+    while (posA < a.size() && posB < b.size()) {
+        size_t lengthA = 0;
+        size_t lengthB = 0;
+        const char32_t cpA = FoldCase(DecodeAt(a, posA, lengthA));
+        const char32_t cpB = FoldCase(DecodeAt(b, posB, lengthB));
+        if (cpA != cpB)
+            return cpA < cpB ? -1 : 1;
+        posA += lengthA;
+        posB += lengthB;
+    }
+    if (posA == a.size())
+        return posB == b.size() ? 0 : -1;
+    return 1;
+}
+
 } // namespace vexa

@@ -15,5 +15,9 @@ size_t Utf8CharCount(std::string_view text);
 // A-Z, the accented Latin-1 letters, Š Œ Ž Ÿ. Other characters compare exactly;
 // malformed bytes compare as themselves.
 bool SameTextIgnoringCase(std::string_view a, std::string_view b);
+// Order without regard to letter case (the same folding), character by character
+// by code point; a text that is the start of another comes first. Negative when
+// a comes before b, 0 when they are the same text but for case, else positive.
+int CompareTextIgnoringCase(std::string_view a, std::string_view b);
 
 } // namespace vexa
