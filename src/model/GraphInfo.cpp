@@ -1,0 +1,72 @@
+#include "model/GraphInfo.h"
+
+#include "model/Numbers.h"
+
+#include <stdexcept>
+#include <string>
+
+namespace vexa {
+
+uint16_t SampleInterval = 50;
+int32_t PlotPointCount = 0;
+
+TGraphInfo::TGraphInfo()
+{
+    for (auto* lists : {&Samples, &PreTrigger, &PlotValues, &PlotMin, &PlotMax})
+        for (TSingleList& list : *lists)
+            list.Expand();
+    Visible.fill(true);
+}
+
+size_t TGraphInfo::Slot(int slot)
+{
+    if (slot < 0 || slot >= GraphSlotCount)
+        throw std::out_of_range("graph slot " + std::to_string(slot));
+    return static_cast<size_t>(slot);
+}
+
+int TGraphInfo::LoggedSlots() const
+{
+    if (ChannelCount < 0)
+        return 0;
+    return ChannelCount > GraphSlotCount ? GraphSlotCount : ChannelCount;
+}
+
+void TGraphInfo::Clear()
+{
+    ViewStart = 0;
+    ViewEnd = GraphPageMs;
+    LeftCursor = 0;
+    RightCursor = GraphPageMs;
+    FirstSample = true;
+    if (HasData) {
+        HasData = false;
+        for (auto* lists : {&Samples, &PlotValues, &PlotMin, &PlotMax})
+            for (TSingleList& list : *lists)
+                list.Clear();
+        Title.clear();
+        Comment.clear();
+    }
+}
+
+void TGraphInfo::FinishLog(int32_t sampleCount)
+{
+    const int64_t end = static_cast<int64_t>(sampleCount) * SampleInterval;
+    ViewStart = 0;
+    ViewEnd = static_cast<int32_t>(end);
+    LeftCursor = ViewStart;
+    RightCursor = ViewEnd;
+    HasData = true;
+}
+
+std::string TGraphInfo::GetDurationText() const
+{
+    const double seconds = ViewEnd / 1000.0;
+    if (seconds < 120)
+        return FormatFixed(seconds, 7, 2) + " seconds";
+    if (seconds < 7200)
+        return FormatFixed(seconds / 60, 7, 1) + " minutes";
+    return FormatFixed(seconds / 3600, 7, 1) + " hurs";
+}
+
+} // namespace vexa
