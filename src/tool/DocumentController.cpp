@@ -90,10 +90,23 @@ void TDocumentController::SetDocument(uint8_t kind, const std::string& name, boo
     Call(Hooks.documentShown);
 }
 
+bool TDocumentController::CanOpen(TDocumentFileType type) const
+{
+    switch (type) {
+    case TDocumentFileType::GraphLog: return bool(Hooks.openGraphFile);
+    case TDocumentFileType::ErrorLog: return bool(Hooks.readErrorLog);
+    case TDocumentFileType::Update: return bool(Hooks.updateSystemSoftware);
+    case TDocumentFileType::Application: return true;
+    }
+    return false;
+}
+
 void TDocumentController::OpenFile(const std::string& fileName)
 {
     // Checks that refuse the file before anything changes.
     const TDocumentFileType type = CheckFileToOpen(fileName);
+    if (!CanOpen(type))
+        throw Exception("Unknown file type: " + FileExtension(fileName));
     if (type == TDocumentFileType::ErrorLog && Ask(Hooks.errorLogWindowShowing))
         throw EFileError(LogWindowShowingText);
 
@@ -104,8 +117,6 @@ void TDocumentController::OpenFile(const std::string& fileName)
         Call(Hooks.processEvents);
         switch (type) {
         case TDocumentFileType::GraphLog:
-            if (!Hooks.openGraphFile)
-                throw Exception("Unknown file type: " + FileExtension(fileName));
             Hooks.openGraphFile(fileName);
             break;
         case TDocumentFileType::Application:
@@ -113,8 +124,6 @@ void TDocumentController::OpenFile(const std::string& fileName)
             SetDocument(dkApplicationFile, fileName, true);
             break;
         case TDocumentFileType::ErrorLog:
-            if (!Hooks.readErrorLog)
-                throw Exception("Unknown file type: " + FileExtension(fileName));
             Hooks.readErrorLog(fileName);
             SetDocument(dkApplicationFile, fileName, true);
             if (!CommandLineSend)
@@ -125,8 +134,6 @@ void TDocumentController::OpenFile(const std::string& fileName)
                 CurrentUserInteraction().ShowMessageBox(ViaModemText, mkError, mbOK, 0, 2);
                 break;
             }
-            if (!Hooks.updateSystemSoftware)
-                throw Exception("Unknown file type: " + FileExtension(fileName));
             Hooks.updateSystemSoftware(fileName);
             break;
         }

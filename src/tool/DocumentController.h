@@ -11,6 +11,7 @@
 // log while the log window shows), and the empty document otherwise; the error
 // box says why.
 
+#include "tool/DocumentFiles.h"
 #include "tool/DocumentState.h"
 #include "tool/SaveAsChoice.h"
 
@@ -120,6 +121,8 @@ private:
     void Call(const std::function<void()>& hook) const;
     bool Ask(const std::function<bool()>& hook) const;
     void SettleChannelEdits() const;
+    // A type whose reader this program has not got is refused like an unknown one.
+    bool CanOpen(TDocumentFileType type) const;
 
     TApplInfo& applInfo_;
     TDocumentState state_;

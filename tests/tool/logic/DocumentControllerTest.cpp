@@ -3,6 +3,8 @@
 #include "ScriptedUserInteraction.h"
 #include "TempDir.h"
 #include "model/ApplInfo.h"
+#include "model/ErrorLog.h"
+#include "model/Exceptions.h"
 #include "model/MappedFile.h"
 #include "model/Module.h"
 #include "model/ModuleTypes.h"
@@ -53,6 +55,12 @@ protected:
             }
             return NextChoice();
         };
+        docs.Hooks.readErrorLog = [this](const std::string& fileName) {
+            errorLog.Clear();
+            errorLog.LoadFromFile(fileName, appl);
+        };
+        docs.Hooks.errorLogWindowShowing = [this] { return logWindowShowing; };
+        docs.Hooks.showErrorLogWindow = [this] { ++logWindowShown; };
         docs.SetDocument(dkEmpty, {}, true);
     }
 
@@ -78,6 +86,17 @@ protected:
         return path;
     }
 
+    // An error/event log file that embeds an application with the description.
+    std::string ErrorLogFile(const std::string& name, const std::string& description)
+    {
+        TApplInfo embedded;
+        embedded.AddModule(TModuleId(mtHVQ << 8));
+        embedded.SetDescription(description);
+        const std::string path = dir.File(name);
+        TErrorLog().SaveToFile(path, embedded);
+        return path;
+    }
+
     void Change() { appl.SetDescription(appl.Description + "+"); }
 
     std::string LastBox() const { return user.Boxes.empty() ? std::string() : user.Boxes.back().Text; }
@@ -85,6 +104,9 @@ protected:
     TempDir dir;
     ScriptedUserInteraction user;
     TApplInfo appl;
+    TErrorLog errorLog;
+    bool logWindowShowing = false;
+    int logWindowShown = 0;
     TDocumentController docs{appl, {}, dir.Path() + "/"};
     std::deque<std::string> choices;  // file dialog answers; "" cancels
     std::deque<int> saveFilters;      // the filter the user picks in the save dialog
@@ -125,6 +147,12 @@ TEST_F(DocumentControllerTest, OpenCases)
     const std::string backup = dir.File("good.id%");
     std::filesystem::copy_file(good, backup);
     const std::string missing = dir.File("missing.idt");
+    const std::string log = ErrorLogFile("log.ide", "Logged");
+    const std::string logUpper = ErrorLogFile("LOG2.IDE", "Logged 2");
+    bytes = ReadBytes(log);
+    bytes.resize(bytes.size() - 3);
+    const std::string shortLog = dir.File("short.ide");
+    WriteBytes(shortLog, bytes);
 
     const struct {
         std::string file;
@@ -142,6 +170,10 @@ TEST_F(DocumentControllerTest, OpenCases)
         {missing, dkApplicationFile, previous, "Previous", "Cannot find file: " + missing},
         {notes, dkApplicationFile, previous, "Previous", "Unknown file type: .txt"},
         {backup, dkApplicationFile, previous, "Previous", "Unknown file type: .id%"},
+        {log, dkApplicationFile, log, "Logged", ""},
+        {logUpper, dkApplicationFile, logUpper, "Logged 2", ""},
+        {shortLog, dkEmpty, "NoName.idt", "", ReadErrorText},
+        {dir.File("missing.ide"), dkApplicationFile, previous, "Previous", "Cannot find file: " + dir.File("missing.ide")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
@@ -163,9 +195,23 @@ TEST_F(DocumentControllerTest, OpenCases)
         for (const std::string& entry : docs.History())
             EXPECT_NE(entry, docs.DocumentName());
     }
+    EXPECT_EQ(logWindowShown, 2);  // once for each log opened
     // The folder of the last file opened through the dialog is where the next dialog starts.
     EXPECT_EQ(docs.FilePath(), dir.Path() + "/");
     EXPECT_EQ(openFolders.back(), dir.Path() + "/");
+}
+
+TEST_F(DocumentControllerTest, ErrorLogOpenedWhileTheLogWindowShowsKeepsTheDocument)
+{
+    const std::string previous = Application("previous.idt", "Previous");
+    const std::string log = ErrorLogFile("log.ide", "Logged");
+    ASSERT_TRUE(docs.OpenAndReport(previous));
+    logWindowShowing = true;
+    EXPECT_FALSE(docs.OpenAndReport(log));
+    EXPECT_EQ(LastBox(), LogWindowShowingText);
+    EXPECT_EQ(docs.DocumentName(), previous);
+    EXPECT_EQ(appl.Description, "Previous");
+    EXPECT_EQ(logWindowShown, 0);
 }
 
 TEST_F(DocumentControllerTest, SaveQuestionAndItsAnswers)
