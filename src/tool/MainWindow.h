@@ -21,6 +21,9 @@ class QToolBar;
 
 namespace vexa {
 
+class TApplInfo;
+class TDocumentController;
+class TErrorLog;
 class TSplashForm;
 class TStatusPanels;
 
@@ -47,8 +50,8 @@ public:
     void AdoptSplash(TSplashForm* splash);
     TSplashForm* Splash() const { return splash_; }
 
-    // Opens an application, log or update file (command line, backup offer).
-    // Raises EFileError "Cannot find file: <name>" when the file does not exist.
+    // Opens an application, log or update file (command line, backup offer,
+    // history, dropped files). Raises on failure; the callers show the error.
     void OpenFile(const QString& fileName);
 
     // Asks whether to save unsaved changes (and, with askSend, whether to send
@@ -58,9 +61,17 @@ public:
     // Shows the link's online state in the status bar and tells every window.
     void OnlineChanged(bool online);
 
+    // The document: kind, name, recent files and the File commands (MainWindowFile.cpp).
+    TDocumentController& Documents() const { return *documents_; }
+    TApplInfo& ApplInfo() const { return *applInfo_; }
+    TErrorLog& ErrorLog() const { return *errorLog_; }
+    void SetDocument(int kind, const QString& name, bool reset);
+    bool UpdateSaveButton(bool fromApplication);
+    void UpdateHistoryMenu();
+
     bool Closing() const { return closing_; }
-    int DocumentKind() const { return documentKind_; }
-    const QStringList& History() const { return history_; }
+    int DocumentKind() const;
+    QStringList History() const;
     int CurrentChannelId() const { return currentChannelId_; }
     bool AutoStart() const { return autoStart_; }
 
@@ -73,6 +84,12 @@ public:
 
     void miAboutClick();
     void miExitClick();
+    void FileMenuClick();
+    void miNewClick();
+    void miOpenClick();
+    void miSaveClick();
+    void miSaveAsClick();
+    void miHistoryClick(int tag);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -80,9 +97,14 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     bool event(QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void CreateMenus();
+    void CreateFileCommands();
+    void CreateDocuments();
+    void DocumentShown();
     void CreateToolBar();
     void CreatePages();
     void CreateStatusBar();
@@ -94,8 +116,9 @@ private:
     void NoteFrameOffset();
 
     bool closing_ = false;
-    int documentKind_ = NoDocumentKind;
-    QStringList history_;
+    std::unique_ptr<TApplInfo> applInfo_;
+    std::unique_ptr<TErrorLog> errorLog_;
+    std::unique_ptr<TDocumentController> documents_;
     int currentChannelId_ = -1;
     bool autoStart_ = true;
     QPointer<TSplashForm> splash_;
@@ -109,6 +132,14 @@ private:
 
     QMenu* fileMenu_ = nullptr;
     QMenu* helpMenu_ = nullptr;
+    QAction* miNew_ = nullptr;
+    QAction* miOpen_ = nullptr;
+    QAction* miSave_ = nullptr;
+    QAction* miSaveAs_ = nullptr;
+    QAction* miHistoryLine_ = nullptr;
+    QAction* miHistory_[4] = {};
+    QAction* sbOpen_ = nullptr;
+    QAction* sbSave_ = nullptr;
     QAction* miExit_ = nullptr;
     QAction* miAbout_ = nullptr;
     QToolBar* toolBar_ = nullptr;
