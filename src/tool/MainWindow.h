@@ -5,6 +5,7 @@
 // close query; customEvent() handles the private messages posted to it.
 
 #include "link/ComInterface.h"
+#include "tool/SplashForm.h"
 #include "tool/WindowPlacement.h"
 
 #include <QMainWindow>
@@ -24,7 +25,6 @@ namespace vexa {
 class TApplInfo;
 class TDocumentController;
 class TErrorLog;
-class TSplashForm;
 class TStatusPanels;
 
 class TMainWindow : public QMainWindow {
