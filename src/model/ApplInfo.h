@@ -79,7 +79,12 @@ public:
     size_t GetChannelCount() const { return channels_.size(); }
     const std::vector<std::unique_ptr<TChannel>>& Channels() const { return channels_; }
     uint16_t CountChannelsOfKind(unsigned kind) const;
-    uint8_t HasChannelOfKind(unsigned kind) const { return static_cast<uint8_t>(CountChannelsOfKind(kind)); }
+    // The count as a truth value; held at 255 so that 256 channels never read as none.
+    uint8_t HasChannelOfKind(unsigned kind) const
+    {
+        const uint16_t count = CountChannelsOfKind(kind);
+        return static_cast<uint8_t>(count > 255 ? 255 : count);
+    }
     // The channels of the module of that kind (AnyKind: of any kind); with
     // countBlocked (and a real kind) plus one for every number of the kind
     // whose pin another channel uses. A full count: a master holds more than

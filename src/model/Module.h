@@ -84,6 +84,15 @@ public:
     std::string GetCaptionFor(uint8_t defaultLanguage) const;
     std::string GetFullCaptionFor(uint8_t defaultLanguage) const;
 
+    // The owning application, or the current application of the program when
+    // none is set (none before one exists). ModuleOwner.cpp.
+    TApplInfo* GetApplInfo() const;
+    // Name and captions in the default language of that application (language 1
+    // without one).
+    std::string GetName() const;
+    std::string GetCaption() const;
+    std::string GetFullCaption() const;
+
     // The record of files older than format 3.00; the layout depends on
     // ReadFormatVersion. A short read raises EReadError "Cannot read from file".
     void ReadOldFormat(TSeqReader& reader);

@@ -2,6 +2,7 @@
 #include "model/Channel.h"
 #include "model/ChannelClipboard.h"
 #include "model/Module.h"
+#include "model/NameDisplay.h"
 
 #include "ApplTestData.h"
 
@@ -319,4 +320,44 @@ TEST(ApplInfoTest, AssignCopiesEverythingAndIsNotSaved)
     EXPECT_EQ(copy.GetChannel(3)->ApplInfo, &copy);
     EXPECT_FALSE(copy.Saved);
     EXPECT_FALSE(copy.Sent);
+}
+
+TEST(ApplInfoTest, ModulesAndChannelsUseTheirOwnApplicationsLanguage)
+{
+    TApplInfo current;
+    SetCurrentApplInfo(&current);
+    EXPECT_EQ(CurrentChannelOwner(), &current);
+
+    TApplInfo appl;
+    appl.DefaultLanguage = 1;
+    TModule* gja = appl.AddModule(0x0201);
+    gja->Name1 = "Links";
+    gja->Name2 = "Left";
+    const uint8_t savedDisplay = NameDisplay;
+    NameDisplay = 2;
+    EXPECT_EQ(gja->GetApplInfo(), &appl);
+    EXPECT_EQ(gja->GetCaption(), "GJA-A1: Left");
+    EXPECT_EQ(gja->GetFullCaption(), "VEXA GJA-A1: Left");
+
+    TModule loose(0x0201);
+    loose.Name1 = "Links";
+    loose.Name2 = "Left";
+    EXPECT_EQ(loose.GetApplInfo(), &current); // no owner: the current application
+    EXPECT_EQ(loose.GetName(), "Links");
+    NameDisplay = savedDisplay;
+
+    SetCurrentApplInfo(nullptr);
+    EXPECT_EQ(CurrentApplInfo(), nullptr);
+    EXPECT_EQ(loose.GetApplInfo(), nullptr);
+    EXPECT_EQ(loose.GetName(), "Links");
+}
+
+TEST(ApplInfoTest, HasChannelOfKindNeverWrapsToNone)
+{
+    TApplInfo appl;
+    EXPECT_EQ(appl.HasChannelOfKind(ctFP), 0);
+    for (int i = 0; i < 256; ++i)
+        Add(appl, ctFP, static_cast<uint8_t>(i / 64), 0, static_cast<uint8_t>(i % 64));
+    EXPECT_EQ(appl.CountChannelsOfKind(ctFP), 256);
+    EXPECT_EQ(appl.HasChannelOfKind(ctFP), 255);
 }
