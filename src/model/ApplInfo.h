@@ -6,6 +6,7 @@
 // The file forms (both generations) are in ApplInfoFile.cpp.
 
 #include "model/AppCodeTable.h"
+#include "model/AppError.h"
 #include "model/BufReader.h"
 #include "model/ChannelOwner.h"
 #include "model/DateTime.h"
@@ -116,6 +117,12 @@ public:
     void CollectMeasuredChannels();
     const std::vector<TChannel*>& MeasuredChannels() const { return measured_; }
 
+    // The application check (ApplCheck.cpp): fills Errors and Warnings anew
+    // and counts the current outputs.
+    void CheckApplication();
+    // The shared-pin rule for every module of one type.
+    void CheckPinConflicts(uint8_t moduleType);
+
     // Header.
     bool HasApplicationCode() const;
     const std::string& GetDescription() const { return Description; }
@@ -166,6 +173,9 @@ public:
     bool Saved = true;
     bool Sent = true;
     int32_t CurrentOutputCount = 0;
+    // Results of the last check, in the order the rules found them.
+    std::vector<TAppError> Errors;
+    std::vector<TAppWarning> Warnings;
     TAppCodeTransform CodeTransform{};
     std::string CreatorText;
 
