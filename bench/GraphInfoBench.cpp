@@ -1,0 +1,101 @@
+#include "model/Channel.h"
+#include "model/ChannelKinds.h"
+#include "model/GraphInfo.h"
+#include "model/Numbers.h"
+
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <cmath>
+#include <memory>
+
+using namespace vexa;
+
+namespace {
+
+constexpr int Slots = 10;
+
+// Ten measured channels: eight analog, two digital.
+struct TenChannels {
+    TenChannels()
+    {
+        for (int i = 0; i < Slots; ++i)
+            channels[static_cast<size_t>(i)] = std::make_unique<TChannel>(i < 8 ? uint8_t{ctVIN} : uint8_t{ctDIN});
+    }
+    void Attach(TGraphInfo& graph)
+    {
+        graph.ChannelCount = Slots;
+        for (int i = 0; i < Slots; ++i)
+            graph.Channels[static_cast<size_t>(i)] = channels[static_cast<size_t>(i)].get();
+    }
+    void SetValues(int64_t n)
+    {
+        for (int i = 0; i < Slots; ++i) {
+            TChannel& c = *channels[static_cast<size_t>(i)];
+            if (c.IsDigital())
+                c.MeasuredInt = static_cast<int16_t>((n / (7 + i)) % 2);
+            else
+                c.MeasuredValue = static_cast<int32_t>((n * (i + 3)) % 25600);
+        }
+    }
+    std::array<std::unique_ptr<TChannel>, Slots> channels;
+};
+
+} // namespace
+
+// A finished log of 10 channels x 1,000,000 samples reduced to 1,920 plot
+// points (a full-HD graph), with the glitch envelope (argument 1) or without.
+static void BM_BuildPlotPoints(benchmark::State& state)
+{
+    constexpr int32_t SampleCount = 1000000;
+    SampleInterval = 50;
+    PlotPointCount = 1920;
+    TenChannels channels;
+    TGraphInfo graph;
+    channels.Attach(graph);
+    for (int slot = 0; slot < Slots; ++slot) {
+        TSingleList& samples = graph.Samples[static_cast<size_t>(slot)];
+        samples.SetCount(SampleCount);
+        float* data = samples.Data();
+        for (int32_t i = 0; i < SampleCount; ++i)
+            data[i] = slot < 8 ? std::sin(i * 0.001f * static_cast<float>(slot + 1)) * 100.0f
+                               : static_cast<float>((i / 997) % 2);
+    }
+    graph.FinishLog(SampleCount - 1);
+    const bool envelope = state.range(0) != 0;
+    for (auto _ : state) {
+        graph.BuildPlotPoints(envelope);
+        benchmark::DoNotOptimize(graph.PlotValues[9].Data());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * SampleCount * Slots);
+    SampleInterval = 50;
+    PlotPointCount = 0;
+}
+BENCHMARK(BM_BuildPlotPoints)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+// One message of live values logged for 10 channels, one sample interval
+// after the last. The log starts again every million samples.
+static void BM_AddSample(benchmark::State& state)
+{
+    SampleInterval = 50;
+    TenChannels channels;
+    TGraphInfo graph;
+    channels.Attach(graph);
+    int32_t last = -1;
+    uint32_t time = 1000;
+    int64_t n = 0;
+    for (auto _ : state) {
+        if (n % 1000000 == 0) {
+            state.PauseTiming();
+            graph.Clear();
+            state.ResumeTiming();
+        }
+        channels.SetValues(n);
+        benchmark::DoNotOptimize(graph.AddSample(time, last));
+        time += 50;
+        ++n;
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
+}
+BENCHMARK(BM_AddSample);
