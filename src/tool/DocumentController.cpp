@@ -1,6 +1,8 @@
 #include "tool/DocumentController.h"
 
 #include "model/ApplInfo.h"
+#include "model/ErrorLog.h"
+#include "model/GraphInfo.h"
 #include "model/Exceptions.h"
 #include "model/UserInteraction.h"
 #include "model/Version.h"
@@ -35,10 +37,33 @@ void ShowFileCommandFailure(std::exception_ptr failure)
     }
 }
 
-TDocumentController::TDocumentController(TApplInfo& applInfo, std::vector<std::string> history,
-                                         std::string filePath)
-    : applInfo_(applInfo), state_(std::move(history)), filePath_(std::move(filePath))
+TDocumentController::TDocumentController(TApplInfo& applInfo, TGraphInfo* graphLog, TErrorLog* errorLog,
+                                         std::vector<std::string> history, std::string filePath)
+    : applInfo_(applInfo), graphLog_(graphLog), errorLog_(errorLog), state_(std::move(history)),
+      filePath_(std::move(filePath))
 {
+    if (graphLog_)
+        graphLog_->ApplInfo = &applInfo_;
+}
+
+void TDocumentController::ResetGraphView()
+{
+    if (graphLog_)
+        graphLog_->Clear();
+    Call(Hooks.resetGraphView);
+}
+
+bool TDocumentController::GraphLogHasData() const { return graphLog_ && graphLog_->HasData; }
+
+void TDocumentController::OpenGraphFile(const std::string& fileName)
+{
+    graphLog_->LoadFromFile(fileName, true);
+    // A log needs two samples to be drawn; without a sample interval it has none.
+    const int32_t lastSampleIndex = SampleInterval == 0 ? 0 : graphLog_->ViewEnd / SampleInterval - 1;
+    if (lastSampleIndex <= 0)
+        throw EFileError(NoLogDataText);
+    SetDocument(dkGraphFile, fileName, true);
+    Call(Hooks.graphFileOpened);
 }
 
 void TDocumentController::Call(const std::function<void()>& hook) const
@@ -68,7 +93,7 @@ void TDocumentController::SetDocument(uint8_t kind, const std::string& name, boo
     applInfo_.FileName = state_.Name();
     switch (state_.Kind()) {
     case dkNoFile:
-        Call(Hooks.resetGraphView);
+        ResetGraphView();
         UpdateSaveButton(false);
         break;
     case dkApplicationFile:
@@ -76,7 +101,7 @@ void TDocumentController::SetDocument(uint8_t kind, const std::string& name, boo
         UpdateSaveButton(true);
         break;
     default:
-        Call(Hooks.resetGraphView);
+        ResetGraphView();
         // A kind the tool does not know empties nothing: it only shows no document.
         if (kind == dkEmpty)
             applInfo_.Clear();
@@ -93,8 +118,8 @@ void TDocumentController::SetDocument(uint8_t kind, const std::string& name, boo
 bool TDocumentController::CanOpen(TDocumentFileType type) const
 {
     switch (type) {
-    case TDocumentFileType::GraphLog: return bool(Hooks.openGraphFile);
-    case TDocumentFileType::ErrorLog: return bool(Hooks.readErrorLog);
+    case TDocumentFileType::GraphLog: return graphLog_ != nullptr;
+    case TDocumentFileType::ErrorLog: return errorLog_ != nullptr;
     case TDocumentFileType::Update: return bool(Hooks.updateSystemSoftware);
     case TDocumentFileType::Application: return true;
     }
@@ -112,19 +137,23 @@ void TDocumentController::OpenFile(const std::string& fileName)
 
     BusyScope busy;
     try {
+        ResetGraphView();
         Call(Hooks.dropViews);
         SetDocument(dkEmpty, {}, true);
         Call(Hooks.processEvents);
         switch (type) {
         case TDocumentFileType::GraphLog:
-            Hooks.openGraphFile(fileName);
+            OpenGraphFile(fileName);
             break;
         case TDocumentFileType::Application:
             applInfo_.LoadFromFile(fileName, true);
             SetDocument(dkApplicationFile, fileName, true);
             break;
         case TDocumentFileType::ErrorLog:
-            Hooks.readErrorLog(fileName);
+            // The log holds the entries of one file: those of a previous file
+            // would name channels of another application.
+            errorLog_->Clear();
+            errorLog_->LoadFromFile(fileName, applInfo_, true);
             SetDocument(dkApplicationFile, fileName, true);
             if (!CommandLineSend)
                 Call(Hooks.showErrorLogWindow);
@@ -192,7 +221,7 @@ bool TDocumentController::SaveDocumentAs()
 {
     try {
         SettleChannelEdits();
-        const bool graphHasData = Ask(Hooks.graphLogHasData);
+        const bool graphHasData = GraphLogHasData();
         TSaveDialogState dialog =
             FirstSaveDialogState(state_.Kind() == dkGraphFile, graphHasData, state_.Name(), filePath_);
         for (;;) {
@@ -228,9 +257,9 @@ void TDocumentController::WriteDocument(const std::string& fileName)
 {
     BusyScope busy;
     if (SameFileText(FileExtension(fileName), GraphLogExtension)) {
-        if (!Hooks.saveGraphFile)
+        if (!graphLog_)
             throw Exception(InvalidExtensionText(fileName));
-        Hooks.saveGraphFile(fileName);
+        graphLog_->SaveToFile(fileName);
         SetDocument(dkGraphFile, fileName, false);
         return;
     }

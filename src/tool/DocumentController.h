@@ -24,6 +24,8 @@
 namespace vexa {
 
 class TApplInfo;
+class TErrorLog;
+class TGraphInfo;
 
 inline constexpr const char* NotSavedQuestion = "Your changes are not saved. Do you want to save your changes to ";
 inline constexpr const char* NotSentQuestion =
@@ -32,6 +34,7 @@ inline constexpr const char* OlderFormatWarning =
     "The original file was created with an older version of VEXAdevelop. After you save it with this version of "
     "VEXAdevelop, it will not be possible to open it with the older version again.";
 inline constexpr const char* ViaModemText = "This operation cannot be executed via modem.";
+inline constexpr const char* NoLogDataText = "Log file contains no data.";
 inline constexpr const char* LogWindowShowingText =
     "The error and event log window is open. Close it before you open another error log file.";
 
@@ -41,7 +44,10 @@ struct TDocumentHooks {
     // Before a file is opened: the graph view is reset, no channel is current,
     // the views are refreshed and the graph is drawn empty.
     std::function<void()> dropViews;
+    // The graph view is reset (its log is cleared by the controller).
     std::function<void()> resetGraphView;
+    // A graph-log file became the document: the graph page shows it.
+    std::function<void()> graphFileOpened;
     // A new document became current with reset: editors, navigator, multimeter,
     // pages and trigger controls forget the old channels.
     std::function<void()> resetViews;
@@ -59,12 +65,7 @@ struct TDocumentHooks {
     std::function<bool()> linkOnline;
     std::function<bool()> linkIsModem;
     std::function<void()> send;
-    // The graph log: opening makes the document a graph file (kind 3) itself.
-    std::function<void(const std::string&)> openGraphFile;
-    std::function<void(const std::string&)> saveGraphFile;
-    std::function<bool()> graphLogHasData;
-    // The error/event log: read (with its application), its window.
-    std::function<void(const std::string&)> readErrorLog;
+    // The error/event log window.
     std::function<bool()> errorLogWindowShowing;
     std::function<void()> showErrorLogWindow;
     // The system-software update from an .ido file.
@@ -81,7 +82,10 @@ struct TDocumentHooks {
 
 class TDocumentController {
 public:
-    TDocumentController(TApplInfo& applInfo, std::vector<std::string> history, std::string filePath);
+    // The graph log and the error/event log work on applInfo; without one of
+    // them its files are refused as of an unknown type.
+    TDocumentController(TApplInfo& applInfo, TGraphInfo* graphLog, TErrorLog* errorLog,
+                        std::vector<std::string> history, std::string filePath);
 
     TDocumentHooks Hooks;
 
@@ -123,8 +127,13 @@ private:
     void SettleChannelEdits() const;
     // A type whose reader this program has not got is refused like an unknown one.
     bool CanOpen(TDocumentFileType type) const;
+    void ResetGraphView();
+    void OpenGraphFile(const std::string& fileName);
+    bool GraphLogHasData() const;
 
     TApplInfo& applInfo_;
+    TGraphInfo* graphLog_;
+    TErrorLog* errorLog_;
     TDocumentState state_;
     std::string filePath_;
     bool saveEnabled_ = false;

@@ -3,6 +3,7 @@
 #include "link/ComInterface.h"
 #include "model/ApplInfo.h"
 #include "model/ErrorLog.h"
+#include "model/GraphInfo.h"
 #include "model/Exceptions.h"
 #include "tool/DocumentController.h"
 #include "tool/AboutBox.h"

@@ -25,6 +25,7 @@ namespace vexa {
 class TApplInfo;
 class TDocumentController;
 class TErrorLog;
+class TGraphInfo;
 class TStatusPanels;
 
 class TMainWindow : public QMainWindow {
@@ -65,6 +66,7 @@ public:
     TDocumentController& Documents() const { return *documents_; }
     TApplInfo& ApplInfo() const { return *applInfo_; }
     TErrorLog& ErrorLog() const { return *errorLog_; }
+    TGraphInfo& GraphLog() const { return *graphLog_; }
     void SetDocument(int kind, const QString& name, bool reset);
     bool UpdateSaveButton(bool fromApplication);
     void UpdateHistoryMenu();
@@ -118,6 +120,7 @@ private:
     bool closing_ = false;
     std::unique_ptr<TApplInfo> applInfo_;
     std::unique_ptr<TErrorLog> errorLog_;
+    std::unique_ptr<TGraphInfo> graphLog_;
     std::unique_ptr<TDocumentController> documents_;
     int currentChannelId_ = -1;
     bool autoStart_ = true;

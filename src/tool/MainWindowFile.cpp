@@ -8,6 +8,7 @@
 #include "link/ComInterface.h"
 #include "model/ApplInfo.h"
 #include "model/ErrorLog.h"
+#include "model/GraphInfo.h"
 #include "tool/DocumentController.h"
 #include "tool/DocumentDialogs.h"
 #include "tool/MainWindowSettings.h"
@@ -96,11 +97,13 @@ void TMainWindow::CreateDocuments()
     applInfo_ = std::make_unique<TApplInfo>();
     SetCurrentApplInfo(applInfo_.get());
     errorLog_ = std::make_unique<TErrorLog>();
+    graphLog_ = std::make_unique<TGraphInfo>();
 
     std::vector<std::string> history;
     for (const QString& entry : ReadHistory())
         history.push_back(entry.toStdString());
-    documents_ = std::make_unique<TDocumentController>(*applInfo_, std::move(history), ToolPaths.filePath.toStdString());
+    documents_ = std::make_unique<TDocumentController>(*applInfo_, graphLog_.get(), errorLog_.get(), std::move(history),
+                                                       ToolPaths.filePath.toStdString());
 
     TDocumentHooks& hooks = documents_->Hooks;
     hooks.dropViews = [this] { currentChannelId_ = -1; };
@@ -111,12 +114,6 @@ void TMainWindow::CreateDocuments()
     hooks.processEvents = [] { QCoreApplication::processEvents(); };
     hooks.linkOnline = [] { return LinkOnline; };
     hooks.linkIsModem = [this] { return link_ && link_->IsModem(); };
-    hooks.readErrorLog = [this](const std::string& fileName) {
-        // The log holds the entries of one file: those of a previous file would
-        // name channels of another application.
-        errorLog_->Clear();
-        errorLog_->LoadFromFile(fileName, *applInfo_);
-    };
     hooks.chooseFileToOpen = [this](const std::string& folder) { return ChooseFileToOpen(this, folder); };
     hooks.chooseFileToSave = [this](TSaveDialogState& state) {
         return ChooseFileToSave(this, state, bool(documents_->Hooks.exportText));

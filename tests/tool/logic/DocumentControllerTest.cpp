@@ -3,7 +3,10 @@
 #include "ScriptedUserInteraction.h"
 #include "TempDir.h"
 #include "model/ApplInfo.h"
+#include "model/Channel.h"
+#include "model/ChannelKinds.h"
 #include "model/ErrorLog.h"
+#include "model/GraphInfo.h"
 #include "model/Exceptions.h"
 #include "model/MappedFile.h"
 #include "model/Module.h"
@@ -55,10 +58,6 @@ protected:
             }
             return NextChoice();
         };
-        docs.Hooks.readErrorLog = [this](const std::string& fileName) {
-            errorLog.Clear();
-            errorLog.LoadFromFile(fileName, appl);
-        };
         docs.Hooks.errorLogWindowShowing = [this] { return logWindowShowing; };
         docs.Hooks.showErrorLogWindow = [this] { ++logWindowShown; };
         docs.SetDocument(dkEmpty, {}, true);
@@ -97,6 +96,29 @@ protected:
         return path;
     }
 
+    // A graph-log file of one measured channel with that many samples.
+    std::string GraphLogFile(const std::string& name, const std::string& description, int32_t samples)
+    {
+        TApplInfo embedded;
+        embedded.AddModule(TModuleId(mtHVQ << 8));
+        embedded.SetDescription(description);
+        auto input = std::make_unique<TChannel>(ctVIN);
+        input->ModuleType = mtHVQ;
+        TChannel* channel = embedded.AddChannel(std::move(input));
+        embedded.AddMeasuredChannel(channel);
+        TGraphInfo graph;
+        graph.ApplInfo = &embedded;
+        graph.ChannelCount = 1;
+        graph.Channels[0] = channel;
+        for (int32_t i = 0; i < samples; ++i)
+            graph.Samples[0].Put(i, static_cast<float>(i));
+        graph.StartTime = 46000.5;
+        graph.FinishLog(samples - 1);
+        const std::string path = dir.File(name);
+        graph.SaveToFile(path);
+        return path;
+    }
+
     void Change() { appl.SetDescription(appl.Description + "+"); }
 
     std::string LastBox() const { return user.Boxes.empty() ? std::string() : user.Boxes.back().Text; }
@@ -107,7 +129,8 @@ protected:
     TErrorLog errorLog;
     bool logWindowShowing = false;
     int logWindowShown = 0;
-    TDocumentController docs{appl, {}, dir.Path() + "/"};
+    TGraphInfo graphLog;
+    TDocumentController docs{appl, &graphLog, &errorLog, {}, dir.Path() + "/"};
     std::deque<std::string> choices;  // file dialog answers; "" cancels
     std::deque<int> saveFilters;      // the filter the user picks in the save dialog
     std::vector<std::string> openFolders;
@@ -153,6 +176,10 @@ TEST_F(DocumentControllerTest, OpenCases)
     bytes.resize(bytes.size() - 3);
     const std::string shortLog = dir.File("short.ide");
     WriteBytes(shortLog, bytes);
+    SampleInterval = 20;
+    const std::string graph = GraphLogFile("run.idl", "Measured", 30);
+    const std::string graphUpper = GraphLogFile("RUN2.IDL", "Measured 2", 30);
+    const std::string oneSample = GraphLogFile("one.idl", "One", 2);
 
     const struct {
         std::string file;
@@ -173,6 +200,10 @@ TEST_F(DocumentControllerTest, OpenCases)
         {log, dkApplicationFile, log, "Logged", ""},
         {logUpper, dkApplicationFile, logUpper, "Logged 2", ""},
         {shortLog, dkEmpty, "NoName.idt", "", ReadErrorText},
+        {graph, dkGraphFile, graph, "Measured", ""},
+        {graphUpper, dkGraphFile, graphUpper, "Measured 2", ""},
+        {oneSample, dkEmpty, "NoName.idt", "", NoLogDataText},
+        {dir.File("missing.idl"), dkApplicationFile, previous, "Previous", "Cannot find file: " + dir.File("missing.idl")},
         {dir.File("missing.ide"), dkApplicationFile, previous, "Previous", "Cannot find file: " + dir.File("missing.ide")},
     };
     for (const auto& c : cases) {
@@ -191,6 +222,7 @@ TEST_F(DocumentControllerTest, OpenCases)
             EXPECT_EQ(user.Boxes.back().Buttons, unsigned(mbOK));
         }
         EXPECT_EQ(user.BusyDepth, 0);
+        EXPECT_EQ(graphLog.HasData, c.kind == dkGraphFile);
         // The current document never stands in the history.
         for (const std::string& entry : docs.History())
             EXPECT_NE(entry, docs.DocumentName());
@@ -392,7 +424,7 @@ TEST_F(DocumentControllerTest, HistoryCommand)
     for (const auto& tc : cases) {
         SCOPED_TRACE(tc.what);
         Application("B.idt", "B");
-        TDocumentController controller(appl, {a, b}, dir.Path() + "/");
+        TDocumentController controller(appl, &graphLog, &errorLog, {a, b}, dir.Path() + "/");
         controller.SetDocument(dkEmpty, {}, true);
         ASSERT_TRUE(controller.OpenAndReport(c));
         tc.prepareB();
@@ -448,4 +480,34 @@ TEST_F(DocumentControllerTest, SetDocumentKindsAndSaveButton)
     EXPECT_FALSE(docs.SaveButtonEnabled());
     EXPECT_TRUE(docs.UpdateSaveButton(false));
     EXPECT_EQ(measureControls, (std::vector<int>{1, 0, 0}));
+}
+
+TEST_F(DocumentControllerTest, GraphLogIsSavedAsGraphFile)
+{
+    SampleInterval = 20;
+    const std::string run = GraphLogFile("run.idl", "Measured", 30);
+    ASSERT_TRUE(docs.OpenAndReport(run));
+    choices = {dir.File("copy.idl")};
+    EXPECT_TRUE(docs.SaveAsCommand());
+    ASSERT_EQ(saveOffers.size(), 1u);
+    EXPECT_EQ(saveOffers[0].filterIndex, sfGraphLog);
+    EXPECT_EQ(saveOffers[0].defaultExtension, "idl");
+    EXPECT_EQ(saveOffers[0].fileName, "run.idl");
+    EXPECT_EQ(docs.DocumentKind(), dkGraphFile);
+    EXPECT_EQ(docs.DocumentName(), dir.File("copy.idl"));
+    EXPECT_EQ(docs.History(), (Names{run}));
+
+    TApplInfo readBack;
+    TGraphInfo copy;
+    copy.ApplInfo = &readBack;
+    copy.LoadFromFile(dir.File("copy.idl"), true);
+    EXPECT_TRUE(copy.HasData);
+    EXPECT_EQ(readBack.Description, "Measured");
+
+    // The application of a graph log saved under the application filter is an application file.
+    saveFilters = {sfApplication};
+    choices = {dir.File("plant.idt")};
+    EXPECT_TRUE(docs.SaveAsCommand());
+    EXPECT_EQ(docs.DocumentKind(), dkApplicationFile);
+    EXPECT_TRUE(std::filesystem::exists(dir.File("plant.idt")));
 }
