@@ -23,6 +23,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QStyle>
+#include <QTabWidget>
 #include <QToolBar>
 #include <QUrl>
 
@@ -108,6 +109,7 @@ void TMainWindow::CreateDocuments()
     TDocumentHooks& hooks = documents_->Hooks;
     hooks.dropViews = [this] { currentChannelId_ = -1; };
     hooks.resetViews = [this] { currentChannelId_ = -1; };
+    hooks.graphFileOpened = [this] { pageControl_->setCurrentWidget(tsGraph_); };
     hooks.documentShown = [this] { DocumentShown(); };
     hooks.enableSaveButton = [this](bool enabled) { sbSave_->setEnabled(enabled); };
     hooks.stopMeasuring = [this] { StopMeasuring(); };
