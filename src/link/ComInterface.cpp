@@ -77,8 +77,10 @@ TComInterface::~TComInterface()
         currentReceiver_->link_ = nullptr;
     DisconnectEvents();
     port_->Close();
-    if (ComInterface == this)
+    if (ComInterface == this) {
         ComInterface = nullptr;
+        LinkOnline = false;
+    }
 }
 
 std::unique_ptr<TComInterface> TComInterface::CreateOnSerialPort(QSettings& settings, bool silent)
@@ -242,6 +244,10 @@ void TComInterface::StartCyclicRequest(const TIDPMsg& msg, TReceiver* receiver, 
 
 void TComInterface::StopCyclicRequest()
 {
+    // A blocking request has replaced any cyclic one; stopping now would leave
+    // its wait without an end.
+    if (waiting_)
+        return;
     state_ = lsIdle;
     StopTransfer(modem_ ? StopWaitModemMs : StopWaitSerialMs);
 }
@@ -434,6 +440,24 @@ void TComInterface::PortOpenClose(bool open)
     }
 }
 
+void TComInterface::DeliverReply(bool cyclic)
+{
+    TReceiver* receiver = currentReceiver_;
+    if (!receiver)
+        return;
+    try {
+        receiver->HandleReply(receiveMessage_);
+    } catch (const std::exception& e) {
+        // A reply the receiver cannot read (too short for what it expects) is the
+        // master's fault: it must not end the program from inside an event.
+        emit OnStatus(QString::fromUtf8(e.what()));
+        if (!cyclic && receiver == currentReceiver_ && state_ == lsIdle) {
+            state_ = lsFailed;
+            receiver->HandleError(peInvalidData, receiveMessage_.GetCommand());
+        }
+    }
+}
+
 void TComInterface::Fail(int code, int32_t command)
 {
     state_ = lsFailed;
@@ -479,8 +503,7 @@ void TComInterface::ProcessResult(int code, int32_t command)
             if (expectedReplyCommand_ == -1 || c == expectedReplyCommand_) {
                 state_ = lsIdle;
                 port_->DisarmTimer();
-                if (currentReceiver_)
-                    currentReceiver_->HandleReply(receiveMessage_);
+                DeliverReply(false);
             } else {
                 ErrorReply(c);
             }
@@ -526,8 +549,7 @@ void TComInterface::ProcessResult(int code, int32_t command)
             int32_t c = receiveMessage_.GetCommand();
             if (blockReplyCommand_ == -1 || c == blockReplyCommand_) {
                 RestartTimer();
-                if (currentReceiver_)
-                    currentReceiver_->HandleReply(receiveMessage_);
+                DeliverReply(true);
             } else {
                 state_ = lsCyclicRestarted;
                 StopTransfer(StopWaitWrongBlockMs);

@@ -94,6 +94,7 @@ public:
     void StartRequest(const TIDPMsg& msg, TReceiver* receiver, int32_t replyCommand, uint32_t extraTimeout);
     void StartCyclicRequest(const TIDPMsg& msg, TReceiver* receiver, int32_t replyCommand, int32_t blockReplyCommand,
                             uint32_t extraTimeout);
+    // Ends a cyclic request; does nothing while a blocking operation waits.
     void StopCyclicRequest();
     // Writes the stop frame, waits (handling events, ignoring what arrives) and
     // flushes the input. The state is not changed.
@@ -136,6 +137,9 @@ private:
     void ErrorReply(int32_t command);
     void TryAgain(TLinkState state);
     void Fail(int code, int32_t command);
+    // Hands the receive message to the current receiver; a receiver that cannot
+    // read it ends a single request with "Invalid data".
+    void DeliverReply(bool cyclic);
     void RestartTimer();
     void ArmTimer(uint32_t milliseconds);
     void ConnectPort();

@@ -37,7 +37,9 @@ TSerialLinkPort::TSerialLinkPort(QObject* parent) : TLinkPort(parent)
     connect(&timer_, &QTimer::timeout, this, &TLinkPort::TimerExpired);
     pollErrors_.setInterval(LineErrorPollMs);
     connect(&pollErrors_, &QTimer::timeout, this, &TSerialLinkPort::PollLineErrors);
-    connect(&port_, &QSerialPort::readyRead, this, &TLinkPort::DataAvailable);
+    // Queued: QSerialPort does not announce new data while a readyRead handler
+    // runs, and the link's handler may wait for a reply of its own.
+    connect(&port_, &QSerialPort::readyRead, this, &TLinkPort::DataAvailable, Qt::QueuedConnection);
     connect(&port_, &QSerialPort::errorOccurred, this, &TSerialLinkPort::OnPortError);
 }
 

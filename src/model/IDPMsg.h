@@ -44,6 +44,7 @@ public:
     static TIDPMsg CreateWithData(uint16_t command, const uint8_t* data, uint16_t length);
     static TIDPMsg CreateWithData(uint16_t command, std::span<const uint8_t> data);
     // Copying copies command, data length, the data and the checksum byte.
+    static TIDPMsg CreateCopy(const TIDPMsg& source) { return source; }
     TIDPMsg(const TIDPMsg&) = default;
     TIDPMsg& operator=(const TIDPMsg&) = default;
 

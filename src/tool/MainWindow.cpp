@@ -51,9 +51,10 @@ TMainWindow::TMainWindow(std::unique_ptr<TComInterface> link, QWidget* parent)
 
 TMainWindow::~TMainWindow()
 {
+    // A splash still up goes first: hiding stores its check box with the rest.
+    delete splash_;
     pageControl_->setCurrentWidget(tsOverview_);
     SaveSettingsAndRelease();
-    delete splash_;
 }
 
 void TMainWindow::CreateMenus()

@@ -82,6 +82,8 @@ void TProgramBody::Start()
     }
 
     QCoreApplication::setApplicationName(QString::fromLatin1(ApplicationName));
+    // The title: message boxes take it as their caption.
+    QGuiApplication::setApplicationDisplayName(QString::fromLatin1(ApplicationTitle));
 
     // The store opens on first use; the placement is read from it now so the
     // splash can be centred over the window to come.
@@ -132,8 +134,6 @@ void TProgramBody::Start()
     mainWindow_->setFocus();
     RestoreCursor();
     mainWindow_->OnlineChanged(LinkOnline);
-    if (!ToolProperties.alwaysOnTop && mainWindow_->Splash())
-        mainWindow_->Splash()->setWindowFlag(Qt::WindowStaysOnTopHint, false);
 }
 
 int TProgramBody::RunEventLoop()
@@ -161,7 +161,11 @@ void TProgramBody::LoadKnownAppCodes()
     }
 }
 
-void TProgramBody::CreateSplash() { splash_ = new TSplashForm; }
+void TProgramBody::CreateSplash()
+{
+    // Without "AlwaysOnTop" the tool's windows never stay above the others.
+    splash_ = new TSplashForm(ReadToolProperties().alwaysOnTop);
+}
 
 void TProgramBody::CreateMainWindow() { mainWindow_ = std::make_unique<TMainWindow>(std::move(link_)); }
 

@@ -57,8 +57,8 @@ QLabel* WhiteLabel(QWidget* parent, const QString& text, int left, int top)
 
 } // namespace
 
-TSplashForm::TSplashForm(QWidget* parent)
-    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
+TSplashForm::TSplashForm(bool stayOnTop, QWidget* parent)
+    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint | (stayOnTop ? Qt::WindowStaysOnTopHint : Qt::Widget))
 {
     setObjectName(QStringLiteral("SplashForm"));
     setWindowTitle(QString::fromLatin1(ApplicationTitle));

@@ -21,7 +21,8 @@ public:
     static constexpr int ClientHeight = 350;
     static constexpr int TimerInterval = 6000;
 
-    explicit TSplashForm(QWidget* parent = nullptr);
+    // stayOnTop false makes it an ordinary window (the "AlwaysOnTop" property).
+    explicit TSplashForm(bool stayOnTop = true, QWidget* parent = nullptr);
     ~TSplashForm() override;
 
     // The window that WM_CLOSESPLASH goes to (the main window, once it exists).

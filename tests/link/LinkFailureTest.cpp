@@ -164,3 +164,72 @@ TEST_F(LinkFailureTest, ModemRateZeroDoesNotDivide)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(LinkFailureTest, ModemEndFallsBackToTheSerialSettings)
+{
+    Make({.ToolBaud = 19200, .MasterBaud = 19200});
+    link->SetModemConnection(true, 28800);
+    EXPECT_TRUE(link->IsModem());
+    EXPECT_EQ(link->GetBaudRate(), 28800);
+    SetSetting("BaudRate", 9600);
+    SetSetting("ComPort", "/dev/ttyUSB3");
+    link->ModemClosed(*settings);
+    EXPECT_FALSE(link->IsModem());
+    EXPECT_TRUE(link->IsOpen());
+    EXPECT_EQ(link->GetBaudRate(), 9600);
+    EXPECT_EQ(port->PortName(), "/dev/ttyUSB3");
+    EXPECT_EQ(link->GetComPort(), "/dev/ttyUSB3");
+}
+
+TEST_F(LinkFailureTest, DisconnectedLinkHearsNothing)
+{
+    Make();
+    TReceiver receiver;
+    link->StartRequest(TIDPMsg(cmdIdentify), &receiver, cmdIdentifyReply, ReplyTimeout);
+    link->DisconnectEvents();
+    clock.RunFor(1'000'000);
+    EXPECT_EQ(link->FrameCount(), 0u);
+    EXPECT_EQ(link->State(), lsFirstTry);
+    EXPECT_TRUE(ui.Messages.empty());
+    link->RemoveReceiver(&receiver);
+}
+
+} // namespace
+
+namespace {
+
+// Reads a field beyond what the master sent.
+class GreedyReceiver : public TReceiver {
+public:
+    void HandleReply(const TIDPMsg& msg) override { value = msg.GetLongInt(100); }
+    void HandleError(int errorCode, int) override { errors.push_back(errorCode); }
+    int32_t value = 0;
+    std::vector<int> errors;
+};
+
+TEST_F(LinkFailureTest, ShortReplyIsInvalidDataForItsReceiver)
+{
+    Make();
+    std::vector<QString> status;
+    QObject::connect(link.get(), &TComInterface::OnStatus, [&](const QString& t) { status.push_back(t); });
+    GreedyReceiver receiver;
+    link->StartRequest(TIDPMsg(cmdIdentify), &receiver, cmdIdentifyReply, ReplyTimeout);
+    clock.RunFor(500'000);
+    EXPECT_EQ(receiver.errors, (std::vector<int>{peInvalidData}));
+    EXPECT_EQ(link->State(), lsFailed);
+    EXPECT_EQ(status, (std::vector<QString>{"Invalid data"}));
+}
+
+TEST_F(LinkFailureTest, StopOfMeasuringDuringABlockingWaitLeavesTheWait)
+{
+    Make();
+    Master().TurnaroundUs = 100'000;
+    clock.ScheduleAfter(50'000, [&] { link->StopCyclicRequest(); });
+    const TIDPMsg* reply = link->SendAndWait(TIDPMsg(cmdIdentify), ReplyTimeout, false);
+    ASSERT_NE(reply, nullptr);
+    EXPECT_EQ(reply->GetCommand(), cmdIdentifyReply);
+}
+
+} // namespace

@@ -168,3 +168,48 @@ TEST_F(PtyFaultTest, BadChecksumIsRetriedAfterTheResync)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PtyFaultTest, LongestFrameArrivesAtLineSpeed)
+{
+    // 1500 bytes at 57600 baud take 260 ms, longer than the 223 ms time-out:
+    // every part that comes in restarts it.
+    TIDPMsg big(cmdChannel);
+    for (uint16_t i = 0; i < MaxDataLength; ++i)
+        big.SetByte(i, static_cast<uint8_t>(i ^ 0x5A));
+    emulator.Emulator().SetAnswer(cmdGetChannel, big);
+    Open();
+    auto start = std::chrono::steady_clock::now();
+    const TIDPMsg& reply = link->SendAndWaitOrRaise(TIDPMsg(cmdGetChannel), cmdChannel, ReplyTimeout, false);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(255));
+    ASSERT_EQ(reply.GetDataLength(), MaxDataLength);
+    EXPECT_TRUE(std::equal(reply.Data().begin(), reply.Data().end(), big.Data().begin()));
+}
+
+// Asks the master once more from inside its reply handler, waiting for the answer.
+class AskAgainReceiver : public TReceiver {
+public:
+    explicit AskAgainReceiver(TComInterface& link) : link_(link) {}
+    void HandleReply(const TIDPMsg&) override
+    {
+        const TIDPMsg* second = link_.SendAndWait(TIDPMsg(cmdGetModuleStatus), ReplyTimeout, false);
+        secondCommand = second ? second->GetCommand() : 0;
+        done = true;
+    }
+    void HandleError(int, int) override { done = true; }
+    TComInterface& link_;
+    uint16_t secondCommand = 0;
+    bool done = false;
+};
+
+TEST_F(PtyFaultTest, ReplyHandlerMayWaitForAnotherReply)
+{
+    Open();
+    AskAgainReceiver receiver(*link);
+    link->StartRequest(TIDPMsg(cmdIdentify), &receiver, cmdIdentifyReply, ReplyTimeout);
+    link->Port().WaitUntil([&] { return receiver.done; });
+    EXPECT_EQ(receiver.secondCommand, cmdModuleStatus);
+}
+
+} // namespace

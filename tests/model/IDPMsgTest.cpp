@@ -187,7 +187,7 @@ TEST(IDPMsg, CopyCarriesTheChecksumByte)
 {
     TIDPMsg received = TIDPMsg::CreateWithData(18, Bytes{9, 8, 7});
     uint8_t checksum = received.GetChecksum();
-    TIDPMsg copy(received);
+    TIDPMsg copy = TIDPMsg::CreateCopy(received);
     EXPECT_EQ(copy.GetCommand(), 18);
     EXPECT_EQ(copy.GetDataLength(), 3);
     EXPECT_EQ(copy.StoredChecksum(), checksum);

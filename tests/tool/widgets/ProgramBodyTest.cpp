@@ -22,6 +22,7 @@
 #include "tool/SplashForm.h"
 #include "tool/StatusPanels.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QScreen>
 #include <QTabWidget>
@@ -96,6 +97,8 @@ private slots:
         QVERIFY(window->isVisible());
         QVERIFY(!program.Ending());
         QVERIFY(!CommandLineSend);
+        QCOMPARE(QGuiApplication::applicationDisplayName(), QStringLiteral("VEXAdevelop"));
+        QCOMPARE(window->windowTitle(), QStringLiteral("VEXAdevelop"));
         // Offline: no port, and nothing asked or reported.
         QVERIFY(!window->StatusPanels()->Online());
         QVERIFY(interaction_->shown.empty());
@@ -188,6 +191,58 @@ private slots:
         window->close();
         program.Finish();
         QVERIFY(!ComInterface);
+        QVERIFY(!LinkOnline);
+    }
+
+    void splashIsSkippedWhenTheUserSaidSo()
+    {
+        // Written as another program might write a boolean: the start must not rewrite it.
+        SettingsStore().setValue("Splash/DontShow", "1");
+        TProgramBody program(Options());
+        program.Start();
+        TakePortMessage(*interaction_);
+        QVERIFY(!program.MainWindow()->Splash());
+        for (QWidget* window : QApplication::topLevelWidgets())
+            QVERIFY(!qobject_cast<TSplashForm*>(window));
+        program.Finish();
+        QCOMPARE(SettingsOnDisk()->value("Splash/DontShow").toString(), QStringLiteral("1"));
+    }
+
+    void splashIsCentredOverTheSavedWindow()
+    {
+        WriteWindowPlacement({wsNormal, 10, 20, 450, 700});
+        TProgramBody program(Options());
+        program.Start();
+        TakePortMessage(*interaction_);
+        TSplashForm* splash = program.MainWindow()->Splash();
+        QVERIFY(splash);
+        QVERIFY(splash->isVisible());
+        // 20 + 700 / 2 - 600 / 2 = 70; 10 + 450 / 2 - 350 / 2 = 60.
+        QCOMPARE(splash->pos(), QPoint(70, 60));
+        program.Finish();
+    }
+
+    void splashStaysOnTopAsThePropertySays_data()
+    {
+        QTest::addColumn<QVariant>("alwaysOnTop");
+        QTest::addColumn<bool>("staysOnTop");
+        QTest::newRow("default") << QVariant() << true;
+        QTest::newRow("on") << QVariant(true) << true;
+        QTest::newRow("off") << QVariant(false) << false;
+    }
+
+    void splashStaysOnTopAsThePropertySays()
+    {
+        QFETCH(QVariant, alwaysOnTop);
+        QFETCH(bool, staysOnTop);
+        if (alwaysOnTop.isValid())
+            SettingsStore().setValue("Properties/AlwaysOnTop", alwaysOnTop);
+        TProgramBody program(Options());
+        program.Start();
+        TakePortMessage(*interaction_);
+        QVERIFY(program.MainWindow()->Splash());
+        QCOMPARE(program.MainWindow()->Splash()->windowFlags().testFlag(Qt::WindowStaysOnTopHint), staysOnTop);
+        program.Finish();
     }
 
     void savedPlacementIsKeptOnTheDesktop_data()
