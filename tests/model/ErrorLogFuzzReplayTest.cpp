@@ -79,6 +79,26 @@ void WriteSeeds()
     AddEntries(log, filled);
     log.SaveToFile((CorpusFolder / "current-every-kind.ide").string(), filled);
 
+    // A small old file of each record form, for the fuzzer to start small.
+    for (unsigned format : {215u, 213u}) {
+        TApplInfo small;
+        small.AddModule(MakeModuleId(mtHVB, 0));
+        for (uint8_t kind : {uint8_t{ctVIN}, uint8_t{ctDIN}}) {
+            auto channel = std::make_unique<TChannel>(kind);
+            channel->ModuleType = mtHVB;
+            channel->Name1 = ChannelKindNames[kind];
+            small.AddChannel(std::move(channel));
+        }
+        TErrorLog smallLog;
+        AddEntries(smallLog, small);
+        const std::vector<uint8_t> bytes = LogBytes()
+                                               .U32(0)
+                                               .Append(appltest::OldFormatWriter(format).Application(small))
+                                               .Append(OldEntries(smallLog, format))
+                                               .Bytes();
+        appltest::WriteAllBytes((CorpusFolder / ("old-small-" + std::to_string(format) + ".ide")).string(), bytes);
+    }
+
     for (unsigned format : {215u, 214u, 213u}) {
         TApplInfo old;
         appltest::FillApplication(old, format, 1);
