@@ -64,7 +64,10 @@ void TSingleList::Expand()
 
 void TSingleList::Grow()
 {
-    SetCapacity(Capacity() + GrowStep);
+    // The last step stops at the size limit, so every index below it can be
+    // reached; a full list raises the capacity error.
+    const int32_t capacity = Capacity();
+    SetCapacity(capacity < MaxListSize ? std::min(capacity + GrowStep, MaxListSize) : capacity + GrowStep);
 }
 
 } // namespace vexa

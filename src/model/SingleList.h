@@ -1,7 +1,8 @@
 #pragma once
 // TSingleList: a growable array of 32-bit floats that holds the samples of the
-// graph log. Capacity grows in steps of 4096 values and never passes
-// 0x7FFFFFF values; values skipped over by Put or added by SetCount are 0.
+// graph log. Capacity grows in steps of 4096 values (the last step up to the
+// limit) and never passes 0x7FFFFFF values; values skipped over by Put or
+// added by SetCount are 0.
 
 #include <cstdint>
 #include <vector>
