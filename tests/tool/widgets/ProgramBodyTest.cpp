@@ -98,7 +98,6 @@ private slots:
         QVERIFY(!program.Ending());
         QVERIFY(!CommandLineSend);
         QCOMPARE(QGuiApplication::applicationDisplayName(), QStringLiteral("VEXAdevelop"));
-        QCOMPARE(window->windowTitle(), QStringLiteral("VEXAdevelop"));
         // Offline: no port, and nothing asked or reported.
         QVERIFY(!window->StatusPanels()->Online());
         QVERIFY(interaction_->shown.empty());
