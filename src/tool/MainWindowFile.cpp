@@ -195,8 +195,12 @@ void TMainWindow::dropEvent(QDropEvent* event)
 {
     const QString fileName = FirstDroppedFile(event->mimeData());
     event->acceptProposedAction();
-    if (!fileName.isEmpty())
-        documents_->DropFilesCommand({fileName.toStdString()});
+    if (fileName.isEmpty())
+        return;
+    // The drop is released first: the save question and the open may show
+    // boxes, which must not hold up the program the file was dragged from.
+    QMetaObject::invokeMethod(
+        this, [this, fileName] { documents_->DropFilesCommand({fileName.toStdString()}); }, Qt::QueuedConnection);
 }
 
 } // namespace vexa

@@ -51,6 +51,9 @@ void Drop(TMainWindow& window, const QList<QUrl>& urls)
     QVERIFY(enter.isAccepted());
     QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(&window, &drop);
+    QVERIFY(drop.isAccepted());
+    // The file opens once the drop has been released.
+    QCoreApplication::processEvents();
 }
 
 } // namespace
