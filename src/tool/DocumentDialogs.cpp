@@ -16,8 +16,8 @@ QStringList QtNameFilters(const QString& filter, int count)
         const qsizetype open = description.indexOf(QLatin1Char('('));
         if (open >= 0)
             description = description.left(open).trimmed();
-        filters.append(description + QStringLiteral(" (") + parts[i + 1].split(QLatin1Char(';')).join(QLatin1Char(' ')) +
-                       QLatin1Char(')'));
+        const QString patterns = parts[i + 1].split(QLatin1Char(';')).join(QLatin1Char(' '));
+        filters.append(description + QStringLiteral(" (") + patterns + QLatin1Char(')'));
     }
     return filters;
 }

@@ -57,11 +57,13 @@ void TMainWindow::CreateFileCommands()
 {
     miNew_ = MakeAction(this, "miNew", QStringLiteral("&New"), QStringLiteral("Create new application"));
     miNew_->setShortcut(QKeySequence::New);
-    miOpen_ = MakeAction(this, "miOpen", QStringLiteral("&Open..."), QStringLiteral("Open an existing VEXAdevelop file"));
+    miOpen_ = MakeAction(this, "miOpen", QStringLiteral("&Open..."),
+                         QStringLiteral("Open an existing VEXAdevelop file"));
     miOpen_->setShortcut(QKeySequence::Open);
     miSave_ = MakeAction(this, "miSave", QStringLiteral("&Save"), QStringLiteral("Save current data"));
     miSave_->setShortcut(QKeySequence::Save);
-    miSaveAs_ = MakeAction(this, "miSaveAs", QStringLiteral("Save &as..."), QStringLiteral("Save current data in new file"));
+    miSaveAs_ = MakeAction(this, "miSaveAs", QStringLiteral("Save &as..."),
+                           QStringLiteral("Save current data in new file"));
     connect(miNew_, &QAction::triggered, this, &TMainWindow::miNewClick);
     connect(miOpen_, &QAction::triggered, this, &TMainWindow::miOpenClick);
     connect(miSave_, &QAction::triggered, this, &TMainWindow::miSaveClick);

@@ -203,8 +203,10 @@ TEST_F(DocumentControllerTest, OpenCases)
         {graph, dkGraphFile, graph, "Measured", ""},
         {graphUpper, dkGraphFile, graphUpper, "Measured 2", ""},
         {oneSample, dkEmpty, "NoName.idt", "", NoLogDataText},
-        {dir.File("missing.idl"), dkApplicationFile, previous, "Previous", "Cannot find file: " + dir.File("missing.idl")},
-        {dir.File("missing.ide"), dkApplicationFile, previous, "Previous", "Cannot find file: " + dir.File("missing.ide")},
+        {dir.File("missing.idl"), dkApplicationFile, previous, "Previous",
+         "Cannot find file: " + dir.File("missing.idl")},
+        {dir.File("missing.ide"), dkApplicationFile, previous, "Previous",
+         "Cannot find file: " + dir.File("missing.ide")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
