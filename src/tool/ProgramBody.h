@@ -2,11 +2,12 @@
 // The development tool's program body: what is created, read and shown before
 // the event loop runs, in this order, and what is freed after it ends.
 //
-//   settings store and the main window's saved placement; the link to the
-//   master (offline, after a message, when its port is busy or missing); the known application
-//   codes from "AppCodes.ini"; the splash window unless "Splash"/"DontShow"; the
-//   main window with that placement; the link's code table; "Properties" and
-//   "Paths"; the command line; the offer to reopen "backup.idt"; the event loop.
+//   the settings store and the main window's saved placement; the link to the
+//   master (offline, after a message, when its port is busy or missing); the
+//   known application codes from "AppCodes.ini"; the splash window unless
+//   "Splash"/"DontShow"; the main window with that placement; the link's code
+//   table; "Properties" and "Paths"; the command line; the offer to reopen
+//   "backup.idt"; the event loop.
 
 #include "link/ComInterface.h"
 #include "link/LinkPort.h"
