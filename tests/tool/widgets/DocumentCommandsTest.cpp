@@ -177,6 +177,28 @@ private slots:
         QCOMPARE(ReadHistory(), (QStringList{path, before}));
     }
 
+    void closingAsksToSaveChanges()
+    {
+        TMainWindow window;
+        window.show();
+        window.ApplInfo().AddModule(TModuleId(mtHVQ << 8));
+        window.UpdateSaveButton(false);
+
+        interaction_->answers = {mrCancel};
+        QVERIFY(!window.close());
+        QVERIFY(window.isVisible());
+        QVERIFY(!window.Closing());
+        QCOMPARE(interaction_->shown.size(), size_t(1));
+        QCOMPARE(interaction_->shown[0].text,
+                 std::string("Your changes are not saved. Do you want to save your changes to \"NoName.idt\"?"));
+        QCOMPARE(interaction_->shown[0].kind, mkConfirmation);
+        QCOMPARE(interaction_->shown[0].buttons, unsigned(mbYes | mbNo | mbCancel));
+
+        interaction_->answers = {mrNo};
+        QVERIFY(window.close());
+        QCOMPARE(interaction_->shown.size(), size_t(2));
+    }
+
 private:
     QTemporaryDir dir_;
     std::unique_ptr<ScriptedInteraction> interaction_;
