@@ -22,7 +22,10 @@ void TDocumentState::PutInFront(const std::string& fileName)
 
 void TDocumentState::Enter(uint8_t kind, const std::string& name)
 {
-    if (FromFile())
+    // A document saved again under its own name stays out of the history, and
+    // costs it no entry.
+    const bool sameFile = (kind == dkApplicationFile || kind == dkGraphFile) && SameFileText(name, name_);
+    if (FromFile() && !sameFile)
         PutInFront(name_);
     switch (kind) {
     case dkApplicationFile:

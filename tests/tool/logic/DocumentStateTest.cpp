@@ -76,3 +76,15 @@ TEST(DocumentState, SavedUnderANewNameTheOldFileEntersTheHistory)
     state.RemoveFromHistory("/D/a.IDT");
     EXPECT_EQ(state.History(), (Names{"/d/C.idt"}));
 }
+
+TEST(DocumentState, SavingUnderTheSameNameKeepsAFullHistory)
+{
+    TDocumentState state({"/1.idt", "/2.idt", "/3.idt", "/4.idt"});
+    state.Enter(dkApplicationFile, "/c.idt");
+    state.Enter(dkApplicationFile, "/c.idt");
+    state.Enter(dkGraphFile, "/C.IDT");
+    EXPECT_EQ(state.History(), (Names{"/1.idt", "/2.idt", "/3.idt", "/4.idt"}));
+    EXPECT_EQ(state.Name(), "/C.IDT");
+    state.Enter(dkApplicationFile, "/d.idt");
+    EXPECT_EQ(state.History(), (Names{"/C.IDT", "/1.idt", "/2.idt", "/3.idt"}));
+}
