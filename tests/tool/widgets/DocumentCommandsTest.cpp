@@ -3,6 +3,8 @@
 
 #include "ToolTestEnvironment.h"
 
+#include "desktop/QtUserInteraction.h"
+
 #include "model/ApplInfo.h"
 #include "model/Module.h"
 #include "model/ModuleTypes.h"
@@ -15,6 +17,8 @@
 #include "tool/SplashForm.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QFile>
 #include <QMenu>
 #include <QMimeData>
 #include <QTemporaryDir>
@@ -197,6 +201,29 @@ private slots:
         interaction_->answers = {mrNo};
         QVERIFY(window.close());
         QCOMPARE(interaction_->shown.size(), size_t(2));
+    }
+
+    void hourglassEndsWhenAnOpenFails()
+    {
+        QFile corrupt(dir_.filePath("corrupt.idt"));
+        QVERIFY(corrupt.open(QIODevice::WriteOnly));
+        corrupt.write(QByteArray(64, '\x07'));
+        corrupt.close();
+        TMainWindow window;
+        window.show();
+        QtUserInteraction qtUser;
+        InstallUserInteraction(&qtUser);
+        bool failed = false;
+        try {
+            window.OpenFile(corrupt.fileName());
+        } catch (const std::exception&) {
+            failed = true;
+        }
+        InstallUserInteraction(interaction_.get());
+        QVERIFY(failed);
+        QCOMPARE(qtUser.BusyDepth(), 0);
+        QVERIFY(!QApplication::overrideCursor());
+        QCOMPARE(window.DocumentKind(), 0);
     }
 
 private:
