@@ -30,13 +30,31 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-std::unique_ptr<TComInterface> LinkOn(const std::string& device, QTemporaryDir& dir)
-{
-    QSettings settings(dir.filePath("settings.ini"), QSettings::IniFormat);
-    settings.setValue("Communication/ComPort", QString::fromStdString(device));
-    settings.setValue("Communication/BaudRate", 57600);
-    return TComInterface::CreateOnSerialPort(settings, true);
-}
+// The emulator on its pseudo-terminal and the link on the real serial port code
+// at the other end, at 57600 baud.
+class TPtyBench {
+public:
+    explicit TPtyBench(bool paced) : emulator(paced) {}
+
+    // Starts the emulator and opens the link; false (and the benchmark skipped)
+    // when the pseudo-terminal cannot be opened.
+    bool Open(benchmark::State& state)
+    {
+        emulator.Start();
+        QSettings settings(dir.filePath("settings.ini"), QSettings::IniFormat);
+        settings.setValue("Communication/ComPort", QString::fromStdString(emulator.SlavePath()));
+        settings.setValue("Communication/BaudRate", 57600);
+        link = TComInterface::CreateOnSerialPort(settings, true);
+        if (link->IsOpen())
+            return true;
+        state.SkipWithError("cannot open the pseudo-terminal");
+        return false;
+    }
+
+    test::TPtyMasterEmulator emulator;
+    QTemporaryDir dir;
+    std::unique_ptr<TComInterface> link;
+};
 
 double Percentile(std::vector<double> sorted, double p)
 {
@@ -46,14 +64,10 @@ double Percentile(std::vector<double> sorted, double p)
 
 void Turnaround(benchmark::State& state)
 {
-    test::TPtyMasterEmulator emulator(false);
-    emulator.Start();
-    QTemporaryDir dir;
-    auto link = LinkOn(emulator.SlavePath(), dir);
-    if (!link->IsOpen()) {
-        state.SkipWithError("cannot open the pseudo-terminal");
+    TPtyBench bench(false);
+    if (!bench.Open(state))
         return;
-    }
+    TComInterface* link = bench.link.get();
     TIDPMsg request(cmdIdentify);
     std::vector<double> microseconds;
     microseconds.reserve(size_t(state.max_iterations));
@@ -95,16 +109,12 @@ public:
 void WireRatio(benchmark::State& state)
 {
     constexpr size_t Frames = 10;
-    test::TPtyMasterEmulator emulator(true);
-    emulator.Emulator().StreamFrameLength = MaxDataLength;
-    emulator.Emulator().StreamPeriodUs = 0;
-    emulator.Start();
-    QTemporaryDir dir;
-    auto link = LinkOn(emulator.SlavePath(), dir);
-    if (!link->IsOpen()) {
-        state.SkipWithError("cannot open the pseudo-terminal");
+    TPtyBench bench(true);
+    bench.emulator.Emulator().StreamFrameLength = MaxDataLength;
+    bench.emulator.Emulator().StreamPeriodUs = 0;
+    if (!bench.Open(state))
         return;
-    }
+    TComInterface* link = bench.link.get();
     double ratio = 0;
     for (auto _ : state) {
         BurstReceiver receiver;

@@ -350,13 +350,17 @@ void TComInterface::ResyncBaud()
     port_->FlushInput();
     port_->SetBaudRate(ResyncRate);
     emit OnBaudChanged(ResyncRate);
-    if (!WriteSlowly(setBaudFrame_))
-        return;
+    const bool written = WriteSlowly(setBaudFrame_);
     // The set-baud frame must leave the line at 9600 before the rate changes back.
-    port_->Drain();
+    if (written)
+        port_->Drain();
+    // Back to the configured rate even when the write failed (the request has
+    // ended then): the next request, or the port once opened again, must not be
+    // left at 9600.
     port_->SetBaudRate(configuredRate_);
     emit OnBaudChanged(configuredRate_);
-    ArmTimer(BaudTimeout);
+    if (written)
+        ArmTimer(BaudTimeout);
 }
 
 void TComInterface::DataAvailable()

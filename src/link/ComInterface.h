@@ -110,6 +110,17 @@ public:
     virtual const TIDPMsg& SendAndWaitOrRaise(const TIDPMsg& msg, int32_t replyCommand, uint32_t extraTimeout,
                                               bool retry);
 
+    // Identifies the master: its model (by the id of its system software), its
+    // protocol version and, below protocol 6.00, the application code it holds.
+    // masterType is the assumed master type (0-10) or UnknownMasterType; on
+    // return it holds the master's type. exact asks for the protocol version to
+    // be exactly the expected one (an older master passes otherwise). Sets
+    // ConnectedIdpVersion and ReplyTimeout. Raises ECommError (no reply), EIdError
+    // (another or an unknown master, or a held application code the user cannot
+    // give) or EVersionError. Sends only through SendAndWaitOrRaise, so a derived
+    // link answers it too. The reply belongs to the link.
+    const TIDPMsg& IdentifyMaster(bool exact, int& masterType);
+
 signals:
     void OnOpenChanged(bool open);
     void OnStatus(const QString& text);

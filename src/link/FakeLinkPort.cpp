@@ -25,6 +25,8 @@ TPortOpenResult TFakeLinkPort::Open(QString& errorText)
     if (!open_) {
         open_ = true;
         emit OpenChanged(true);
+        if (dsr_)
+            emit DsrChanged(true);
     }
     return TPortOpenResult::Opened;
 }
@@ -36,6 +38,8 @@ void TFakeLinkPort::Close()
     DisarmTimer();
     open_ = false;
     input_.clear();
+    if (dsr_)
+        emit DsrChanged(false);
     emit OpenChanged(false);
 }
 
@@ -66,6 +70,7 @@ bool TFakeLinkPort::WriteSlowly(std::span<const uint8_t> bytes, int, QString& er
         if (peer_ && peer_->PeerBaudRate() == rate)
             peer_->ReceiveFromTool(copy);
     });
+    emit BytesWritten(qint64(bytes.size()));
     return true;
 }
 
@@ -138,6 +143,25 @@ void TFakeLinkPort::InjectLineError(int64_t afterUs)
         if (open_)
             emit LineError();
     });
+}
+
+void TFakeLinkPort::InjectBreak(int64_t afterUs)
+{
+    clock_.ScheduleAfter(afterUs, [this] {
+        if (!open_)
+            return;
+        emit LineBreak();
+        emit LineError();
+    });
+}
+
+void TFakeLinkPort::SetDsr(bool on)
+{
+    if (dsr_ == on)
+        return;
+    dsr_ = on;
+    if (open_)
+        emit DsrChanged(on);
 }
 
 void TFakeLinkPort::InjectClose(int64_t afterUs)

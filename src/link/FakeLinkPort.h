@@ -41,6 +41,7 @@ public:
     TPortOpenResult Open(QString& errorText) override;
     void Close() override;
     bool IsOpen() const override { return open_; }
+    bool Dsr() const override { return open_ && dsr_; }
     int32_t BaudRate() const override { return baud_; }
     void SetBaudRate(int32_t rate) override;
     bool WriteSlowly(std::span<const uint8_t> bytes, int gapMicroseconds, QString& errorText) override;
@@ -63,6 +64,10 @@ public:
     void FailWrites(bool fail) { failWrites_ = fail; }
     // A line error noticed after the given time.
     void InjectLineError(int64_t afterUs);
+    // A break on the line noticed after the given time.
+    void InjectBreak(int64_t afterUs);
+    // The level the peer holds the DSR line at (raised unless set).
+    void SetDsr(bool on);
     // The port disappears (a device unplugged) after the given time.
     void InjectClose(int64_t afterUs);
 
@@ -78,6 +83,7 @@ private:
     QString name_ = QStringLiteral("fake");
     bool open_ = false;
     bool failWrites_ = false;
+    bool dsr_ = true;
     TPortOpenResult openResult_ = TPortOpenResult::Opened;
     int32_t baud_ = 9600;
     std::deque<uint8_t> input_;

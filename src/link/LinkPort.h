@@ -1,6 +1,7 @@
 #pragma once
 // The port under the link: byte writes and block reads, an input flush, one
-// one-shot timer, line-error and open/close notices, and the two waits the link
+// one-shot timer, notices of written bytes, line errors, breaks, the DSR line
+// and opening and closing, and the two waits the link
 // needs (a nested wait until a request is done, and a pause that keeps handling
 // events). The program uses the serial port; tests use an in-process fake with a
 // virtual clock.
@@ -30,6 +31,9 @@ public:
     virtual TPortOpenResult Open(QString& errorText) = 0;
     virtual void Close() = 0;
     virtual bool IsOpen() const = 0;
+    // The DSR line as far as the port can tell: false while closed and where the
+    // device does not report its modem lines.
+    virtual bool Dsr() const = 0;
 
     virtual int32_t BaudRate() const = 0;
     virtual void SetBaudRate(int32_t rate) = 0;
@@ -57,8 +61,13 @@ public:
 signals:
     void DataAvailable();
     void TimerExpired();
-    // An overrun, framing or parity error on the line.
+    // Bytes were handed to the line.
+    void BytesWritten(qint64 count);
+    // An overrun, framing or parity error or a break on the line.
     void LineError();
+    // A break on the line (announced before its LineError).
+    void LineBreak();
+    void DsrChanged(bool on);
     void OpenChanged(bool open);
 };
 

@@ -18,8 +18,8 @@ namespace vexa {
 
 namespace {
 
-// How often the driver's error counters are read while the port is open.
-constexpr int LineErrorPollMs = 20;
+// How often the driver's counters and the modem lines are read while the port is open.
+constexpr int LinePollMs = 20;
 
 void BusyWaitMicroseconds(int us)
 {
@@ -35,8 +35,8 @@ TSerialLinkPort::TSerialLinkPort(QObject* parent) : TLinkPort(parent)
     timer_.setSingleShot(true);
     timer_.setTimerType(Qt::PreciseTimer);
     connect(&timer_, &QTimer::timeout, this, &TLinkPort::TimerExpired);
-    pollErrors_.setInterval(LineErrorPollMs);
-    connect(&pollErrors_, &QTimer::timeout, this, &TSerialLinkPort::PollLineErrors);
+    poll_.setInterval(LinePollMs);
+    connect(&poll_, &QTimer::timeout, this, &TSerialLinkPort::PollLine);
     // Queued: QSerialPort does not announce new data while a readyRead handler
     // runs, and the link's handler may wait for a reply of its own.
     connect(&port_, &QSerialPort::readyRead, this, &TLinkPort::DataAvailable, Qt::QueuedConnection);
@@ -73,9 +73,13 @@ TPortOpenResult TSerialLinkPort::Open(QString& errorText)
     port_.setStopBits(QSerialPort::OneStop);
     port_.setFlowControl(QSerialPort::NoFlowControl);
     port_.setRequestToSend(false);
-    if (ReadErrorCount(errorCount_))
-        pollErrors_.start();
+    countsErrors_ = ReadLineCounts(counts_);
+    watchesLines_ = CanReadModemLines();
+    if (countsErrors_ || watchesLines_)
+        poll_.start();
     emit OpenChanged(true);
+    if (watchesLines_)
+        PollModemLines();
     return TPortOpenResult::Opened;
 }
 
@@ -83,9 +87,13 @@ void TSerialLinkPort::Close()
 {
     if (!port_.isOpen())
         return;
-    pollErrors_.stop();
+    poll_.stop();
     timer_.stop();
     port_.close();
+    if (dsr_) {
+        dsr_ = false;
+        emit DsrChanged(false);
+    }
     emit OpenChanged(false);
 }
 
@@ -102,22 +110,27 @@ bool TSerialLinkPort::WriteSlowly(std::span<const uint8_t> bytes, int gapMicrose
         errorText = QStringLiteral("Port is closed");
         return false;
     }
+    qint64 written = 0;
+    bool ok = true;
     for (uint8_t b : bytes) {
         char c = static_cast<char>(b);
         if (port_.write(&c, 1) != 1) {
-            errorText = port_.errorString();
-            return false;
+            ok = false;
+            break;
         }
+        ++written;
         // Hand the byte to the driver now, then leave the master its pause.
         port_.flush();
         if (gapMicroseconds > 0)
             BusyWaitMicroseconds(gapMicroseconds);
     }
-    if (port_.bytesToWrite() > 0 && !port_.waitForBytesWritten(1000)) {
+    if (ok && port_.bytesToWrite() > 0 && !port_.waitForBytesWritten(1000))
+        ok = false;
+    if (!ok)
         errorText = port_.errorString();
-        return false;
-    }
-    return true;
+    if (written > 0)
+        emit BytesWritten(written);
+    return ok;
 }
 
 void TSerialLinkPort::Drain()
@@ -186,31 +199,63 @@ void TSerialLinkPort::OnPortError(QSerialPort::SerialPortError error)
     }
 }
 
-bool TSerialLinkPort::ReadErrorCount(uint64_t& count) const
+bool TSerialLinkPort::ReadLineCounts(TLineCounts& counts) const
 {
 #ifdef __linux__
-    serial_icounter_struct counters{};
-    if (::ioctl(static_cast<int>(port_.handle()), TIOCGICOUNT, &counters) != 0)
+    serial_icounter_struct c{};
+    if (::ioctl(static_cast<int>(port_.handle()), TIOCGICOUNT, &c) != 0)
         return false;
-    count = uint64_t(unsigned(counters.frame)) + unsigned(counters.overrun) + unsigned(counters.parity) +
-            unsigned(counters.brk) + unsigned(counters.buf_overrun);
+    counts.Errors = uint64_t(unsigned(c.frame)) + unsigned(c.overrun) + unsigned(c.parity) + unsigned(c.buf_overrun);
+    counts.Breaks = unsigned(c.brk);
     return true;
 #else
-    (void)count;
+    (void)counts;
     return false;
 #endif
 }
 
-void TSerialLinkPort::PollLineErrors()
+bool TSerialLinkPort::CanReadModemLines() const
 {
-    uint64_t count = 0;
-    if (!port_.isOpen() || !ReadErrorCount(count)) {
-        pollErrors_.stop();
+    // Asked of the driver directly: QSerialPort would report a device without
+    // modem lines (a pseudo-terminal) as a port error.
+    int lines = 0;
+    return ::ioctl(static_cast<int>(port_.handle()), TIOCMGET, &lines) == 0;
+}
+
+void TSerialLinkPort::PollLine()
+{
+    if (countsErrors_)
+        PollLineCounts();
+    // A notice may have closed the port.
+    if (watchesLines_ && port_.isOpen())
+        PollModemLines();
+    if (!port_.isOpen() || (!countsErrors_ && !watchesLines_))
+        poll_.stop();
+}
+
+void TSerialLinkPort::PollLineCounts()
+{
+    TLineCounts counts;
+    if (!port_.isOpen() || !ReadLineCounts(counts)) {
+        countsErrors_ = false;
         return;
     }
-    if (count != errorCount_) {
-        errorCount_ = count;
+    const bool broken = counts.Breaks != counts_.Breaks;
+    const bool failed = broken || counts.Errors != counts_.Errors;
+    counts_ = counts;
+    // A break garbles what is being received, so it is a line error as well.
+    if (broken)
+        emit LineBreak();
+    if (failed)
         emit LineError();
+}
+
+void TSerialLinkPort::PollModemLines()
+{
+    const bool dsr = port_.pinoutSignals().testFlag(QSerialPort::DataSetReadySignal);
+    if (dsr != dsr_ && port_.isOpen()) {
+        dsr_ = dsr;
+        emit DsrChanged(dsr);
     }
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The link's port on a real serial device (QSerialPort). Qt reports neither
-// framing nor parity errors nor breaks on Linux, so while the port is open the
-// driver's error counters (TIOCGICOUNT) are polled where the device keeps them.
+// framing nor parity errors nor breaks, nor changes of the modem lines, so while
+// the port is open the driver's error and break counters (TIOCGICOUNT) and the
+// DSR line (QSerialPort::pinoutSignals) are polled where the device keeps them.
 
 #include "link/LinkPort.h"
 
@@ -23,6 +24,7 @@ public:
     TPortOpenResult Open(QString& errorText) override;
     void Close() override;
     bool IsOpen() const override { return port_.isOpen(); }
+    bool Dsr() const override { return dsr_; }
     int32_t BaudRate() const override { return baud_; }
     void SetBaudRate(int32_t rate) override;
     bool WriteSlowly(std::span<const uint8_t> bytes, int gapMicroseconds, QString& errorText) override;
@@ -36,19 +38,32 @@ public:
     void WaitFor(uint32_t milliseconds) override;
 
     // True while the device's error counters are being polled.
-    bool PollsLineErrors() const { return pollErrors_.isActive(); }
+    bool PollsLineErrors() const { return poll_.isActive() && countsErrors_; }
+    // True while the device's modem lines are being polled.
+    bool PollsModemLines() const { return poll_.isActive() && watchesLines_; }
 
 private:
+    struct TLineCounts {
+        uint64_t Errors = 0;
+        uint64_t Breaks = 0;
+    };
+
     void OnPortError(QSerialPort::SerialPortError error);
-    void PollLineErrors();
-    bool ReadErrorCount(uint64_t& count) const;
+    void PollLine();
+    void PollLineCounts();
+    void PollModemLines();
+    bool ReadLineCounts(TLineCounts& counts) const;
+    bool CanReadModemLines() const;
 
     QSerialPort port_;
     QString name_;
     int32_t baud_ = 9600;
     QTimer timer_;
-    QTimer pollErrors_;
-    uint64_t errorCount_ = 0;
+    QTimer poll_;
+    bool countsErrors_ = false;
+    bool watchesLines_ = false;
+    TLineCounts counts_;
+    bool dsr_ = false;
 };
 
 } // namespace vexa

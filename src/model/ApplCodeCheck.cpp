@@ -5,7 +5,8 @@
 #include "model/CorruptFile.h"
 #include "model/Descrambler.h"
 #include "model/Exceptions.h"
-#include "model/UserInteraction.h"
+#include "model/AppCodeEntry.h"
+#include "model/MessageBoxTypes.h"
 
 #include <algorithm>
 #include <span>
@@ -25,7 +26,7 @@ void CheckApplicationCode(const TAppCodeTransform& codeField, const std::string&
 {
     if (AppCodeTable.HoldsTransform(codeField))
         return;
-    if (CurrentUserInteraction().EnterAppCodeForTransform(codeField, static_cast<int>(MaxAppCodeLength)) != mrOk)
+    if (CurrentAppCodeEntry().ExecuteForTransform(codeField) != mrOk)
         throw WrongCodeError(fileName);
 }
 
@@ -49,7 +50,7 @@ void CheckOldApplicationCode(const std::string& code, const std::string& fileNam
 {
     if (code.empty() || KnownAppCodes.Contains(code))
         return;
-    if (CurrentUserInteraction().EnterAppCodeForCode(code) != mrOk)
+    if (CurrentAppCodeEntry().ExecuteForCode(code) != mrOk)
         throw WrongCodeError(fileName);
 }
 

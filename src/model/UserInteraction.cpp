@@ -33,16 +33,6 @@ int HeadlessUserInteraction::ShowMessageBox(const std::string&, TMsgKind, unsign
     return DefaultButtonResult(buttons, defaultButton);
 }
 
-int UserInteraction::EnterAppCodeForTransform(const std::array<uint8_t, 16>&, int)
-{
-    return mrCancel;
-}
-
-int UserInteraction::EnterAppCodeForCode(const std::string&)
-{
-    return mrCancel;
-}
-
 UserInteraction& CurrentUserInteraction()
 {
     return installed ? *installed : Headless();

@@ -5,8 +5,6 @@
 
 #include "model/MessageBoxTypes.h"
 
-#include <array>
-#include <cstdint>
 #include <string>
 
 namespace vexa {
@@ -21,13 +19,6 @@ public:
     // Shows or ends the busy cursor around long work (nested calls balance).
     virtual void SetBusy(bool busy) = 0;
 
-    // The application-code dialog. Asks the user for the code whose 16-byte
-    // transform is given (codes of at most maxLength characters); returns mrOk
-    // only when the user entered the matching code. Without a user nobody can
-    // answer, so the default refuses (mrCancel).
-    virtual int EnterAppCodeForTransform(const std::array<uint8_t, 16>& transform, int maxLength);
-    // The same for a plain code, as old files and old masters keep it.
-    virtual int EnterAppCodeForCode(const std::string& code);
 };
 
 // Answers every question with its default button and shows nothing.

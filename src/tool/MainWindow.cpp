@@ -1,6 +1,10 @@
 #include "tool/MainWindow.h"
 
 #include "link/ComInterface.h"
+#include "linkui/CommInfoDlg.h"
+#include "linkui/CommProgressDlg.h"
+#include "linkui/EnterAppCodeDlg.h"
+#include "model/AppCodeEntry.h"
 #include "model/ApplInfo.h"
 #include "model/ErrorLog.h"
 #include "model/Exceptions.h"
@@ -8,6 +12,7 @@
 #include "tool/AboutBox.h"
 #include "tool/BackupFile.h"
 #include "tool/DocumentController.h"
+#include "tool/LinkStatusText.h"
 #include "tool/MainWindowSettings.h"
 #include "tool/ProgramTitle.h"
 #include "tool/SettingsStore.h"
@@ -26,8 +31,8 @@
 
 namespace vexa {
 
-TMainWindow::TMainWindow(std::unique_ptr<TComInterface> link, QWidget* parent)
-    : QMainWindow(parent), link_(std::move(link))
+TMainWindow::TMainWindow(std::unique_ptr<TComInterface> link, TCommInfoDlg* commInfo, QWidget* parent)
+    : QMainWindow(parent), link_(std::move(link)), commInfo_(commInfo)
 {
     setObjectName(QStringLiteral("MainWindow"));
     setWindowTitle(QString::fromLatin1(ApplicationTitle));
@@ -55,6 +60,21 @@ TMainWindow::~TMainWindow()
     delete splash_;
     pageControl_->setCurrentWidget(tsOverview_);
     SaveSettingsAndRelease();
+    // Nobody may be asked through a dialog that is about to go.
+    if (enterAppCodeDlg_ && &CurrentAppCodeEntry() == enterAppCodeDlg_)
+        InstallAppCodeEntry(nullptr);
+}
+
+void TMainWindow::CreateSatelliteForms(bool hintsShown)
+{
+    commProgressDlg_ = new TCommProgressDlg(this);
+    commProgressDlg_->setObjectName(QStringLiteral("CommProgressDlg"));
+    connect(commProgressDlg_, &TCommProgressDlg::OnMessage, this, &TMainWindow::ShowLinkStatus);
+
+    enterAppCodeDlg_ = new TEnterAppCodeDlg(this);
+    enterAppCodeDlg_->setObjectName(QStringLiteral("EnterAppCodeDlg"));
+    enterAppCodeDlg_->SetHintsShown(hintsShown);
+    InstallAppCodeEntry(enterAppCodeDlg_);
 }
 
 void TMainWindow::CreateMenus()
@@ -104,6 +124,7 @@ void TMainWindow::CreateStatusBar()
     statusPanels_ = new TStatusPanels(this);
     statusBar()->setSizeGripEnabled(false);
     statusBar()->addWidget(statusPanels_, 1);
+    connect(statusPanels_, &TStatusPanels::LinkPanelsRightClicked, this, &TMainWindow::ToggleCommInfo);
 }
 
 void TMainWindow::ConnectLink()
@@ -112,9 +133,32 @@ void TMainWindow::ConnectLink()
         return;
     connect(link_.get(), &TComInterface::OnOpenChanged, this, &TMainWindow::OnlineChanged);
     connect(link_.get(), &TComInterface::OnStatus, this, &TMainWindow::LinkStatusChanged);
+    // The trace panel follows the link's rate and retries itself (it was given
+    // the link when it was made); it shows the rate the link has now at once.
+    if (commInfo_)
+        commInfo_->BaudRateChanged(link_->GetBaudRate());
 }
 
-void TMainWindow::LinkStatusChanged(const QString& text) { statusPanels_->SetLinkStatus(text); }
+void TMainWindow::LinkStatusChanged(const QString& text) { ShowLinkStatus(text); }
+
+void TMainWindow::ShowLinkStatus(const QString& text)
+{
+    if (!link_) {
+        statusPanels_->SetLinkStatus(text);
+        return;
+    }
+    statusPanels_->SetLinkStatus(LinkStatusText(link_->GetComPort(), link_->IsModem(), text));
+}
+
+void TMainWindow::ToggleCommInfo()
+{
+    if (!commInfo_)
+        return;
+    if (commInfo_->Shown())
+        commInfo_->SlideOut();
+    else
+        commInfo_->SlideIn(frameGeometry());
+}
 
 void TMainWindow::ApplyPlacement(const TWindowPlacement& placement)
 {
@@ -194,6 +238,7 @@ void TMainWindow::StopMeasuring()
 void TMainWindow::OnlineChanged(bool online)
 {
     statusPanels_->SetOnline(online);
+    ShowLinkStatus(online ? QStringLiteral("Online") : QStringLiteral("Offline"));
     BroadcastToolMessage(WM_ONLINECHANGED, online ? 1 : 0);
 }
 
@@ -289,6 +334,8 @@ void TMainWindow::WMNextPage(std::intptr_t next)
 
 void TMainWindow::SaveSettingsAndRelease()
 {
+    if (commInfo_)
+        commInfo_->AutoStop();
     WriteWindowPlacement(CurrentPlacement());
     WriteBlockAutoStart(autoStart_);
     WriteToolPaths(ToolPaths);
@@ -297,7 +344,10 @@ void TMainWindow::SaveSettingsAndRelease()
         history.append(QString::fromStdString(entry));
     WriteHistory(history);
     DeleteBackupFile();
-    // Freeing the link closes its port.
+    // The trace panel outlives the link: it lets go of it first. Freeing the
+    // link closes its port.
+    if (commInfo_)
+        commInfo_->SetLink(nullptr);
     link_.reset();
     SettingsStore().sync();
 }

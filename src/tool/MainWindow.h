@@ -5,6 +5,7 @@
 // close query; customEvent() handles the private messages posted to it.
 
 #include "link/ComInterface.h"
+#include "linkui/CommInfoDlg.h"
 #include "tool/SplashForm.h"
 #include "tool/WindowPlacement.h"
 
@@ -23,7 +24,9 @@ class QToolBar;
 namespace vexa {
 
 class TApplInfo;
+class TCommProgressDlg;
 class TDocumentController;
+class TEnterAppCodeDlg;
 class TErrorLog;
 class TGraphInfo;
 class TStatusPanels;
@@ -37,8 +40,12 @@ public:
     static constexpr const char* WelcomeText = "Welcome to VEXAdevelop";
 
     // The window takes over the link (none for a window without one) and frees
-    // it when it is destroyed, which closes the port.
-    explicit TMainWindow(std::unique_ptr<TComInterface> link = nullptr, QWidget* parent = nullptr);
+    // it when it is destroyed, which closes the port. The link trace panel (none
+    // for a window without one) stays its maker's; the window shows the link's
+    // rate in it at once, slides it in and out, stops its counting at shutdown
+    // and detaches it from the link before the link goes.
+    explicit TMainWindow(std::unique_ptr<TComInterface> link = nullptr, TCommInfoDlg* commInfo = nullptr,
+                         QWidget* parent = nullptr);
     ~TMainWindow() override;
 
     // Placement: the saved rectangle and state are given before the window is
@@ -61,6 +68,21 @@ public:
     void StopMeasuring();
     // Shows the link's online state in the status bar and tells every window.
     void OnlineChanged(bool online);
+    // The link-status panel shows text after the name of the line.
+    void ShowLinkStatus(const QString& text);
+
+    // The satellite windows the program makes once the window exists: the
+    // progress dialog of the transfers, whose status lines also go to the
+    // link-status panel, and the code dialog, installed as the program's one
+    // way of asking for application codes (with its hint as "VXHints" says).
+    // Both are freed with the window, the code dialog uninstalled first.
+    void CreateSatelliteForms(bool hintsShown);
+    TCommProgressDlg* CommProgressDlg() const { return commProgressDlg_; }
+    TEnterAppCodeDlg* EnterAppCodeDlg() const { return enterAppCodeDlg_; }
+    TCommInfoDlg* CommInfoDlg() const { return commInfo_; }
+    // A right click on the link's status panels: the trace panel slides out when
+    // it is shown, in otherwise.
+    void ToggleCommInfo();
 
     // The document: kind, name, recent files and the File commands (MainWindowFile.cpp).
     TDocumentController& Documents() const { return *documents_; }
@@ -126,6 +148,9 @@ private:
     bool autoStart_ = true;
     QPointer<TSplashForm> splash_;
     std::unique_ptr<TComInterface> link_;
+    QPointer<TCommInfoDlg> commInfo_;
+    TCommProgressDlg* commProgressDlg_ = nullptr;
+    TEnterAppCodeDlg* enterAppCodeDlg_ = nullptr;
     // The placement given at start, and the distance from the frame's corner to
     // the client area's as last seen in the normal state: together they give the
     // restored rectangle of a window that is maximised or minimised now.

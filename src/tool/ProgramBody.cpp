@@ -2,10 +2,11 @@
 
 #include "desktop/QtUserInteraction.h"
 #include "desktop/VersionInfo.h"
+#include "link/AppCodeSettings.h"
 #include "link/ComInterface.h"
 #include "link/SerialLinkPort.h"
+#include "linkui/CommInfoDlg.h"
 #include "model/AppCodeList.h"
-#include "model/AppCodeStore.h"
 #include "model/AppCodeTable.h"
 #include "model/CodeTransform.h"
 #include "model/Exceptions.h"
@@ -99,7 +100,7 @@ void TProgramBody::Start()
         options_.makeLinkPort ? options_.makeLinkPort() : std::make_unique<TSerialLinkPort>();
     link_ = std::make_unique<TComInterface>(std::move(port), SettingsStore(), false);
 
-    LoadKnownAppCodes();
+    ReadKnownAppCodes();
 
     if (!SplashDontShow())
         CreateSplash();
@@ -109,6 +110,8 @@ void TProgramBody::Start()
         splash_->show();
         splash_->repaint();
     }
+
+    CreateCommInfoDlg();
 
     CreateMainWindow();
     mainWindow_->ApplyPlacement(placement);
@@ -120,6 +123,8 @@ void TProgramBody::Start()
     FillLinkCodeTable();
     ToolProperties = ReadToolProperties();
     ToolPaths = ReadToolPaths();
+
+    mainWindow_->CreateSatelliteForms(ToolProperties.vxHints);
 
     try {
         RunCommandLine();
@@ -145,16 +150,19 @@ int TProgramBody::RunEventLoop()
 
 void TProgramBody::Finish()
 {
+    // The window stops the trace panel's counting and detaches it from the
+    // link; the panel goes after it.
     mainWindow_.reset();
+    commInfo_.reset();
     KnownAppCodes.Clear();
     CloseSettingsStore();
 }
 
-void TProgramBody::LoadKnownAppCodes()
+void TProgramBody::ReadKnownAppCodes()
 {
     // A damaged file costs its codes, not the start of the program.
     try {
-        LoadAppCodes(KnownAppCodes, SettingsFolder().toStdString());
+        LoadKnownAppCodes();
     } catch (const EVEXAExcept& failure) {
         RestoreCursor();
         ShowFailure(failure);
@@ -167,7 +175,18 @@ void TProgramBody::CreateSplash()
     splash_ = new TSplashForm(ReadToolProperties().alwaysOnTop);
 }
 
-void TProgramBody::CreateMainWindow() { mainWindow_ = std::make_unique<TMainWindow>(std::move(link_)); }
+void TProgramBody::CreateCommInfoDlg()
+{
+    // Hidden (no height) until the user slides it in from the status bar.
+    commInfo_ = std::make_unique<TCommInfoDlg>();
+    commInfo_->setObjectName(QStringLiteral("CommInfoDlg"));
+    commInfo_->SetLink(link_.get());
+}
+
+void TProgramBody::CreateMainWindow()
+{
+    mainWindow_ = std::make_unique<TMainWindow>(std::move(link_), commInfo_.get());
+}
 
 void TProgramBody::FillLinkCodeTable()
 {

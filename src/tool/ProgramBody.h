@@ -5,9 +5,10 @@
 //   the settings store and the main window's saved placement; the link to the
 //   master (offline, after a message, when its port is busy or missing); the
 //   known application codes from "AppCodes.ini"; the splash window unless
-//   "Splash"/"DontShow"; the main window with that placement; the link's code
-//   table; "Properties" and "Paths"; the command line; the offer to reopen
-//   "backup.idt"; the event loop.
+//   "Splash"/"DontShow"; the link trace panel; the main window with that
+//   placement; the link's code table; "Properties" and "Paths"; the progress
+//   and code dialogs; the command line; the offer to reopen "backup.idt"; the
+//   event loop.
 
 #include "link/ComInterface.h"
 #include "link/LinkPort.h"
@@ -20,6 +21,7 @@
 
 namespace vexa {
 
+class TCommInfoDlg;
 class TMainWindow;
 class TSplashForm;
 
@@ -46,12 +48,15 @@ public:
     void Finish();
 
     TMainWindow* MainWindow() const { return mainWindow_.get(); }
+    // The link trace panel, from start-up until after the main window is gone.
+    TCommInfoDlg* CommInfoDlg() const { return commInfo_.get(); }
     // True once a "/send" command line has run: the program is ending.
     bool Ending() const { return ending_; }
 
 private:
-    void LoadKnownAppCodes();
+    void ReadKnownAppCodes();
     void CreateSplash();
+    void CreateCommInfoDlg();
     void CreateMainWindow();
     void FillLinkCodeTable();
     void RunCommandLine();
@@ -61,6 +66,7 @@ private:
     TStartOptions options_;
     std::unique_ptr<TMainWindow> mainWindow_;
     TSplashForm* splash_ = nullptr;
+    std::unique_ptr<TCommInfoDlg> commInfo_;
     // The link from its creation until the main window takes it over.
     std::unique_ptr<TComInterface> link_;
     bool busyCursor_ = false;

@@ -2,6 +2,7 @@
 
 #include "model/Numbers.h"
 
+#include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
 
@@ -49,6 +50,18 @@ void TStatusPanels::SetWidths(TStatusPanelWidths widths)
     widths_ = widths;
     update();
 }
+
+void TStatusPanels::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::RightButton && event->modifiers() == Qt::NoModifier &&
+        event->position().x() >= LinkPanelsLeft()) {
+        emit LinkPanelsRightClicked();
+        return;
+    }
+    QWidget::mousePressEvent(event);
+}
+
+void TStatusPanels::mouseDoubleClickEvent(QMouseEvent* event) { event->accept(); }
 
 QSize TStatusPanels::sizeHint() const { return {widths_.message + widths_.application + 100, fontMetrics().height() + 4}; }
 

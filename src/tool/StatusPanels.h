@@ -2,6 +2,8 @@
 // The main window's status bar: from left to right the message panel (hints and
 // status texts), the application panel, the simulator panel, the link lamp
 // (lime online, red offline) and the link status text filling the rest.
+// A plain right click on the link lamp or the link status asks for the link
+// trace panel to slide in or out.
 
 #include <QString>
 #include <QWidget>
@@ -37,10 +39,19 @@ public:
     void SetWidths(TStatusPanelWidths widths);
     TStatusPanelWidths Widths() const { return widths_; }
 
+    // The left edge of the link lamp: everything from here on belongs to the link.
+    int LinkPanelsLeft() const { return widths_.message + widths_.application + SimulatorPanelWidth; }
+
     QSize sizeHint() const override;
+
+signals:
+    void LinkPanelsRightClicked();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    // A double click is no click here.
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
     QString message_;

@@ -1,6 +1,7 @@
 // Cyclic block requests (measuring): acknowledge, then a stream until the stop frame.
 
-#include "LinkTestSupport.h"
+#include "FakeLinkFixture.h"
+#include "StreamReceiver.h"
 
 #include "model/IDPCommands.h"
 #include "model/ProtocolErrors.h"
@@ -13,20 +14,6 @@ namespace {
 using Bytes = std::vector<uint8_t>;
 
 const Bytes StopFrame{0x5D, 0x00, 0x00, 0x00, 0xA3};
-
-// Keeps the running counts of the stream frames it gets, and the errors.
-class StreamReceiver : public TReceiver {
-public:
-    void HandleReply(const TIDPMsg& msg) override
-    {
-        commands.push_back(msg.GetCommand());
-        counts.push_back(msg.GetLongInt(0));
-    }
-    void HandleError(int errorCode, int) override { errors.push_back(errorCode); }
-    std::vector<uint16_t> commands;
-    std::vector<int32_t> counts;
-    std::vector<int> errors;
-};
 
 class CyclicRequestTest : public FakeLinkTest {
 protected:

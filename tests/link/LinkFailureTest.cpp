@@ -1,7 +1,7 @@
 // The link's own failures: the port, the line, writes, and a second request
 // while one waits.
 
-#include "LinkTestSupport.h"
+#include "FakeLinkFixture.h"
 
 #include "model/Exceptions.h"
 #include "model/IDPCommands.h"
@@ -12,16 +12,6 @@ using namespace vexa::test;
 
 namespace {
 
-std::string RaisedText(const std::function<void()>& fn)
-{
-    try {
-        fn();
-    } catch (const ECommError& e) {
-        return e.Message();
-    }
-    return "(nothing raised)";
-}
-
 using LinkFailureTest = FakeLinkTest;
 
 TEST_F(LinkFailureTest, PortInUseIsToldAndTheLinkStaysOffline)
@@ -29,10 +19,10 @@ TEST_F(LinkFailureTest, PortInUseIsToldAndTheLinkStaysOffline)
     Make({.ComPort = "3", .OpenResult = TPortOpenResult::Busy});
     EXPECT_FALSE(link->IsOpen());
     EXPECT_FALSE(LinkOnline);
-    ASSERT_EQ(ui.Messages.size(), 1u);
-    EXPECT_EQ(ui.Messages[0],
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_EQ(ui.boxes[0].Text,
               "Serial port 3 is already open. Please close the program that is using the port or use another port.");
-    EXPECT_EQ(ui.Kinds[0], mkError);
+    EXPECT_EQ(ui.boxes[0].Kind, mkError);
     EXPECT_EQ(port->PortName(), "/dev/ttyS2");
     // Requests fail at once instead of waiting.
     EXPECT_EQ(link->SendAndWait(TIDPMsg(cmdIdentify), ReplyTimeout, true), nullptr);
@@ -42,14 +32,14 @@ TEST_F(LinkFailureTest, SilentLinkTellsNobody)
 {
     Make({.OpenResult = TPortOpenResult::Missing, .Silent = true});
     EXPECT_FALSE(link->IsOpen());
-    EXPECT_TRUE(ui.Messages.empty());
+    EXPECT_TRUE(ui.boxes.empty());
 }
 
 TEST_F(LinkFailureTest, MissingPortShowsItsText)
 {
     Make({.OpenResult = TPortOpenResult::Missing});
-    ASSERT_EQ(ui.Messages.size(), 1u);
-    EXPECT_EQ(ui.Messages[0], "Port is missing");
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_EQ(ui.boxes[0].Text, "Port is missing");
 }
 
 TEST_F(LinkFailureTest, SettersReportToStatusAndNeverRaise)
@@ -86,6 +76,29 @@ TEST_F(LinkFailureTest, FailedWriteEndsTheRequestAtOnce)
     EXPECT_EQ(status.front(), "Write error");
 }
 
+TEST_F(LinkFailureTest, FailedSetBaudWriteEndsTheRequestAtTheConfiguredRate)
+{
+    Make();
+    Master().InjectFault({TFaultKind::NoReply});
+    // The line goes bad just as the set-baud frame is to be written at 9600.
+    QObject::connect(link.get(), &TComInterface::OnBaudChanged, [&](int32_t baud) {
+        if (baud == 9600)
+            port->FailWrites(true);
+    });
+    EXPECT_EQ(RaisedText([&] { link->SendAndWaitOrRaise(TIDPMsg(cmdIdentify), cmdIdentifyReply, ReplyTimeout, true); }),
+              "Line error");
+    EXPECT_EQ(link->State(), lsFailed);
+    EXPECT_EQ(port->Writes().size(), 1u);
+    EXPECT_EQ(port->BaudRate(), 57600);
+    EXPECT_EQ(link->GetBaudRate(), 57600);
+
+    // Once the line is good again the next request goes out at 57600.
+    port->FailWrites(false);
+    EXPECT_EQ(link->SendAndWaitOrRaise(TIDPMsg(cmdIdentify), cmdIdentifyReply, ReplyTimeout, true).GetCommand(),
+              cmdIdentifyReply);
+    EXPECT_EQ(port->Writes().back().BaudRate, 57600);
+}
+
 TEST_F(LinkFailureTest, PortClosingDuringTheWaitIsLostContact)
 {
     Make();
@@ -104,6 +117,41 @@ TEST_F(LinkFailureTest, LineErrorFailsWithoutRetry)
     port->InjectLineError(20'000);
     EXPECT_EQ(RaisedText([&] { link->SendAndWaitOrRaise(TIDPMsg(cmdIdentify), cmdIdentifyReply, ReplyTimeout, false); }),
               "Line error");
+}
+
+TEST_F(LinkFailureTest, BreakIsALineError)
+{
+    Make();
+    Master().TurnaroundUs = 100'000;
+    int breaks = 0;
+    QObject::connect(port, &TLinkPort::LineBreak, [&] { ++breaks; });
+    port->InjectBreak(20'000);
+    EXPECT_EQ(RaisedText([&] { link->SendAndWaitOrRaise(TIDPMsg(cmdIdentify), cmdIdentifyReply, ReplyTimeout, false); }),
+              "Line error");
+    EXPECT_EQ(breaks, 1);
+}
+
+TEST_F(LinkFailureTest, PortAnnouncesEveryWriteAndTheDsrLine)
+{
+    Make();
+    std::vector<qint64> written;
+    std::vector<bool> dsr;
+    QObject::connect(port, &TLinkPort::BytesWritten, [&](qint64 n) { written.push_back(n); });
+    QObject::connect(port, &TLinkPort::DsrChanged, [&](bool on) { dsr.push_back(on); });
+    ASSERT_NE(link->SendAndWait(TIDPMsg(cmdIdentify), ReplyTimeout, false), nullptr);
+    // The request frame: four header bytes and the checksum.
+    EXPECT_EQ(written, std::vector<qint64>{5});
+
+    EXPECT_TRUE(port->Dsr());
+    port->SetDsr(false);
+    EXPECT_FALSE(port->Dsr());
+    port->SetDsr(true);
+    link->SetOpen(false);
+    EXPECT_FALSE(port->Dsr());
+    // A line held low is not announced while the port is closed, nor when it opens.
+    port->SetDsr(false);
+    link->SetOpen(true);
+    EXPECT_EQ(dsr, (std::vector<bool>{false, true, false}));
 }
 
 TEST_F(LinkFailureTest, SecondRequestWhileWaitingIsRefused)
@@ -130,8 +178,8 @@ TEST_F(LinkFailureTest, BaseReceiverShowsTheErrorToTheUser)
     Master().InjectFault({TFaultKind::NoReply});
     link->StartRequest(TIDPMsg(cmdIdentify), &receiver, cmdIdentifyReply, ReplyTimeout);
     clock.RunFor(1'000'000);
-    ASSERT_EQ(ui.Messages.size(), 1u);
-    EXPECT_EQ(ui.Messages[0], "VEXA: No response from VEXA system");
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_EQ(ui.boxes[0].Text, "VEXA: No response from VEXA system");
     EXPECT_EQ(status, (std::vector<QString>{"No response from VEXA system"}));
 }
 
@@ -192,7 +240,7 @@ TEST_F(LinkFailureTest, DisconnectedLinkHearsNothing)
     clock.RunFor(1'000'000);
     EXPECT_EQ(link->FrameCount(), 0u);
     EXPECT_EQ(link->State(), lsFirstTry);
-    EXPECT_TRUE(ui.Messages.empty());
+    EXPECT_TRUE(ui.boxes.empty());
     link->RemoveReceiver(&receiver);
 }
 

@@ -1,7 +1,7 @@
 #include "link/LinkSettings.h"
 #include "link/LinkTiming.h"
 
-#include "LinkTestSupport.h"
+#include "FakeLinkFixture.h"
 
 #include <gtest/gtest.h>
 

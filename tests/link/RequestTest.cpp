@@ -1,6 +1,6 @@
 // Requests through the link against the master-module emulator on the fake port.
 
-#include "LinkTestSupport.h"
+#include "FakeLinkFixture.h"
 
 #include "model/Exceptions.h"
 #include "model/IDPCommands.h"
@@ -20,16 +20,6 @@ TIDPMsg StatusRequest()
     TIDPMsg msg(cmdGetModuleStatus);
     msg.SetWord(0, 0x0120);
     return msg;
-}
-
-std::string RaisedText(const std::function<void()>& fn)
-{
-    try {
-        fn();
-    } catch (const ECommError& e) {
-        return e.Message();
-    }
-    return "(nothing raised)";
 }
 
 using RequestTest = FakeLinkTest;

@@ -1,7 +1,8 @@
 // The real serial port against the master-module emulator program on a
 // pseudo-terminal: real bytes, real timing.
 
-#include "LinkTestSupport.h"
+#include "FakeLinkFixture.h"
+#include "StreamReceiver.h"
 
 #include "PtyMasterEmulator.h"
 
@@ -17,14 +18,6 @@ using namespace vexa::test;
 
 namespace {
 
-class CountingReceiver : public TReceiver {
-public:
-    void HandleReply(const TIDPMsg& msg) override { counts.push_back(msg.GetLongInt(0)); }
-    void HandleError(int errorCode, int) override { errors.push_back(errorCode); }
-    std::vector<int32_t> counts;
-    std::vector<int> errors;
-};
-
 class SerialPortPtyTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -38,7 +31,6 @@ protected:
         settings = std::make_unique<QSettings>(QString::fromStdString(dir.File("s.ini")), QSettings::IniFormat);
         settings->setValue("Communication/ComPort", slavePath);
         settings->setValue("Communication/BaudRate", 57600);
-        InstallUserInteraction(&ui);
     }
     void TearDown() override
     {
@@ -46,30 +38,34 @@ protected:
         emulator.closeWriteChannel();
         if (!emulator.waitForFinished(5000))
             emulator.kill();
-        InstallUserInteraction(nullptr);
     }
 
     TempDir dir;
     QProcess emulator;
     QString slavePath;
     std::unique_ptr<QSettings> settings;
-    RecordingUserInteraction ui;
+    ScriptedUserInteraction ui;
     std::unique_ptr<TComInterface> link;
 };
 
 TEST_F(SerialPortPtyTest, IdentifiesAndMeasuresOverARealPort)
 {
     link = TComInterface::CreateOnSerialPort(*settings, false);
-    ASSERT_TRUE(link->IsOpen()) << (ui.Messages.empty() ? "" : ui.Messages[0]);
-    EXPECT_TRUE(ui.Messages.empty());
-    // A pseudo-terminal keeps no line-error counters.
+    ASSERT_TRUE(link->IsOpen()) << (ui.boxes.empty() ? "" : ui.boxes[0].Text);
+    EXPECT_TRUE(ui.boxes.empty());
+    // A pseudo-terminal keeps no line-error counters and has no modem lines.
     EXPECT_FALSE(static_cast<TSerialLinkPort&>(link->Port()).PollsLineErrors());
+    EXPECT_FALSE(static_cast<TSerialLinkPort&>(link->Port()).PollsModemLines());
+    EXPECT_FALSE(link->Port().Dsr());
+    qint64 written = 0;
+    QObject::connect(&link->Port(), &TLinkPort::BytesWritten, [&](qint64 n) { written += n; });
 
     auto start = std::chrono::steady_clock::now();
     const TIDPMsg& reply = link->SendAndWaitOrRaise(TIDPMsg(cmdIdentify), cmdIdentifyReply, ReplyTimeout, true);
     EXPECT_EQ(reply.GetByte(0), 5);
     EXPECT_EQ(reply.GetByte(1), 20);
     EXPECT_EQ(reply.GetWord(2), 10027);
+    EXPECT_EQ(written, 5);
     // 5 bytes out and 28 back at 57600 baud take about 6 ms on the line; far
     // less than a time-out and a second try.
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1000));
@@ -80,7 +76,7 @@ TEST_F(SerialPortPtyTest, IdentifiesAndMeasuresOverARealPort)
     ASSERT_NE(error, nullptr);
     EXPECT_EQ(error->GetCommand(), cmdError);
 
-    CountingReceiver receiver;
+    StreamReceiver receiver;
     link->StartCyclicRequest(TIDPMsg(cmdGetMeasValues), &receiver, cmdAck, cmdMeasValues, ReplyTimeout);
     link->Port().WaitUntil([&] { return receiver.counts.size() >= 10 || !receiver.errors.empty(); });
     link->StopCyclicRequest();
@@ -100,8 +96,8 @@ TEST_F(SerialPortPtyTest, MissingDeviceIsReported)
     settings->setValue("Communication/ComPort", QString::fromStdString(dir.File("no-such-tty")));
     link = TComInterface::CreateOnSerialPort(*settings, false);
     EXPECT_FALSE(link->IsOpen());
-    ASSERT_EQ(ui.Messages.size(), 1u);
-    EXPECT_EQ(ui.Messages[0], "Port is missing");
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_EQ(ui.boxes[0].Text, "Port is missing");
 }
 
 } // namespace
@@ -118,13 +114,11 @@ protected:
         settings = std::make_unique<QSettings>(QString::fromStdString(dir.File("s.ini")), QSettings::IniFormat);
         settings->setValue("Communication/ComPort", QString::fromStdString(emulator.SlavePath()));
         settings->setValue("Communication/BaudRate", 57600);
-        InstallUserInteraction(&ui);
     }
     void TearDown() override
     {
         link.reset();
         emulator.Stop();
-        InstallUserInteraction(nullptr);
     }
     void Open()
     {
@@ -136,7 +130,7 @@ protected:
     TempDir dir;
     TPtyMasterEmulator emulator{true};
     std::unique_ptr<QSettings> settings;
-    RecordingUserInteraction ui;
+    ScriptedUserInteraction ui;
     std::unique_ptr<TComInterface> link;
 };
 

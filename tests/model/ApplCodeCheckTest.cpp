@@ -5,6 +5,7 @@
 #include "model/Descrambler.h"
 #include "model/Exceptions.h"
 
+#include "ScriptedAppCodeEntry.h"
 #include "ScriptedUserInteraction.h"
 #include "TempDir.h"
 
@@ -52,6 +53,7 @@ protected:
         KnownAppCodes.Clear();
     }
     ScriptedUserInteraction user;
+    ScriptedAppCodeEntry codes;
 };
 
 } // namespace
@@ -61,18 +63,17 @@ TEST_F(ApplCodeCheckTest, NoCodeAndKnownCodesPassWithoutAQuestion)
     CheckApplicationCode(TAppCodeTransform{}, "a.idt");
     AppCodeTable.AddCodeToTable(Transform(7));
     CheckApplicationCode(Transform(7), "a.idt");
-    EXPECT_TRUE(user.AskedTransforms.empty());
+    EXPECT_TRUE(codes.askedForTransforms.empty());
 }
 
 TEST_F(ApplCodeCheckTest, UnknownCodeAsksTheUser)
 {
-    user.CodeAnswers = {mrOk};
+    codes.answers = {{mrOk, ""}};
     CheckApplicationCode(Transform(9), "a.idt");
-    ASSERT_EQ(user.AskedTransforms.size(), 1u);
-    EXPECT_EQ(user.AskedTransforms[0], Transform(9));
-    EXPECT_EQ(user.AskedMaxLength, 15);
+    ASSERT_EQ(codes.askedForTransforms.size(), 1u);
+    EXPECT_EQ(codes.askedForTransforms[0], Transform(9));
 
-    user.CodeAnswers = {mrCancel};
+    codes.answers = {{mrCancel, ""}};
     try {
         CheckApplicationCode(Transform(9), "/x/a.idt");
         FAIL() << "no failure";
@@ -119,12 +120,12 @@ TEST_F(ApplCodeCheckTest, OldCodeKnownIgnoringCaseOrAsked)
     CheckOldApplicationCode("", "a.idt");
     KnownAppCodes.Add("secret");
     CheckOldApplicationCode("SECRET", "a.idt");
-    EXPECT_TRUE(user.AskedCodes.empty());
+    EXPECT_TRUE(codes.askedForCodes.empty());
 
-    user.CodeAnswers = {mrOk, mrCancel};
+    codes.answers = {{mrOk, ""}, {mrCancel, ""}};
     CheckOldApplicationCode("OTHER", "a.idt");
     EXPECT_THROW(CheckOldApplicationCode("OTHER", "a.idt"), EIdError);
-    EXPECT_EQ(user.AskedCodes, (std::vector<std::string>{"OTHER", "OTHER"}));
+    EXPECT_EQ(codes.askedForCodes, (std::vector<std::string>{"OTHER", "OTHER"}));
 }
 
 TEST(CheckFileWritableTest, RefusesOnlyAnExistingReadOnlyFile)

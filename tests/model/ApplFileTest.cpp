@@ -13,6 +13,7 @@
 
 #include "ApplTestData.h"
 #include "BlockBuilder.h"
+#include "ScriptedAppCodeEntry.h"
 #include "ScriptedUserInteraction.h"
 #include "TempDir.h"
 
@@ -63,6 +64,7 @@ protected:
 
     TempDir dir;
     ScriptedUserInteraction user;
+    ScriptedAppCodeEntry codes;
 };
 
 // The start of a block of the current generation with one HVB module (a type
@@ -436,21 +438,21 @@ TEST_F(ApplFileTest, ApplicationCodeCheck)
 
     TApplInfo loaded;
     loaded.LoadFromFile(path, false); // not asked without the check
-    EXPECT_TRUE(user.AskedTransforms.empty());
+    EXPECT_TRUE(codes.askedForTransforms.empty());
 
     AppCodeTable.AddCodeToTable(MakeCodeTransform("SECRET"));
     loaded.LoadFromFile(path, true); // known code
-    EXPECT_TRUE(user.AskedTransforms.empty());
+    EXPECT_TRUE(codes.askedForTransforms.empty());
     EXPECT_EQ(loaded.Description, "coded");
 
     AppCodeTable = TAppCodeTable();
-    user.CodeAnswers = {mrOk};
+    codes.answers = {{mrOk, ""}};
     loaded.LoadFromFile(path, true); // unknown, the user types it
-    ASSERT_EQ(user.AskedTransforms.size(), 1u);
-    EXPECT_EQ(user.AskedTransforms[0], MakeCodeTransform("SECRET"));
+    ASSERT_EQ(codes.askedForTransforms.size(), 1u);
+    EXPECT_EQ(codes.askedForTransforms[0], MakeCodeTransform("SECRET"));
     EXPECT_EQ(loaded.Description, "coded");
 
-    user.CodeAnswers = {mrCancel};
+    codes.answers = {{mrCancel, ""}};
     EXPECT_EQ(FailureText<EIdError>([&] { loaded.LoadFromFile(path, true); }),
               "You do not have permission to open file \"" + path + "\". Wrong application code.");
     EXPECT_TRUE(loaded.IsEmpty());

@@ -322,10 +322,10 @@ TEST_F(GraphSamplingTest, StopConditionEndsTheMeasurement)
     EXPECT_FALSE(Log(11, 11, 1));
     EXPECT_EQ(stops, 1);
     EXPECT_EQ(last, 10); // not moved on
-    ASSERT_EQ(user.Boxes.size(), 1u);
-    EXPECT_EQ(user.Boxes[0].Text, "Stop condition for trig satisfied. Measure stopped.");
-    EXPECT_EQ(user.Boxes[0].Kind, mkInformation);
-    EXPECT_EQ(user.Boxes[0].Buttons, static_cast<unsigned>(mbOK));
+    ASSERT_EQ(user.boxes.size(), 1u);
+    EXPECT_EQ(user.boxes[0].Text, "Stop condition for trig satisfied. Measure stopped.");
+    EXPECT_EQ(user.boxes[0].Kind, mkInformation);
+    EXPECT_EQ(user.boxes[0].Buttons, static_cast<unsigned>(mbOK));
 }
 
 TEST_F(GraphSamplingTest, StopConditionWithAStopTimeArmsTheTimer)
@@ -343,7 +343,7 @@ TEST_F(GraphSamplingTest, StopConditionWithAStopTimeArmsTheTimer)
     EXPECT_EQ(graph.TriggerState, trsStopTimerRuns);
     EXPECT_EQ(stops, 0);
     EXPECT_EQ(last, 6);
-    EXPECT_TRUE(user.Boxes.empty());
+    EXPECT_TRUE(user.boxes.empty());
 }
 
 TEST_F(GraphSamplingTest, StopAfterArmsTheTimerWhenLoggingStarts)
@@ -389,9 +389,9 @@ TEST_F(GraphSamplingTest, ALogTooLongForItsListsStopsLikeOutOfMemory)
     Log(0, 0, 0);
     EXPECT_FALSE(graph.AddSample(Start + TSingleList::MaxListSize, last));
     EXPECT_EQ(stops, 1);
-    ASSERT_EQ(user.Boxes.size(), 1u);
-    EXPECT_EQ(user.Boxes[0].Text, "Out of memory. Operation cancelled.");
-    EXPECT_EQ(user.Boxes[0].Kind, mkError);
+    ASSERT_EQ(user.boxes.size(), 1u);
+    EXPECT_EQ(user.boxes[0].Text, "Out of memory. Operation cancelled.");
+    EXPECT_EQ(user.boxes[0].Kind, mkError);
     EXPECT_EQ(last, 0);
 }
 

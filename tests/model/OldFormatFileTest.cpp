@@ -9,6 +9,7 @@
 
 #include "ApplTestData.h"
 #include "OldFormatWriter.h"
+#include "ScriptedAppCodeEntry.h"
 #include "ScriptedUserInteraction.h"
 
 #include <gtest/gtest.h>
@@ -84,6 +85,8 @@ protected:
     }
 
     ScriptedUserInteraction user;
+
+    ScriptedAppCodeEntry codes;
 };
 
 } // namespace
@@ -151,7 +154,7 @@ TEST_F(OldFormatFileTest, ReadsGenerations215And207And120)
         EXPECT_EQ(cmsg.Texts[5], "Row 3");
         const TChannel& ssc = *appl.FindChannel(MakeChannelId(ctSSC, mtHVQ, 0, 0));
         EXPECT_EQ(ssc.StateNames[2], format >= 213 ? "Drive" : "");
-        EXPECT_TRUE(user.Boxes.empty());
+        EXPECT_TRUE(user.boxes.empty());
     }
 }
 
@@ -220,12 +223,12 @@ TEST_F(OldFormatFileTest, DirectionalAndPulseInputsBecomeFrequencyInputs)
     pcnt->Name1 = "Pulses";
     TApplInfo appl;
     appl.LoadFromBytes(OldFormatWriter(206).Application(source), "old.idt", false);
-    ASSERT_EQ(user.Boxes.size(), 2u);
-    EXPECT_EQ(user.Boxes[0].Text, "Channel 'Wheel' is of type 'Directional frequency input' which is not supported. It "
+    ASSERT_EQ(user.boxes.size(), 2u);
+    EXPECT_EQ(user.boxes[0].Text, "Channel 'Wheel' is of type 'Directional frequency input' which is not supported. It "
                                   "will be converted to a 'Frequency input'.");
-    EXPECT_EQ(user.Boxes[0].Kind, mkWarning);
-    EXPECT_EQ(user.Boxes[0].Buttons, unsigned{mbOK});
-    EXPECT_EQ(user.Boxes[1].Text, "Channel 'Pulses' is of type 'Pulse counter' which is not supported. It will be "
+    EXPECT_EQ(user.boxes[0].Kind, mkWarning);
+    EXPECT_EQ(user.boxes[0].Buttons, unsigned{mbOK});
+    EXPECT_EQ(user.boxes[1].Text, "Channel 'Pulses' is of type 'Pulse counter' which is not supported. It will be "
                                   "converted to a 'Frequency input'.");
     EXPECT_NE(appl.FindChannel(MakeChannelId(ctFIN, mtWYK8, 0, 0)), nullptr);
     EXPECT_NE(appl.FindChannel(MakeChannelId(ctFIN, mtWYK8, 0, 1)), nullptr);
@@ -268,10 +271,10 @@ TEST_F(OldFormatFileTest, EqualRangeLimitsAreResetAfterTellingTheUser)
     vin->Min = vin->Max = 100;
     TApplInfo appl;
     appl.LoadFromBytes(OldFormatWriter(210).Application(source), "old.idt", false);
-    ASSERT_EQ(user.Boxes.size(), 1u);
-    EXPECT_EQ(user.Boxes[0].Text, "Channel \"Flat\" has invalid properties. The properties will be reset to default "
+    ASSERT_EQ(user.boxes.size(), 1u);
+    EXPECT_EQ(user.boxes[0].Text, "Channel \"Flat\" has invalid properties. The properties will be reset to default "
                                   "values. Please check the properties.");
-    EXPECT_EQ(user.Boxes[0].Kind, mkInformation);
+    EXPECT_EQ(user.boxes[0].Kind, mkInformation);
     EXPECT_EQ(appl.GetChannel(0)->Min, 0);
     EXPECT_EQ(appl.GetChannel(0)->Max, 5000);
 }
@@ -287,24 +290,24 @@ TEST_F(OldFormatFileTest, OldApplicationCodes)
     EXPECT_EQ(appl.OldCodeText, "");
     EXPECT_FALSE(appl.HasApplicationCode());
 
-    user.CodeAnswers = {mrOk};
+    codes.answers = {{mrOk, ""}};
     appl.LoadFromBytes(bytes, "old.idt", true);
-    EXPECT_EQ(user.AskedCodes, std::vector<std::string>{"OLDCODE"});
+    EXPECT_EQ(codes.askedForCodes, std::vector<std::string>{"OLDCODE"});
     EXPECT_EQ(appl.OldCodeText, "OLDCODE");
     EXPECT_EQ(appl.CodeTransform, MakeCodeTransform("OLDCODE"));
 
     KnownAppCodes.Add("oldcode");
     appl.LoadFromBytes(bytes, "old.idt", true);
-    EXPECT_EQ(user.AskedCodes.size(), 1u);
+    EXPECT_EQ(codes.askedForCodes.size(), 1u);
 
     KnownAppCodes.Clear();
-    user.CodeAnswers = {mrCancel};
+    codes.answers = {{mrCancel, ""}};
     EXPECT_THROW(appl.LoadFromBytes(bytes, "old.idt", true), EIdError);
     EXPECT_TRUE(appl.IsEmpty());
 
     // Up to 1.17 the field starts with the code's length.
     OldFormatWriter oldest(117);
-    user.CodeAnswers = {mrOk};
+    codes.answers = {{mrOk, ""}};
     appl.LoadFromBytes(oldest.Application(source, oldest.ScrambledCodeField("ABC", OldCodeScrambleKey)), "o.idt", true);
     EXPECT_EQ(appl.OldCodeText, "ABC");
     // A length above 15 is a damaged file.
@@ -315,9 +318,9 @@ TEST_F(OldFormatFileTest, OldApplicationCodes)
     // From 2.07 the field is the transform, checked against the code table.
     OldFormatWriter newer(207);
     source.CodeTransform = MakeCodeTransform("NEWER");
-    user.CodeAnswers = {mrOk};
+    codes.answers = {{mrOk, ""}};
     appl.LoadFromBytes(newer.Application(source), "n.idt", true);
-    ASSERT_EQ(user.AskedTransforms.size(), 1u);
+    ASSERT_EQ(codes.askedForTransforms.size(), 1u);
     EXPECT_EQ(appl.CodeTransform, MakeCodeTransform("NEWER"));
 }
 

@@ -112,6 +112,12 @@ void TMasterEmulator::Handle(const TIDPMsg& request)
     }
     if (command == cmdAck || command == cmdError)
         return;
+    for (const TRequestHandler& handler : handlers_) {
+        if (std::optional<TIDPMsg> reply = handler(request)) {
+            Reply(*reply, TurnaroundUs);
+            return;
+        }
+    }
     auto answer = answers_.find(command);
     if (answer != answers_.end()) {
         Reply(answer->second, TurnaroundUs);

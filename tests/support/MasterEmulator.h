@@ -12,6 +12,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -76,6 +77,12 @@ public:
 
     // The reply to a command (instead of the built-in behaviour).
     void SetAnswer(uint16_t command, const TIDPMsg& reply) { answers_[command] = reply; }
+    // Behaviour taught from elsewhere (for example the application-code check):
+    // consulted first, in the order added, for every request but the baud switch,
+    // the stop frame, acknowledges and error replies; a handler that returns a
+    // reply answers the request.
+    using TRequestHandler = std::function<std::optional<TIDPMsg>(const TIDPMsg& request)>;
+    void AddHandler(TRequestHandler handler) { handlers_.push_back(std::move(handler)); }
     // Faults for the next outgoing frames, one frame each, in order.
     void InjectFault(const TFault& fault, int frames = 1);
 
@@ -99,6 +106,7 @@ private:
     std::vector<uint8_t> pending_;
     int64_t lastByteUs_ = 0;
     std::map<uint16_t, TIDPMsg> answers_;
+    std::vector<TRequestHandler> handlers_;
     std::deque<TFault> faults_;
     std::vector<TIDPMsg> requests_;
     int badFrames_ = 0;

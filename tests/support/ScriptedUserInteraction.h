@@ -1,13 +1,10 @@
 #pragma once
-// A user who answers from a script: message boxes and code dialogs take their
-// answers from queues (the default button, or Cancel for a code dialog, once a
-// queue is empty) and every question is recorded for the test to inspect.
-// Installed for its lifetime.
+// A user for tests: records every message box and answers each from a script of
+// modal results (the box's default button when the script has run out). It
+// installs itself for its lifetime.
 
 #include "model/UserInteraction.h"
 
-#include <array>
-#include <cstdint>
 #include <deque>
 #include <string>
 #include <vector>
@@ -18,6 +15,7 @@ public:
         std::string Text;
         vexa::TMsgKind Kind;
         unsigned Buttons;
+        int HelpContext;
     };
 
     ScriptedUserInteraction() { vexa::InstallUserInteraction(this); }
@@ -25,45 +23,27 @@ public:
     ScriptedUserInteraction(const ScriptedUserInteraction&) = delete;
     ScriptedUserInteraction& operator=(const ScriptedUserInteraction&) = delete;
 
-    int ShowMessageBox(const std::string& text, vexa::TMsgKind kind, unsigned buttons, int,
+    int ShowMessageBox(const std::string& text, vexa::TMsgKind kind, unsigned buttons, int helpContext,
                        int defaultButton) override
     {
-        Boxes.push_back({text, kind, buttons});
-        if (BoxAnswers.empty())
+        boxes.push_back({text, kind, buttons, helpContext});
+        if (answers.empty())
             return vexa::DefaultButtonResult(buttons, defaultButton);
-        const int answer = BoxAnswers.front();
-        BoxAnswers.pop_front();
+        const int answer = answers.front();
+        answers.pop_front();
         return answer;
     }
-    void SetBusy(bool busy) override { BusyDepth += busy ? 1 : -1; }
+    void SetBusy(bool busy) override { busyDepth += busy ? 1 : -1; }
 
-    int EnterAppCodeForTransform(const std::array<uint8_t, 16>& transform, int maxLength) override
+    std::vector<std::string> Texts() const
     {
-        AskedTransforms.push_back(transform);
-        AskedMaxLength = maxLength;
-        return NextCodeAnswer();
-    }
-    int EnterAppCodeForCode(const std::string& code) override
-    {
-        AskedCodes.push_back(code);
-        return NextCodeAnswer();
+        std::vector<std::string> texts;
+        for (const Box& box : boxes)
+            texts.push_back(box.Text);
+        return texts;
     }
 
-    std::deque<int> BoxAnswers;
-    std::deque<int> CodeAnswers;
-    std::vector<Box> Boxes;
-    std::vector<std::array<uint8_t, 16>> AskedTransforms;
-    std::vector<std::string> AskedCodes;
-    int AskedMaxLength = 0;
-    int BusyDepth = 0;
-
-private:
-    int NextCodeAnswer()
-    {
-        if (CodeAnswers.empty())
-            return vexa::mrCancel;
-        const int answer = CodeAnswers.front();
-        CodeAnswers.pop_front();
-        return answer;
-    }
+    std::vector<Box> boxes;
+    std::deque<int> answers;
+    int busyDepth = 0;
 };

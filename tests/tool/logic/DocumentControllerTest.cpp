@@ -121,7 +121,7 @@ protected:
 
     void Change() { appl.SetDescription(appl.Description + "+"); }
 
-    std::string LastBox() const { return user.Boxes.empty() ? std::string() : user.Boxes.back().Text; }
+    std::string LastBox() const { return user.boxes.empty() ? std::string() : user.boxes.back().Text; }
 
     TempDir dir;
     ScriptedUserInteraction user;
@@ -211,7 +211,7 @@ TEST_F(DocumentControllerTest, OpenCases)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
         ASSERT_TRUE(docs.OpenAndReport(previous));
-        user.Boxes.clear();
+        user.boxes.clear();
         choices = {c.file};
         docs.OpenCommand();
         EXPECT_EQ(docs.DocumentKind(), c.kind);
@@ -220,10 +220,10 @@ TEST_F(DocumentControllerTest, OpenCases)
         EXPECT_EQ(appl.IsEmpty(), c.kind == dkEmpty);
         EXPECT_EQ(LastBox(), c.message);
         if (!c.message.empty()) {
-            EXPECT_EQ(user.Boxes.back().Kind, mkError);
-            EXPECT_EQ(user.Boxes.back().Buttons, unsigned(mbOK));
+            EXPECT_EQ(user.boxes.back().Kind, mkError);
+            EXPECT_EQ(user.boxes.back().Buttons, unsigned(mbOK));
         }
-        EXPECT_EQ(user.BusyDepth, 0);
+        EXPECT_EQ(user.busyDepth, 0);
         EXPECT_EQ(graphLog.HasData, c.kind == dkGraphFile);
         // The current document never stands in the history.
         for (const std::string& entry : docs.History())
@@ -255,43 +255,43 @@ TEST_F(DocumentControllerTest, SaveQuestionAndItsAnswers)
     Change();
     const std::string question = "Your changes are not saved. Do you want to save your changes to \"" + file + "\"?";
 
-    user.BoxAnswers = {mrCancel};
+    user.answers = {mrCancel};
     EXPECT_FALSE(docs.QuerySaveChanges(true));
-    ASSERT_EQ(user.Boxes.size(), 1u);
-    EXPECT_EQ(user.Boxes[0].Text, question);
-    EXPECT_EQ(user.Boxes[0].Kind, mkConfirmation);
-    EXPECT_EQ(user.Boxes[0].Buttons, unsigned(mbYes | mbNo | mbCancel));
+    ASSERT_EQ(user.boxes.size(), 1u);
+    EXPECT_EQ(user.boxes[0].Text, question);
+    EXPECT_EQ(user.boxes[0].Kind, mkConfirmation);
+    EXPECT_EQ(user.boxes[0].Buttons, unsigned(mbYes | mbNo | mbCancel));
 
-    user.BoxAnswers = {mrNo};
+    user.answers = {mrNo};
     EXPECT_TRUE(docs.QuerySaveChanges(true));
     TApplInfo onDisk;
     onDisk.LoadFromFile(file, true);
     EXPECT_EQ(onDisk.Description, "Plant");
 
-    user.BoxAnswers = {mrYes};
+    user.answers = {mrYes};
     EXPECT_TRUE(docs.QuerySaveChanges(true));
     onDisk.LoadFromFile(file, true);
     EXPECT_EQ(onDisk.Description, "Plant+");
     EXPECT_TRUE(appl.Saved);
     EXPECT_FALSE(docs.SaveButtonEnabled());
-    EXPECT_EQ(user.Boxes.size(), 3u);
+    EXPECT_EQ(user.boxes.size(), 3u);
 
     // Nothing to save: no question.
     EXPECT_TRUE(docs.QuerySaveChanges(true));
-    EXPECT_EQ(user.Boxes.size(), 3u);
+    EXPECT_EQ(user.boxes.size(), 3u);
 }
 
 TEST_F(DocumentControllerTest, SaveQuestionOfANewApplicationGoesToSaveAs)
 {
     appl.AddModule(TModuleId(mtHVQ << 8));
     ASSERT_FALSE(appl.Saved);
-    user.BoxAnswers = {mrYes};
+    user.answers = {mrYes};
     choices = {""};  // the Save As dialog is cancelled
     EXPECT_FALSE(docs.QuerySaveChanges(true));
     ASSERT_EQ(saveOffers.size(), 1u);
     EXPECT_EQ(saveOffers[0].fileName, "NoName.idt");
 
-    user.BoxAnswers = {mrYes};
+    user.answers = {mrYes};
     choices = {dir.File("first.idt")};
     EXPECT_TRUE(docs.QuerySaveChanges(true));
     EXPECT_EQ(docs.DocumentKind(), dkApplicationFile);
@@ -308,19 +308,19 @@ TEST_F(DocumentControllerTest, SendQuestion)
     const std::string question(NotSentQuestion);
 
     EXPECT_TRUE(docs.QuerySaveChanges(false));  // the get command does not ask
-    EXPECT_TRUE(user.Boxes.empty());
+    EXPECT_TRUE(user.boxes.empty());
 
-    user.BoxAnswers = {mrCancel};
+    user.answers = {mrCancel};
     EXPECT_FALSE(docs.QuerySaveChanges(true));
     EXPECT_EQ(LastBox(), question);
-    user.BoxAnswers = {mrYes};
+    user.answers = {mrYes};
     EXPECT_TRUE(docs.QuerySaveChanges(true));
     EXPECT_EQ(sends, 1);
-    user.BoxAnswers = {mrNo};
+    user.answers = {mrNo};
     EXPECT_TRUE(docs.QuerySaveChanges(true));
     EXPECT_TRUE(appl.Sent);
     EXPECT_TRUE(docs.QuerySaveChanges(true));  // not asked again
-    EXPECT_EQ(user.Boxes.size(), 3u);
+    EXPECT_EQ(user.boxes.size(), 3u);
 
     appl.Sent = false;
     online = false;
@@ -328,7 +328,7 @@ TEST_F(DocumentControllerTest, SendQuestion)
     online = true;
     ToolProperties.sendWarnings = false;
     EXPECT_TRUE(docs.QuerySaveChanges(true));
-    EXPECT_EQ(user.Boxes.size(), 3u);
+    EXPECT_EQ(user.boxes.size(), 3u);
     EXPECT_EQ(sends, 1);
 }
 
@@ -340,19 +340,19 @@ TEST_F(DocumentControllerTest, OlderFormatIsWrittenOnlyAfterTheWarning)
     appl.FileFormatVersion = TVersion(2, 50);
     const auto before = ReadBytes(file);
 
-    user.BoxAnswers = {mrCancel};
+    user.answers = {mrCancel};
     EXPECT_FALSE(docs.SaveCommand());
     EXPECT_EQ(LastBox(), OlderFormatWarning);
-    EXPECT_EQ(user.Boxes.back().Kind, mkInformation);
-    EXPECT_EQ(user.Boxes.back().Buttons, unsigned(mbOK | mbCancel));
+    EXPECT_EQ(user.boxes.back().Kind, mkInformation);
+    EXPECT_EQ(user.boxes.back().Buttons, unsigned(mbOK | mbCancel));
     EXPECT_EQ(ReadBytes(file), before);
 
-    user.BoxAnswers = {mrOk};
+    user.answers = {mrOk};
     EXPECT_TRUE(docs.SaveCommand());
     EXPECT_NE(ReadBytes(file), before);
     EXPECT_EQ(appl.FileFormatVersion, WriteFormatVersion);
     EXPECT_TRUE(docs.SaveCommand());  // written in the current format: no warning again
-    EXPECT_EQ(user.Boxes.size(), 2u);
+    EXPECT_EQ(user.boxes.size(), 2u);
 }
 
 TEST_F(DocumentControllerTest, SaveAsCorrectsTheExtension)
@@ -364,7 +364,7 @@ TEST_F(DocumentControllerTest, SaveAsCorrectsTheExtension)
     EXPECT_EQ(saveOffers[0].filterIndex, sfApplication);
     EXPECT_EQ(saveOffers[0].fileName, "NoName.idt");
     EXPECT_EQ(saveOffers[0].initialFolder, dir.Path() + "/");
-    EXPECT_EQ(user.Boxes[0].Text, "\"" + dir.File("plant.dat") + "\" does not have a valid extension.");
+    EXPECT_EQ(user.boxes[0].Text, "\"" + dir.File("plant.dat") + "\" does not have a valid extension.");
     EXPECT_EQ(saveOffers[1].fileName, dir.File("plant.idt"));
     EXPECT_EQ(docs.DocumentKind(), dkApplicationFile);
     EXPECT_EQ(docs.DocumentName(), dir.File("plant.idt"));
@@ -375,7 +375,7 @@ TEST_F(DocumentControllerTest, SaveAsCorrectsTheExtension)
     saveFilters = {sfGraphLog};
     choices = {dir.File("run.idl"), ""};
     EXPECT_FALSE(docs.SaveAsCommand());
-    EXPECT_EQ(user.Boxes.back().Text, EmptyGraphLogText);
+    EXPECT_EQ(user.boxes.back().Text, EmptyGraphLogText);
     EXPECT_EQ(saveOffers.back().filterIndex, sfApplication);
     EXPECT_EQ(saveOffers.back().fileName, dir.File("run.idt"));
     EXPECT_EQ(docs.DocumentName(), dir.File("plant.idt"));
@@ -383,7 +383,7 @@ TEST_F(DocumentControllerTest, SaveAsCorrectsTheExtension)
     choices = {dir.File("copy.idt")};
     EXPECT_TRUE(docs.SaveAsCommand());
     EXPECT_EQ(docs.History(), (Names{dir.File("plant.idt")}));
-    EXPECT_EQ(user.BusyDepth, 0);
+    EXPECT_EQ(user.busyDepth, 0);
 }
 
 TEST_F(DocumentControllerTest, ApplicationOfAnErrorLogIsSavedBesideIt)
@@ -401,11 +401,11 @@ TEST_F(DocumentControllerTest, FailedSaveIsReportedAndKeepsTheDocument)
     appl.AddModule(TModuleId(mtHVQ << 8));
     choices = {dir.File("no-such-folder/plant.idt")};
     EXPECT_FALSE(docs.SaveAsCommand());
-    EXPECT_EQ(user.Boxes.size(), 1u);
-    EXPECT_EQ(user.Boxes[0].Kind, mkError);
+    EXPECT_EQ(user.boxes.size(), 1u);
+    EXPECT_EQ(user.boxes[0].Kind, mkError);
     EXPECT_EQ(docs.DocumentKind(), dkEmpty);
     EXPECT_FALSE(appl.IsEmpty());
-    EXPECT_EQ(user.BusyDepth, 0);
+    EXPECT_EQ(user.busyDepth, 0);
 }
 
 TEST_F(DocumentControllerTest, HistoryCommand)
@@ -430,11 +430,11 @@ TEST_F(DocumentControllerTest, HistoryCommand)
         controller.SetDocument(dkEmpty, {}, true);
         ASSERT_TRUE(controller.OpenAndReport(c));
         tc.prepareB();
-        user.Boxes.clear();
+        user.boxes.clear();
         controller.HistoryCommand(1);
         EXPECT_EQ(controller.History(), tc.history);
         EXPECT_EQ(controller.DocumentName(), tc.document);
-        EXPECT_EQ(user.Boxes.size(), tc.document == b ? 0u : 1u);
+        EXPECT_EQ(user.boxes.size(), tc.document == b ? 0u : 1u);
     }
 }
 
@@ -443,10 +443,10 @@ TEST_F(DocumentControllerTest, NewAsksAndEmpties)
     const std::string file = Application("plant.idt", "Plant");
     ASSERT_TRUE(docs.OpenAndReport(file));
     Change();
-    user.BoxAnswers = {mrCancel};
+    user.answers = {mrCancel};
     docs.NewCommand();
     EXPECT_EQ(docs.DocumentName(), file);
-    user.BoxAnswers = {mrNo};
+    user.answers = {mrNo};
     docs.NewCommand();
     EXPECT_EQ(docs.DocumentKind(), dkEmpty);
     EXPECT_TRUE(appl.IsEmpty());
@@ -459,7 +459,7 @@ TEST_F(DocumentControllerTest, OnlyTheFirstDroppedFileOpens)
     const std::string second = Application("second.idt", "Second");
     docs.DropFilesCommand({first, second, dir.File("third.idt")});
     EXPECT_EQ(docs.DocumentName(), first);
-    EXPECT_TRUE(user.Boxes.empty());
+    EXPECT_TRUE(user.boxes.empty());
     docs.DropFilesCommand({dir.File("gone.idt"), second});
     EXPECT_EQ(docs.DocumentName(), first);
     EXPECT_EQ(LastBox(), "Cannot find file: " + dir.File("gone.idt"));

@@ -1,0 +1,84 @@
+#pragma once
+// The one progress dialog of the long operations on the master: what is being
+// done, a progress bar, a strip where data flows between the PC and the master,
+// and the button that aborts the transfer. It cannot be closed from its title
+// bar; Enter and Esc press the abort button.
+
+#include "link/CommProgress.h"
+
+#include <QDialog>
+#include <QImage>
+
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QTimer;
+class QWidget;
+
+namespace vexa {
+
+class TCommProgressDlg : public QDialog, public TCommProgress {
+    Q_OBJECT
+public:
+    static constexpr int HelpContext = 1002;
+    static constexpr int StripWidth = 74;
+    static constexpr int StripHeight = 5;
+    static constexpr int AnimationWidth = 2 * StripWidth;
+
+    explicit TCommProgressDlg(QWidget* parent = nullptr);
+
+    // TCommProgress.
+    void SetOperation(const std::string& caption, bool sending) override;
+    void SetMessage(const std::string& text) override;
+    void ResetProgress() override;
+    void SetProgressMax(int max) override;
+    void StepProgress(int steps) override;
+    bool Aborted() const override { return aborted_; }
+
+    // The next animation offset: one column towards the master while sending,
+    // back while receiving, wrapping within 0 .. AnimationWidth - StripWidth.
+    static int NextAnimationOffset(int offset, bool sending);
+    int AnimationOffset() const { return offset_; }
+    bool Sending() const { return sending_; }
+    // The conduit shows a handheld in place of the master.
+    void ShowHandheld(bool handheld);
+
+    // Passes text to the status bar only; the status line keeps its text.
+    void ShowLinkStatus(const QString& text) { emit OnMessage(text); }
+
+    QLabel* lblMsg = nullptr;
+    QProgressBar* Progress = nullptr;
+    QWidget* pnlAnim = nullptr;
+    QLabel* imComputer = nullptr;
+    QLabel* imVEXA = nullptr;
+    QLabel* imPalm = nullptr;
+    QLabel* imBinary = nullptr;
+    QPushButton* StopBtn = nullptr;
+    QTimer* AnimTimer = nullptr;
+
+signals:
+    // The abort button was pressed (the modem dialling listens to it).
+    void OnAbort();
+    // Every status line.
+    void OnMessage(const QString& text);
+
+public slots:
+    void StopBtnClick();
+    void AnimTimerTimer();
+    // Esc and the window manager's close act as the abort button.
+    void reject() override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    void DrawFrame();
+
+    int offset_ = 0;
+    bool sending_ = false;
+    QImage animation_;
+    bool aborted_ = false;
+};
+
+} // namespace vexa
