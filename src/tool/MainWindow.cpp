@@ -5,9 +5,13 @@
 #include "linkui/CommProgressDlg.h"
 #include "linkui/EnterAppCodeDlg.h"
 #include "model/AppCodeEntry.h"
+#include "model/ApplInfo.h"
+#include "model/ErrorLog.h"
 #include "model/Exceptions.h"
+#include "model/GraphInfo.h"
 #include "tool/AboutBox.h"
 #include "tool/BackupFile.h"
+#include "tool/DocumentController.h"
 #include "tool/LinkStatusText.h"
 #include "tool/MainWindowSettings.h"
 #include "tool/ProgramTitle.h"
@@ -36,17 +40,18 @@ TMainWindow::TMainWindow(std::unique_ptr<TComInterface> link, TCommInfoDlg* comm
 
     CreateMenus();
     CreateToolBar();
+    CreateFileCommands();
     CreatePages();
     CreateStatusBar();
 
-    history_ = ReadHistory();
     autoStart_ = ReadBlockAutoStart();
     currentChannelId_ = -1;
     statusPanels_->SetMessage(QString::fromLatin1(WelcomeText));
     statusPanels_->SetApplicationText({});
     statusPanels_->SetWidths(StatusPanelWidthsFor(width()));
     ConnectLink();
-    documentKind_ = NoDocumentKind;
+    // The application, the error/event log and the document, which starts empty.
+    CreateDocuments();
 }
 
 TMainWindow::~TMainWindow()
@@ -221,21 +226,9 @@ void TMainWindow::AdoptSplash(TSplashForm* splash)
         splash_->SetMessageTarget(this);
 }
 
-void TMainWindow::OpenFile(const QString& fileName)
-{
-    if (!QFileInfo::exists(fileName))
-        throw EFileError("Cannot find file: " + fileName.toStdString());
-    // Reading application, log and update files comes with the document commands.
-    throw EFileError("\"" + fileName.toStdString() + "\" cannot be opened: this build of VEXAdevelop does not "
-                     "read files yet.");
-}
+void TMainWindow::OpenFile(const QString& fileName) { documents_->OpenFile(fileName.toStdString()); }
 
-bool TMainWindow::QuerySaveChanges(bool askSend)
-{
-    // Nothing can be changed yet, so there is nothing to save or send.
-    (void)askSend;
-    return true;
-}
+bool TMainWindow::QuerySaveChanges(bool askSend) { return documents_->QuerySaveChanges(askSend); }
 
 void TMainWindow::StopMeasuring()
 {
@@ -346,9 +339,10 @@ void TMainWindow::SaveSettingsAndRelease()
     WriteWindowPlacement(CurrentPlacement());
     WriteBlockAutoStart(autoStart_);
     WriteToolPaths(ToolPaths);
-    // No document comes from a file yet, so the history is written as it was read.
-    WriteHistory(HistoryForExit(history_, documentKind_, QString()));
-    history_.clear();
+    QStringList history;
+    for (const std::string& entry : documents_->HistoryForExit())
+        history.append(QString::fromStdString(entry));
+    WriteHistory(history);
     DeleteBackupFile();
     // The trace panel outlives the link: it lets go of it first. Freeing the
     // link closes its port.

@@ -23,8 +23,12 @@ class QToolBar;
 
 namespace vexa {
 
+class TApplInfo;
 class TCommProgressDlg;
+class TDocumentController;
 class TEnterAppCodeDlg;
+class TErrorLog;
+class TGraphInfo;
 class TStatusPanels;
 
 class TMainWindow : public QMainWindow {
@@ -54,8 +58,8 @@ public:
     void AdoptSplash(TSplashForm* splash);
     TSplashForm* Splash() const { return splash_; }
 
-    // Opens an application, log or update file (command line, backup offer).
-    // Raises EFileError "Cannot find file: <name>" when the file does not exist.
+    // Opens an application, log or update file (command line, backup offer,
+    // history, dropped files). Raises on failure; the callers show the error.
     void OpenFile(const QString& fileName);
 
     // Asks whether to save unsaved changes (and, with askSend, whether to send
@@ -80,9 +84,18 @@ public:
     // it is shown, in otherwise.
     void ToggleCommInfo();
 
+    // The document: kind, name, recent files and the File commands (MainWindowFile.cpp).
+    TDocumentController& Documents() const { return *documents_; }
+    TApplInfo& ApplInfo() const { return *applInfo_; }
+    TErrorLog& ErrorLog() const { return *errorLog_; }
+    TGraphInfo& GraphLog() const { return *graphLog_; }
+    void SetDocument(int kind, const QString& name, bool reset);
+    bool UpdateSaveButton(bool fromApplication);
+    void UpdateHistoryMenu();
+
     bool Closing() const { return closing_; }
-    int DocumentKind() const { return documentKind_; }
-    const QStringList& History() const { return history_; }
+    int DocumentKind() const;
+    QStringList History() const;
     int CurrentChannelId() const { return currentChannelId_; }
     bool AutoStart() const { return autoStart_; }
 
@@ -95,6 +108,12 @@ public:
 
     void miAboutClick();
     void miExitClick();
+    void FileMenuClick();
+    void miNewClick();
+    void miOpenClick();
+    void miSaveClick();
+    void miSaveAsClick();
+    void miHistoryClick(int tag);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -102,9 +121,14 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     bool event(QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void CreateMenus();
+    void CreateFileCommands();
+    void CreateDocuments();
+    void DocumentShown();
     void CreateToolBar();
     void CreatePages();
     void CreateStatusBar();
@@ -116,8 +140,10 @@ private:
     void NoteFrameOffset();
 
     bool closing_ = false;
-    int documentKind_ = NoDocumentKind;
-    QStringList history_;
+    std::unique_ptr<TApplInfo> applInfo_;
+    std::unique_ptr<TErrorLog> errorLog_;
+    std::unique_ptr<TGraphInfo> graphLog_;
+    std::unique_ptr<TDocumentController> documents_;
     int currentChannelId_ = -1;
     bool autoStart_ = true;
     QPointer<TSplashForm> splash_;
@@ -134,6 +160,14 @@ private:
 
     QMenu* fileMenu_ = nullptr;
     QMenu* helpMenu_ = nullptr;
+    QAction* miNew_ = nullptr;
+    QAction* miOpen_ = nullptr;
+    QAction* miSave_ = nullptr;
+    QAction* miSaveAs_ = nullptr;
+    QAction* miHistoryLine_ = nullptr;
+    QAction* miHistory_[4] = {};
+    QAction* sbOpen_ = nullptr;
+    QAction* sbSave_ = nullptr;
     QAction* miExit_ = nullptr;
     QAction* miAbout_ = nullptr;
     QToolBar* toolBar_ = nullptr;

@@ -8,7 +8,10 @@
 #include "model/AppCodeList.h"
 #include "model/AppCodeStore.h"
 #include "model/AppCodeTable.h"
+#include "model/ApplInfo.h"
 #include "model/CodeTransform.h"
+#include "model/Module.h"
+#include "model/ModuleTypes.h"
 #include "model/TempPaths.h"
 #include "tool/BackupFile.h"
 #include "tool/CommandLine.h"
@@ -52,11 +55,13 @@ void TakePortMessage(ScriptedInteraction& interaction)
     QVERIFY(!LinkOnline);
 }
 
+// The application last sent: one master module, described as "Backup".
 void WriteBackupFile()
 {
-    QFile file(BackupFilePath());
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write("application");
+    TApplInfo backup;
+    backup.AddModule(TModuleId(mtHVQ << 8));
+    backup.SetDescription("Backup");
+    backup.SaveToFile(BackupFilePath().toStdString());
 }
 
 } // namespace
@@ -93,13 +98,14 @@ private slots:
         QVERIFY(!program.Ending());
         QVERIFY(!CommandLineSend);
         QCOMPARE(QGuiApplication::applicationDisplayName(), QStringLiteral("VEXAdevelop"));
-        QCOMPARE(window->windowTitle(), QStringLiteral("VEXAdevelop"));
         // Offline: no port, and nothing asked or reported.
         QVERIFY(!window->StatusPanels()->Online());
         QVERIFY(interaction_->shown.empty());
         QCOMPARE(window->StatusPanels()->Message(), QStringLiteral("Welcome to VEXAdevelop"));
         QVERIFY(window->History().isEmpty());
-        QCOMPARE(window->DocumentKind(), 255);
+        // The window starts with the empty document.
+        QCOMPARE(window->DocumentKind(), 0);
+        QCOMPARE(window->windowTitle(), QStringLiteral("VEXAdevelop - NoName.idt"));
         QCOMPARE(window->CurrentChannelId(), -1);
         QCOMPARE(window->PageControl()->count(), 2);
         QCOMPARE(window->PageControl()->tabText(0), QStringLiteral("System overview"));
@@ -414,11 +420,13 @@ private slots:
         TProgramBody program(Options());
         program.Start();
         TakePortMessage(*interaction_);
-        // Opening a file is not part of this build: the attempt is reported, start-up goes on.
-        QCOMPARE(interaction_->shown.size(), size_t(2));
-        QCOMPARE(interaction_->shown[1].kind, mkError);
-        QVERIFY(QString::fromStdString(interaction_->shown[1].text).contains(BackupFilePath()));
-        QVERIFY(program.MainWindow()->isVisible());
+        // The backup becomes the document under its own name.
+        QCOMPARE(interaction_->shown.size(), size_t(1));
+        TMainWindow* window = program.MainWindow();
+        QVERIFY(window->isVisible());
+        QCOMPARE(window->DocumentKind(), 2);
+        QCOMPARE(window->ApplInfo().Description, std::string("Backup"));
+        QCOMPARE(window->windowTitle(), QStringLiteral("VEXAdevelop - ") + BackupFilePath());
         program.Finish();
     }
 

@@ -185,13 +185,14 @@ private slots:
     {
         TMainWindow window;
         window.show();
-        QVERIFY(!window.ToolBar()->isVisible());
+        QVERIFY(window.ToolBar()->isVisible());
         QStringList commands;
         for (QAction* action : window.findChildren<QAction*>())
             if (!action->objectName().isEmpty())
                 commands << action->objectName();
         commands.sort();
-        QCOMPARE(commands, (QStringList{"miAbout", "miExit"}));
+        QCOMPARE(commands, (QStringList{"miAbout", "miExit", "miHistory1", "miHistory2", "miHistory3", "miHistory4",
+                                        "miHistoryLine", "miNew", "miOpen", "miSave", "miSaveAs", "sbOpen", "sbSave"}));
 
         // A hint goes to the message panel.
         QStatusTipEvent tip(QStringLiteral("Exit VEXAdevelop"));

@@ -1,0 +1,39 @@
+#pragma once
+// File names of the tool's documents: extensions, folders, and the check made
+// before a file is opened, which changes nothing when it fails.
+
+#include <string>
+#include <string_view>
+
+namespace vexa {
+
+// The name of a document that has no file of its own.
+inline constexpr const char* NoNameFileName = "NoName.idt";
+
+inline constexpr const char* ApplicationExtension = ".idt";
+inline constexpr const char* GraphLogExtension = ".idl";
+inline constexpr const char* ErrorLogExtension = ".ide";
+inline constexpr const char* UpdateExtension = ".ido";
+inline constexpr const char* TextExtension = ".txt";
+
+enum class TDocumentFileType { GraphLog, Application, ErrorLog, Update };
+
+// The extension with its point (".idt"); empty when the last part of the name
+// has no point.
+std::string FileExtension(std::string_view fileName);
+// The name with its extension replaced by (or, without one, followed by) the given one.
+std::string ChangeFileExtension(std::string_view fileName, std::string_view extension);
+// The folder part, ending in "/"; empty for a bare name.
+std::string FileFolder(std::string_view fileName);
+// The name without its folder part.
+std::string FileNameWithoutFolder(std::string_view fileName);
+// Equality of two extensions or names without regard to letter case.
+bool SameFileText(std::string_view a, std::string_view b);
+
+// The type of a file that is to be opened. Raises EFileError "Cannot find file: "
+// and the name for an empty name or a name that is no existing file, and the
+// general exception "Unknown file type: " and the extension (empty for none)
+// for any extension but .idl, .ide, .ido and .idt (in any letter case).
+TDocumentFileType CheckFileToOpen(const std::string& fileName);
+
+} // namespace vexa

@@ -1,0 +1,208 @@
+// The main window's File menu, its toolbar buttons, the recent files and files
+// dropped on the window. The commands themselves are the document controller's;
+// the window gives it the application, the dialogs and its views.
+
+#include "tool/MainWindow.h"
+
+#include "desktop/TextShortening.h"
+#include "link/ComInterface.h"
+#include "model/ApplInfo.h"
+#include "model/ErrorLog.h"
+#include "model/GraphInfo.h"
+#include "tool/DocumentController.h"
+#include "tool/DocumentDialogs.h"
+#include "tool/MainWindowSettings.h"
+#include "tool/ProgramTitle.h"
+#include "tool/SplashForm.h"
+#include "tool/StatusPanels.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMenu>
+#include <QMimeData>
+#include <QStyle>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QUrl>
+
+namespace vexa {
+
+namespace {
+
+QAction* MakeAction(QObject* parent, const char* objectName, const QString& caption, const QString& hint)
+{
+    auto* action = new QAction(caption, parent);
+    action->setObjectName(QString::fromLatin1(objectName));
+    action->setStatusTip(hint);
+    action->setToolTip(hint);
+    return action;
+}
+
+// The first local file among dropped URLs; empty when there is none.
+QString FirstDroppedFile(const QMimeData* data)
+{
+    if (!data || !data->hasUrls())
+        return {};
+    for (const QUrl& url : data->urls())
+        if (url.isLocalFile())
+            return url.toLocalFile();
+    return {};
+}
+
+} // namespace
+
+void TMainWindow::CreateFileCommands()
+{
+    miNew_ = MakeAction(this, "miNew", QStringLiteral("&New"), QStringLiteral("Create new application"));
+    miNew_->setShortcut(QKeySequence::New);
+    miOpen_ = MakeAction(this, "miOpen", QStringLiteral("&Open..."),
+                         QStringLiteral("Open an existing VEXAdevelop file"));
+    miOpen_->setShortcut(QKeySequence::Open);
+    miSave_ = MakeAction(this, "miSave", QStringLiteral("&Save"), QStringLiteral("Save current data"));
+    miSave_->setShortcut(QKeySequence::Save);
+    miSaveAs_ = MakeAction(this, "miSaveAs", QStringLiteral("Save &as..."),
+                           QStringLiteral("Save current data in new file"));
+    connect(miNew_, &QAction::triggered, this, &TMainWindow::miNewClick);
+    connect(miOpen_, &QAction::triggered, this, &TMainWindow::miOpenClick);
+    connect(miSave_, &QAction::triggered, this, &TMainWindow::miSaveClick);
+    connect(miSaveAs_, &QAction::triggered, this, &TMainWindow::miSaveAsClick);
+
+    fileMenu_->insertActions(miExit_, {miNew_, miOpen_, miSave_, miSaveAs_});
+    fileMenu_->insertSeparator(miExit_);
+    miHistoryLine_ = fileMenu_->insertSeparator(miExit_);
+    miHistoryLine_->setObjectName(QStringLiteral("miHistoryLine"));
+    for (int tag = 0; tag < 4; ++tag) {
+        miHistory_[tag] = new QAction(this);
+        miHistory_[tag]->setObjectName(QStringLiteral("miHistory") + QString::number(tag + 1));
+        connect(miHistory_[tag], &QAction::triggered, this, [this, tag] { miHistoryClick(tag); });
+        fileMenu_->insertAction(miExit_, miHistory_[tag]);
+    }
+    fileMenu_->insertSeparator(miExit_);
+    connect(fileMenu_, &QMenu::aboutToShow, this, &TMainWindow::FileMenuClick);
+
+    sbOpen_ = MakeAction(this, "sbOpen", QStringLiteral("Open"), QStringLiteral("Open an existing VEXAdevelop file"));
+    sbOpen_->setIcon(style()->standardIcon(QStyle::SP_DialogOpenButton));
+    sbSave_ = MakeAction(this, "sbSave", QStringLiteral("Save"), QStringLiteral("Save current application"));
+    sbSave_->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
+    connect(sbOpen_, &QAction::triggered, this, &TMainWindow::miOpenClick);
+    connect(sbSave_, &QAction::triggered, this, &TMainWindow::miSaveClick);
+    toolBar_->addAction(sbOpen_);
+    toolBar_->addAction(sbSave_);
+    toolBar_->setVisible(true);
+
+    setAcceptDrops(true);
+}
+
+void TMainWindow::CreateDocuments()
+{
+    applInfo_ = std::make_unique<TApplInfo>();
+    SetCurrentApplInfo(applInfo_.get());
+    errorLog_ = std::make_unique<TErrorLog>();
+    graphLog_ = std::make_unique<TGraphInfo>();
+
+    std::vector<std::string> history;
+    for (const QString& entry : ReadHistory())
+        history.push_back(entry.toStdString());
+    documents_ = std::make_unique<TDocumentController>(*applInfo_, graphLog_.get(), errorLog_.get(), std::move(history),
+                                                       ToolPaths.filePath.toStdString());
+
+    TDocumentHooks& hooks = documents_->Hooks;
+    hooks.dropViews = [this] { currentChannelId_ = -1; };
+    hooks.resetViews = [this] { currentChannelId_ = -1; };
+    hooks.graphFileOpened = [this] { pageControl_->setCurrentWidget(tsGraph_); };
+    hooks.documentShown = [this] { DocumentShown(); };
+    hooks.enableSaveButton = [this](bool enabled) { sbSave_->setEnabled(enabled); };
+    hooks.stopMeasuring = [this] { StopMeasuring(); };
+    hooks.processEvents = [] { QCoreApplication::processEvents(); };
+    hooks.linkOnline = [] { return LinkOnline; };
+    hooks.linkIsModem = [this] { return link_ && link_->IsModem(); };
+    hooks.chooseFileToOpen = [this](const std::string& folder) { return ChooseFileToOpen(this, folder); };
+    hooks.chooseFileToSave = [this](TSaveDialogState& state) {
+        return ChooseFileToSave(this, state, bool(documents_->Hooks.exportText));
+    };
+    hooks.filePathChanged = [](const std::string& folder) { ToolPaths.filePath = QString::fromStdString(folder); };
+
+    documents_->SetDocument(0, {}, true);
+}
+
+int TMainWindow::DocumentKind() const { return documents_->DocumentKind(); }
+
+QStringList TMainWindow::History() const
+{
+    QStringList history;
+    for (const std::string& entry : documents_->History())
+        history.append(QString::fromStdString(entry));
+    return history;
+}
+
+void TMainWindow::SetDocument(int kind, const QString& name, bool reset)
+{
+    documents_->SetDocument(static_cast<uint8_t>(kind), name.toStdString(), reset);
+}
+
+bool TMainWindow::UpdateSaveButton(bool fromApplication) { return documents_->UpdateSaveButton(fromApplication); }
+
+void TMainWindow::DocumentShown()
+{
+    setWindowTitle(QString::fromStdString(documents_->Caption()));
+    statusPanels_->update();
+    UpdateHistoryMenu();
+}
+
+void TMainWindow::UpdateHistoryMenu()
+{
+    const QStringList history = History();
+    miHistoryLine_->setVisible(!history.isEmpty());
+    for (int tag = 0; tag < 4; ++tag) {
+        QAction* item = miHistory_[tag];
+        item->setVisible(tag < history.size());
+        if (tag >= history.size())
+            continue;
+        item->setText(QStringLiteral("&") + QString::number(tag + 1) + QLatin1Char(' ') +
+                      ShortenFileName(history[tag], 25));
+        item->setStatusTip(history[tag]);
+        item->setToolTip(history[tag]);
+    }
+}
+
+void TMainWindow::FileMenuClick()
+{
+    const bool hasApplication = !applInfo_->IsEmpty();
+    miSave_->setEnabled(hasApplication);
+    miSaveAs_->setEnabled(hasApplication);
+}
+
+void TMainWindow::miNewClick()
+{
+    documents_->NewCommand();
+}
+
+void TMainWindow::miOpenClick() { documents_->OpenCommand(); }
+
+void TMainWindow::miSaveClick() { documents_->SaveCommand(); }
+
+void TMainWindow::miSaveAsClick() { documents_->SaveAsCommand(); }
+
+void TMainWindow::miHistoryClick(int tag) { documents_->HistoryCommand(static_cast<size_t>(tag)); }
+
+void TMainWindow::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (!FirstDroppedFile(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void TMainWindow::dropEvent(QDropEvent* event)
+{
+    const QString fileName = FirstDroppedFile(event->mimeData());
+    event->acceptProposedAction();
+    if (fileName.isEmpty())
+        return;
+    // The drop is released first: the save question and the open may show
+    // boxes, which must not hold up the program the file was dragged from.
+    QMetaObject::invokeMethod(
+        this, [this, fileName] { documents_->DropFilesCommand({fileName.toStdString()}); }, Qt::QueuedConnection);
+}
+
+} // namespace vexa
