@@ -58,16 +58,6 @@ void WriteHistory(const QStringList& history)
         WriteString(HistorySection, HistoryKey(index), history[index]);
 }
 
-QStringList HistoryForExit(QStringList history, int documentKind, const QString& documentFileName)
-{
-    if (documentKind == 2 || documentKind == 3) {
-        while (history.size() > MaxHistoryCount - 1)
-            history.removeLast();
-        history.prepend(documentFileName);
-    }
-    return history;
-}
-
 QString WithTrailingSeparator(const QString& folder)
 {
     if (folder.isEmpty())

@@ -23,10 +23,6 @@ QStringList ReadHistory();
 // Erases "HistoryList" and writes the entries as "File0", "File1", ...
 void WriteHistory(const QStringList& history);
 
-// The history written at exit: when the current document came from a file
-// (document kind 2 or 3) its name goes in front and the list keeps four entries.
-QStringList HistoryForExit(QStringList history, int documentKind, const QString& documentFileName);
-
 // "Paths": the folders of documents and of update files, each ending with "/".
 struct TToolPaths {
     QString filePath;

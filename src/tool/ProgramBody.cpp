@@ -20,6 +20,7 @@
 #include "tool/SettingsStore.h"
 #include "tool/SplashForm.h"
 #include "tool/ToolProperties.h"
+#include "tool/UserIdentitySettings.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -100,6 +101,7 @@ void TProgramBody::Start()
         options_.makeLinkPort ? options_.makeLinkPort() : std::make_unique<TSerialLinkPort>();
     link_ = std::make_unique<TComInterface>(std::move(port), SettingsStore(), false);
 
+    ApplyUserIdentitySettings(SettingsStore());
     ReadKnownAppCodes();
 
     if (!SplashDontShow())

@@ -7,21 +7,6 @@ using namespace vexa;
 
 namespace {
 
-TEST(HistoryForExitTest, FileDocumentsGoInFront)
-{
-    const QStringList four{"a.idt", "b.idt", "c.idt", "d.idt"};
-    EXPECT_EQ(HistoryForExit(four, 2, "new.idt"), (QStringList{"new.idt", "a.idt", "b.idt", "c.idt"}));
-    EXPECT_EQ(HistoryForExit({"a.idt"}, 3, "log.ide"), (QStringList{"log.ide", "a.idt"}));
-    EXPECT_EQ(HistoryForExit({}, 2, "new.idt"), (QStringList{"new.idt"}));
-}
-
-TEST(HistoryForExitTest, OtherDocumentsLeaveTheListAsItWas)
-{
-    const QStringList four{"a.idt", "b.idt", "c.idt", "d.idt"};
-    for (int kind : {0, 1, 4, 255})
-        EXPECT_EQ(HistoryForExit(four, kind, "new.idt"), four) << kind;
-}
-
 TEST(WithTrailingSeparatorTest, EndsEveryFolderWithASlash)
 {
     EXPECT_EQ(WithTrailingSeparator(""), "./");
