@@ -113,6 +113,7 @@ public:
     void miOpenClick();
     void miSaveClick();
     void miSaveAsClick();
+    void miAppCodesClick();
     void miHistoryClick(int tag);
 
 protected:
@@ -169,6 +170,7 @@ private:
     QAction* sbOpen_ = nullptr;
     QAction* sbSave_ = nullptr;
     QAction* miExit_ = nullptr;
+    QAction* miAppCodes_ = nullptr;
     QAction* miAbout_ = nullptr;
     QToolBar* toolBar_ = nullptr;
     QTabWidget* pageControl_ = nullptr;

@@ -6,6 +6,7 @@
 
 #include "desktop/TextShortening.h"
 #include "link/ComInterface.h"
+#include "linkui/AppCodesDlg.h"
 #include "model/ApplInfo.h"
 #include "model/ErrorLog.h"
 #include "model/GraphInfo.h"
@@ -68,9 +69,13 @@ void TMainWindow::CreateFileCommands()
     connect(miOpen_, &QAction::triggered, this, &TMainWindow::miOpenClick);
     connect(miSave_, &QAction::triggered, this, &TMainWindow::miSaveClick);
     connect(miSaveAs_, &QAction::triggered, this, &TMainWindow::miSaveAsClick);
+    miAppCodes_ = MakeAction(this, "miAppCodes", QStringLiteral("Application code &manager..."),
+                             QStringLiteral("Manage all stored application codes"));
+    connect(miAppCodes_, &QAction::triggered, this, &TMainWindow::miAppCodesClick);
 
     fileMenu_->insertActions(miExit_, {miNew_, miOpen_, miSave_, miSaveAs_});
     fileMenu_->insertSeparator(miExit_);
+    fileMenu_->insertAction(miExit_, miAppCodes_);
     miHistoryLine_ = fileMenu_->insertSeparator(miExit_);
     miHistoryLine_->setObjectName(QStringLiteral("miHistoryLine"));
     for (int tag = 0; tag < 4; ++tag) {
@@ -184,6 +189,13 @@ void TMainWindow::miOpenClick() { documents_->OpenCommand(); }
 void TMainWindow::miSaveClick() { documents_->SaveCommand(); }
 
 void TMainWindow::miSaveAsClick() { documents_->SaveAsCommand(); }
+
+void TMainWindow::miAppCodesClick()
+{
+    // The link's code table is built at start-up only; the manager tells the
+    // user so when the list has changed.
+    RunAppCodeManager(this);
+}
 
 void TMainWindow::miHistoryClick(int tag) { documents_->HistoryCommand(static_cast<size_t>(tag)); }
 

@@ -4,6 +4,8 @@
 #include "ToolTestEnvironment.h"
 
 #include "desktop/QtUserInteraction.h"
+#include "linkui/AppCodesDlg.h"
+#include "model/AppCodeList.h"
 
 #include "model/ApplInfo.h"
 #include "model/Module.h"
@@ -23,6 +25,7 @@
 #include <QMimeData>
 #include <QTemporaryDir>
 #include <QToolBar>
+#include <QTimer>
 #include <QUrl>
 #include <QtTest>
 
@@ -114,6 +117,45 @@ private slots:
         QCOMPARE(window.windowTitle(), QStringLiteral("VEXAdevelop - ") + a);
         QCOMPARE(window.History(), QStringList{b});
         QVERIFY(interaction_->shown.empty());
+    }
+
+    void codeManagerWorksOnTheKnownCodes()
+    {
+        TMainWindow window;
+        window.show();
+        KnownAppCodes.Clear();
+        KnownAppCodes.Add("ALPHA");
+        KnownAppCodes.Add("BETA");
+
+        // Cancel: the known codes stay as they were and nothing is said.
+        int listed = -1;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<TAppCodesDlg*>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            listed = static_cast<int>(dialog->Codes().Count());
+            dialog->AddCode("GAMMA");
+            dialog->reject();
+        });
+        Action(window, "miAppCodes")->trigger();
+        QCOMPARE(listed, 2);
+        QCOMPARE(static_cast<int>(KnownAppCodes.Count()), 2);
+        QVERIFY(interaction_->shown.empty());
+
+        // OK: the file is written, the known codes follow, and the user learns
+        // that the link sees them after a restart.
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<TAppCodesDlg*>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            dialog->AddCode("GAMMA");
+            dialog->btnOkClick();
+        });
+        Action(window, "miAppCodes")->trigger();
+        QCOMPARE(static_cast<int>(KnownAppCodes.Count()), 3);
+        QVERIFY(KnownAppCodes.Contains("GAMMA"));
+        QCOMPARE(interaction_->shown.size(), size_t{1});
+        QCOMPARE(interaction_->shown[0].text, std::string(CodesAfterRestartText));
+        QVERIFY(QFile::exists(QString::fromStdString(AppCodesFolder()) + QStringLiteral("/AppCodes.ini")));
+        KnownAppCodes.Clear();
     }
 
     void saveButtonAndFileMenuFollowTheApplication()

@@ -191,7 +191,7 @@ private slots:
             if (!action->objectName().isEmpty())
                 commands << action->objectName();
         commands.sort();
-        QCOMPARE(commands, (QStringList{"miAbout", "miExit", "miHistory1", "miHistory2", "miHistory3", "miHistory4",
+        QCOMPARE(commands, (QStringList{"miAbout", "miAppCodes", "miExit", "miHistory1", "miHistory2", "miHistory3", "miHistory4",
                                         "miHistoryLine", "miNew", "miOpen", "miSave", "miSaveAs", "sbOpen", "sbSave"}));
 
         // A hint goes to the message panel.
