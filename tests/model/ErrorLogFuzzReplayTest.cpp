@@ -56,6 +56,19 @@ std::vector<uint8_t> OldEntries(const TErrorLog& log, unsigned format)
     return bytes.Bytes();
 }
 
+// An old file: the leading 0, the old application block and its entries.
+void WriteOldSeed(const TApplInfo& appl, unsigned format, const std::string& name)
+{
+    TErrorLog log;
+    AddEntries(log, appl);
+    const std::vector<uint8_t> bytes = LogBytes()
+                                           .U32(0)
+                                           .Append(appltest::OldFormatWriter(format).Application(appl))
+                                           .Append(OldEntries(log, format))
+                                           .Bytes();
+    appltest::WriteAllBytes((CorpusFolder / (name + "-" + std::to_string(format) + ".ide")).string(), bytes);
+}
+
 void WriteSeeds()
 {
     TApplInfo empty;
@@ -84,28 +97,14 @@ void WriteSeeds()
             channel->Name1 = ChannelKindNames[kind];
             small.AddChannel(std::move(channel));
         }
-        TErrorLog smallLog;
-        AddEntries(smallLog, small);
-        const std::vector<uint8_t> bytes = LogBytes()
-                                               .U32(0)
-                                               .Append(appltest::OldFormatWriter(format).Application(small))
-                                               .Append(OldEntries(smallLog, format))
-                                               .Bytes();
-        appltest::WriteAllBytes((CorpusFolder / ("old-small-" + std::to_string(format) + ".ide")).string(), bytes);
+        WriteOldSeed(small, format, "old-small");
     }
 
     for (unsigned format : {215u, 214u, 213u}) {
         TApplInfo old;
         appltest::FillApplication(old, format, 1);
         appltest::RemoveChannelsOfKind(old, ctPCNT);
-        TErrorLog oldLog;
-        AddEntries(oldLog, old);
-        const std::vector<uint8_t> bytes = LogBytes()
-                                               .U32(0)
-                                               .Append(appltest::OldFormatWriter(format).Application(old))
-                                               .Append(OldEntries(oldLog, format))
-                                               .Bytes();
-        appltest::WriteAllBytes((CorpusFolder / ("old-" + std::to_string(format) + ".ide")).string(), bytes);
+        WriteOldSeed(old, format, "old");
     }
 }
 
