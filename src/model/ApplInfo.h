@@ -185,8 +185,10 @@ private:
     TChannel*& LookupSlot(TChannelId id);
     int CountObjects(uint8_t listType) const;
     void MarkChanged() { Saved = false; Sent = false; }
+    void ReadWholeBlock(const std::function<void()>& readBlock);
     void ReadBlock(TBufReader& data, bool checkCode, const std::string& fileName);
     void ReadOldBlock(TSeqReader& file, const std::string& fileName, bool checkCode);
+    void AddReadModule(std::unique_ptr<TModule> module, const std::string& fileName);
 
     std::vector<std::unique_ptr<TModule>> modules_;
     std::vector<std::unique_ptr<TChannel>> channels_;

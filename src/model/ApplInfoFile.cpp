@@ -98,18 +98,35 @@ void TApplInfo::LoadFromBytes(std::span<const uint8_t> bytes, const std::string&
     }
 }
 
-void TApplInfo::ReadFromBuffer(TBufReader& data, bool checkCode, const std::string& fileName)
+// A block is read whole or not at all: on any failure the application is left
+// empty. A block read whole is the file as it was saved and sent.
+void TApplInfo::ReadWholeBlock(const std::function<void()>& readBlock)
 {
     BusyScope busy;
     Clear();
     try {
-        ReadBlock(data, checkCode, fileName);
+        readBlock();
     } catch (...) {
         Clear();
         CollectMeasuredChannels();
         throw;
     }
+    Saved = true;
+    Sent = true;
+    FileFormatVersion.Assign(ReadFormatVersion);
     CollectMeasuredChannels();
+}
+
+void TApplInfo::AddReadModule(std::unique_ptr<TModule> module, const std::string& fileName)
+{
+    if (FindModule(module->GetId()))
+        throw CorruptFileError(fileName);
+    AddModule(std::move(module));
+}
+
+void TApplInfo::ReadFromBuffer(TBufReader& data, bool checkCode, const std::string& fileName)
+{
+    ReadWholeBlock([&] { ReadBlock(data, checkCode, fileName); });
 }
 
 void TApplInfo::ReadBlock(TBufReader& data, bool checkCode, const std::string& fileName)
@@ -147,9 +164,7 @@ void TApplInfo::ReadBlock(TBufReader& data, bool checkCode, const std::string& f
     for (int32_t i = 0; i < moduleCount; ++i) {
         auto module = std::make_unique<TModule>(-1);
         module->ReadFromBuffer(data);
-        if (FindModule(module->GetId()))
-            throw CorruptFileError(fileName);
-        AddModule(std::move(module));
+        AddReadModule(std::move(module), fileName);
     }
 
     BufReadByte(data, Language1);
@@ -174,24 +189,11 @@ void TApplInfo::ReadBlock(TBufReader& data, bool checkCode, const std::string& f
         throw CorruptFileError(fileName);
     if (ReadFormatVersion.GetNumber() >= 314)
         BufRead<uint32_t, BufReadCardinal>(data); // the complement, not tested
-
-    Saved = true;
-    Sent = true;
-    FileFormatVersion.Assign(ReadFormatVersion);
 }
 
 void TApplInfo::ReadOldFormat(TSeqReader& file, const std::string& fileName, bool checkCode)
 {
-    BusyScope busy;
-    Clear();
-    try {
-        ReadOldBlock(file, fileName, checkCode);
-    } catch (...) {
-        Clear();
-        CollectMeasuredChannels();
-        throw;
-    }
-    CollectMeasuredChannels();
+    ReadWholeBlock([&] { ReadOldBlock(file, fileName, checkCode); });
 }
 
 void TApplInfo::ReadOldBlock(TSeqReader& file, const std::string& fileName, bool checkCode)
@@ -257,9 +259,7 @@ void TApplInfo::ReadOldBlock(TSeqReader& file, const std::string& fileName, bool
     for (int32_t i = 0; i < moduleCount; ++i) {
         auto module = std::make_unique<TModule>(-1);
         module->ReadOldFormat(file);
-        if (FindModule(module->GetId()))
-            throw CorruptFileError(fileName);
-        AddModule(std::move(module));
+        AddReadModule(std::move(module), fileName);
     }
 
     FileReadByte(file, Language1);
@@ -293,10 +293,6 @@ void TApplInfo::ReadOldBlock(TSeqReader& file, const std::string& fileName, bool
         int32_t unused = 0;
         FileReadInteger(file, unused);
     }
-
-    Saved = true;
-    Sent = true;
-    FileFormatVersion.Assign(ReadFormatVersion);
 }
 
 // --- writing ----------------------------------------------------------------

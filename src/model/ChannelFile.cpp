@@ -93,6 +93,91 @@ void Units(IO& io, TChannel& c)
 }
 
 template <typename IO>
+void Scale(IO& io, TChannel& c)
+{
+    io.I32(c.ScaledMin);
+    io.I32(c.ScaledMax);
+}
+
+template <typename IO>
+void Delays(IO& io, TChannel& c)
+{
+    io.I16(c.DelayOn);
+    io.I16(c.DelayOff);
+}
+
+template <typename IO>
+void Simulation(IO& io, TChannel& c)
+{
+    io.Bool(c.Simulated);
+    io.I32(c.SimValue);
+}
+
+template <typename IO>
+void Alarms(IO& io, TChannel& c)
+{
+    io.Bool(c.AlarmLowOn);
+    io.I32(c.AlarmLow);
+    io.Bool(c.AlarmHighOn);
+    io.I32(c.AlarmHigh);
+}
+
+template <typename IO>
+void Regulator(IO& io, TChannel& c)
+{
+    io.Value(c.RegP);
+    io.Value(c.RegI);
+    io.Value(c.RegD);
+}
+
+template <typename IO>
+void MessageTexts(IO& io, TChannel& c, size_t first, size_t last)
+{
+    for (size_t i = first; i <= last; ++i)
+        io.Text(c.Texts[i]);
+}
+
+// The tail an analog input shares with a J1939 analog input: scale, error
+// value, alarms, simulation and filter.
+template <typename IO>
+void InputChecks(IO& io, TChannel& c)
+{
+    Scale(io, c);
+    io.I32(c.ErrorValue);
+    Alarms(io, c);
+    Simulation(io, c);
+    io.I16(c.Filter);
+}
+
+// The identifier and rate of a J1939 message. The outputs send with the
+// module's source address, which the reader takes over from the identifier.
+template <typename IO>
+void J1939Message(IO& io, TChannel& c, bool sentByTheModule)
+{
+    io.U32(c.J1939Id);
+    if (sentByTheModule)
+        io.AfterJ1939Id(c);
+    io.U32(c.TxRate);
+}
+
+// Where the data lie in a J1939 message (the format flag from 3.13).
+template <typename IO>
+void J1939Data(IO& io, TChannel& c)
+{
+    if (io.Gate(313))
+        io.Bool(c.J1939StdFormat);
+    io.U32(c.DataOffsetBits);
+}
+
+template <typename IO>
+void J1939AnalogBits(IO& io, TChannel& c)
+{
+    io.U32(c.DataLengthBits);
+    io.U32(c.MinBits);
+    io.U32(c.MaxBits);
+}
+
+template <typename IO>
 void Body(IO& io, TChannel& c)
 {
     switch (c.Kind) {
@@ -102,22 +187,12 @@ void Body(IO& io, TChannel& c)
         io.I16(c.Max);
         io.I16(c.AdjMin);
         io.I16(c.AdjMax);
-        io.I32(c.ScaledMin);
-        io.I32(c.ScaledMax);
-        io.I32(c.ErrorValue);
-        io.Bool(c.AlarmLowOn);
-        io.I32(c.AlarmLow);
-        io.Bool(c.AlarmHighOn);
-        io.I32(c.AlarmHigh);
-        io.Bool(c.Simulated);
-        io.I32(c.SimValue);
-        io.I16(c.Filter);
+        InputChecks(io, c);
         io.Bool(c.Adjustable[0]);
         break;
     case ctDIN:
     case ctJLIC:
-        io.Bool(c.Simulated);
-        io.I32(c.SimValue);
+        Simulation(io, c);
         break;
     case ctFIN:
         Units(io, c);
@@ -125,19 +200,14 @@ void Body(IO& io, TChannel& c)
         io.I16(c.AdjMax);
         io.I32(c.ScaledMax);
         io.Bool(c.HighTrigpoint);
-        io.Bool(c.AlarmLowOn);
-        io.I32(c.AlarmLow);
-        io.Bool(c.AlarmHighOn);
-        io.I32(c.AlarmHigh);
-        io.Bool(c.Simulated);
-        io.I32(c.SimValue);
+        Alarms(io, c);
+        Simulation(io, c);
         io.I16(c.Filter);
         io.Bool(c.Adjustable[0]);
         break;
     case ctDAC:
         io.I32(c.ErrorValue);
-        io.Bool(c.Simulated);
-        io.I32(c.SimValue);
+        Simulation(io, c);
         break;
     case ctMAC:
         Units(io, c);
@@ -159,8 +229,7 @@ void Body(IO& io, TChannel& c)
         ListsPerState(io, c, {0, 1, 6, 2, 3});
         break;
     case ctIDC:
-        io.I16(c.DelayOn);
-        io.I16(c.DelayOff);
+        Delays(io, c);
         io.Bool(c.Toggle);
         Lists(io, c, 0, {4, 5, 6});
         break;
@@ -168,9 +237,7 @@ void Body(IO& io, TChannel& c)
         io.I32(c.ChannelRef1);
         io.I32(c.ChannelRef2);
         io.I32(c.ChannelRef3);
-        io.Value(c.RegP);
-        io.Value(c.RegI);
-        io.Value(c.RegD);
+        Regulator(io, c);
         io.Bool(c.Unipolar);
         break;
     case ctCOUT:
@@ -195,8 +262,7 @@ void Body(IO& io, TChannel& c)
         ListsPerState(io, c, {0, 1, 6, 2, 3});
         break;
     case ctDOUT:
-        io.I16(c.DelayOn);
-        io.I16(c.DelayOff);
+        Delays(io, c);
         io.Bool(c.SoftStartOn);
         io.I16(c.CurrentTable[96]);
         io.Bool(c.SoftStopOn);
@@ -209,13 +275,10 @@ void Body(IO& io, TChannel& c)
         ListsPerState(io, c, {4, 5, 6});
         break;
     case ctEGAS:
-        io.Value(c.RegP);
-        io.Value(c.RegI);
-        io.Value(c.RegD);
+        Regulator(io, c);
         io.Bool(c.MultiState);
         io.Bool(c.AutoSelect);
-        io.I32(c.ScaledMin);
-        io.I32(c.ScaledMax);
+        Scale(io, c);
         io.I16(c.Min);
         io.I16(c.Max);
         io.I32(c.ChannelRef1);
@@ -237,26 +300,22 @@ void Body(IO& io, TChannel& c)
         io.Bool(c.RightPart);
         io.Bool(c.ShowAlways);
         io.Bool(c.BoldText);
-        io.I16(c.DelayOn);
-        io.I16(c.DelayOff);
+        Delays(io, c);
         io.Bool(c.BarGraph);
         io.I32(c.LeftBarMin);
         io.I32(c.LeftBarMax);
-        for (size_t i = 0; i <= 5; ++i)
-            io.Text(c.Texts[i]);
+        MessageTexts(io, c, 0, 5);
         io.I32(c.ChannelRef1);
         io.Bool(c.RightBarGraph);
         io.I32(c.RightBarMin);
         io.I32(c.RightBarMax);
-        io.Text(c.Texts[6]);
-        io.Text(c.Texts[7]);
+        MessageTexts(io, c, 6, 7);
         io.I32(c.ChannelRef2);
         Lists(io, c, 0, {4, 5, 6});
         break;
     case ctFP:
         Units(io, c);
-        io.I32(c.ScaledMin);
-        io.I32(c.ScaledMax);
+        Scale(io, c);
         io.Bool(c.Adjustable[0]);
         io.I32(c.SimValue);
         io.I32(c.AdjValue);
@@ -265,8 +324,7 @@ void Body(IO& io, TChannel& c)
         io.Bool(c.Decimals);
         break;
     case ctALRM:
-        io.I16(c.DelayOn);
-        io.I16(c.DelayOff);
+        Delays(io, c);
         Lists(io, c, 0, {4, 5, 6});
         break;
     case ctTMR:
@@ -282,32 +340,15 @@ void Body(IO& io, TChannel& c)
         break;
     case ctJAIN:
         Units(io, c);
-        io.U32(c.J1939Id);
-        io.U32(c.TxRate);
+        J1939Message(io, c, false);
         io.U32(c.Spn);
-        if (io.Gate(313))
-            io.Bool(c.J1939StdFormat);
-        io.U32(c.DataOffsetBits);
-        io.U32(c.DataLengthBits);
-        io.U32(c.MinBits);
-        io.U32(c.MaxBits);
-        io.I32(c.ScaledMin);
-        io.I32(c.ScaledMax);
-        io.I32(c.ErrorValue);
-        io.Bool(c.AlarmLowOn);
-        io.I32(c.AlarmLow);
-        io.Bool(c.AlarmHighOn);
-        io.I32(c.AlarmHigh);
-        io.Bool(c.Simulated);
-        io.I32(c.SimValue);
-        io.I16(c.Filter);
+        J1939Data(io, c);
+        J1939AnalogBits(io, c);
+        InputChecks(io, c);
         break;
     case ctJGAS:
-        io.U32(c.J1939Id);
-        io.AfterJ1939Id(c);
-        io.U32(c.TxRate);
-        io.I32(c.ScaledMin);
-        io.I32(c.ScaledMax);
+        J1939Message(io, c, true);
+        Scale(io, c);
         io.U32(c.SpeedCondition);
         io.U32(c.OverridePriority);
         io.I32(c.ChannelRef2);
@@ -318,19 +359,14 @@ void Body(IO& io, TChannel& c)
     case ctILC:
         io.I32(c.ChannelRef2);
         io.I32(c.ChannelRef1);
-        io.I32(c.ScaledMin);
-        io.I32(c.ScaledMax);
+        Scale(io, c);
         io.I16(c.Min);
         io.I16(c.Max);
         break;
     case ctJDIN:
-        io.U32(c.J1939Id);
-        io.U32(c.TxRate);
-        if (io.Gate(313))
-            io.Bool(c.J1939StdFormat);
-        io.U32(c.DataOffsetBits);
-        io.Bool(c.Simulated);
-        io.I32(c.SimValue);
+        J1939Message(io, c, false);
+        J1939Data(io, c);
+        Simulation(io, c);
         break;
     case ctJDGN:
         io.U32(c.Spn);
@@ -350,11 +386,9 @@ void Body(IO& io, TChannel& c)
         io.Bool(c.TextOnly);
         io.Bool(c.BoldText);
         io.Bool(c.BarGraph);
-        for (size_t i = 0; i <= 5; ++i)
-            io.Text(c.Texts[i]);
+        MessageTexts(io, c, 0, 5);
         io.I32(c.ChannelRef1);
-        for (size_t i = 8; i <= 13; ++i)
-            io.Text(c.Texts[i]);
+        MessageTexts(io, c, 8, 13);
         Lists(io, c, 0, {4, 5, 6});
         break;
     case ctMEM:
@@ -374,46 +408,32 @@ void Body(IO& io, TChannel& c)
             Units(io, c);
         break;
     case ctJAOUT:
-        io.U32(c.J1939Id);
-        io.AfterJ1939Id(c);
-        io.U32(c.TxRate);
-        if (io.Gate(313))
-            io.Bool(c.J1939StdFormat);
-        io.U32(c.DataOffsetBits);
-        io.U32(c.DataLengthBits);
-        io.U32(c.MinBits);
-        io.U32(c.MaxBits);
-        io.I32(c.ScaledMin);
-        io.I32(c.ScaledMax);
+        J1939Message(io, c, true);
+        J1939Data(io, c);
+        J1939AnalogBits(io, c);
+        Scale(io, c);
         io.Value(c.RegP);
         io.I32(c.ChannelRef1);
         break;
     case ctJDOUT:
-        io.U32(c.J1939Id);
-        io.AfterJ1939Id(c);
-        io.U32(c.TxRate);
-        if (io.Gate(313))
-            io.Bool(c.J1939StdFormat);
-        io.U32(c.DataOffsetBits);
+        J1939Message(io, c, true);
+        J1939Data(io, c);
         io.Value(c.RegP);
         io.I32(c.ChannelRef1);
         break;
     case ctSMSOUT:
         if (io.Gate(307))
             io.Bool(c.StoreValue);
-        io.Text(c.Texts[0]);
-        io.Text(c.Texts[1]);
+        MessageTexts(io, c, 0, 1);
         io.I32(c.ChannelRef2);
         Lists(io, c, 0, {4, 5, 6});
         break;
     case ctSMSIN:
         Units(io, c);
         io.Bool(c.CurrentCheck);
-        for (size_t i = 0; i <= 5; ++i)
-            io.Text(c.Texts[i]);
+        MessageTexts(io, c, 0, 5);
         io.I32(c.SimValue);
-        io.I32(c.ScaledMin);
-        io.I32(c.ScaledMax);
+        Scale(io, c);
         if (io.Gate(308))
             io.I32(c.AdjValue);
         else
@@ -466,6 +486,40 @@ int32_t StepFromCount(int32_t scaledMin, int32_t scaledMax, uint32_t steps, int3
 void FixedBool(TSeqReader& file, bool& value)
 {
     FileReadBoolean(file, value);
+}
+
+// Fields of one type that follow each other in the record.
+template <typename T, void (*Read)(TSeqReader&, T&)>
+void FixedFields(TSeqReader& file, std::initializer_list<T*> fields)
+{
+    for (T* field : fields)
+        Read(file, *field);
+}
+
+void FixedBools(TSeqReader& file, std::initializer_list<bool*> fields)
+{
+    FixedFields<bool, FileReadBoolean>(file, fields);
+}
+
+void FixedSmallInts(TSeqReader& file, std::initializer_list<int16_t*> fields)
+{
+    FixedFields<int16_t, FileReadSmallInt>(file, fields);
+}
+
+void FixedIntegers(TSeqReader& file, std::initializer_list<int32_t*> fields)
+{
+    FixedFields<int32_t, FileReadInteger>(file, fields);
+}
+
+void FixedCardinals(TSeqReader& file, std::initializer_list<uint32_t*> fields)
+{
+    FixedFields<uint32_t, FileReadCardinal>(file, fields);
+}
+
+void FixedSmallIntRange(TSeqReader& file, decltype(TChannel::CurrentTable)& table, size_t first, size_t last)
+{
+    for (size_t i = first; i <= last; ++i)
+        FileReadSmallInt(file, table[i]);
 }
 
 void FixedValueRec(TSeqReader& file, TValueRec& value)
@@ -607,26 +661,16 @@ void ReadChannelFixed(TChannel& c, TSeqReader& file, TApplInfo& target, const st
         FixedBool(file, c.ActionAdd);
     if (format >= 124 && format <= 201)
         file.Skip(1);
-    FixedBool(file, c.AutoSelect);
-    FixedBool(file, c.AlarmLowOn);
-    FixedBool(file, c.AlarmHighOn);
-    FixedBool(file, c.HighTrigpoint);
-    FixedBool(file, c.Toggle);
-    FixedBool(file, c.MultiMode);
+    FixedBools(file, {&c.AutoSelect, &c.AlarmLowOn, &c.AlarmHighOn, &c.HighTrigpoint, &c.Toggle, &c.MultiMode});
     if (format >= 210)
         FixedBool(file, c.MultiState);
     if (format >= 219)
         FixedBool(file, c.AutoMode);
     for (bool& adjustable : c.Adjustable)
         FixedBool(file, adjustable);
-    FixedBool(file, c.TextOnly);
-    FixedBool(file, c.ShowAlways);
-    if (format >= 210) {
-        FixedBool(file, c.BoldText);
-        FixedBool(file, c.BarGraph);
-        FixedBool(file, c.RightBarGraph);
-        FixedBool(file, c.RightPart);
-    }
+    FixedBools(file, {&c.TextOnly, &c.ShowAlways});
+    if (format >= 210)
+        FixedBools(file, {&c.BoldText, &c.BarGraph, &c.RightBarGraph, &c.RightPart});
     if (format >= 121)
         FixedBool(file, c.Unipolar);
 
@@ -642,15 +686,11 @@ void ReadChannelFixed(TChannel& c, TSeqReader& file, TApplInfo& target, const st
     }
 
     // Ranges.
-    FileReadSmallInt(file, c.Filter);
-    FileReadSmallInt(file, c.Min);
-    FileReadSmallInt(file, c.Max);
-    FileReadSmallInt(file, c.Dither);
+    FixedSmallInts(file, {&c.Filter, &c.Min, &c.Max, &c.Dither});
     c.AdjMin = c.Min;
     c.AdjMax = c.Max;
     if (format >= 209) {
-        FileReadSmallInt(file, c.AdjMin);
-        FileReadSmallInt(file, c.AdjMax);
+        FixedSmallInts(file, {&c.AdjMin, &c.AdjMax});
         FileReadInteger(file, c.AdjValue);
     }
 
@@ -666,8 +706,7 @@ void ReadChannelFixed(TChannel& c, TSeqReader& file, TApplInfo& target, const st
     }
     if (format >= 218) {
         FixedValueRec(file, c.BwlWindow);
-        for (size_t i = 80; i <= 83; ++i)
-            FileReadSmallInt(file, c.CurrentTable[i]);
+        FixedSmallIntRange(file, c.CurrentTable, 80, 83);
     } else {
         c.BwlWindow = TValueRec{};
         for (size_t i = 80; i <= 83; ++i)
@@ -683,12 +722,10 @@ void ReadChannelFixed(TChannel& c, TSeqReader& file, TApplInfo& target, const st
         if (format < 209)
             c.AdjValue = c.MeasuredValue;
     }
-    FileReadSmallInt(file, c.DelayOn);
-    FileReadSmallInt(file, c.DelayOff);
+    FixedSmallInts(file, {&c.DelayOn, &c.DelayOff});
 
     // Current table: working values, fine control, adjustable groups, limits.
-    for (size_t i = 0; i <= 39; ++i)
-        FileReadSmallInt(file, c.CurrentTable[i]);
+    FixedSmallIntRange(file, c.CurrentTable, 0, 39);
     if (c.Kind == ctIAC && format < 120) {
         c.AccSlopePos = TValueRec{TValueRec::vkConstant, c.CurrentTable[16]};
         c.RetSlopePos = TValueRec{TValueRec::vkConstant, c.CurrentTable[20]};
@@ -696,21 +733,18 @@ void ReadChannelFixed(TChannel& c, TSeqReader& file, TApplInfo& target, const st
         c.RetSlopeNeg = TValueRec{TValueRec::vkConstant, c.CurrentTable[28]};
     }
     if (format >= 214) {
-        for (size_t i = 40; i <= 79; ++i)
-            FileReadSmallInt(file, c.CurrentTable[i]);
+        FixedSmallIntRange(file, c.CurrentTable, 40, 79);
     } else {
         for (size_t i = 0; i < 40; ++i)
             c.CurrentTable[i + 40] = c.CurrentTable[i];
     }
-    for (size_t i = 84; i <= 95; ++i)
-        FileReadSmallInt(file, c.CurrentTable[i]);
+    FixedSmallIntRange(file, c.CurrentTable, 84, 95);
 
     // Step sizes and scale.
     uint32_t storedSmall = 0;
     uint32_t storedLarge = 0;
     if (format >= 126) {
-        FileReadInteger(file, c.StepSmall);
-        FileReadInteger(file, c.StepLarge);
+        FixedIntegers(file, {&c.StepSmall, &c.StepLarge});
     } else if (format >= 121) {
         uint16_t small = 0;
         uint16_t large = 0;
@@ -723,41 +757,27 @@ void ReadChannelFixed(TChannel& c, TSeqReader& file, TApplInfo& target, const st
         c.StepSmall = 256;
         c.StepLarge = 2560;
     }
-    FileReadInteger(file, c.ScaledMin);
-    FileReadInteger(file, c.ScaledMax);
+    FixedIntegers(file, {&c.ScaledMin, &c.ScaledMax});
     if (format == 125) {
         c.StepSmall = StepFromCount(c.ScaledMin, c.ScaledMax, storedSmall, 256);
         c.StepLarge = StepFromCount(c.ScaledMin, c.ScaledMax, storedLarge, 2560);
     }
 
     // Alarms, graph and bar ranges.
-    FileReadInteger(file, c.AlarmLow);
-    FileReadInteger(file, c.AlarmHigh);
+    FixedIntegers(file, {&c.AlarmLow, &c.AlarmHigh});
     FileReadSingle(file, c.GraphMin);
     FileReadSingle(file, c.GraphMax);
-    if (format >= 217) {
-        FileReadInteger(file, c.LeftBarMin);
-        FileReadInteger(file, c.LeftBarMax);
-        FileReadInteger(file, c.RightBarMin);
-        FileReadInteger(file, c.RightBarMax);
-    }
+    if (format >= 217)
+        FixedIntegers(file, {&c.LeftBarMin, &c.LeftBarMax, &c.RightBarMin, &c.RightBarMax});
 
     // References and J1939.
-    FileReadInteger(file, c.ChannelRef1);
-    FileReadInteger(file, c.ChannelRef2);
-    FileReadInteger(file, c.ChannelRef3);
-    FileReadInteger(file, c.ErrorValue);
+    FixedIntegers(file, {&c.ChannelRef1, &c.ChannelRef2, &c.ChannelRef3, &c.ErrorValue});
     if (format >= 203) {
         FileReadCardinal(file, c.J1939Id);
         if (format >= 210)
             FileReadCardinal(file, c.TxRate);
-        FileReadCardinal(file, c.Spn);
-        FileReadCardinal(file, c.DataOffsetBits);
-        FileReadCardinal(file, c.DataLengthBits);
-        FileReadCardinal(file, c.SpeedCondition);
-        FileReadCardinal(file, c.OverridePriority);
-        FileReadCardinal(file, c.MinBits);
-        FileReadCardinal(file, c.MaxBits);
+        FixedCardinals(file, {&c.Spn, &c.DataOffsetBits, &c.DataLengthBits, &c.SpeedCondition, &c.OverridePriority,
+                              &c.MinBits, &c.MaxBits});
     }
 
     // Texts.

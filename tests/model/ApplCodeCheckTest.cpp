@@ -5,6 +5,7 @@
 #include "model/Descrambler.h"
 #include "model/Exceptions.h"
 
+#include "CodeTablesTest.h"
 #include "ScriptedAppCodeEntry.h"
 #include "ScriptedUserInteraction.h"
 #include "TempDir.h"
@@ -40,18 +41,8 @@ std::vector<uint8_t> Scramble(const std::string& plain, const TScrambleKey& key 
     return out;
 }
 
-class ApplCodeCheckTest : public ::testing::Test {
+class ApplCodeCheckTest : public appltest::CodeTablesTest {
 protected:
-    void SetUp() override
-    {
-        AppCodeTable = TAppCodeTable();
-        KnownAppCodes.Clear();
-    }
-    void TearDown() override
-    {
-        AppCodeTable = TAppCodeTable();
-        KnownAppCodes.Clear();
-    }
     ScriptedUserInteraction user;
     ScriptedAppCodeEntry codes;
 };

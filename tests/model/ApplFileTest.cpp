@@ -13,6 +13,8 @@
 
 #include "ApplTestData.h"
 #include "BlockBuilder.h"
+#include "CodeTablesTest.h"
+#include "FailureText.h"
 #include "ScriptedAppCodeEntry.h"
 #include "ScriptedUserInteraction.h"
 #include "TempDir.h"
@@ -31,35 +33,13 @@ using appltest::WriteAllBytes;
 
 namespace {
 
-class ApplFileTest : public ::testing::Test {
+class ApplFileTest : public appltest::CodeTablesTest {
 protected:
-    void SetUp() override
-    {
-        AppCodeTable = TAppCodeTable();
-        KnownAppCodes.Clear();
-    }
-    void TearDown() override
-    {
-        AppCodeTable = TAppCodeTable();
-        KnownAppCodes.Clear();
-    }
-
     std::string Saved(TApplInfo& appl, const std::string& name = "app.idt")
     {
         const std::string path = dir.File(name);
         appl.SaveToFile(path);
         return path;
-    }
-
-    template <typename E>
-    std::string FailureText(const std::function<void()>& f)
-    {
-        try {
-            f();
-        } catch (const E& e) {
-            return e.what();
-        }
-        return "(no failure)";
     }
 
     TempDir dir;

@@ -10,6 +10,7 @@
 #include "model/Version.h"
 
 #include "ApplTestData.h"
+#include "CodeTablesTest.h"
 #include "LogBytes.h"
 #include "OldFormatWriter.h"
 #include "TempDir.h"
@@ -22,12 +23,11 @@ using namespace vexa;
 
 namespace {
 
-class ErrorLogFileTest : public ::testing::Test {
+class ErrorLogFileTest : public appltest::CodeTablesTest {
 protected:
     void SetUp() override
     {
-        AppCodeTable = TAppCodeTable();
-        KnownAppCodes.Clear();
+        CodeTablesTest::SetUp();
         // The application as a file holds it (a filled one carries values no
         // record stores).
         TApplInfo filled;
@@ -41,6 +41,7 @@ protected:
     }
     void TearDown() override
     {
+        CodeTablesTest::TearDown();
         ReadFormatVersion = TVersion(1, 0);
         NameDisplay = 0;
     }

@@ -9,21 +9,17 @@
 #include "model/Channel.h"
 #include "model/ErrorLog.h"
 
-#include "ApplTestData.h"
+#include "CorpusReplay.h"
 #include "LogBytes.h"
 #include "OldFormatWriter.h"
-#include "ScriptedUserInteraction.h"
 
 #include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <filesystem>
 
 namespace {
 
 using namespace vexa;
 
-const std::filesystem::path CorpusFolder = std::filesystem::path(VEXA_SOURCE_DIR) / "fuzz" / "corpus" / "ErrorLogFuzz";
+const std::filesystem::path CorpusFolder = appltest::CorpusFolder("ErrorLogFuzz");
 
 // Entries on every channel of the application, one module entry, one missing
 // channel and a cleared log, errors and events by turns.
@@ -60,9 +56,21 @@ std::vector<uint8_t> OldEntries(const TErrorLog& log, unsigned format)
     return bytes.Bytes();
 }
 
+// An old file: the leading 0, the old application block and its entries.
+void WriteOldSeed(const TApplInfo& appl, unsigned format, const std::string& name)
+{
+    TErrorLog log;
+    AddEntries(log, appl);
+    const std::vector<uint8_t> bytes = LogBytes()
+                                           .U32(0)
+                                           .Append(appltest::OldFormatWriter(format).Application(appl))
+                                           .Append(OldEntries(log, format))
+                                           .Bytes();
+    appltest::WriteAllBytes((CorpusFolder / (name + "-" + std::to_string(format) + ".ide")).string(), bytes);
+}
+
 void WriteSeeds()
 {
-    std::filesystem::create_directories(CorpusFolder);
     TApplInfo empty;
     TErrorLog none;
     none.SaveToFile((CorpusFolder / "current-empty.ide").string(), empty);
@@ -89,31 +97,14 @@ void WriteSeeds()
             channel->Name1 = ChannelKindNames[kind];
             small.AddChannel(std::move(channel));
         }
-        TErrorLog smallLog;
-        AddEntries(smallLog, small);
-        const std::vector<uint8_t> bytes = LogBytes()
-                                               .U32(0)
-                                               .Append(appltest::OldFormatWriter(format).Application(small))
-                                               .Append(OldEntries(smallLog, format))
-                                               .Bytes();
-        appltest::WriteAllBytes((CorpusFolder / ("old-small-" + std::to_string(format) + ".ide")).string(), bytes);
+        WriteOldSeed(small, format, "old-small");
     }
 
     for (unsigned format : {215u, 214u, 213u}) {
         TApplInfo old;
         appltest::FillApplication(old, format, 1);
-        // Both would become the same frequency input.
-        for (size_t i = old.GetChannelCount(); i-- > 0;)
-            if (old.GetChannel(static_cast<uint16_t>(i))->Kind == ctPCNT)
-                old.RemoveChannel(old.GetChannel(static_cast<uint16_t>(i)));
-        TErrorLog oldLog;
-        AddEntries(oldLog, old);
-        const std::vector<uint8_t> bytes = LogBytes()
-                                               .U32(0)
-                                               .Append(appltest::OldFormatWriter(format).Application(old))
-                                               .Append(OldEntries(oldLog, format))
-                                               .Bytes();
-        appltest::WriteAllBytes((CorpusFolder / ("old-" + std::to_string(format) + ".ide")).string(), bytes);
+        appltest::RemoveChannelsOfKind(old, ctPCNT);
+        WriteOldSeed(old, format, "old");
     }
 }
 
@@ -121,14 +112,8 @@ void WriteSeeds()
 
 TEST(ErrorLogFuzzReplayTest, EverySeedRunsAndTheWritersSeedsRead)
 {
-    ScriptedUserInteraction user; // boxes answered with their defaults
-    if (std::getenv("VEXA_WRITE_CORPUS"))
-        WriteSeeds();
-    size_t inputs = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(CorpusFolder)) {
-        const std::vector<uint8_t> bytes = appltest::ReadAllBytes(entry.path().string());
-        ++inputs;
-        EXPECT_TRUE(vexafuzz::FuzzErrorLogFile(bytes.data(), bytes.size())) << entry.path();
-    }
+    const size_t inputs = appltest::ReplayCorpus(CorpusFolder, WriteSeeds, [](const auto& path, const auto& bytes) {
+        EXPECT_TRUE(vexafuzz::FuzzErrorLogFile(bytes.data(), bytes.size())) << path;
+    });
     EXPECT_GE(inputs, 5u);
 }

@@ -1,7 +1,4 @@
-// Replays the seed corpus of the application-file fuzz target, so a build
-// without the fuzzer still runs every input that once mattered. With
-// VEXA_WRITE_CORPUS set in the environment the seeds are first written anew
-// from our own writers.
+// Replays the seed corpus of the application-file fuzz target.
 
 #include "../../fuzz/ApplBlockFuzzInput.h"
 
@@ -9,23 +6,18 @@
 #include "model/Channel.h"
 #include "model/CodeTransform.h"
 
-#include "ApplTestData.h"
+#include "CorpusReplay.h"
 #include "OldFormatWriter.h"
-#include "ScriptedUserInteraction.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-
 namespace {
 
-const std::filesystem::path CorpusFolder = std::filesystem::path(VEXA_SOURCE_DIR) / "fuzz" / "corpus" / "ApplBlockFuzz";
+const std::filesystem::path CorpusFolder = appltest::CorpusFolder("ApplBlockFuzz");
 
 void WriteSeeds()
 {
     using namespace vexa;
-    std::filesystem::create_directories(CorpusFolder);
     auto save = [](TApplInfo& appl, const std::string& name) {
         const std::filesystem::path path = CorpusFolder / name;
         appl.SaveToFile(path.string());
@@ -48,11 +40,9 @@ void WriteSeeds()
         appltest::FillApplication(old, format, 1);
         // Both would become the same frequency input; and E-Gas needs 2.13
         // (one seed keeps it to be refused).
-        for (uint8_t kind : {uint8_t{ctPCNT}, uint8_t{ctEGAS}})
-            if (kind == ctPCNT || format < 212)
-                for (size_t i = old.GetChannelCount(); i-- > 0;)
-                    if (old.GetChannel(static_cast<uint16_t>(i))->Kind == kind)
-                        old.RemoveChannel(old.GetChannel(static_cast<uint16_t>(i)));
+        appltest::RemoveChannelsOfKind(old, ctPCNT);
+        if (format < 212)
+            appltest::RemoveChannelsOfKind(old, ctEGAS);
         const std::vector<uint8_t> bytes = appltest::OldFormatWriter(format).Application(old);
         appltest::WriteAllBytes((CorpusFolder / ("old-" + std::to_string(format) + ".idt")).string(), bytes);
     }
@@ -62,19 +52,13 @@ void WriteSeeds()
 
 TEST(FuzzCorpusReplayTest, EverySeedRunsAndTheWritersSeedsRead)
 {
-    ScriptedUserInteraction user; // boxes answered with their defaults
-    if (std::getenv("VEXA_WRITE_CORPUS"))
-        WriteSeeds();
-    size_t inputs = 0;
     size_t read = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(CorpusFolder)) {
-        const std::vector<uint8_t> bytes = appltest::ReadAllBytes(entry.path().string());
-        ++inputs;
+    const size_t inputs = appltest::ReplayCorpus(CorpusFolder, WriteSeeds, [&](const auto& path, const auto& bytes) {
         if (vexafuzz::FuzzApplicationFile(bytes.data(), bytes.size()))
             ++read;
         else
-            EXPECT_NE(entry.path().filename().string().rfind("current-", 0), 0u) << entry.path();
-    }
+            EXPECT_NE(path.filename().string().rfind("current-", 0), 0u) << path;
+    });
     EXPECT_GE(inputs, 12u);
     // Old seeds with E-Gas below 2.13 or equal ranges may be refused; most read.
     EXPECT_GE(read, 8u);

@@ -1,8 +1,5 @@
-// Replays the seed corpus of the graph-log fuzz target, so a build without the
-// fuzzer still runs every input that once mattered. With VEXA_WRITE_CORPUS set
-// in the environment the seeds are first written anew from our own writers
-// (and, for the older generation the program only reads, from the test
-// writer of that generation).
+// Replays the seed corpus of the graph-log fuzz target (the older generation,
+// which the program only reads, written by the test writer of that generation).
 
 #include "../../fuzz/GraphLogFuzzInput.h"
 
@@ -10,20 +7,17 @@
 #include "model/GraphInfo.h"
 #include "model/MeasureSettingsFile.h"
 
+#include "CorpusReplay.h"
 #include "GraphLogTestData.h"
-#include "ScriptedUserInteraction.h"
 
 #include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <filesystem>
 
 namespace {
 
 using namespace vexa;
 using namespace graphtest;
 
-const std::filesystem::path CorpusFolder = std::filesystem::path(VEXA_SOURCE_DIR) / "fuzz" / "corpus" / "GraphLogFuzz";
+const std::filesystem::path CorpusFolder = appltest::CorpusFolder("GraphLogFuzz");
 
 // A finished log of `slots` measured channels.
 void MakeLog(TApplInfo& appl, TGraphInfo& graph, int slots, int32_t sampleCount)
@@ -46,7 +40,6 @@ void MakeLog(TApplInfo& appl, TGraphInfo& graph, int slots, int32_t sampleCount)
 
 void WriteSeeds()
 {
-    std::filesystem::create_directories(CorpusFolder);
     SampleInterval = 20;
     {
         TApplInfo appl;
@@ -82,23 +75,16 @@ void WriteSeeds()
 
 TEST(GraphLogCorpusReplayTest, EverySeedRunsAndTheWritersSeedsRead)
 {
-    ScriptedUserInteraction user; // boxes answered with their defaults
     const uint16_t interval = SampleInterval;
-    if (std::getenv("VEXA_WRITE_CORPUS"))
-        WriteSeeds();
-    size_t inputs = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(CorpusFolder)) {
-        const std::vector<uint8_t> bytes = appltest::ReadAllBytes(entry.path().string());
-        ++inputs;
+    const size_t inputs = appltest::ReplayCorpus(CorpusFolder, WriteSeeds, [](const auto& path, const auto& bytes) {
         bool settingsRead = false;
         const bool logRead = vexafuzz::FuzzGraphLog(bytes.data(), bytes.size(), &settingsRead);
-        const std::string name = entry.path().filename().string();
-        if (entry.path().extension() == ".idl") {
-            EXPECT_TRUE(logRead) << name;
-        } else if (entry.path().extension() == ".idm") {
-            EXPECT_TRUE(settingsRead) << name;
+        if (path.extension() == ".idl") {
+            EXPECT_TRUE(logRead) << path.filename();
+        } else if (path.extension() == ".idm") {
+            EXPECT_TRUE(settingsRead) << path.filename();
         }
-    }
+    });
     EXPECT_GE(inputs, 6u);
     SampleInterval = interval;
     PlotPointCount = 0;

@@ -7,6 +7,7 @@
 #include "model/SeqReader.h"
 #include "model/Version.h"
 
+#include "FailureText.h"
 #include "GraphLogTestData.h"
 #include "ScriptedUserInteraction.h"
 #include "TempDir.h"
@@ -122,17 +123,6 @@ protected:
                 ASSERT_EQ(samples.Get(i), SampleValue(slot, i)) << slot << " " << i;
         }
     }
-    template <typename E>
-    std::string FailureText(const std::function<void()>& f)
-    {
-        try {
-            f();
-        } catch (const E& e) {
-            return e.what();
-        }
-        return "(no failure)";
-    }
-
     TempDir dir;
     ScriptedUserInteraction user;
     TApplInfo appl;

@@ -29,6 +29,17 @@ struct MeasuredEntry {
 
 inline constexpr int32_t HandTriggerSlot = 2;
 
+// The end both settings generations share: slot colours and visibility, then
+// the measured channels with their graph scales.
+inline void SlotsAndEntries(BlockBuilder& b, const std::vector<MeasuredEntry>& entries)
+{
+    for (int i = 0; i < GraphSlotCount; ++i)
+        b.I32(0x10 * i).Byte(static_cast<uint8_t>(i % 2));
+    b.Byte(static_cast<uint8_t>(entries.size()));
+    for (const MeasuredEntry& e : entries)
+        b.I32(e.Id).F32(e.GraphMin).F32(e.GraphMax);
+}
+
 // A settings block of the current generation (versions 0 to 4) with the
 // values that ExpectHandSettings checks.
 inline std::vector<uint8_t> SettingsBlock(uint8_t version, const std::vector<MeasuredEntry>& entries,
@@ -44,11 +55,7 @@ inline std::vector<uint8_t> SettingsBlock(uint8_t version, const std::vector<Mea
     if (version >= 4)
         b.Byte(triggerSlot);
     b.Byte(tslRising).Byte(tslFalling).F32(2.5f).F32(-1.25f).F32(3.0f).F32(4.0f).Byte(1).F32(7.5f);
-    for (int i = 0; i < GraphSlotCount; ++i)
-        b.I32(0x10 * i).Byte(static_cast<uint8_t>(i % 2));
-    b.Byte(static_cast<uint8_t>(entries.size()));
-    for (const MeasuredEntry& e : entries)
-        b.I32(e.Id).F32(e.GraphMin).F32(e.GraphMax);
+    SlotsAndEntries(b, entries);
     return b.Bytes;
 }
 
@@ -61,11 +68,7 @@ inline std::vector<uint8_t> OldSettingsBlock(uint8_t version, const std::vector<
     b.Byte(4).Fixed("Header", 31).Fixed("Comment\r\nline 2", 251);
     b.F32(1.5f).F32(12.25f);
     b.Byte(tslRising).Byte(tslFalling).Zeros(2).F32(2.5f).F32(-1.25f).F32(3.0f).F32(4.0f).Byte(1).Zeros(3).F32(7.5f);
-    for (int i = 0; i < GraphSlotCount; ++i)
-        b.I32(0x10 * i).Byte(static_cast<uint8_t>(i % 2));
-    b.Byte(static_cast<uint8_t>(entries.size()));
-    for (const MeasuredEntry& e : entries)
-        b.I32(e.Id).F32(e.GraphMin).F32(e.GraphMax);
+    SlotsAndEntries(b, entries);
     return b.Bytes;
 }
 

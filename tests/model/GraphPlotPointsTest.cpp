@@ -35,6 +35,13 @@ protected:
     {
         return std::vector<float>(list.Data(), list.Data() + list.Count());
     }
+    // Points of one value each: value, minimum and maximum alike.
+    void ExpectFlatPoints(const std::vector<float>& expected) const
+    {
+        EXPECT_EQ(Values(graph.PlotValues[0]), expected);
+        EXPECT_EQ(Values(graph.PlotMin[0]), expected);
+        EXPECT_EQ(Values(graph.PlotMax[0]), expected);
+    }
 
     TChannel analog{ctVIN};
     TChannel digital{ctDIN};
@@ -78,20 +85,14 @@ TEST_F(GraphPlotPointsTest, DigitalSamplesSpreadAsSteps)
     Show(digital, {1, 0, 1, 1}, 4, 10);
     graph.BuildPlotPoints(true);
     // Sample n covers points round(2.5 n) .. round(2.5 (n + 1)) - 1.
-    const std::vector<float> steps{1, 1, 0, 0, 0, 1, 1, 1, 1, 1};
-    EXPECT_EQ(Values(graph.PlotValues[0]), steps);
-    EXPECT_EQ(Values(graph.PlotMin[0]), steps);
-    EXPECT_EQ(Values(graph.PlotMax[0]), steps);
+    ExpectFlatPoints({1, 1, 0, 0, 0, 1, 1, 1, 1, 1});
 }
 
 TEST_F(GraphPlotPointsTest, AnalogSamplesRampFromThePreviousSample)
 {
     Show(analog, {4, 8, 0}, 3, 6);
     graph.BuildPlotPoints(true);
-    const std::vector<float> ramp{4, 4, 4, 6, 8, 4};
-    EXPECT_EQ(Values(graph.PlotValues[0]), ramp);
-    EXPECT_EQ(Values(graph.PlotMin[0]), ramp);
-    EXPECT_EQ(Values(graph.PlotMax[0]), ramp);
+    ExpectFlatPoints({4, 4, 4, 6, 8, 4});
 }
 
 TEST_F(GraphPlotPointsTest, AViewOfOneSampleDoesNothing)

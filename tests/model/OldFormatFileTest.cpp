@@ -8,6 +8,7 @@
 #include "model/Module.h"
 
 #include "ApplTestData.h"
+#include "CodeTablesTest.h"
 #include "OldFormatWriter.h"
 #include "ScriptedAppCodeEntry.h"
 #include "ScriptedUserInteraction.h"
@@ -19,14 +20,8 @@ using appltest::OldFormatWriter;
 
 namespace {
 
-class OldFormatFileTest : public ::testing::Test {
+class OldFormatFileTest : public appltest::CodeTablesTest {
 protected:
-    void SetUp() override
-    {
-        AppCodeTable = TAppCodeTable();
-        KnownAppCodes.Clear();
-    }
-    void TearDown() override { KnownAppCodes.Clear(); }
 
     TChannel* Add(TApplInfo& appl, uint8_t kind, uint8_t type, uint8_t number)
     {

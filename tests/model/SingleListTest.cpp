@@ -1,24 +1,16 @@
 #include "model/Exceptions.h"
 #include "model/SingleList.h"
 
+#include "FailureText.h"
+
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 
 using namespace vexa;
 
 namespace {
 
-std::string MessageOf(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const Exception& e) {
-        return e.Message();
-    }
-    return "no exception";
-}
 
 TEST(SingleListTest, PutBeyondTheEndExtendsWithZeros)
 {
@@ -67,7 +59,7 @@ TEST(SingleListTest, FailuresNameTheirValue)
         {[&] { list.SetCapacity(0x8000000); }, "SListCapacityError: 134217728"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(MessageOf(c.action), c.message);
+        EXPECT_EQ(FailureText<Exception>(c.action), c.message);
     EXPECT_EQ(list.Count(), 1);
 }
 
