@@ -17,6 +17,7 @@
 #include "tool/MainWindow.h"
 #include "tool/MainWindowSettings.h"
 #include "tool/ProgramTitle.h"
+#include "tool/ScrambleKeySettings.h"
 #include "tool/SettingsStore.h"
 #include "tool/SplashForm.h"
 #include "tool/ToolProperties.h"
@@ -102,6 +103,7 @@ void TProgramBody::Start()
     link_ = std::make_unique<TComInterface>(std::move(port), SettingsStore(), false);
 
     ApplyUserIdentitySettings(SettingsStore());
+    ApplyScrambleKeySettings(SettingsStore());
     ReadKnownAppCodes();
 
     if (!SplashDontShow())
