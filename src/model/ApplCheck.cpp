@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <array>
 #include <set>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -223,11 +224,21 @@ void TApplInfo::CheckApplication()
 
     // Which channels each channel refers to, by position; found once for the
     // unused-channel and the priority rules.
+    std::unordered_map<TChannelId, size_t> positionOf;
+    positionOf.reserve(count);
+    for (size_t i = 0; i < count; ++i)
+        positionOf.emplace(channels_[i]->GetId(), i);
     std::vector<std::vector<size_t>> uses(count);
-    for (size_t user = 0; user < count; ++user)
-        for (size_t used = 0; used < count; ++used)
-            if (channels_[user]->UsesChannel(channels_[used]->GetId()))
-                uses[user].push_back(used);
+    std::vector<TChannelId> ids;
+    for (size_t user = 0; user < count; ++user) {
+        ids.clear();
+        channels_[user]->CollectUsedChannels(ids);
+        for (TChannelId id : ids)
+            if (const auto found = positionOf.find(id); found != positionOf.end())
+                uses[user].push_back(found->second);
+        std::sort(uses[user].begin(), uses[user].end());
+        uses[user].erase(std::unique(uses[user].begin(), uses[user].end()), uses[user].end());
+    }
 
     // A channel is in use when a chain of users leads from it to a sink: walk
     // back from every sink along the references instead of searching forward

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace vexa {
 
@@ -30,6 +31,10 @@ public:
     virtual void Assign(const TBaseObject& source) = 0;
 
     virtual bool UsesChannel(TChannelId id) const = 0;
+    // Appends the id of every channel UsesChannel would answer true for (an
+    // id may come more than once; unset references add NoChannelId or ids of
+    // no channel, which callers pass over).
+    virtual void CollectUsedChannels(std::vector<TChannelId>& ids) const = 0;
     virtual void ReplaceChannelRef(TChannelId oldId, TChannelId newId) = 0;
 
     // The record of the current file generation.

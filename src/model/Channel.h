@@ -56,6 +56,10 @@ public:
 
     // References to other channels.
     bool UsesChannel(TChannelId id) const;
+    // Appends the id of every channel UsesChannel answers true for, under the
+    // channel's present flags (ids may repeat; unset references add ids of no
+    // channel).
+    void CollectUsedChannels(std::vector<TChannelId>& ids) const;
     void ReplaceChannelRef(TChannelId oldId, TChannelId newId);
 
     // J1939 identifier: priority bits 29-31, PGN bits 11-28, source address bits 3-10.

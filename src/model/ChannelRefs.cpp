@@ -10,6 +10,13 @@ namespace {
 bool Refers(TChannelId ref, TChannelId id) { return ref == id; }
 bool Refers(const TValueRec& rec, TChannelId id) { return rec.RefersTo(id); }
 
+void Collect(TChannelId ref, std::vector<TChannelId>& ids) { ids.push_back(ref); }
+void Collect(const TValueRec& rec, std::vector<TChannelId>& ids)
+{
+    if (rec.Kind == TValueRec::vkChannel)
+        ids.push_back(rec.Value);
+}
+
 void Repoint(TChannelId& ref, TChannelId oldId, TChannelId newId)
 {
     if (ref == oldId)
@@ -103,6 +110,20 @@ bool TChannel::UsesChannel(TChannelId id) const
     bool uses = false;
     VisitReferences(*this, [&](const auto& ref, bool used, TRepoint) { uses = uses || (used && Refers(ref, id)); });
     return uses;
+}
+
+void TChannel::CollectUsedChannels(std::vector<TChannelId>& ids) const
+{
+    const int states = MultiState ? ChannelStateCount : 1;
+    for (int state = 0; state < states; ++state)
+        for (const auto& list : ObjectLists[state])
+            for (const auto& object : list.Objects)
+                object->CollectUsedChannels(ids);
+
+    VisitReferences(*this, [&](const auto& ref, bool used, TRepoint) {
+        if (used)
+            Collect(ref, ids);
+    });
 }
 
 void TChannel::ReplaceChannelRef(TChannelId oldId, TChannelId newId)

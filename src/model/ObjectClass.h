@@ -18,6 +18,7 @@
 #include <memory>
 #include <stdexcept>
 #include <tuple>
+#include <vector>
 
 namespace vexa {
 
@@ -26,6 +27,18 @@ namespace object_refs {
 inline bool Refers(TChannelId ref, TChannelId id) { return ref == id; }
 inline bool Refers(const TValueRec& rec, TChannelId id) { return rec.RefersTo(id); }
 inline bool Refers(const TOperand& operand, TChannelId id) { return operand.RefersTo(id); }
+
+inline void Collect(TChannelId ref, std::vector<TChannelId>& ids) { ids.push_back(ref); }
+inline void Collect(const TValueRec& rec, std::vector<TChannelId>& ids)
+{
+    if (rec.Kind == TValueRec::vkChannel)
+        ids.push_back(rec.Value);
+}
+inline void Collect(const TOperand& operand, std::vector<TChannelId>& ids)
+{
+    if (operand.Kind == TOperand::okChannel)
+        ids.push_back(operand.Value);
+}
 
 inline void Repoint(TChannelId& ref, TChannelId oldId, TChannelId newId)
 {
@@ -68,6 +81,12 @@ public:
     {
         return std::apply([id](const auto&... ref) { return (object_refs::Refers(ref, id) || ...); },
                           Derived::ChannelReferences(self()));
+    }
+
+    void CollectUsedChannels(std::vector<TChannelId>& ids) const final
+    {
+        std::apply([&ids](const auto&... ref) { (object_refs::Collect(ref, ids), ...); },
+                   Derived::ChannelReferences(self()));
     }
 
     void ReplaceChannelRef(TChannelId oldId, TChannelId newId) final

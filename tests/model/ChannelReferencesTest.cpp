@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
+#include <vector>
+
 using namespace vexa;
 
 namespace {
@@ -151,4 +155,49 @@ TEST(ChannelReferences, ReferencesByKind)
     pid.RegD = {0, Old};
     pid.ReplaceChannelRef(Old, New);
     EXPECT_EQ(pid.RegD.Value, Old);
+}
+
+// The references a channel lists are exactly those UsesChannel answers for,
+// for every kind and every setting of the flags that switch references on.
+TEST(ChannelReferences, CollectedReferencesAreExactlyTheUsedOnes)
+{
+    std::vector<TChannelId> candidates;
+    auto next = [&candidates] {
+        const auto id = MakeChannelId(ctVIN, mtGJA, 0, static_cast<uint8_t>(candidates.size()));
+        candidates.push_back(id);
+        return id;
+    };
+    for (size_t kind = 0; kind < ChannelKindCount; ++kind)
+        for (unsigned flags = 0; flags < 16; ++flags) {
+            candidates.clear();
+            TChannel c(static_cast<TChannelType>(kind));
+            c.MultiState = flags & 1;
+            c.AutoMode = flags & 2;
+            c.TextOnly = flags & 4;
+            c.RightPart = flags & 8;
+            c.ChannelRef1 = next();
+            c.ChannelRef2 = next();
+            c.ChannelRef3 = next();
+            for (TValueRec* rec : {&c.RegP, &c.RegI, &c.RegD, &c.AccSlopePos, &c.RetSlopePos, &c.AccSlopeNeg,
+                                   &c.RetSlopeNeg, &c.BwlWindow})
+                *rec = {TValueRec::vkChannel, next()};
+            c.List(0, oltActivating).Objects.push_back(DigUsing(next()));
+            c.List(3, oltBlocking).Objects.push_back(DigUsing(next()));
+            auto ana = std::make_unique<TAnaObject>();
+            ana->InputChannel = next();
+            ana->Out2 = {TValueRec::vkChannel, next()};
+            c.List(0, oltControllingPos).Objects.push_back(std::move(ana));
+
+            std::vector<TChannelId> collected;
+            c.CollectUsedChannels(collected);
+            std::set<TChannelId> listed;
+            for (TChannelId id : collected)
+                if (std::find(candidates.begin(), candidates.end(), id) != candidates.end())
+                    listed.insert(id);
+            std::set<TChannelId> used;
+            for (TChannelId id : candidates)
+                if (c.UsesChannel(id))
+                    used.insert(id);
+            EXPECT_EQ(listed, used) << ChannelKindAbbrevs[kind] << " flags " << flags;
+        }
 }
