@@ -17,6 +17,7 @@ namespace vexa {
 
 class TApplInfo;
 class TBufReader;
+class TIDPMsg;
 class TFileWriter;
 class TSeqReader;
 
@@ -100,6 +101,35 @@ public:
     void ReadFromBuffer(TBufReader& reader);
     // The record in the current format (WriteFormatVersion), every field of the type.
     void WriteToFile(TFileWriter& writer) const;
+
+    // Protocol forms (ModuleMsg.cpp). Texts travel in code page 850, each in its
+    // fixed slot with a NUL; a reply shorter than the layout it is read by raises
+    // ECommError "Invalid data" and leaves the module unchanged.
+    //
+    // cmdModule from the tool: id, names and the fields of this module's type,
+    // with the data length of the type.
+    void PutToMsg(TIDPMsg& msg) const;
+    // The cmdModule reply of a master with the given protocol version; fields a
+    // master of that version does not send keep their values. A reply for
+    // another module is "Invalid data".
+    void GetFromMsg(const TIDPMsg& msg, const TVersion& protocol);
+    // The cmdModuleInfo reply: serial number, both versions and, with
+    // withNames (masters below protocol 3.00), the two names.
+    void GetInfoFromMsg(const TIDPMsg& msg, bool withNames);
+    // The per-type form older masters answer cmdGetModule with: the names and,
+    // for GJA2 and WYK8, the dither and PWM frequencies.
+    void GetFromFormMsg(const TIDPMsg& msg);
+    // cmdFmiTexts with the texts of language (0 = language 1, 1 = language 2).
+    void PutFmiTextsToMsg(TIDPMsg& msg, unsigned language) const;
+    // A cmdFmiTexts reply into the texts of language; a reply for another
+    // module or another language is "Invalid data".
+    void GetFmiTextsFromMsg(const TIDPMsg& msg, unsigned language);
+
+    // Compares this module (as sent) with other (as read back) field by field
+    // as the master keeps them; the first difference raises EVerifyError
+    // "Verify error, module <caption>: <field>". Changes neither module.
+    // ModuleVerify.cpp.
+    void Verify(const TModule& other) const;
 
     friend bool operator==(const TModule&, const TModule&) = default;
 

@@ -1,0 +1,109 @@
+#include "link/ModuleTransfer.h"
+
+#include "link/ComInterface.h"
+#include "link/CommProgress.h"
+#include "link/SendWithCode.h"
+
+#include "model/Exceptions.h"
+#include "model/IDPCommands.h"
+#include "model/IDPMsg.h"
+#include "model/Module.h"
+#include "model/ModuleMsg.h"
+#include "model/ModuleTypes.h"
+#include "model/ProtocolErrors.h"
+#include "model/Version.h"
+
+namespace vexa {
+
+namespace {
+
+constexpr const char* ModuleGetErrorText = "An error occured when receiving module.";
+constexpr const char* FmiGetErrorText = "An error occured when receiving FMI texts.";
+
+const TIDPMsg& Request(TComInterface& link, const TIDPMsg& msg, int32_t replyCommand)
+{
+    return link.SendAndWaitOrRaise(msg, replyCommand, ReplyTimeout, true);
+}
+
+// The module form of a master below protocol 6.00.
+void ReceiveModuleForm(TComInterface& link, TModule& module, TCommProgress& progress, TIDPMsg& msg)
+{
+    const unsigned major = ConnectedIdpVersion.Major();
+    if (module.ModuleType >= ModuleTypeCount)
+        throw EGetError(ModuleGetErrorText);
+    progress.CheckAborted();
+    msg.SetCommand(cmdGetModule);
+    // Masters of protocol 3 answer with a form of their own choosing; later
+    // ones with the form of the module's type.
+    const int32_t expected = major == 3 ? -1 : int32_t(ModuleTypeFormIds[module.ModuleType]);
+    const TIDPMsg& reply = Request(link, msg, expected);
+    // Accepting any command must not take the master's refusal for a form.
+    if (reply.GetCommand() == cmdError)
+        throw ECommError(ProtocolErrorText(reply.GetDataLength() >= 1 ? int(reply.GetByte(0)) : int(peInvalidData)));
+    module.GetFromFormMsg(reply);
+    progress.SetMessage(module.GetFullCaption());
+}
+
+void ReceiveFmiTexts(TComInterface& link, TModule& module, TCommProgress& progress)
+{
+    for (unsigned language = 0; language < 2; ++language) {
+        progress.CheckAborted();
+        TIDPMsg msg(cmdGetFmiTexts);
+        msg.SetWord(16, static_cast<uint16_t>(module.GetId()));
+        msg.SetWord(18, static_cast<uint16_t>(language));
+        const TIDPMsg& reply = SendWithCode(link, msg, ReplyTimeout, true);
+        if (reply.GetCommand() != cmdFmiTexts)
+            throw EGetError(FmiGetErrorText);
+        module.GetFmiTextsFromMsg(reply, language);
+    }
+}
+
+} // namespace
+
+void ReceiveModuleFromMaster(TComInterface& link, TModule& module, TCommProgress& progress)
+{
+    const uint16_t protocol = ConnectedIdpVersion.GetNumber();
+    const unsigned major = ConnectedIdpVersion.Major();
+
+    progress.CheckAborted();
+    TIDPMsg msg(cmdGetModuleInfo);
+    msg.SetWord(0, static_cast<uint16_t>(module.GetId()));
+    module.GetInfoFromMsg(Request(link, msg, cmdModuleInfo), protocol < ModuleMsgProtocol && major < 3);
+
+    if (protocol < ModuleMsgProtocol) {
+        if (major >= 3)
+            ReceiveModuleForm(link, module, progress, msg);
+        return;
+    }
+
+    progress.CheckAborted();
+    TIDPMsg get(cmdGetModule);
+    get.SetWord(16, static_cast<uint16_t>(module.GetId()));
+    const TIDPMsg& reply = SendWithCode(link, get, ReplyTimeout, true);
+    if (reply.GetCommand() != cmdModule)
+        throw EGetError(ModuleGetErrorText);
+    module.GetFromMsg(reply, ConnectedIdpVersion);
+    progress.SetMessage(module.GetFullCaption());
+
+    if (module.ModuleType == mtGJF2)
+        ReceiveFmiTexts(link, module, progress);
+}
+
+void SendModuleToMaster(TComInterface& link, const TModule& module, TCommProgress& progress)
+{
+    progress.CheckAborted();
+    TIDPMsg msg;
+    module.PutToMsg(msg);
+    Request(link, msg, cmdAck);
+
+    if (module.ModuleType != mtGJF2 && module.ModuleType != mtHZ2)
+        return;
+    for (unsigned language = 0; language < 2; ++language) {
+        progress.CheckAborted();
+        TIDPMsg texts;
+        module.PutFmiTextsToMsg(texts, language);
+        Request(link, texts, cmdAck);
+    }
+}
+
+} // namespace vexa
