@@ -12,12 +12,13 @@
 #include "tool/ChannelStatus.h"
 #include "tool/ShiftState.h"
 
+#include <QMenu>
 #include <QPoint>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
 
-class QMenu;
+
 class QMimeData;
 class QPalette;
 
