@@ -6,6 +6,8 @@
 #include "tool/ChannelControl.h"
 #include "tool/ChannelDragData.h"
 
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QtTest>
@@ -472,6 +474,27 @@ private slots:
 
         source_->BeginDrag(true);
         QCOMPARE(events.dragStarts, 2);
+    }
+
+    void AutomaticDragModeWaitsForTheMouse()
+    {
+        source_->SetDragMode(dmAutomatic);
+        TCellEvents events(*source_);
+        Press(source_, 5);
+        QVERIFY(source_->DragPending());
+        SendMouse(source_, QEvent::MouseMove, QPoint(5, 10), Qt::NoButton, Qt::LeftButton);
+        QCOMPARE(events.dragStarts, 1);
+    }
+
+    void PopupMenuOpensOnRequest()
+    {
+        QMenu menu;
+        menu.addAction("Properties");
+        cell_->SetPopupMenu(&menu);
+        QContextMenuEvent request(QContextMenuEvent::Mouse, QPoint(5, 5), cell_->mapToGlobal(QPoint(5, 5)));
+        QCoreApplication::sendEvent(cell_, &request);
+        QTRY_VERIFY(menu.isVisible());
+        menu.close();
     }
 
     void DropTargetHighlightsWhileAccepted()
