@@ -81,6 +81,7 @@ void TCanvasPanel::paintEvent(QPaintEvent*)
 void TCanvasPanel::mousePressEvent(QMouseEvent* event)
 {
     QWidget::mousePressEvent(event);
+    event->accept();
     if (event->button() == Qt::LeftButton)
         FPressed = true;
     if (FOnMouseDown) {
@@ -92,6 +93,7 @@ void TCanvasPanel::mousePressEvent(QMouseEvent* event)
 void TCanvasPanel::mouseReleaseEvent(QMouseEvent* event)
 {
     QWidget::mouseReleaseEvent(event);
+    event->accept();
     if (event->button() != Qt::LeftButton || !FPressed)
         return;
     FPressed = false;

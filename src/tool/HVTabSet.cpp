@@ -305,6 +305,8 @@ void THVTabSet::resizeEvent(QResizeEvent* event)
 void THVTabSet::mousePressEvent(QMouseEvent* event)
 {
     QWidget::mousePressEvent(event);
+    // The press belongs to the tab set; it does not travel on to the parent.
+    event->accept();
     if (event->button() != Qt::LeftButton)
         return;
     const QPoint point = event->position().toPoint();

@@ -6,6 +6,20 @@
 
 using namespace vexa;
 
+namespace {
+
+// Counts the presses that reach it.
+class PressCounter : public QWidget {
+public:
+    using QWidget::QWidget;
+    int presses = 0;
+
+protected:
+    void mousePressEvent(QMouseEvent*) override { ++presses; }
+};
+
+} // namespace
+
 class CanvasPanelTest : public QObject {
     Q_OBJECT
 
@@ -51,7 +65,12 @@ private slots:
 
     void ClicksAndPressesReachTheOwner()
     {
-        TCanvasPanel panel;
+        // Inside a parent that would take any press the panel let through.
+        QWidget parent;
+        parent.resize(100, 60);
+        auto* grabber = new PressCounter(&parent);
+        grabber->resize(100, 60);
+        TCanvasPanel& panel = *new TCanvasPanel(grabber);
         panel.resize(60, 40);
         int clicks = 0;
         QList<QPoint> presses;
@@ -60,11 +79,12 @@ private slots:
             if (button == Qt::LeftButton)
                 presses << QPoint(x, y);
         });
-        panel.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&panel));
+        parent.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&parent));
         QTest::mouseClick(&panel, Qt::LeftButton, {}, QPoint(7, 9));
         QCOMPARE(clicks, 1);
         QCOMPARE(presses, QList<QPoint>({QPoint(7, 9)}));
+        QCOMPARE(grabber->presses, 0);
         // Released outside: no click.
         QTest::mousePress(&panel, Qt::LeftButton, {}, QPoint(7, 9));
         QTest::mouseRelease(&panel, Qt::LeftButton, {}, QPoint(70, 9));
