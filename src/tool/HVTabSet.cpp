@@ -126,7 +126,7 @@ TTabStripMetrics THVTabSet::Metrics() const
     return metrics;
 }
 
-std::vector<int> THVTabSet::TabLengths() const
+std::vector<int> THVTabSet::TabLengths()
 {
     std::vector<int> lengths;
     lengths.reserve(size_t(FTabs.Count()));
@@ -134,7 +134,7 @@ std::vector<int> THVTabSet::TabLengths() const
     for (int i = 0; i < FTabs.Count(); ++i) {
         int length = metrics.size(Qt::TextShowMnemonic, FTabs.Strings(i)).width();
         if (FStyle == tsOwnerDraw)
-            const_cast<THVTabSet*>(this)->FireMeasureTab(i, length);
+            FireMeasureTab(i, length);
         lengths.push_back(length);
     }
     return lengths;
@@ -337,13 +337,18 @@ bool THVTabSet::SelectAccelerator(QChar ch)
 
 void THVTabSet::keyPressEvent(QKeyEvent* event)
 {
+    // The focused tab set takes every key, Tab, Return and Escape included, so
+    // that a dialog around it does not act on them.
     const QString text = event->text();
     const QChar ch = text.size() == 1 ? text[0] : QChar();
-    if (!ch.isNull() && ch.isPrint() && SelectAccelerator(ch)) {
-        event->accept();
-        return;
-    }
-    QWidget::keyPressEvent(event);
+    if (!ch.isNull() && ch.isPrint())
+        SelectAccelerator(ch);
+    event->accept();
+}
+
+bool THVTabSet::focusNextPrevChild(bool)
+{
+    return false;
 }
 
 void THVTabSet::RebuildShortcuts()

@@ -110,6 +110,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
     void changeEvent(QEvent* event) override;
 
     TTabChangingEvent FOnChanging;
@@ -121,7 +122,7 @@ private:
     void TabsChanged();
     void Click();
     void ScrollerClicked();
-    std::vector<int> TabLengths() const;
+    std::vector<int> TabLengths();
     TTabStripMetrics Metrics() const;
     void Lay();
     QRect Band(int along, int alongLength, int fromBase, int acrossLength, int acrossSize) const;

@@ -34,6 +34,8 @@ int SlantColumn(int row, int depth, int atBase, int atOuter)
 QImage BaseTopPiece(TTabEdgePiece piece, int depth, const TTabEdgeColors& colors, bool look3D)
 {
     QImage image(TabEdgeWidth, depth, QImage::Format_ARGB32);
+    if (image.isNull())
+        return image; // no memory for it: the caller reports the failure
     image.fill(Qt::transparent);
     const bool leading = piece == TTabEdgePiece::SelectedLeading || piece == TTabEdgePiece::UnselectedLeading;
     const bool selected = piece == TTabEdgePiece::SelectedLeading || piece == TTabEdgePiece::SelectedTrailing;

@@ -41,8 +41,9 @@ std::vector<TDrawnTab> LayoutTabs(const std::vector<int>& lengths, int firstVisi
 // The outcome of laying out a strip for painting.
 struct TTabStripPlan {
     std::vector<TDrawnTab> Tabs;
-    bool ShowScroller = false; // all tabs fit: the scroller is hidden
-    bool HideScroller = false;
+    bool ShowScroller = false; // tabs are left out and the scroller brings them in
+    bool HideScroller = false; // all tabs fit
+    // Without auto-scrolling and with tabs left out, the scroller stays as it is.
     int ScrollerMax = 0;
     int ScrollerPosition = 0;
 };

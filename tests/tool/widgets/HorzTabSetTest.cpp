@@ -6,6 +6,7 @@
 #include "tool/TabScroller.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QLineEdit>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -326,6 +327,26 @@ private slots:
         log.events.clear();
         QTest::keyClick(edit, Qt::Key_B, Qt::AltModifier);
         QVERIFY(log.events.isEmpty());
+    }
+
+    void TheFocusedSetTakesEveryKey()
+    {
+        QDialog dialog;
+        auto* layout = new QVBoxLayout(&dialog);
+        auto* tabs = new THorzTabSet;
+        auto* edit = new QLineEdit;
+        layout->addWidget(tabs);
+        layout->addWidget(edit);
+        tabs->SetTabs(Captions(3));
+        dialog.show();
+        QApplication::setActiveWindow(&dialog);
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        tabs->setFocus();
+        QTest::keyClick(tabs, Qt::Key_Tab);
+        QVERIFY(tabs->hasFocus());
+        QTest::keyClick(tabs, Qt::Key_Escape);
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(tabs->TabIndex(), 0);
     }
 
     void PropertiesRepaintOnlyWhenTheyChange()
