@@ -287,6 +287,24 @@ private slots:
         QVERIFY(!scroller->isVisible());
     }
 
+    void ShrinkingKeepsTheSelectedTabInView()
+    {
+        THorzTabSet tabs;
+        tabs.resize(600, 21);
+        tabs.SetTabs(Captions(12, QStringLiteral("Channel")));
+        // Before the set has a window nothing is scrolled.
+        tabs.SetTabIndex(9);
+        QCOMPARE(tabs.FirstVisibleTab(), 0);
+        ShowAndPaint(tabs);
+        QVERIFY(tabs.FirstVisibleTab() + tabs.VisibleTabs() > 9);
+        tabs.resize(185, 21);
+        tabs.grab();
+        QVERIFY(tabs.FirstVisibleTab() <= 9);
+        QVERIFY(tabs.FirstVisibleTab() + tabs.VisibleTabs() > 9);
+        QCOMPARE(tabs.TabIndex(), 9);
+        QCOMPARE(tabs.Scroller()->Position(), tabs.FirstVisibleTab());
+    }
+
     void WithoutAutoScrollTheExtraTabsAreCutOff()
     {
         THorzTabSet tabs;
