@@ -1,0 +1,10 @@
+#include "tool/VertScroller.h"
+
+namespace vexa {
+
+TVertScroller::TVertScroller(QWidget* parent)
+    : TTabScroller(QStringLiteral("SBUP"), QStringLiteral("SBDOWN"), parent)
+{
+}
+
+} // namespace vexa
