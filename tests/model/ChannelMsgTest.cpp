@@ -911,3 +911,41 @@ TEST(ChannelForm, ShortFormsAreInvalidData)
         EXPECT_THROW(LoadChannelFromFormMsg(ch, msg), ECommError) << int(kind);
     }
 }
+
+// --- arbitrary bytes from the wire --------------------------------------------------
+
+TEST(ChannelMsgShort, ArbitraryBytesGiveAProtocolErrorOrAChannel)
+{
+    // A deterministic stream of bytes; each message takes a random length and a
+    // few list counts kept small, so the readers reach the lists.
+    uint32_t seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<uint8_t>(seed >> 16);
+    };
+    ScriptedUserInteraction user;
+    for (uint16_t idp : {400, 401, 403, 601, 602}) {
+        IdpVersionGuard version(idp);
+        for (uint8_t kind = 0; kind < ChannelKindCount; ++kind) {
+            for (int round = 0; round < 40; ++round) {
+                std::vector<uint8_t> data(56 + next() % 300);
+                for (uint8_t& b : data)
+                    b = next() % 4 == 0 ? next() : 0;
+                TIDPMsg msg = TIDPMsg::CreateWithData(cmdChannel, data);
+                TChannel ch(kind);
+                ch.SetId(msg.GetLongInt(0));
+                try {
+                    if (idp < 600) {
+                        msg.SetCommand(ChannelKindFormIds[kind]);
+                        LoadChannelFromFormMsg(ch, msg);
+                    } else {
+                        ReadChannelMsg(ch, msg);
+                    }
+                } catch (const ECommError&) {
+                    // Too short for what it announces, or an E-Gas regulator that is a channel.
+                }
+                EXPECT_LE(ch.Name1.size(), 25u * 2) << "at most 25 characters of up to two bytes";
+            }
+        }
+    }
+}
