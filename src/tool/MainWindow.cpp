@@ -59,6 +59,9 @@ TMainWindow::~TMainWindow()
     // A splash still up goes first: hiding stores its check box with the rest.
     delete splash_;
     pageControl_->setCurrentWidget(tsOverview_);
+    // The pages go with the window's children, after the application: their
+    // last changes must not reach this window any more.
+    disconnect(pageControl_, nullptr, this, nullptr);
     SaveSettingsAndRelease();
     // Nobody may be asked through a dialog that is about to go.
     if (enterAppCodeDlg_ && &CurrentAppCodeEntry() == enterAppCodeDlg_)
@@ -117,6 +120,7 @@ void TMainWindow::CreatePages()
     pageControl_->addTab(tsOverview_, QStringLiteral("System overview"));
     pageControl_->addTab(tsGraph_, QStringLiteral("Graph"));
     setCentralWidget(pageControl_);
+    CreateOverview();
 }
 
 void TMainWindow::CreateStatusBar()

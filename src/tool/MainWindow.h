@@ -6,6 +6,7 @@
 
 #include "link/ComInterface.h"
 #include "linkui/CommInfoDlg.h"
+#include "model/Identities.h"
 #include "tool/SplashForm.h"
 #include "tool/WindowPlacement.h"
 
@@ -29,7 +30,9 @@ class TDocumentController;
 class TEnterAppCodeDlg;
 class TErrorLog;
 class TGraphInfo;
+class TModulePanel;
 class TStatusPanels;
+class TSystemOverview;
 
 class TMainWindow : public QMainWindow {
     Q_OBJECT
@@ -102,6 +105,14 @@ public:
     QTabWidget* PageControl() const { return pageControl_; }
     QWidget* OverviewPage() const { return tsOverview_; }
     QWidget* GraphPage() const { return tsGraph_; }
+    // The system overview (SystemOverviewPage.cpp): one row per module of the
+    // application, rebuilt when the page is shown and when a new document
+    // becomes current. A page stands for a module when its "moduleId" property
+    // holds the module's id; a click on a row's picture or name selects it.
+    TSystemOverview* Overview() const { return scOverview_; }
+    void RebuildOverview();
+    TModulePanel* FindModulePanel(TModuleId moduleId) const;
+    void ShowModulePage(TModuleId moduleId);
     TStatusPanels* StatusPanels() const { return statusPanels_; }
     QToolBar* ToolBar() const { return toolBar_; }
     TComInterface* Link() const { return link_.get(); }
@@ -132,6 +143,9 @@ private:
     void DocumentShown();
     void CreateToolBar();
     void CreatePages();
+    void CreateOverview();
+    void PageChanged(int index);
+    void RebuildPages();
     void CreateStatusBar();
     void ConnectLink();
     void LinkStatusChanged(const QString& text);
@@ -176,6 +190,7 @@ private:
     QTabWidget* pageControl_ = nullptr;
     QWidget* tsOverview_ = nullptr;
     QWidget* tsGraph_ = nullptr;
+    TSystemOverview* scOverview_ = nullptr;
     TStatusPanels* statusPanels_ = nullptr;
 };
 

@@ -115,7 +115,10 @@ void TMainWindow::CreateDocuments()
 
     TDocumentHooks& hooks = documents_->Hooks;
     hooks.dropViews = [this] { currentChannelId_ = -1; };
-    hooks.resetViews = [this] { currentChannelId_ = -1; };
+    hooks.resetViews = [this] {
+        RebuildPages();
+        currentChannelId_ = -1;
+    };
     hooks.graphFileOpened = [this] { pageControl_->setCurrentWidget(tsGraph_); };
     hooks.documentShown = [this] { DocumentShown(); };
     hooks.enableSaveButton = [this](bool enabled) { sbSave_->setEnabled(enabled); };
