@@ -11,6 +11,7 @@
 #include "model/IDPCommands.h"
 #include "model/IDPMsg.h"
 #include "model/Module.h"
+#include "model/ProtocolErrors.h"
 #include "model/Version.h"
 
 #include <string>
@@ -26,6 +27,9 @@ constexpr uint32_t ModemPauseMs = 3000;
 
 // From this protocol the IAC function travels in cmdChannelFunction.
 constexpr uint16_t IacFunctionMsgProtocol = 602;
+
+// The state word (state + 1) of cmdChannelFunction.
+constexpr uint16_t FunctionStatePos = 4;
 
 // Where the parameters of a code-carrying request start.
 constexpr uint16_t CodeRequestIdPos = 16;
@@ -135,8 +139,11 @@ void ReceiveChannelFromMaster(TComInterface& link, TChannel& channel, TCommProgr
             progress.CheckAborted();
             TIDPMsg msg = ChannelRequest(cmdGetChannelFunction, channel);
             msg.SetWord(CodeRequestIdPos + 4, static_cast<uint16_t>(state + 1));
-            ReadChannelFunctionMsg(channel,
-                                   Request(link, msg, cmdChannelFunction, channel, "function for channel "), state);
+            const TIDPMsg& reply = Request(link, msg, cmdChannelFunction, channel, "function for channel ");
+            // The function of another state must not land in this one.
+            if (reply.GetWord(FunctionStatePos) != state + 1)
+                throw ECommError(ProtocolErrorText(peInvalidData));
+            ReadChannelFunctionMsg(channel, reply, state);
         }
     }
 

@@ -370,6 +370,17 @@ TEST_F(ChannelTransferTest, RepliesForAnotherChannelOrCutShort)
     TChannel readDout(ctDOUT);
     readDout.SetId(dout.GetId());
     EXPECT_EQ(Failure([&] { ReceiveChannelFromMaster(*link, readDout, progress); }), "comm: Invalid data");
+
+    // The function of another state than the one asked for.
+    TChannel ssc;
+    FillSampleChannel(ssc, ctSSC);
+    SendChannelToMaster(*link, ssc, progress);
+    store.Channels[ssc.GetId()].FunctionData[3][4] = 5;
+    TChannel readSsc(ctSSC);
+    readSsc.SetId(ssc.GetId());
+    EXPECT_EQ(Failure([&] { ReceiveChannelFromMaster(*link, readSsc, progress); }), "comm: Invalid data");
+    EXPECT_EQ(readSsc.List(1, oltLocking).Objects.size(), 1u);   // states before it are in
+    EXPECT_TRUE(readSsc.List(2, oltLocking).Objects.empty());
 }
 
 TEST_F(ChannelTransferTest, AModemGivesTheChannelMessageThreeAttempts)
