@@ -77,6 +77,14 @@ public:
     // An odd COUT channel takes the dither of its even partner.
     void SyncPairedDither();
 
+    // Raises EVerifyError "Verify error, channel: <location>" unless this channel
+    // and other agree in everything a transfer carries: id, names, the fields of
+    // the kind's channel message that count under this channel's flags, the
+    // adjustable values (only when withAdjustables) and the object lists of
+    // every transferred state. DFIN and PCNT raise "Verify error, unknown
+    // channel type" after id and names. ChannelVerify.cpp.
+    void Verify(const TChannel& other, bool withAdjustables) const;
+
     // Texts (names, units, tags, locations, states, values).
     std::string GetName() const;
     std::string GetUnit() const;
