@@ -6,6 +6,7 @@
 
 #include "link/ComInterface.h"
 #include "linkui/CommInfoDlg.h"
+#include "tool/ModulePageSet.h"
 #include "tool/SplashForm.h"
 #include "tool/WindowPlacement.h"
 
@@ -97,6 +98,9 @@ public:
     int DocumentKind() const;
     QStringList History() const;
     int CurrentChannelId() const { return currentChannelId_; }
+    // One page per module after the fixed pages (ModulePageSet.h).
+    TModulePageSet& ModulePages() const { return *modulePages_; }
+    bool SelectChannel(int channelId);
     bool AutoStart() const { return autoStart_; }
 
     QTabWidget* PageControl() const { return pageControl_; }
@@ -146,6 +150,8 @@ private:
     std::unique_ptr<TGraphInfo> graphLog_;
     std::unique_ptr<TDocumentController> documents_;
     int currentChannelId_ = -1;
+    // Goes before the pages and the application: no page is built while they go.
+    std::unique_ptr<TModulePageSet> modulePages_;
     bool autoStart_ = true;
     QPointer<TSplashForm> splash_;
     std::unique_ptr<TComInterface> link_;
