@@ -126,6 +126,20 @@ private slots:
         QVERIFY(!sheet.Cell(ctCOUT, 0));
     }
 
+    void PairedOutputsAreMarkedOnThePicture()
+    {
+        TModuleTabSheet& sheet = Sheet(GjaId);
+        sheet.BuildModulePage();
+        TCanvasPanel* picture = sheet.BlockPicture();
+        const QImage image = picture->grab().toImage();
+        const auto rowOf = [picture](const TChannelControl* cell) { return cell->geometry().bottom() - picture->y(); };
+        const int x = picture->width() - 40 + 10;
+        // A teal line under the first cell of each pair, none under the second.
+        QCOMPARE(image.pixelColor(x, rowOf(sheet.Cell(ctCOUT, 0))), QColor(0x00, 0x80, 0x80));
+        QCOMPARE(image.pixelColor(x, rowOf(sheet.Cell(ctDOUT, 2))), QColor(0x00, 0x80, 0x80));
+        QCOMPARE(image.pixelColor(x, rowOf(sheet.Cell(ctCOUT, 1))), QColor(0xFF, 0xFF, 0x80));
+    }
+
     void FocusSwitchesToTheViewOfTheKind()
     {
         TModuleTabSheet& sheet = Sheet(HvqId);
