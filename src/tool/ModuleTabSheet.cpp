@@ -177,11 +177,15 @@ void TModuleTabSheet::FreeChannelControls()
         return;
     for (QLabel* label : blockPicture_->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
         delete label;
+    // The focus leaves a freed cell for the next one, which is about to go too:
+    // such a visit makes no channel current.
+    freeing_ = true;
     for (auto& row : cells_)
         for (QPointer<TChannelControl>& cell : row) {
             delete cell.data();
             cell = nullptr;
         }
+    freeing_ = false;
 }
 
 void TModuleTabSheet::LayoutChannelControls()
@@ -296,6 +300,8 @@ void TModuleTabSheet::FocusChannelControl(TChannelId id)
 
 void TModuleTabSheet::ChannelControlEnter(TChannelControl* cell)
 {
+    if (freeing_)
+        return;
     const TChannelId id = CellId(cell);
     currentChannelId_ = id;
     LastChannelId = id;

@@ -80,6 +80,7 @@ private:
     TModuleId moduleId_;
     TChannelId& currentChannelId_;
     bool scrollFlag_ = true;
+    bool freeing_ = false;
 
     QLabel* captionLabel_ = nullptr;
     QScrollArea* scrollBox_ = nullptr;

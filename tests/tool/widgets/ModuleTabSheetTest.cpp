@@ -159,12 +159,26 @@ private slots:
         QCOMPARE(sheet.LastChannelId, sum);
         QVERIFY(!changes.isEmpty());
 
+        // Going to a cell of another view while a cell has the focus: on the
+        // way no cell of the view being freed becomes current.
+        QSignalSpy visits(&sheet, &TModuleTabSheet::CurrentChannelChanged);
+        const TChannelId flash = MakeChannelId(ctFP, mtHVQ, 0, 5);
+        sheet.FocusChannelControl(flash);
+        QCOMPARE(sheet.ViewTabSet()->TabIndex(), 0);
+        QTRY_VERIFY(sheet.Cell(ctFP, 5)->hasFocus());
+        QCOMPARE(current_, flash);
+        for (const QList<QVariant>& visit : visits) {
+            const TChannelId id = visit.at(0).toInt();
+            QVERIFY(id == NoChannelId || id == flash);
+        }
+
         // A kind no view shows changes nothing.
         sheet.FocusChannelControl(MakeChannelId(ctVIN, mtHVQ, 0, 0));
-        QCOMPARE(sheet.ViewTabSet()->TabIndex(), 2);
+        QCOMPARE(sheet.ViewTabSet()->TabIndex(), 0);
 
         // Shown again, the page opens on the view of its last channel.
         sheet.FreeModulePage();
+        sheet.LastChannelId = sum;
         sheet.BuildModulePage();
         QCOMPARE(sheet.ViewTabSet()->TabIndex(), 2);
     }
