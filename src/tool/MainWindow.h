@@ -7,6 +7,7 @@
 #include "link/ComInterface.h"
 #include "linkui/CommInfoDlg.h"
 #include "model/Identities.h"
+#include "tool/ModulePageSet.h"
 #include "tool/SplashForm.h"
 #include "tool/WindowPlacement.h"
 
@@ -100,6 +101,9 @@ public:
     int DocumentKind() const;
     QStringList History() const;
     int CurrentChannelId() const { return currentChannelId_; }
+    // One page per module after the fixed pages (ModulePageSet.h).
+    TModulePageSet& ModulePages() const { return *modulePages_; }
+    bool SelectChannel(int channelId);
     bool AutoStart() const { return autoStart_; }
 
     QTabWidget* PageControl() const { return pageControl_; }
@@ -107,8 +111,8 @@ public:
     QWidget* GraphPage() const { return tsGraph_; }
     // The system overview (SystemOverviewPage.cpp): one row per module of the
     // application, rebuilt when the page is shown and when a new document
-    // becomes current. A page stands for a module when its "moduleId" property
-    // holds the module's id; a click on a row's picture or name selects it.
+    // becomes current; a click on a row's picture or name selects the
+    // module's page.
     TSystemOverview* Overview() const { return scOverview_; }
     void RebuildOverview();
     TModulePanel* FindModulePanel(TModuleId moduleId) const;
@@ -160,6 +164,8 @@ private:
     std::unique_ptr<TGraphInfo> graphLog_;
     std::unique_ptr<TDocumentController> documents_;
     int currentChannelId_ = -1;
+    // Goes before the pages and the application: no page is built while they go.
+    std::unique_ptr<TModulePageSet> modulePages_;
     bool autoStart_ = true;
     QPointer<TSplashForm> splash_;
     std::unique_ptr<TComInterface> link_;

@@ -114,7 +114,12 @@ void TMainWindow::CreateDocuments()
                                                        ToolPaths.filePath.toStdString());
 
     TDocumentHooks& hooks = documents_->Hooks;
-    hooks.dropViews = [this] { currentChannelId_ = -1; };
+    modulePages_ = std::make_unique<TModulePageSet>(*pageControl_, *applInfo_, currentChannelId_, 2);
+    connect(modulePages_.get(), &TModulePageSet::ApplicationChanged, this, [this] { UpdateSaveButton(false); });
+    hooks.dropViews = [this] {
+        currentChannelId_ = -1;
+        modulePages_->DropPages();
+    };
     hooks.resetViews = [this] {
         RebuildPages();
         currentChannelId_ = -1;
@@ -150,10 +155,13 @@ void TMainWindow::SetDocument(int kind, const QString& name, bool reset)
     documents_->SetDocument(static_cast<uint8_t>(kind), name.toStdString(), reset);
 }
 
+bool TMainWindow::SelectChannel(int channelId) { return modulePages_->SelectChannel(channelId); }
+
 bool TMainWindow::UpdateSaveButton(bool fromApplication) { return documents_->UpdateSaveButton(fromApplication); }
 
 void TMainWindow::DocumentShown()
 {
+    modulePages_->RebuildPages();
     setWindowTitle(QString::fromStdString(documents_->Caption()));
     statusPanels_->update();
     UpdateHistoryMenu();

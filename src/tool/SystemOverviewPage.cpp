@@ -3,6 +3,8 @@
 
 #include "tool/MainWindow.h"
 
+#include "tool/ModuleTabSheet.h"
+
 #include "model/ApplInfo.h"
 #include "tool/OverviewLayout.h"
 #include "tool/SystemOverview.h"
@@ -54,15 +56,10 @@ void TMainWindow::RebuildPages()
 
 void TMainWindow::ShowModulePage(TModuleId moduleId)
 {
-    // The first page that stands for the module, through the page control so
-    // that the page-change handling runs; none: nothing happens.
-    for (int index = 0; index < pageControl_->count(); ++index) {
-        const QVariant tag = pageControl_->widget(index)->property("moduleId");
-        if (tag.isValid() && tag.toInt() == moduleId) {
-            pageControl_->setCurrentIndex(index);
-            return;
-        }
-    }
+    // Through the page control, so that the page-change handling runs; a
+    // module without a page: nothing happens.
+    if (TModuleTabSheet* page = modulePages_->PageOf(moduleId))
+        pageControl_->setCurrentWidget(page);
 }
 
 } // namespace vexa

@@ -12,6 +12,7 @@
 #include "tool/LastChanceHandler.h"
 #include "tool/MainWindow.h"
 #include "tool/ModulePanel.h"
+#include "tool/ModuleTabSheet.h"
 #include "tool/OverviewLayout.h"
 #include "tool/PopupModuleId.h"
 #include "tool/ProgramBody.h"
@@ -318,7 +319,7 @@ private slots:
         QVERIFY(interaction_->shown.empty());
     }
 
-    void clickSelectsTheModulesPageWhenThereIsOne()
+    void clickSelectsTheModulesPage()
     {
         const QString file = WriteApplication(dir_, "Two.idt", {HvqMaster, GjaA1});
         TMainWindow window;
@@ -328,18 +329,15 @@ private slots:
         window.OpenFile(file);
         QTabWidget* pages = window.PageControl();
 
-        // No page stands for the module: the click changes nothing.
+        // Each module has its page once the file is open; a click on picture
+        // or name brings it to the front.
         QTest::mouseClick(window.FindModulePanel(GjaA1)->Picture(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
-        QCOMPARE(pages->currentWidget(), window.OverviewPage());
-
-        auto* modulePage = new QWidget;
-        modulePage->setProperty("moduleId", GjaA1);
-        pages->addTab(modulePage, QStringLiteral("GJA-A1"));
+        QCOMPARE(pages->currentWidget(), window.ModulePages().PageOf(GjaA1));
+        pages->setCurrentWidget(window.OverviewPage());
         QTest::mouseClick(window.FindModulePanel(HvqMaster)->NameLabel(), Qt::LeftButton, Qt::NoModifier,
                           QPoint(2, 2));
-        QCOMPARE(pages->currentWidget(), window.OverviewPage());
-        QTest::mouseClick(window.FindModulePanel(GjaA1)->NameLabel(), Qt::LeftButton, Qt::NoModifier, QPoint(2, 2));
-        QCOMPARE(pages->currentWidget(), modulePage);
+        QCOMPARE(pages->currentWidget(), window.ModulePages().PageOf(HvqMaster));
+        QVERIFY(window.ModulePages().PageOf(GjaA1) != window.ModulePages().PageOf(HvqMaster));
     }
 
 private:

@@ -1,0 +1,54 @@
+#pragma once
+// The module pages of the main window's page control: after its fixed pages,
+// one page per module of the application in module-id order. Only the page
+// shown has a body; leaving it frees its cells. It keeps the main window's
+// current channel in step with the cells and shows a channel on request.
+
+#include "model/Identities.h"
+
+#include <QObject>
+#include <QPointer>
+
+class QTabWidget;
+
+namespace vexa {
+
+class TApplInfo;
+class TModuleTabSheet;
+
+class TModulePageSet : public QObject {
+    Q_OBJECT
+
+public:
+    // The owner keeps the set no longer than the page control and the
+    // application. The pages before firstModulePage are the window's own and stay.
+    TModulePageSet(QTabWidget& pageControl, TApplInfo& appl, TChannelId& currentChannelId, int firstModulePage);
+
+    // Frees every module page and makes one per module; the first page becomes active.
+    void RebuildPages();
+    // Frees every module page (the application is about to change).
+    void DropPages();
+    // Makes the channel id current and shows its module's page and its cell.
+    // False when there is no application or the id is current already.
+    bool SelectChannel(TChannelId id);
+    // The module page of that module, or null.
+    TModuleTabSheet* PageOf(TModuleId moduleId) const;
+    TModuleTabSheet* ActivePage() const;
+    // Refills the cells of the page shown (after the channels' state changed).
+    void FillActivePage();
+
+signals:
+    // A drop on a page changed the application's channels.
+    void ApplicationChanged();
+
+private:
+    void PageChanged(int index);
+
+    QTabWidget& pageControl_;
+    TApplInfo& appl_;
+    TChannelId& currentChannelId_;
+    int firstModulePage_;
+    QPointer<TModuleTabSheet> shown_;
+};
+
+} // namespace vexa
