@@ -23,6 +23,7 @@
 #include "model/Version.h"
 
 #include <cstdio>
+#include <stdexcept>
 #include <vector>
 
 namespace vexa {
@@ -269,9 +270,18 @@ void ReceiveInto(TComInterface& link, TApplInfo& appl, TCommProgress& progress, 
                 throw EGetError(PcntRefusedText);
             if (kind == ctEGAS && oldMaster)
                 throw EGetError(OldEgasRefusedText);
+            const TChannelId id = channels.GetLongInt(pos);
+            // An identity no channel can have, or one listed twice, would
+            // break the application's lookup: the list is unusable.
+            if (appl.FindChannel(id))
+                throw EGetError(ChannelListErrorText);
             auto channel = std::make_unique<TChannel>(kind);
-            channel->SetId(channels.GetLongInt(pos));
-            appl.AddChannel(std::move(channel));
+            channel->SetId(id);
+            try {
+                appl.AddChannel(std::move(channel));
+            } catch (const std::out_of_range&) {
+                throw EGetError(ChannelListErrorText);
+            }
         }
     }
 

@@ -19,6 +19,8 @@
 #include "model/ApplInfo.h"
 #include "model/Channel.h"
 #include "model/ChannelKinds.h"
+#include "model/ChannelMsg.h"
+#include "model/CodeTransform.h"
 #include "model/DateTime.h"
 #include "model/IDPCommands.h"
 #include "model/Module.h"
@@ -27,6 +29,7 @@
 #include "model/Version.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -49,6 +52,8 @@ protected:
         check.CommandsWithCode = {cmdGetApplInfo, cmdGetModuleList, cmdGetChannelList, cmdGetModule,
                                   cmdGetFmiTexts,  cmdGetChannel,    cmdGetChannelFunction, cmdGetAdjustables};
         TeachCodeCheck(Master(), check);
+        if (!loadStores)
+            return;
         modules.Protocol = report.Protocol;
         TeachModuleCommands(Master(), modules);
         TeachChannelCommands(Master(), channels);
@@ -63,6 +68,7 @@ protected:
 
     void BuildOriginal()
     {
+        original.Clear();
         TModule* master = original.AddModule(MakeModuleId(mtHVQ, 0));
         master->Name1 = "Hauptmodul";
         master->CycleTime = 25;
@@ -165,6 +171,8 @@ protected:
 
     int Requests(uint16_t command) { return Master().RequestCount(command); }
 
+    // The stores of a master from protocol 6.00 hold the original application.
+    bool loadStores = true;
     TMasterReport report;
     TMasterCodeCheck check;
     TMasterModuleStore modules;
@@ -173,6 +181,15 @@ protected:
     TApplInfo received;
     THeadlessCommProgress progress;
 };
+
+std::vector<uint8_t> ChannelList(const std::vector<TChannelId>& ids)
+{
+    std::vector<uint8_t> list;
+    for (TChannelId id : ids)
+        for (int shift = 0; shift < 32; shift += 8)
+            list.push_back(uint8_t(uint32_t(id) >> shift));
+    return list;
+}
 
 std::string Failure(const std::function<void()>& fn)
 {
@@ -382,4 +399,117 @@ TEST_F(ApplicationReceiveTest, AbortBetweenStepsStopsAndClears)
         EXPECT_EQ(Requests(c.NotAsked), 0) << c.AbortAt;
         EXPECT_TRUE(received.IsEmpty());
     }
+}
+
+TEST_F(ApplicationReceiveTest, BrokenChannelListIsRefused)
+{
+    const TChannelId vin = MakeChannelId(ctVIN, mtHVQ, 0, 1);
+    for (const std::vector<TChannelId>& ids :
+         {std::vector<TChannelId>{vin, vin}, std::vector<TChannelId>{MakeChannelId(ctVIN, mtHVQ, 7, 1)},
+          std::vector<TChannelId>{MakeChannelId(ctVIN, 40, 0, 1)}}) {
+        Master().SetAnswer(cmdGetChannelList, TIDPMsg::CreateWithData(cmdChannelList, ChannelList(ids)));
+        EXPECT_EQ(Failure([&] { Receive(); }), "get: An error occured when receiving channels.");
+        EXPECT_TRUE(received.IsEmpty());
+    }
+}
+
+// A master below protocol 6.00: requests without a code, the channels as
+// per-kind forms, the older application info with its scrambled code, the
+// languages asked for apart, the stored value at 10.
+class OldMasterReceiveTest : public ApplicationReceiveTest {
+protected:
+    OldMasterReceiveTest() { loadStores = false; }
+
+    void SetUp() override
+    {
+        ApplicationReceiveTest::SetUp();
+        report.Protocol = TVersion(5, 0);
+        Master().SetAnswer(cmdIdentify, IdentifyReplyOf(report));
+        check.Protocol = report.Protocol;
+        vin.Kind = ctVIN;
+        FillSampleChannel(vin, ctVIN, 1);
+        FillSampleChannel(mem, ctMEM, 0);
+        Master().SetAnswer(cmdGetModuleList, TIDPMsg(cmdModuleList));
+        Master().SetAnswer(cmdGetChannelList,
+                           TIDPMsg::CreateWithData(cmdChannelList, ChannelList({vin.GetId(), mem.GetId()})));
+        Master().AddHandler([this](const TIDPMsg& request) -> std::optional<TIDPMsg> {
+            if (request.GetCommand() != cmdGetChannel)
+                return std::nullopt;
+            const TChannel& asked = request.GetLongInt(0) == vin.GetId() ? vin : mem;
+            TIDPMsg form = CreateChannelMsg(asked);
+            form.SetCommand(ChannelKindFormIds[asked.Kind]);
+            // The memory channel's form ends behind its names and limits.
+            if (asked.Kind == ctMEM)
+                form.SetDataLength(56);
+            return form;
+        });
+        TIDPMsg info(cmdApplInfo);
+        info.SetDataLength(338);
+        std::vector<uint8_t> code = {'A', 'B', 'C', '1', '2', '3'};
+        code.resize(15, 0);
+        const std::vector<uint8_t> scrambled = ScrambleBytes(code);
+        for (uint16_t i = 0; i < 15; ++i)
+            info.SetByte(i, scrambled[i]);
+        info.SetOemString(16, "Alte Anlage mit langem Namen");
+        info.SetByte(36, 1);
+        info.SetByte(37, 4);
+        info.SetOemString(38, "Old comment");
+        const uint8_t key[] = {0x0A, 0x1B, 0x2C, 0x3D, 0x4E, 0x5F};
+        for (uint16_t i = 0; i < 6; ++i)
+            info.SetByte(294 + i, key[i]);
+        info.SetOemString(300, "Werkstatt");
+        const uint8_t date[] = {99, 12, 24, 18, 5, 0};
+        for (uint16_t i = 0; i < 6; ++i)
+            info.SetByte(332 + i, date[i]);
+        Master().SetAnswer(cmdGetApplInfo, info);
+        const uint8_t languages[] = {2, 4};
+        Master().SetAnswer(cmdGetLanguages, TIDPMsg::CreateWithData(cmdLanguages, languages, 2));
+        TIDPMsg value(cmdGetValueOld);
+        value.SetDataLength(13);
+        value.SetByte(10, 0x21);
+        value.SetByte(11, 0x43);
+        value.SetByte(12, 0xF5);
+        Master().SetAnswer(cmdGetValueOld, value);
+    }
+
+    TChannel vin;
+    TChannel mem;
+};
+
+TEST_F(OldMasterReceiveTest, OlderLayoutsAreRead)
+{
+    Receive();
+    EXPECT_EQ(received.OldCodeText, "ABC123");
+    EXPECT_EQ(received.CodeTransform, MakeCodeTransform("ABC123"));
+    EXPECT_EQ(received.Description, "Alte Anlage mit lan");
+    EXPECT_EQ(received.Version.GetNumber(), TVersion(1, 4).GetNumber());
+    EXPECT_EQ(received.Comment, "Old comment");
+    EXPECT_EQ(received.LatestChangeKeyId, "0A1B2C3D4E5F");
+    EXPECT_EQ(received.LatestChangeKeyLabel, "Werkstatt");
+    EXPECT_EQ(DecodeDateTime(received.LatestChangeDate), (TDateTimeParts{1999, 12, 24, 18, 5, 0, 0}));
+    EXPECT_EQ(received.Language1, 2);
+    EXPECT_EQ(received.Language2, 4);
+    ASSERT_EQ(received.GetChannelCount(), 2u);
+    const TChannel* readVin = received.FindChannel(vin.GetId());
+    ASSERT_NE(readVin, nullptr);
+    EXPECT_NO_THROW(vin.Verify(*readVin, false));
+    EXPECT_EQ(received.FindChannel(mem.GetId())->MeasuredValue, int32_t(0xFFF54321));
+    EXPECT_EQ(readVin->MeasuredValue, 0);
+    // Nothing carried a code.
+    for (const TIDPMsg& request : Master().Requests())
+        if (request.GetCommand() == cmdGetChannelList || request.GetCommand() == cmdGetApplInfo) {
+            EXPECT_EQ(request.GetDataLength(), 0);
+        }
+    EXPECT_EQ(Requests(cmdGetValueOld), 1);
+    EXPECT_EQ(Requests(cmdGetValue), 0);
+    // Languages is a step of its own.
+    EXPECT_EQ(progress.Position(), 2 * 2 + 0 + 3);
+}
+
+TEST_F(OldMasterReceiveTest, EgasIsRefused)
+{
+    Master().SetAnswer(cmdGetChannelList,
+                       TIDPMsg::CreateWithData(cmdChannelList, ChannelList({MakeChannelId(ctEGAS, mtHVQ, 0, 0)})));
+    EXPECT_EQ(Failure([&] { Receive(); }), "get: Cannot get old applications with E-Gas.");
+    EXPECT_TRUE(received.IsEmpty());
 }
