@@ -513,3 +513,44 @@ TEST_F(OldMasterReceiveTest, EgasIsRefused)
     EXPECT_EQ(Failure([&] { Receive(); }), "get: Cannot get old applications with E-Gas.");
     EXPECT_TRUE(received.IsEmpty());
 }
+
+TEST_F(ApplicationReceiveTest, ShortApplicationInfoHasNoComment)
+{
+    // The short form of a WYK2 master: no comment, the latest change at 38.
+    const TIDPMsg full = ApplInfoReply(original, 21, 6, 15, 9, 30, 5);
+    TIDPMsg reply(cmdApplInfoShort);
+    reply.SetDataLength(120);
+    for (uint16_t i = 0; i < 38; ++i)
+        reply.SetByte(i, full.GetByte(i));
+    for (uint16_t i = 0; i < 82; ++i)
+        reply.SetByte(38 + i, full.GetByte(294 + i));
+    Master().SetAnswer(cmdGetApplInfo, reply);
+    Receive();
+    EXPECT_EQ(received.Comment, "");
+    EXPECT_EQ(received.Description, original.Description);
+    EXPECT_EQ(received.LatestChangeKeyLabel, "Service");
+    EXPECT_EQ(DecodeDateTime(received.LatestChangeDate), (TDateTimeParts{2021, 6, 15, 9, 30, 5, 0}));
+    EXPECT_EQ(received.AllowFunctionTab, original.AllowFunctionTab);
+    EXPECT_EQ(Failure([&] { VerifyApplication(original, received); }), "verify: Verify error, application: Comment");
+    original.Comment.clear();
+    EXPECT_TRUE(VerifyApplication(original, received));
+}
+
+TEST_F(ApplicationReceiveTest, MeasuredListOfTheCurrentApplicationIsRebuiltEvenOnFailure)
+{
+    TApplInfo shown;
+    auto channel = std::make_unique<TChannel>(ctVIN);
+    channel->SetId(MakeChannelId(ctVIN, mtHVQ, 0, 1));
+    channel->Selected = true;
+    shown.AddChannel(std::move(channel));
+    SetCurrentApplInfo(&shown);
+    Receive();
+    EXPECT_EQ(shown.MeasuredChannels().size(), 1u);
+    // Emptying the list unselects the channel; selected again, it is not yet listed.
+    shown.ClearMeasuredChannels();
+    shown.GetChannel(0)->Selected = true;
+    Master().SetAnswer(cmdGetApplInfo, Refusal(peInvalidData));
+    EXPECT_NE(Failure([&] { Receive(); }), "(nothing raised)");
+    EXPECT_EQ(shown.MeasuredChannels().size(), 1u);
+    SetCurrentApplInfo(nullptr);
+}
