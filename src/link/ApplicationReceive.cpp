@@ -247,8 +247,13 @@ void ReceiveInto(TComInterface& link, TApplInfo& appl, TCommProgress& progress, 
 
     progress.CheckAborted();
     if (moduleListLength > 1)
-        for (uint16_t pos = 0; pos + 1 < moduleListLength; pos += 2)
-            appl.AddModule(std::make_unique<TModule>(static_cast<TModuleId>(modules.GetWord(pos))));
+        for (uint16_t pos = 0; pos + 1 < moduleListLength; pos += 2) {
+            const auto id = static_cast<TModuleId>(modules.GetWord(pos));
+            // A module listed twice would be read twice and kept twice.
+            if (appl.FindModule(id))
+                throw EGetError(ModuleListErrorText);
+            appl.AddModule(std::make_unique<TModule>(id));
+        }
 
     if (!captionGiven)
         progress.SetOperation("Receiving modules...", false);

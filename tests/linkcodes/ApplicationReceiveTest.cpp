@@ -413,6 +413,15 @@ TEST_F(ApplicationReceiveTest, BrokenChannelListIsRefused)
     }
 }
 
+TEST_F(ApplicationReceiveTest, ModuleListedTwiceIsRefused)
+{
+    const uint8_t twice[] = {0, uint8_t(mtHVQ), 0, uint8_t(mtHVQ)};
+    Master().SetAnswer(cmdGetModuleList, TIDPMsg::CreateWithData(cmdModuleList, twice, 4));
+    EXPECT_EQ(Failure([&] { Receive(); }), "get: An error occured when receiving modules.");
+    EXPECT_EQ(Requests(cmdGetModuleInfo), 0);
+    EXPECT_TRUE(received.IsEmpty());
+}
+
 // A master below protocol 6.00: requests without a code, the channels as
 // per-kind forms, the older application info with its scrambled code, the
 // languages asked for apart, the stored value at 10.
