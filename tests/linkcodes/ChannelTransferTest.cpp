@@ -7,11 +7,10 @@
 #include "link/ChannelTransfer.h"
 
 #include "ChannelSamples.h"
-#include "CodeLinkFixture.h"
 #include "MasterChannelStore.h"
 #include "MasterCodeCheck.h"
+#include "TransferFixture.h"
 
-#include "link/CommProgress.h"
 #include "model/AppCodeList.h"
 #include "model/Channel.h"
 #include "model/ChannelFunctionMsg.h"
@@ -44,21 +43,9 @@ public:
     TModule module;
 };
 
-class ChannelTransferTest : public CodeLinkFixture {
+class ChannelTransferTest : public TransferFixture<TMasterChannelStore> {
 protected:
-    void SetUp() override
-    {
-        CodeLinkFixture::SetUp();
-        ConnectedIdpVersion = TVersion(6, 2);
-    }
-    void TearDown() override
-    {
-        ConnectedIdpVersion = TVersion(1, 0);
-        CodeLinkFixture::TearDown();
-    }
-
     void TeachStore() { TeachChannelCommands(Master(), store); }
-    int Requests(uint16_t command) const { return master->Emulator().RequestCount(command); }
     std::vector<TIDPMsg> RequestsOf(uint16_t command) const
     {
         std::vector<TIDPMsg> found;
@@ -72,24 +59,7 @@ protected:
         return std::string("get: An error occured when receiving ") + what + "\"" + channel.GetLocationText() +
                "\".";
     }
-
-    TMasterChannelStore store;
-    THeadlessCommProgress progress;
 };
-
-std::string Failure(const std::function<void()>& fn)
-{
-    try {
-        fn();
-    } catch (const EOperationCancelled& e) {
-        return "cancelled: " + e.Message();
-    } catch (const EGetError& e) {
-        return "get: " + e.Message();
-    } catch (const ECommError& e) {
-        return "comm: " + e.Message();
-    }
-    return "(nothing raised)";
-}
 
 } // namespace
 

@@ -4,11 +4,10 @@
 
 #include "link/ModuleTransfer.h"
 
-#include "CodeLinkFixture.h"
 #include "MasterCodeCheck.h"
 #include "MasterModuleStore.h"
+#include "TransferFixture.h"
 
-#include "link/CommProgress.h"
 #include "model/AppCodeList.h"
 #include "model/IDPCommands.h"
 #include "model/Module.h"
@@ -23,19 +22,9 @@ using namespace vexa::test;
 
 namespace {
 
-class ModuleTransferTest : public CodeLinkFixture {
+// The master and the store both start at protocol 6.2.
+class ModuleTransferTest : public TransferFixture<TMasterModuleStore> {
 protected:
-    void SetUp() override
-    {
-        CodeLinkFixture::SetUp();
-        UseProtocol(TVersion(6, 2));
-    }
-    void TearDown() override
-    {
-        ConnectedIdpVersion = TVersion(1, 0);
-        CodeLinkFixture::TearDown();
-    }
-
     // The master's protocol as the identification left it, and the store's.
     void UseProtocol(TVersion protocol)
     {
@@ -59,8 +48,6 @@ protected:
             data.push_back(field);
         return data;
     }
-
-    int Requests(uint16_t command) const { return master->Emulator().RequestCount(command); }
 
     static TModule Gjf2()
     {
@@ -92,23 +79,7 @@ protected:
         return m;
     }
 
-    TMasterModuleStore store;
-    THeadlessCommProgress progress;
 };
-
-std::string Failure(const std::function<void()>& fn)
-{
-    try {
-        fn();
-    } catch (const EOperationCancelled& e) {
-        return "cancelled: " + e.Message();
-    } catch (const EGetError& e) {
-        return "get: " + e.Message();
-    } catch (const ECommError& e) {
-        return "comm: " + e.Message();
-    }
-    return "(nothing raised)";
-}
 
 } // namespace
 

@@ -2,6 +2,7 @@
 // whose layouts differ, the per-kind forms of older masters, exact bytes of a
 // few layouts, the checks on received values and messages that are too short.
 
+#include "ChannelSamples.h"
 #include "ChannelTable.h"
 #include "ScriptedUserInteraction.h"
 
@@ -41,80 +42,12 @@ private:
     TVersion saved_;
 };
 
-// Every property away from its default, texts with a character outside ASCII,
-// and one object in each list of state 0 (two in list 4), so a field that a
-// layout carries but a reader forgets shows up as a difference.
+// Every property away from its default and one object in each list of state 0
+// (two in the activating list), so a field that a layout carries but a reader
+// forgets shows up as a difference.
 void FillChannel(TChannel& ch, uint8_t kind)
 {
-    ch.Kind = kind;
-    ch.SetId(MakeChannelId(kind, mtHVQ, 0, 3));
-    ch.Name1 = "Pump pressure \xC3\xA4";  // "ä"
-    ch.Name2 = "Pumpendruck";
-    ch.Unit1 = "bar";
-    ch.Unit2 = "kPa";
-    ch.Simulated = ch.StoreValue = ch.ActionAdd = ch.AlarmLowOn = ch.AlarmHighOn = ch.Toggle = true;
-    ch.MultiMode = ch.MultiState = ch.AutoSelect = ch.BoldText = ch.BarGraph = ch.RightBarGraph = true;
-    ch.RightPart = ch.Unipolar = ch.SoftStartOn = ch.SoftStopOn = ch.PeakTimeOn = ch.AutoMode = true;
-    ch.CurrentCheck = ch.Decimals = ch.HighTrigpoint = ch.TextOnly = ch.ShowAlways = false;
-    ch.J1939StdFormat = false;
-    ch.Adjustable = {true, false, true, true};
-    ch.Filter = 7;
-    ch.Min = -120;
-    ch.Max = 4321;
-    ch.Dither = 250;
-    ch.RegP = {TValueRec::vkConstant, 700};
-    ch.RegI = {TValueRec::vkConstant, -33};
-    ch.RegD = {TValueRec::vkConstant, 5};
-    ch.AccSlopePos = {TValueRec::vkConstant, 3};
-    ch.RetSlopePos = {TValueRec::vkChannel, MakeChannelId(ctVIN, mtHVQ, 0, 1)};
-    ch.AccSlopeNeg = {TValueRec::vkConstant, -4};
-    ch.RetSlopeNeg = {TValueRec::vkConstant, 12};
-    ch.BwlWindow = {TValueRec::vkConstant, 9};
-    ch.DelayOn = 150;
-    ch.DelayOff = 275;
-    for (size_t i = 0; i < ch.CurrentTable.size(); ++i)
-        ch.CurrentTable[i] = static_cast<int16_t>(1000 + 7 * i);
-    ch.StepSmall = 111;
-    ch.StepLarge = 2222;
-    ch.ScaledMin = -5000;
-    ch.ScaledMax = 90000;
-    ch.AlarmLow = 300;
-    ch.AlarmHigh = 80000;
-    ch.ErrorValue = -77;
-    ch.J1939Id = 0x18FEF117u << 3;
-    ch.Spn = 190;
-    ch.DataOffsetBits = 24;
-    ch.DataLengthBits = 16;
-    ch.TxRate = 100;
-    ch.SpeedCondition = 2;
-    ch.OverridePriority = 3;
-    ch.MinBits = 0;
-    ch.MaxBits = 64255;
-    ch.LeftBarMin = 10;
-    ch.LeftBarMax = 20;
-    ch.RightBarMin = 30;
-    ch.RightBarMax = 40;
-    ch.ChannelRef1 = MakeChannelId(ctDIN, mtHVQ, 0, 1);
-    ch.ChannelRef2 = MakeChannelId(ctDIN, mtHVQ, 0, 2);
-    ch.ChannelRef3 = MakeChannelId(ctVIN, mtHVQ, 0, 2);
-    ch.SimValue = 4096;
-    for (int i = 0; i < ChannelStateCount; ++i)
-        ch.StateNames[i] = "State " + std::to_string(i + 1);
-    for (size_t i = 0; i < ch.Texts.size(); ++i)
-        ch.Texts[i] = "Text " + std::to_string(i);
-    for (uint8_t type = 0; type < ObjectListTypeCount; ++type) {
-        TObjectListEntry& list = ch.List(0, type);
-        list.Combine = type % 2 ? 0 : 1;
-        const int count = type == oltActivating ? 2 : 1;
-        for (int n = 0; n < count; ++n) {
-            auto object = CreateObjectForList(type);
-            if (auto* ana = dynamic_cast<TAnaObject*>(object.get()))
-                ana->InputChannel = MakeChannelId(ctVIN, mtHVQ, 0, type);
-            if (auto* dig = dynamic_cast<TDigObject*>(object.get()))
-                dig->Operator1 = static_cast<uint8_t>(coEqual + n);
-            list.Objects.push_back(std::move(object));
-        }
-    }
+    test::FillSampleChannel(ch, kind, 3, test::SampleLists::StateZeroOnly);
 }
 
 // cmdChannel of the channel in the layout of that protocol version.

@@ -3,7 +3,8 @@
 // field a transfer forgets shows up as a difference: flags mostly set, texts
 // with a character outside ASCII, one object in each list of state 0 (two in
 // the activating list) and, for the kinds with a state-dependent function, a
-// different object in the function lists of every state.
+// different object in the function lists of every state. The message layouts
+// carry the lists of state 0 only, so their tests may ask for those alone.
 
 #include "model/AnaObject.h"
 #include "model/Channel.h"
@@ -26,7 +27,10 @@ inline void AddSampleObject(TObjectListEntry& list, uint8_t type, int n)
     list.Objects.push_back(std::move(object));
 }
 
-inline void FillSampleChannel(TChannel& ch, uint8_t kind, uint8_t number = 3)
+enum class SampleLists { EveryState, StateZeroOnly };
+
+inline void FillSampleChannel(TChannel& ch, uint8_t kind, uint8_t number = 3,
+                              SampleLists lists = SampleLists::EveryState)
 {
     ch.Kind = kind;
     ch.SetId(MakeChannelId(kind, mtHVQ, 0, number));
@@ -87,7 +91,8 @@ inline void FillSampleChannel(TChannel& ch, uint8_t kind, uint8_t number = 3)
         ch.StateNames[i] = "State " + std::to_string(i + 1);
     for (size_t i = 0; i < ch.Texts.size(); ++i)
         ch.Texts[i] = "Text " + std::to_string(i);
-    for (int state = 0; state < ChannelStateCount; ++state)
+    const int filledStates = lists == SampleLists::EveryState ? ChannelStateCount : 1;
+    for (int state = 0; state < filledStates; ++state)
         for (uint8_t type = 0; type < ObjectListTypeCount; ++type) {
             TObjectListEntry& list = ch.List(state, type);
             // Math lists belong to state 0 only.

@@ -1,5 +1,7 @@
 #include "MasterChannelStore.h"
 
+#include "MasterReplies.h"
+
 #include "model/IDPCommands.h"
 #include "model/ProtocolErrors.h"
 
@@ -15,18 +17,6 @@ constexpr uint16_t RequestIdPos = 16;        // after the code transform
 constexpr uint16_t MaxStates = 8;
 // Room for the adjustable values of every kind (the current outputs' 84 bytes).
 constexpr uint16_t AdjustablesLength = 88;
-
-TIDPMsg Refusal(uint16_t code)
-{
-    TIDPMsg error(cmdError);
-    error.SetWord(0, code);
-    return error;
-}
-
-std::vector<uint8_t> DataOf(const TIDPMsg& msg)
-{
-    return {msg.Data().begin(), msg.Data().end()};
-}
 
 TStoredChannel* Find(TMasterChannelStore& store, int32_t id)
 {

@@ -1,5 +1,7 @@
 #include "MasterModuleStore.h"
 
+#include "MasterReplies.h"
+
 #include "model/IDPCommands.h"
 #include "model/ModuleTypes.h"
 #include "model/ProtocolErrors.h"
@@ -14,18 +16,6 @@ namespace {
 constexpr uint16_t ModuleMsgHead = 34;      // id and two 16-byte name slots
 constexpr uint16_t FmiMsgLength = 836;      // id, language, 32 slots of 26 bytes
 constexpr uint16_t ModuleTypes = 11;
-
-TIDPMsg Refusal(uint16_t code)
-{
-    TIDPMsg error(cmdError);
-    error.SetWord(0, code);
-    return error;
-}
-
-std::vector<uint8_t> DataOf(const TIDPMsg& msg)
-{
-    return {msg.Data().begin(), msg.Data().end()};
-}
 
 // The stored module of the id a request names, when the master knows it.
 TStoredModule* Find(TMasterModuleStore& store, uint16_t id)

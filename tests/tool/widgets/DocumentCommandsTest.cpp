@@ -71,17 +71,13 @@ class DocumentCommandsTest : public QObject {
 private slots:
     void init()
     {
-        EraseAllSettings();
-        SettingsStore().setValue("Communication/ComPort", QStringLiteral("/dev/vexa-no-such-port"));
-        DeleteBackupFile();
-        interaction_ = std::make_unique<ScriptedInteraction>();
-        InstallUserInteraction(interaction_.get());
+        PrepareOfflineFirstStart();
+        interaction_ = InstallScriptedInteraction();
     }
 
     void cleanup()
     {
-        InstallUserInteraction(nullptr);
-        interaction_.reset();
+        RemoveScriptedInteraction(interaction_);
     }
 
     void menuOpensAndHistoryFollows()

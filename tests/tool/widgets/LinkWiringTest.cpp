@@ -77,15 +77,13 @@ private slots:
         SettingsStore().setValue("Communication/ComPort", "3");
         SettingsStore().setValue("Splash/DontShow", true);
         QFile::remove(CodeFile());
-        interaction_ = std::make_unique<ScriptedInteraction>();
-        InstallUserInteraction(interaction_.get());
+        interaction_ = InstallScriptedInteraction();
     }
 
     void cleanup()
     {
         QFile::remove(CodeFile());
-        InstallUserInteraction(nullptr);
-        interaction_.reset();
+        RemoveScriptedInteraction(interaction_);
     }
 
     // The codes are read under the pass text the settings give; the table takes

@@ -72,17 +72,13 @@ class ProgramBodyTest : public QObject {
 private slots:
     void init()
     {
-        EraseAllSettings();
-        SettingsStore().setValue("Communication/ComPort", MissingPort);
-        DeleteBackupFile();
-        interaction_ = std::make_unique<ScriptedInteraction>();
-        InstallUserInteraction(interaction_.get());
+        PrepareOfflineFirstStart(MissingPort);
+        interaction_ = InstallScriptedInteraction();
     }
 
     void cleanup()
     {
-        InstallUserInteraction(nullptr);
-        interaction_.reset();
+        RemoveScriptedInteraction(interaction_);
     }
 
     void firstStartRunsOfflineAndStopsCleanly()

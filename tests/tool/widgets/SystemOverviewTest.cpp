@@ -67,18 +67,14 @@ class SystemOverviewTest : public QObject {
 private slots:
     void init()
     {
-        EraseAllSettings();
-        SettingsStore().setValue("Communication/ComPort", QStringLiteral("/dev/vexa-no-such-port"));
-        DeleteBackupFile();
-        interaction_ = std::make_unique<ScriptedInteraction>();
-        InstallUserInteraction(interaction_.get());
+        PrepareOfflineFirstStart();
+        interaction_ = InstallScriptedInteraction();
         PopupModuleId = -1;
     }
 
     void cleanup()
     {
-        InstallUserInteraction(nullptr);
-        interaction_.reset();
+        RemoveScriptedInteraction(interaction_);
     }
 
     void rowShowsModuleInItsLayout()

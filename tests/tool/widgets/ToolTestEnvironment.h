@@ -4,10 +4,12 @@
 // interaction that records every message box and answers from a script.
 
 #include "model/UserInteraction.h"
+#include "tool/BackupFile.h"
 #include "tool/SettingsStore.h"
 
 #include <QDir>
 #include <QSettings>
+#include <QString>
 #include <QTemporaryDir>
 
 #include <deque>
@@ -68,6 +70,30 @@ inline void EraseAllSettings()
     SettingsStore().clear();
     SettingsStore().sync();
     CloseSettingsStore();
+}
+
+// A first start of the tool that stays offline: no settings, a serial port
+// that does not exist, no backup left by an earlier session.
+inline void PrepareOfflineFirstStart(const QString& missingPort = QStringLiteral("/dev/vexa-no-such-port"))
+{
+    EraseAllSettings();
+    SettingsStore().setValue("Communication/ComPort", missingPort);
+    DeleteBackupFile();
+}
+
+// A fresh scripted interaction in place of the message boxes, for one test.
+inline std::unique_ptr<ScriptedInteraction> InstallScriptedInteraction()
+{
+    auto interaction = std::make_unique<ScriptedInteraction>();
+    InstallUserInteraction(interaction.get());
+    return interaction;
+}
+
+// Takes the test's scripted interaction away again before it is freed.
+inline void RemoveScriptedInteraction(std::unique_ptr<ScriptedInteraction>& interaction)
+{
+    InstallUserInteraction(nullptr);
+    interaction.reset();
 }
 
 // The settings as another process would read them from disk.

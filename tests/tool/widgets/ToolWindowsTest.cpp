@@ -66,14 +66,12 @@ private slots:
     void init()
     {
         EraseAllSettings();
-        interaction_ = std::make_unique<ScriptedInteraction>();
-        InstallUserInteraction(interaction_.get());
+        interaction_ = InstallScriptedInteraction();
     }
 
     void cleanup()
     {
-        InstallUserInteraction(nullptr);
-        interaction_.reset();
+        RemoveScriptedInteraction(interaction_);
     }
 
     void splashClosesOnItsMessageAndStoresTheChoice_data()
