@@ -35,6 +35,8 @@ constexpr uint16_t ControlVerified = 7;
 constexpr uint16_t ControlRewriteAdjustables = 12;
 
 constexpr const char* AbortedText = "Transmission aborted";
+// The questions default to No: without a user nothing held is overwritten.
+constexpr int NoButtonIndex = 1;
 
 class TSendRun {
 public:
@@ -65,7 +67,7 @@ private:
     }
     void Ask(const std::string& text)
     {
-        const int answer = CurrentUserInteraction().ShowMessageBox(text, mkConfirmation, mbYes | mbNo, 0, mbNo);
+        const int answer = CurrentUserInteraction().ShowMessageBox(text, mkConfirmation, mbYes | mbNo, 0, NoButtonIndex);
         if (answer == mrYes)
             return;
         if (appl_.OnMessage)
@@ -193,6 +195,7 @@ void TSendRun::ReadStoredValues()
             // A refusal or a reply too short for the value is no value.
             if (reply.GetCommand() == cmdError || reply.GetDataLength() < 15)
                 continue;
+            channel->MeasuredInt = reply.GetSmallInt(10);
             channel->MeasuredValue = reply.GetInt24(12);
         } catch (const EOperationCancelled&) {
             throw;
@@ -274,8 +277,10 @@ void TSendRun::Run()
         ImportDefaults();
     if (o_.ResetStoredValues)
         for (const auto& channel : appl_.Channels())
-            if (IsStoring(channel->Kind))
+            if (IsStoring(channel->Kind)) {
+                channel->MeasuredInt = 0;
                 channel->MeasuredValue = 0;
+            }
     if (o_.KeepStoredValues)
         ReadStoredValues();
 
