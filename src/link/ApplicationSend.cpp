@@ -4,6 +4,7 @@
 #include "link/ChannelTransfer.h"
 #include "link/ComInterface.h"
 #include "link/CommProgress.h"
+#include "link/HeldApplication.h"
 #include "link/ModuleTransfer.h"
 #include "link/SendWithCode.h"
 
@@ -18,7 +19,6 @@
 #include "model/Module.h"
 #include "model/ModuleTypes.h"
 #include "model/Numbers.h"
-#include "model/UserInteraction.h"
 #include "model/Version.h"
 #include "platform/protect/StartupKey.h"
 
@@ -34,9 +34,6 @@ constexpr uint16_t ControlChecksum = 6;
 constexpr uint16_t ControlVerified = 7;
 constexpr uint16_t ControlRewriteAdjustables = 12;
 
-constexpr const char* AbortedText = "Transmission aborted";
-// The questions default to No: without a user nothing held is overwritten.
-constexpr int NoButtonIndex = 1;
 
 class TSendRun {
 public:
@@ -65,15 +62,6 @@ private:
         const bool flash = sub == ControlInitiate || sub == ControlChecksum || sub == ControlRewriteAdjustables;
         link_.SendAndWaitOrRaise(msg, cmdAck, flash ? FlashTimeout : ReplyTimeout, true);
     }
-    void Ask(const std::string& text)
-    {
-        const int answer = CurrentUserInteraction().ShowMessageBox(text, mkConfirmation, mbYes | mbNo, 0, NoButtonIndex);
-        if (answer == mrYes)
-            return;
-        if (appl_.OnMessage)
-            appl_.OnMessage(AbortedText);
-        throw EOperationCancelled(AbortedText);
-    }
     void CompareWithHeld();
     void ImportDefaults();
     void ReadStoredValues();
@@ -86,18 +74,6 @@ private:
     TApplicationSendOptions o_;
     uint8_t masterType_ = 0;
 };
-
-std::string FieldText(const TIDPMsg& msg, uint16_t pos, size_t maxBytes)
-{
-    std::string raw;
-    for (size_t i = 0; i < maxBytes; ++i) {
-        const uint8_t byte = msg.GetByte(static_cast<uint16_t>(pos + i));
-        if (byte == 0)
-            break;
-        raw.push_back(static_cast<char>(byte));
-    }
-    return OemToUtf8(raw);
-}
 
 void PutText(TIDPMsg& msg, uint16_t pos, size_t width, const std::string& utf8)
 {
@@ -117,20 +93,18 @@ void TSendRun::CompareWithHeld()
     const TIDPMsg& reply = SendWithCode(link_, msg, ReplyTimeout, true);
     if (reply.GetCommand() != cmdApplInfo && reply.GetCommand() != cmdApplInfoShort)
         throw ECommError("Invalid data");
-    const std::string heldDescription = FieldText(reply, 16, 20);
-    const TVersion heldVersion(reply.GetByte(36), reply.GetByte(37));
+    // Everything the questions look at must be there.
+    reply.GetByte(37);
+    const std::string heldDescription = HeldDescription(reply);
+    const TVersion heldVersion = HeldVersion(reply);
     const TApplInfo* current = CurrentApplInfo();
     if (o_.NoQuestions || current == nullptr)
         return;
     if (heldDescription == current->Description) {
         if (current->Version < heldVersion)
-            Ask("The current application in VEXAdevelop has a lower version, " + current->Version.GetText() +
-                ", than the application loaded in your VEXA system, " + heldVersion.GetText() +
-                ". Do you want to continue?");
+            ConfirmOrCancel(appl_, LowerVersionQuestion(current->Version, heldVersion));
     } else {
-        Ask("The current application in VEXAdevelop has a different description, \"" + current->Description +
-            "\", than the application loaded in your VEXA system, \"" + heldDescription +
-            "\". Do you want to continue?");
+        ConfirmOrCancel(appl_, DifferentDescriptionQuestion(current->Description, heldDescription));
     }
 }
 

@@ -14,6 +14,7 @@
 #include "MasterModuleStore.h"
 #include "ScriptedUserInteraction.h"
 
+#include "link/ApplicationCompare.h"
 #include "link/ApplicationReceive.h"
 #include "link/CommProgress.h"
 #include "model/ApplInfo.h"
@@ -339,4 +340,71 @@ TEST_F(ApplicationSendTest, AbortBetweenStepsStopsTheSend)
         EXPECT_FALSE(appl.Sent);
         EXPECT_TRUE(application.Controls.empty() || application.Controls.back() != 7);
     }
+}
+
+TEST_F(ApplicationSendTest, ShortStoredValueReplySkipsTheChannel)
+{
+    LoadMaster();
+    TChannel* counter = ChannelOfKind(appl, ctECNT);
+    counter->MeasuredInt = 7;
+    // This master answers the value request with too little data.
+    TIDPMsg tooShort(cmdGetValue);
+    tooShort.SetDataLength(12);
+    application.Values.clear();
+    Master().SetAnswer(cmdGetValue, tooShort);
+    TApplicationSendOptions keep;
+    keep.KeepStoredValues = true;
+    keep.SkipDefaultsImport = true;
+    keep.SendAdjustables = true;
+    EXPECT_EQ(Failure([&] {
+                  SendApplicationToMaster(*link, appl, progress, keep);
+              }).rfind("verify: ", 0),
+              std::string::npos);
+    EXPECT_EQ(counter->MeasuredInt, 7);
+}
+
+TEST_F(ApplicationSendTest, CompareAsksAboutADifferentApplication)
+{
+    LoadMaster();
+    ConnectedIdpVersion = report.Protocol;
+    struct Case {
+        std::string Description;
+        TVersion Version;
+        std::string Question; // "" for none
+    };
+    const std::vector<Case> cases = {
+        {"Kran Nord", TVersion(3, 1), ""},
+        {"Kran Nord", TVersion(3, 5),
+         "The current application in VEXAdevelop has a different version, 3.05, than the application loaded in "
+         "your VEXA system, 3.01. Do you want to continue?"},
+        {"Bagger", TVersion(3, 1),
+         "The current application in VEXAdevelop has a different description, \"Bagger\", than the application "
+         "loaded in your VEXA system, \"Kran Nord\". Do you want to continue?"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Description + " " + c.Version.GetText());
+        current.Description = c.Description;
+        current.Version = c.Version;
+        user.boxes.clear();
+        const std::string outcome = Failure([&] {
+            EXPECT_EQ(CompareApplicationWithMaster(*link, current).GetCommand(), cmdApplInfo);
+        });
+        if (c.Question.empty()) {
+            EXPECT_EQ(outcome, "(nothing raised)");
+            EXPECT_TRUE(user.boxes.empty());
+        } else {
+            EXPECT_EQ(outcome, "cancelled: Transmission aborted");
+            EXPECT_EQ(user.Texts(), std::vector<std::string>{c.Question});
+        }
+    }
+    // A master below protocol 4.04 is not compared.
+    ConnectedIdpVersion = TVersion(4, 3);
+    check.Protocol = TVersion(4, 3);
+    user.boxes.clear();
+    TIDPMsg old(cmdApplInfo);
+    old.SetDataLength(338);
+    Master().SetAnswer(cmdGetApplInfo, old);
+    application.ApplInfoCommand = 0;
+    EXPECT_EQ(CompareApplicationWithMaster(*link, current).GetDataLength(), 338);
+    EXPECT_TRUE(user.boxes.empty());
 }
