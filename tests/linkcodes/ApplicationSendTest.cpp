@@ -408,3 +408,26 @@ TEST_F(ApplicationSendTest, CompareAsksAboutADifferentApplication)
     EXPECT_EQ(CompareApplicationWithMaster(*link, current).GetDataLength(), 338);
     EXPECT_TRUE(user.boxes.empty());
 }
+
+TEST_F(ApplicationSendTest, SmallMasterTakesTheShortInfoAndNoClock)
+{
+    report = MasterOfType(mtWYK2);
+    AnswerIdentity();
+    check.Protocol = report.Protocol;
+    modules.Protocol = report.Protocol;
+    TApplInfo small;
+    small.AddModule(MakeModuleId(mtWYK2, 0))->Name1 = "Klein";
+    auto output = std::make_unique<TChannel>(ctDOUT);
+    FillSampleChannel(*output, ctDOUT, 4);
+    output->MultiState = false;
+    small.AddChannel(std::move(output));
+    small.Description = "Kran Nord";
+    small.AllowFunctionTab = true;
+    EXPECT_EQ(Failure([&] { SendApplicationToMaster(*link, small, progress, {}); }), "(nothing raised)");
+    ASSERT_EQ(application.ApplInfoCommand, cmdApplInfoShort);
+    ASSERT_EQ(application.ApplInfoData.size(), 120u);
+    EXPECT_EQ(application.ApplInfoData[119], 1);
+    EXPECT_EQ(application.ClockSets, 0);
+    EXPECT_EQ(application.Controls, (std::vector<uint16_t>{2, 6, 7, 1}));
+    EXPECT_TRUE(small.Sent);
+}
