@@ -1,0 +1,433 @@
+// Sending a whole application to the master-module emulator on the fake port:
+// the read-back verifies equal, the questions about the application the master
+// holds, stored values kept, reset and sent, the master's refusals, a
+// read-back that differs, and the user's abort between steps.
+
+#include "link/ApplicationSend.h"
+
+#include "ChannelSamples.h"
+#include "CodeLinkFixture.h"
+#include "MasterApplicationStore.h"
+#include "MasterChannelStore.h"
+#include "MasterCodeCheck.h"
+#include "MasterIdentities.h"
+#include "MasterModuleStore.h"
+#include "ScriptedUserInteraction.h"
+
+#include "link/ApplicationCompare.h"
+#include "link/ApplicationReceive.h"
+#include "link/CommProgress.h"
+#include "model/ApplInfo.h"
+#include "model/Channel.h"
+#include "model/ChannelKinds.h"
+#include "model/IDPCommands.h"
+#include "model/Module.h"
+#include "model/ModuleTypes.h"
+#include "model/ProtocolErrors.h"
+#include "model/Version.h"
+
+#include <functional>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+using namespace vexa;
+using namespace vexa::test;
+
+namespace {
+
+// A counter keeps its value as a whole number, a memory channel as 24.8.
+constexpr int16_t CounterCount = 0x4321;
+constexpr int32_t MemoryValue = 0x012345;
+
+// A progress whose user presses abort once a given number of steps is reached.
+class AbortingProgress : public THeadlessCommProgress {
+public:
+    void StepProgress(int steps) override
+    {
+        THeadlessCommProgress::StepProgress(steps);
+        if (abortAt > 0 && Position() >= abortAt)
+            Abort();
+    }
+    int abortAt = 0;
+};
+
+class ApplicationSendTest : public CodeLinkFixture {
+protected:
+    void SetUp() override
+    {
+        CodeLinkFixture::SetUp();
+        report = MasterOfType(mtHVQ);
+        AnswerIdentity();
+        check.Protocol = report.Protocol;
+        check.CommandsWithCode = {cmdGetApplInfo, cmdGetModuleList, cmdGetChannelList, cmdGetModule,
+                                  cmdGetFmiTexts, cmdGetChannel,    cmdGetChannelFunction, cmdGetAdjustables,
+                                  cmdSetValue};
+        // Requests refused or tampered with by the test come first.
+        Master().AddHandler([this](const TIDPMsg& request) -> std::optional<TIDPMsg> {
+            if (refused.count(request.GetCommand())) {
+                TIDPMsg error(cmdError);
+                error.SetWord(0, peInvalidData);
+                return error;
+            }
+            if (tamper && request.GetCommand() == cmdGetApplInfo && application.ApplInfoCommand != 0) {
+                std::vector<uint8_t> data = application.ApplInfoData;
+                data[16] = 'X';
+                return TIDPMsg::CreateWithData(application.ApplInfoCommand, data);
+            }
+            return std::nullopt;
+        });
+        TeachCodeCheck(Master(), check);
+        TeachApplicationCommands(Master(), application);
+        modules.Protocol = report.Protocol;
+        TeachModuleCommands(Master(), modules);
+        TeachChannelCommands(Master(), channels);
+        BuildApplication();
+        SetCurrentApplInfo(&current);
+    }
+    void TearDown() override
+    {
+        SetCurrentApplInfo(nullptr);
+        ConnectedIdpVersion = TVersion(1, 0);
+        CodeLinkFixture::TearDown();
+    }
+
+    void AnswerIdentity() { Master().SetAnswer(cmdIdentify, IdentifyReplyOf(report)); }
+
+    void BuildApplication()
+    {
+        TModule* master = appl.AddModule(MakeModuleId(mtHVQ, 0));
+        master->Name1 = "Hauptmodul";
+        TModule* expansion = appl.AddModule(MakeModuleId(mtGJF2, 1));
+        expansion->Name1 = "Motor";
+        struct Sample {
+            uint8_t Kind;
+            uint8_t Number;
+        };
+        for (Sample s : {Sample{ctVIN, 1}, Sample{ctDOUT, 4}, Sample{ctECNT, 0}, Sample{ctMEM, 2}}) {
+            auto channel = std::make_unique<TChannel>(s.Kind);
+            FillSampleChannel(*channel, s.Kind, s.Number);
+            if (s.Kind == ctDOUT)
+                channel->MultiState = false;
+            if (s.Kind == ctECNT || s.Kind == ctMEM)
+                channel->StoreValue = true;
+            if (s.Kind == ctECNT)
+                channel->MeasuredInt = CounterCount;
+            if (s.Kind == ctMEM)
+                channel->MeasuredValue = MemoryValue;
+            appl.AddChannel(std::move(channel));
+        }
+        appl.Description = "Kran Nord";
+        appl.Version = TVersion(3, 1);
+        appl.Comment = "Test crane";
+        appl.Language1 = 1;
+        appl.Language2 = 2;
+        appl.DefaultLanguage = 1;
+        appl.Sent = false;
+        current.Description = appl.Description;
+        current.Version = appl.Version;
+    }
+
+    // The first send, to a master without an application; afterwards the
+    // master reports that it holds one.
+    void LoadMaster()
+    {
+        SendApplicationToMaster(*link, appl, progress, {});
+        report.HoldsApplication = true;
+        AnswerIdentity();
+        application.Controls.clear();
+        appl.Sent = false;
+    }
+
+    std::string Failure(const std::function<void()>& fn)
+    {
+        try {
+            fn();
+        } catch (const EOperationCancelled& e) {
+            return "cancelled: " + e.Message();
+        } catch (const EVerifyError& e) {
+            return "verify: " + e.Message();
+        } catch (const ECommError& e) {
+            return "comm: " + e.Message();
+        }
+        return "(nothing raised)";
+    }
+
+    std::string Send(TApplicationSendOptions options = {})
+    {
+        return Failure([&] { SendApplicationToMaster(*link, appl, progress, options); });
+    }
+
+    TChannel* ChannelOfKind(TApplInfo& owner, uint8_t kind)
+    {
+        for (const auto& channel : owner.Channels())
+            if (channel->Kind == kind)
+                return channel.get();
+        return nullptr;
+    }
+
+    TMasterReport report;
+    TMasterCodeCheck check;
+    TMasterApplicationStore application;
+    TMasterModuleStore modules;
+    TMasterChannelStore channels;
+    std::set<uint16_t> refused;
+    bool tamper = false;
+    TApplInfo appl;
+    TApplInfo current;
+    AbortingProgress progress;
+    ScriptedUserInteraction user;
+};
+
+} // namespace
+
+TEST_F(ApplicationSendTest, SentApplicationIsReadBackEqual)
+{
+    EXPECT_EQ(Send(), "(nothing raised)");
+    EXPECT_TRUE(appl.Sent);
+    EXPECT_TRUE(user.boxes.empty());
+    EXPECT_EQ(application.Controls, (std::vector<uint16_t>{2, 6, 7, 1}));
+    EXPECT_EQ(application.ClockSets, 1);
+    ASSERT_EQ(application.ApplInfoCommand, cmdApplInfo);
+    EXPECT_EQ(application.ApplInfoData.size(), 376u);
+    // A master without an application: no import, no stored values read (only
+    // the read-back asks for them), the adjustable values sent. The maximum
+    // follows the flags as the caller gave them.
+    EXPECT_EQ(Master().RequestCount(cmdGetValue), 2);
+    EXPECT_EQ(Master().RequestCount(cmdGetChannel), 4);
+    EXPECT_GT(channels.AdjustablesReceived, 0);
+    EXPECT_EQ(progress.Max(), 2 * 2 + 4 * 4 + 15);
+    EXPECT_EQ(progress.Caption(), "Sending application...");
+    EXPECT_EQ(progress.Message(), "Send OK");
+    EXPECT_EQ(application.Values[ChannelOfKind(appl, ctECNT)->GetId()], CounterCount * 256);
+    EXPECT_EQ(application.Values[ChannelOfKind(appl, ctMEM)->GetId()], MemoryValue);
+
+    report.HoldsApplication = true;
+    AnswerIdentity();
+    TApplInfo back;
+    THeadlessCommProgress receiving;
+    ReceiveApplicationFromMaster(*link, back, receiving, false, {});
+    EXPECT_TRUE(VerifyApplication(appl, back));
+    EXPECT_EQ(back.Description, "Kran Nord");
+    EXPECT_EQ(ChannelOfKind(back, ctMEM)->MeasuredValue, MemoryValue);
+}
+
+TEST_F(ApplicationSendTest, HeldApplicationRaisesTheRightQuestion)
+{
+    LoadMaster();
+    struct Case {
+        std::string Description;
+        TVersion Version;
+        bool NoQuestions;
+        std::string Question; // "" for none
+    };
+    const std::vector<Case> cases = {
+        {"Kran Nord", TVersion(3, 0), false,
+         "The current application in VEXAdevelop has a lower version, 3.00, than the application loaded in your "
+         "VEXA system, 3.01. Do you want to continue?"},
+        {"Kran Nord", TVersion(3, 0), true, ""},
+        {"Kran Nord", TVersion(3, 2), false, ""},
+        {"Bagger", TVersion(3, 1), false,
+         "The current application in VEXAdevelop has a different description, \"Bagger\", than the application "
+         "loaded in your VEXA system, \"Kran Nord\". Do you want to continue?"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Description + " " + c.Version.GetText());
+        current.Description = c.Description;
+        current.Version = c.Version;
+        user.boxes.clear();
+        application.Controls.clear();
+        std::vector<std::string> messages;
+        appl.OnMessage = [&](const std::string& text) { messages.push_back(text); };
+        TApplicationSendOptions options;
+        options.NoQuestions = c.NoQuestions;
+        const std::string outcome = Send(options);
+        if (c.Question.empty()) {
+            EXPECT_EQ(outcome, "(nothing raised)");
+            EXPECT_TRUE(user.boxes.empty());
+            continue;
+        }
+        ASSERT_EQ(user.Texts(), std::vector<std::string>{c.Question});
+        EXPECT_EQ(user.boxes[0].Kind, mkConfirmation);
+        EXPECT_EQ(user.boxes[0].Buttons, unsigned(mbYes | mbNo));
+        EXPECT_EQ(outcome, "cancelled: Transmission aborted");
+        EXPECT_EQ(messages, std::vector<std::string>{"Transmission aborted"});
+        EXPECT_TRUE(application.Controls.empty());
+        user.boxes.clear();
+        user.answers = {mrYes};
+        EXPECT_EQ(Send(options), "(nothing raised)");
+        EXPECT_EQ(user.boxes.size(), 1u);
+    }
+}
+
+TEST_F(ApplicationSendTest, StoredValuesAreKeptOrReset)
+{
+    LoadMaster();
+    TChannel* counter = ChannelOfKind(appl, ctECNT);
+    TChannel* memory = ChannelOfKind(appl, ctMEM);
+    counter->MeasuredInt = 7;
+    memory->MeasuredValue = 9;
+    TApplicationSendOptions keep;
+    keep.KeepStoredValues = true;
+    keep.SkipDefaultsImport = true;
+    EXPECT_EQ(Send(keep), "(nothing raised)");
+    EXPECT_EQ(counter->MeasuredInt, CounterCount);
+    EXPECT_EQ(memory->MeasuredValue, MemoryValue);
+    EXPECT_EQ(application.Values[counter->GetId()], CounterCount * 256);
+    // Without SendAdjustables the master rewrites its adjustable properties.
+    EXPECT_EQ(application.Controls, (std::vector<uint16_t>{2, 6, 12, 7, 1}));
+    EXPECT_EQ(progress.Max(), 2 * 2 + 4 * 4 + 15);
+
+    TApplicationSendOptions reset;
+    reset.ResetStoredValues = true;
+    reset.SkipDefaultsImport = true;
+    EXPECT_EQ(Send(reset), "(nothing raised)");
+    EXPECT_EQ(counter->MeasuredInt, 0);
+    EXPECT_EQ(memory->MeasuredValue, 0);
+    EXPECT_EQ(application.Values[counter->GetId()], 0);
+    EXPECT_EQ(application.Values[memory->GetId()], 0);
+}
+
+TEST_F(ApplicationSendTest, FactoryDefaultsAreImported)
+{
+    LoadMaster();
+    TChannel* input = ChannelOfKind(appl, ctVIN);
+    const int16_t masterMin = input->Min;
+    const int16_t masterMax = input->Max;
+    input->Min = int16_t(masterMin + 11);
+    input->Max = int16_t(masterMax - 11);
+    TApplicationSendOptions options;
+    options.SendAdjustables = true;
+    EXPECT_EQ(Send(options), "(nothing raised)");
+    EXPECT_EQ(input->Min, masterMin);
+    EXPECT_EQ(input->Max, masterMax);
+    EXPECT_EQ(progress.Max(), 2 * 2 + 6 * 4 + 14);
+}
+
+TEST_F(ApplicationSendTest, RefusalsEndTheSend)
+{
+    for (uint16_t command : {cmdControl, cmdApplInfo, cmdModule, cmdChannel}) {
+        SCOPED_TRACE(command);
+        refused = {command};
+        EXPECT_EQ(Send().rfind("comm: ", 0), 0u);
+        EXPECT_FALSE(appl.Sent);
+    }
+}
+
+TEST_F(ApplicationSendTest, ReadBackDifferenceRestartsTheMaster)
+{
+    tamper = true;
+    EXPECT_EQ(Send().rfind("verify: ", 0), 0u);
+    EXPECT_EQ(application.Controls, (std::vector<uint16_t>{2, 6, 1}));
+    EXPECT_FALSE(appl.Sent);
+}
+
+TEST_F(ApplicationSendTest, AbortBetweenStepsStopsTheSend)
+{
+    THeadlessCommProgress whole;
+    SendApplicationToMaster(*link, appl, whole, {});
+    appl.Sent = false;
+    // The last abort point follows "Reset master", one step before the end.
+    const int lastStep = whole.Position() - 1;
+    for (int step : {1, 2, 3, 6, 12, 30, lastStep}) {
+        SCOPED_TRACE(step);
+        application.Controls.clear();
+        AbortingProgress aborting;
+        aborting.abortAt = step;
+        EXPECT_EQ(Failure([&] { SendApplicationToMaster(*link, appl, aborting, {}); }),
+                  "cancelled: Transmission aborted");
+        EXPECT_FALSE(appl.Sent);
+        EXPECT_TRUE(application.Controls.empty() || application.Controls.back() != 7);
+    }
+}
+
+TEST_F(ApplicationSendTest, ShortStoredValueReplySkipsTheChannel)
+{
+    LoadMaster();
+    TChannel* counter = ChannelOfKind(appl, ctECNT);
+    counter->MeasuredInt = 7;
+    // This master answers the value request with too little data.
+    TIDPMsg tooShort(cmdGetValue);
+    tooShort.SetDataLength(12);
+    application.Values.clear();
+    Master().SetAnswer(cmdGetValue, tooShort);
+    TApplicationSendOptions keep;
+    keep.KeepStoredValues = true;
+    keep.SkipDefaultsImport = true;
+    keep.SendAdjustables = true;
+    EXPECT_EQ(Failure([&] {
+                  SendApplicationToMaster(*link, appl, progress, keep);
+              }).rfind("verify: ", 0),
+              std::string::npos);
+    EXPECT_EQ(counter->MeasuredInt, 7);
+}
+
+TEST_F(ApplicationSendTest, CompareAsksAboutADifferentApplication)
+{
+    LoadMaster();
+    ConnectedIdpVersion = report.Protocol;
+    struct Case {
+        std::string Description;
+        TVersion Version;
+        std::string Question; // "" for none
+    };
+    const std::vector<Case> cases = {
+        {"Kran Nord", TVersion(3, 1), ""},
+        {"Kran Nord", TVersion(3, 5),
+         "The current application in VEXAdevelop has a different version, 3.05, than the application loaded in "
+         "your VEXA system, 3.01. Do you want to continue?"},
+        {"Bagger", TVersion(3, 1),
+         "The current application in VEXAdevelop has a different description, \"Bagger\", than the application "
+         "loaded in your VEXA system, \"Kran Nord\". Do you want to continue?"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Description + " " + c.Version.GetText());
+        current.Description = c.Description;
+        current.Version = c.Version;
+        user.boxes.clear();
+        const std::string outcome = Failure([&] {
+            EXPECT_EQ(CompareApplicationWithMaster(*link, current).GetCommand(), cmdApplInfo);
+        });
+        if (c.Question.empty()) {
+            EXPECT_EQ(outcome, "(nothing raised)");
+            EXPECT_TRUE(user.boxes.empty());
+        } else {
+            EXPECT_EQ(outcome, "cancelled: Transmission aborted");
+            EXPECT_EQ(user.Texts(), std::vector<std::string>{c.Question});
+        }
+    }
+    // A master below protocol 4.04 is not compared.
+    ConnectedIdpVersion = TVersion(4, 3);
+    check.Protocol = TVersion(4, 3);
+    user.boxes.clear();
+    TIDPMsg old(cmdApplInfo);
+    old.SetDataLength(338);
+    Master().SetAnswer(cmdGetApplInfo, old);
+    application.ApplInfoCommand = 0;
+    EXPECT_EQ(CompareApplicationWithMaster(*link, current).GetDataLength(), 338);
+    EXPECT_TRUE(user.boxes.empty());
+}
+
+TEST_F(ApplicationSendTest, SmallMasterTakesTheShortInfoAndNoClock)
+{
+    report = MasterOfType(mtWYK2);
+    AnswerIdentity();
+    check.Protocol = report.Protocol;
+    modules.Protocol = report.Protocol;
+    TApplInfo small;
+    small.AddModule(MakeModuleId(mtWYK2, 0))->Name1 = "Klein";
+    auto output = std::make_unique<TChannel>(ctDOUT);
+    FillSampleChannel(*output, ctDOUT, 4);
+    output->MultiState = false;
+    small.AddChannel(std::move(output));
+    small.Description = "Kran Nord";
+    small.AllowFunctionTab = true;
+    EXPECT_EQ(Failure([&] { SendApplicationToMaster(*link, small, progress, {}); }), "(nothing raised)");
+    ASSERT_EQ(application.ApplInfoCommand, cmdApplInfoShort);
+    ASSERT_EQ(application.ApplInfoData.size(), 120u);
+    EXPECT_EQ(application.ApplInfoData[119], 1);
+    EXPECT_EQ(application.ClockSets, 0);
+    EXPECT_EQ(application.Controls, (std::vector<uint16_t>{2, 6, 7, 1}));
+    EXPECT_TRUE(small.Sent);
+}
