@@ -4,6 +4,7 @@
 #include "model/Channel.h"
 #include "model/MessageBoxTypes.h"
 #include "model/UserInteraction.h"
+#include "platform/protect/StartupKey.h"
 
 #include <memory>
 
@@ -78,17 +79,8 @@ TChannelDropKind ChannelDropKind(bool ctrl, bool targetDeclared)
 
 std::string CopyOfName(const std::string& name)
 {
-    const std::string copy = "Copy of " + name;
-    // Count characters, not bytes, so a cut never splits one.
-    size_t chars = 0;
-    for (size_t i = 0; i < copy.size(); ++i) {
-        if ((static_cast<unsigned char>(copy[i]) & 0xC0) != 0x80) {
-            if (chars == CopyNameLength)
-                return copy.substr(0, i);
-            ++chars;
-        }
-    }
-    return copy;
+    // Counted in characters, so a cut never splits one.
+    return CutToCharacters("Copy of " + name, CopyNameLength);
 }
 
 TChannel* CopyChannelTo(TApplInfo& appl, const TChannel& source, TChannelId target)
