@@ -7,7 +7,7 @@
 #include "link/ComInterface.h"
 #include "linkui/CommInfoDlg.h"
 #include "model/Identities.h"
-#include "tool/ModulePageSet.h"
+#include "tool/pages/ModulePageSet.h"
 #include "tool/SplashForm.h"
 #include "tool/WindowPlacement.h"
 

@@ -12,7 +12,7 @@
 #include "model/Exceptions.h"
 #include "model/UserInteraction.h"
 #include "model/Version.h"
-#include "tool/BackupFile.h"
+#include "tool/documents/BackupFile.h"
 #include "tool/LastChanceHandler.h"
 #include "tool/MainWindow.h"
 #include "tool/MainWindowSettings.h"

@@ -3,11 +3,11 @@
 
 #include "tool/MainWindow.h"
 
-#include "tool/ModuleTabSheet.h"
+#include "tool/pages/ModuleTabSheet.h"
 
 #include "model/ApplInfo.h"
-#include "tool/OverviewLayout.h"
-#include "tool/SystemOverview.h"
+#include "tool/pages/OverviewLayout.h"
+#include "tool/pages/SystemOverview.h"
 
 #include <QSignalBlocker>
 #include <QTabWidget>

@@ -7,12 +7,12 @@
 #include "model/Channel.h"
 #include "model/Module.h"
 #include "model/ModuleTypes.h"
-#include "tool/ChannelControl.h"
-#include "tool/DocumentController.h"
+#include "tool/controls/ChannelControl.h"
+#include "tool/documents/DocumentController.h"
 #include "tool/LastChanceHandler.h"
 #include "tool/MainWindow.h"
-#include "tool/ModulePageSet.h"
-#include "tool/ModuleTabSheet.h"
+#include "tool/pages/ModulePageSet.h"
+#include "tool/pages/ModuleTabSheet.h"
 #include "tool/ProgramBody.h"
 
 #include <QAction>

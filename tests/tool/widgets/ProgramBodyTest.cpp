@@ -13,7 +13,7 @@
 #include "model/Module.h"
 #include "model/ModuleTypes.h"
 #include "model/TempPaths.h"
-#include "tool/BackupFile.h"
+#include "tool/documents/BackupFile.h"
 #include "tool/CommandLine.h"
 #include "tool/LastChanceHandler.h"
 #include "tool/MainWindow.h"

@@ -1,7 +1,0 @@
-#include "tool/PopupModuleId.h"
-
-namespace vexa {
-
-TModuleId PopupModuleId = -1;
-
-} // namespace vexa

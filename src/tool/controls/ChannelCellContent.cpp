@@ -1,0 +1,27 @@
+#include "tool/controls/ChannelCellContent.h"
+
+#include "model/Channel.h"
+#include "model/ChannelPins.h"
+
+namespace vexa {
+
+TChannelCellSlot ChannelCellSlot(uint8_t kind, uint8_t moduleType, uint8_t moduleNumber, uint8_t number)
+{
+    return {GetChannelLocationText(kind, moduleType, moduleNumber, number),
+            IsInternalChannel(kind, moduleType, number)};
+}
+
+TChannelCellContent ChannelCellContent(const TChannel* channel)
+{
+    TChannelCellContent content;
+    if (!channel)
+        return content;
+    content.Declared = true;
+    content.ChannelName = channel->GetDisplayName();
+    content.HintName = content.ChannelName;
+    content.Value = channel->GetValueText();
+    content.ShowValue = channel->Selected;
+    return content;
+}
+
+} // namespace vexa

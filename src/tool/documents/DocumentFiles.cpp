@@ -1,0 +1,75 @@
+#include "tool/documents/DocumentFiles.h"
+
+#include "model/Exceptions.h"
+#include "model/Utf8Text.h"
+
+#include <filesystem>
+#include <system_error>
+
+namespace vexa {
+
+namespace {
+
+size_t NameStart(std::string_view fileName)
+{
+    const size_t slash = fileName.find_last_of('/');
+    return slash == std::string_view::npos ? 0 : slash + 1;
+}
+
+// Position of the extension's point, npos when the name part has none.
+size_t ExtensionStart(std::string_view fileName)
+{
+    const size_t point = fileName.find_last_of('.');
+    if (point == std::string_view::npos || point < NameStart(fileName))
+        return std::string_view::npos;
+    return point;
+}
+
+bool IsExistingFile(const std::string& fileName)
+{
+    std::error_code error;
+    return std::filesystem::is_regular_file(std::filesystem::path(fileName), error);
+}
+
+} // namespace
+
+std::string FileExtension(std::string_view fileName)
+{
+    const size_t point = ExtensionStart(fileName);
+    return point == std::string_view::npos ? std::string() : std::string(fileName.substr(point));
+}
+
+std::string ChangeFileExtension(std::string_view fileName, std::string_view extension)
+{
+    const size_t point = ExtensionStart(fileName);
+    std::string changed(point == std::string_view::npos ? fileName : fileName.substr(0, point));
+    changed += extension;
+    return changed;
+}
+
+std::string FileFolder(std::string_view fileName) { return std::string(fileName.substr(0, NameStart(fileName))); }
+
+std::string FileNameWithoutFolder(std::string_view fileName)
+{
+    return std::string(fileName.substr(NameStart(fileName)));
+}
+
+bool SameFileText(std::string_view a, std::string_view b) { return SameTextIgnoringCase(a, b); }
+
+TDocumentFileType CheckFileToOpen(const std::string& fileName)
+{
+    if (fileName.empty() || !IsExistingFile(fileName))
+        throw EFileError("Cannot find file: " + fileName);
+    const std::string extension = FileExtension(fileName);
+    if (SameFileText(extension, GraphLogExtension))
+        return TDocumentFileType::GraphLog;
+    if (SameFileText(extension, ErrorLogExtension))
+        return TDocumentFileType::ErrorLog;
+    if (SameFileText(extension, UpdateExtension))
+        return TDocumentFileType::Update;
+    if (SameFileText(extension, ApplicationExtension))
+        return TDocumentFileType::Application;
+    throw Exception("Unknown file type: " + extension);
+}
+
+} // namespace vexa

@@ -1,0 +1,155 @@
+#include "tool/pages/ChannelDrop.h"
+
+#include "model/ApplInfo.h"
+#include "model/Channel.h"
+#include "model/MessageBoxTypes.h"
+#include "model/UserInteraction.h"
+#include "platform/protect/StartupKey.h"
+
+#include <memory>
+
+namespace vexa {
+
+namespace {
+
+constexpr size_t CopyNameLength = 25;
+// The slot a channel waits in while two channels switch places: no module has
+// this number.
+constexpr unsigned ParkingModuleNumber = 4;
+// Questions here have Yes and No and no default: the default names OK.
+constexpr int NoDefaultButton = 2;
+
+std::string Quoted(const std::string& text, const std::string& name)
+{
+    std::string result;
+    const size_t at = text.find("%s");
+    if (at == std::string::npos)
+        return text;
+    result = text.substr(0, at) + name + text.substr(at + 2);
+    return result;
+}
+
+bool Confirm(const std::string& text)
+{
+    return CurrentUserInteraction().ShowMessageBox(text, mkConfirmation, mbYes | mbNo, 0, NoDefaultButton) == mrYes;
+}
+
+void ShowError(const std::string& text)
+{
+    CurrentUserInteraction().ShowMessageBox(text, mkError, mbOK, 0, 2);
+}
+
+// The pin-out conflict box for a slot, shown when another kind's channel uses
+// its pin; true when there was one.
+bool RefusedForPin(const TApplInfo& appl, TChannelId target, const char* verb)
+{
+    const TChannelId other = appl.FindChannelOnSamePin(target);
+    if (other == 0)
+        return false;
+    const TChannel* channel = appl.FindChannel(other);
+    const std::string name = channel ? channel->GetDisplayName() : std::string();
+    ShowError("This channel has a pin-out conflict with \"" + name + "\" . Therefore, a channel cannot be " + verb +
+              " to it.");
+    return true;
+}
+
+} // namespace
+
+int ChannelDragCursor(const TShiftState& shift)
+{
+    if (shift.IsExactly(Qt::LeftButton))
+        return 1;
+    if (shift.IsExactly(Qt::LeftButton, Qt::ControlModifier))
+        return 2;
+    return 0;
+}
+
+bool AcceptsChannelDrop(TChannelId source, TChannelId target)
+{
+    return source != target && source != NoChannelId && target != NoChannelId &&
+           ChannelIdKind(source) == ChannelIdKind(target) && ChannelIdModuleId(source) == ChannelIdModuleId(target);
+}
+
+TChannelDropKind ChannelDropKind(bool ctrl, bool targetDeclared)
+{
+    if (ctrl)
+        return cdCopy;
+    return targetDeclared ? cdSwap : cdMove;
+}
+
+std::string CopyOfName(const std::string& name)
+{
+    // Counted in characters, so a cut never splits one.
+    return CutToCharacters("Copy of " + name, CopyNameLength);
+}
+
+TChannel* CopyChannelTo(TApplInfo& appl, const TChannel& source, TChannelId target)
+{
+    TChannel* existing = appl.FindChannel(target);
+    std::unique_ptr<TChannel> fresh;
+    TChannel* copy = existing;
+    if (!copy) {
+        fresh = std::make_unique<TChannel>(ChannelIdKind(target));
+        copy = fresh.get();
+    }
+    copy->Assign(source);
+    copy->SetId(target);
+    copy->Name1 = CopyOfName(source.Name1);
+    copy->Name2 = CopyOfName(source.Name2);
+    copy->ReplaceChannelRef(source.GetId(), target);
+    if (fresh)
+        copy = appl.AddChannel(std::move(fresh));
+    return copy;
+}
+
+void SwapChannels(TApplInfo& appl, TChannel* a, TChannel* b)
+{
+    const TChannelId idA = a->GetId();
+    const TChannelId idB = b->GetId();
+    const TChannelId parking =
+        MakeChannelId(ChannelIdKind(idA), ChannelIdModuleType(idA), ParkingModuleNumber, ChannelIdNumber(idA));
+    TChannel* parked = appl.MoveChannel(a, parking);
+    appl.MoveChannel(b, idA);
+    appl.MoveChannel(parked, idB);
+}
+
+TChannelDropResult DropChannel(TApplInfo& appl, TChannelId source, TChannelId target, bool ctrl)
+{
+    TChannelDropResult result;
+    TChannel* channel = appl.FindChannel(source);
+    if (!channel || !AcceptsChannelDrop(source, target))
+        return result;
+    TChannel* targetChannel = appl.FindChannel(target);
+    switch (ChannelDropKind(ctrl, targetChannel != nullptr)) {
+    case cdCopy:
+        if (RefusedForPin(appl, target, "copied"))
+            return result;
+        if (!Confirm(Quoted("Do you want to copy channel \"%s\"?", channel->GetDisplayName())))
+            return result;
+        CopyChannelTo(appl, *channel, target);
+        break;
+    case cdSwap: {
+        std::string text = Quoted("Do you want channels \"%s\" and ", channel->GetDisplayName());
+        text += Quoted("\"%s\" to switch places?", targetChannel->GetDisplayName());
+        if (!Confirm(text))
+            return result;
+        SwapChannels(appl, channel, targetChannel);
+        break;
+    }
+    case cdMove:
+        if (RefusedForPin(appl, target, "moved"))
+            return result;
+        if (!Confirm(Quoted("Do you want to move channel \"%s\"?", channel->GetDisplayName())))
+            return result;
+        appl.MoveChannel(channel, target);
+        break;
+    }
+    appl.Saved = false;
+    appl.Sent = false;
+    appl.CollectMeasuredChannels();
+    result.Changed = true;
+    result.Focus = target;
+    return result;
+}
+
+} // namespace vexa

@@ -1,0 +1,102 @@
+#include "tool/pages/ModulePageSet.h"
+
+#include "model/ApplInfo.h"
+#include "model/Module.h"
+#include "model/UserInteraction.h"
+#include "tool/pages/ModuleTabSheet.h"
+
+#include <QTabWidget>
+#include <QTimer>
+
+namespace vexa {
+
+TModulePageSet::TModulePageSet(QTabWidget& pageControl, TApplInfo& appl, TChannelId& currentChannelId,
+                               int firstModulePage)
+    : pageControl_(pageControl), appl_(appl), currentChannelId_(currentChannelId),
+      firstModulePage_(firstModulePage)
+{
+    connect(&pageControl_, &QTabWidget::currentChanged, this, &TModulePageSet::PageChanged);
+}
+
+void TModulePageSet::DropPages()
+{
+    if (pageControl_.currentIndex() >= firstModulePage_)
+        pageControl_.setCurrentIndex(0);
+    while (pageControl_.count() > firstModulePage_) {
+        QWidget* page = pageControl_.widget(firstModulePage_);
+        pageControl_.removeTab(firstModulePage_);
+        delete page;
+    }
+}
+
+void TModulePageSet::RebuildPages()
+{
+    DropPages();
+    for (const auto& module : appl_.Modules()) {
+        auto* page = new TModuleTabSheet(&pageControl_, appl_, module->GetId(), currentChannelId_);
+        pageControl_.addTab(page, page->Caption());
+        connect(page, &QWidget::windowTitleChanged, this, [this, page](const QString& title) {
+            const int at = pageControl_.indexOf(page);
+            if (at >= 0)
+                pageControl_.setTabText(at, title);
+        });
+        connect(page, &TModuleTabSheet::ChannelsChanged, this, &TModulePageSet::ApplicationChanged);
+    }
+}
+
+TModuleTabSheet* TModulePageSet::PageOf(TModuleId moduleId) const
+{
+    for (int index = firstModulePage_; index < pageControl_.count(); ++index)
+        if (auto* page = qobject_cast<TModuleTabSheet*>(pageControl_.widget(index)); page && page->Tag() == moduleId)
+            return page;
+    return nullptr;
+}
+
+TModuleTabSheet* TModulePageSet::ActivePage() const
+{
+    return qobject_cast<TModuleTabSheet*>(pageControl_.currentWidget());
+}
+
+void TModulePageSet::FillActivePage()
+{
+    if (TModuleTabSheet* page = ActivePage(); page && page->HasBody())
+        page->FillChannelControls();
+}
+
+void TModulePageSet::PageChanged(int)
+{
+    // Only the page shown keeps a body.
+    if (shown_ && shown_ != pageControl_.currentWidget())
+        shown_->FreeModulePage();
+    shown_ = ActivePage();
+    if (!shown_)
+        return;
+    shown_->BuildModulePage();
+    // Once the page is on screen, its last cell takes the focus again.
+    QTimer::singleShot(0, shown_, [page = shown_] {
+        if (page && page->HasBody() && page->LastChannelId != NoChannelId)
+            page->FocusChannelControl(page->LastChannelId);
+    });
+}
+
+bool TModulePageSet::SelectChannel(TChannelId id)
+{
+    if (appl_.IsEmpty() || id == currentChannelId_)
+        return false;
+    BusyScope busy;
+    currentChannelId_ = id;
+    const TModuleId moduleId = ChannelIdModuleId(id);
+    if (id == NoChannelId || !appl_.FindModule(moduleId))
+        return true;
+    TModuleTabSheet* page = PageOf(moduleId);
+    if (!page)
+        return true;
+    page->LastChannelId = id;
+    if (pageControl_.currentWidget() != page)
+        pageControl_.setCurrentWidget(page);
+    if (ActivePage() == page)
+        page->FocusChannelControl(id);
+    return true;
+}
+
+} // namespace vexa

@@ -1,0 +1,94 @@
+#pragma once
+// The page of one module in the main window's page control: a header with the
+// module's caption and, while the page is shown, its block diagram: a
+// light-yellow picture strip with the channel cells of the chosen view on both
+// sides and a tab set of the module type's views above it. The body exists
+// only while the page is shown (BuildModulePage / FreeModulePage), so at most
+// one view's cells exist at a time. Cells select the current channel, and
+// dragging one onto another moves, copies or swaps channels.
+
+#include "model/ChannelKinds.h"
+#include "model/Identities.h"
+#include "tool/pages/ChannelDragData.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <array>
+
+class QLabel;
+class QScrollArea;
+
+namespace vexa {
+
+class TApplInfo;
+class TCanvasPanel;
+class TChannelControl;
+class THorzTabSet;
+struct TShiftState;
+
+class TModuleTabSheet : public QWidget {
+    Q_OBJECT
+
+public:
+    static constexpr int MaxCellNumbers = 64;
+
+    // currentChannelId is the main window's current channel, shared by every page.
+    TModuleTabSheet(QWidget* parent, TApplInfo& appl, TModuleId moduleId, TChannelId& currentChannelId);
+
+    TModuleId Tag() const { return moduleId_; }
+    QString Caption() const { return windowTitle(); }
+    QString HeaderText() const;
+    TChannelId LastChannelId = NoChannelId;
+
+    void BuildModulePage();
+    void FreeModulePage();
+    void RebuildModulePage();
+    void FreeChannelControls();
+    void LayoutChannelControls();
+    void FillChannelControls();
+    void FocusChannelControl(TChannelId id);
+
+    bool HasBody() const { return scrollBox_ != nullptr; }
+    THorzTabSet* ViewTabSet() const { return viewTabSet_; }
+    TCanvasPanel* BlockPicture() const { return blockPicture_; }
+    QScrollArea* ScrollBox() const { return scrollBox_; }
+    // The cell of the slot in the current view, or null.
+    TChannelControl* Cell(uint8_t kind, uint8_t number) const;
+    // The slot a cell of this page stands for, or NoChannelId.
+    static TChannelId CellId(const QObject* cell);
+
+signals:
+    // The current channel changed through a cell's focus.
+    void CurrentChannelChanged(vexa::TChannelId id);
+    // A drop changed the application's channels.
+    void ChannelsChanged();
+
+private:
+    void BuildHeader();
+    void ViewTabChange();
+    void ChannelControlEnter(TChannelControl* cell);
+    void ChannelControlExit(TChannelControl* cell);
+    void ChannelNameClick(TChannelControl* cell);
+    void ChannelNameMouseDown(TChannelControl* cell, Qt::MouseButton button, const TShiftState& shift);
+    void ChannelDragOver(TChannelControl* target, QObject* source, bool& accept);
+    void DropChannel(TChannelControl* target, QObject* source);
+    void PaintBlockPicture();
+    int Scaled(int pixels) const;
+
+    TApplInfo& appl_;
+    TModuleId moduleId_;
+    TChannelId& currentChannelId_;
+    bool scrollFlag_ = true;
+    bool freeing_ = false;
+
+    QLabel* captionLabel_ = nullptr;
+    QScrollArea* scrollBox_ = nullptr;
+    QWidget* scrollContent_ = nullptr;
+    TCanvasPanel* blockPicture_ = nullptr;
+    THorzTabSet* viewTabSet_ = nullptr;
+    QWidget* bottomPanel_ = nullptr;
+    std::array<std::array<QPointer<TChannelControl>, MaxCellNumbers>, ChannelKindCount> cells_{};
+};
+
+} // namespace vexa

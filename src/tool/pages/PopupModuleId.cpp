@@ -1,0 +1,7 @@
+#include "tool/pages/PopupModuleId.h"
+
+namespace vexa {
+
+TModuleId PopupModuleId = -1;
+
+} // namespace vexa

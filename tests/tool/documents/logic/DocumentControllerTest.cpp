@@ -1,0 +1,515 @@
+#include "tool/documents/DocumentController.h"
+
+#include "ScriptedUserInteraction.h"
+#include "TempDir.h"
+#include "model/ApplInfo.h"
+#include "model/Channel.h"
+#include "model/ChannelKinds.h"
+#include "model/ErrorLog.h"
+#include "model/GraphInfo.h"
+#include "model/Exceptions.h"
+#include "model/MappedFile.h"
+#include "model/Module.h"
+#include "model/ModuleTypes.h"
+#include "model/Version.h"
+#include "tool/ToolProperties.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+using namespace vexa;
+using Names = std::vector<std::string>;
+
+namespace {
+
+std::vector<char> ReadBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void WriteBytes(const std::string& path, const std::vector<char>& bytes)
+{
+    std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string Caption(const std::string& name) { return "VEXAdevelop - " + name; }
+
+} // namespace
+
+class DocumentControllerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ToolProperties = {};
+        docs.Hooks.chooseFileToOpen = [this](const std::string& folder) -> std::optional<std::string> {
+            openFolders.push_back(folder);
+            return NextChoice();
+        };
+        docs.Hooks.chooseFileToSave = [this](TSaveDialogState& state) -> std::optional<std::string> {
+            saveOffers.push_back(state);
+            if (!saveFilters.empty()) {
+                state.filterIndex = saveFilters.front();
+                saveFilters.pop_front();
+            }
+            return NextChoice();
+        };
+        docs.Hooks.errorLogWindowShowing = [this] { return logWindowShowing; };
+        docs.Hooks.showErrorLogWindow = [this] { ++logWindowShown; };
+        docs.SetDocument(dkEmpty, {}, true);
+    }
+
+    std::optional<std::string> NextChoice()
+    {
+        if (choices.empty())
+            return std::nullopt;
+        std::string choice = choices.front();
+        choices.pop_front();
+        if (choice.empty())
+            return std::nullopt;
+        return choice;
+    }
+
+    // An application file with one master module and the description.
+    std::string Application(const std::string& name, const std::string& description)
+    {
+        TApplInfo appl;
+        appl.AddModule(TModuleId(mtHVQ << 8));
+        appl.SetDescription(description);
+        const std::string path = dir.File(name);
+        appl.SaveToFile(path);
+        return path;
+    }
+
+    // An error/event log file that embeds an application with the description.
+    std::string ErrorLogFile(const std::string& name, const std::string& description)
+    {
+        TApplInfo embedded;
+        embedded.AddModule(TModuleId(mtHVQ << 8));
+        embedded.SetDescription(description);
+        const std::string path = dir.File(name);
+        TErrorLog().SaveToFile(path, embedded);
+        return path;
+    }
+
+    // A graph-log file of one measured channel with that many samples.
+    std::string GraphLogFile(const std::string& name, const std::string& description, int32_t samples)
+    {
+        TApplInfo embedded;
+        embedded.AddModule(TModuleId(mtHVQ << 8));
+        embedded.SetDescription(description);
+        auto input = std::make_unique<TChannel>(ctVIN);
+        input->ModuleType = mtHVQ;
+        TChannel* channel = embedded.AddChannel(std::move(input));
+        embedded.AddMeasuredChannel(channel);
+        TGraphInfo graph;
+        graph.ApplInfo = &embedded;
+        graph.ChannelCount = 1;
+        graph.Channels[0] = channel;
+        for (int32_t i = 0; i < samples; ++i)
+            graph.Samples[0].Put(i, static_cast<float>(i));
+        graph.StartTime = 46000.5;
+        graph.FinishLog(samples - 1);
+        const std::string path = dir.File(name);
+        graph.SaveToFile(path);
+        return path;
+    }
+
+    void Change() { appl.SetDescription(appl.Description + "+"); }
+
+    std::string LastBox() const { return user.boxes.empty() ? std::string() : user.boxes.back().Text; }
+
+    TempDir dir;
+    ScriptedUserInteraction user;
+    TApplInfo appl;
+    TErrorLog errorLog;
+    bool logWindowShowing = false;
+    int logWindowShown = 0;
+    TGraphInfo graphLog;
+    TDocumentController docs{appl, &graphLog, &errorLog, {}, dir.Path() + "/"};
+    std::deque<std::string> choices;  // file dialog answers; "" cancels
+    std::deque<int> saveFilters;      // the filter the user picks in the save dialog
+    std::vector<std::string> openFolders;
+    std::vector<TSaveDialogState> saveOffers;
+};
+
+TEST_F(DocumentControllerTest, StartsEmpty)
+{
+    EXPECT_EQ(docs.DocumentKind(), dkEmpty);
+    EXPECT_EQ(docs.Caption(), "VEXAdevelop - NoName.idt");
+    EXPECT_EQ(appl.FileName, "NoName.idt");
+    EXPECT_FALSE(docs.SaveButtonEnabled());
+}
+
+TEST_F(DocumentControllerTest, OpenCases)
+{
+    const std::string previous = Application("previous.idt", "Previous");
+    const std::string good = Application("good.idt", "Plant");
+    const std::string upper = Application("UPPER.IDT", "Upper");
+
+    std::vector<char> bytes = ReadBytes(good);
+    bytes[24] ^= 0x01;
+    const std::string corrupt = dir.File("corrupt.idt");
+    WriteBytes(corrupt, bytes);
+
+    bytes = ReadBytes(good);
+    bytes[17] = 16;
+    bytes[18] = 6;
+    bytes[19] = 1;
+    bytes[20] = 42;
+    bytes[21] = bytes[22] = bytes[23] = 0;
+    const std::string newer = dir.File("newer.idt");
+    WriteBytes(newer, bytes);
+
+    const std::string notes = dir.File("notes.txt");
+    std::ofstream(notes) << "text";
+    const std::string backup = dir.File("good.id%");
+    std::filesystem::copy_file(good, backup);
+    const std::string missing = dir.File("missing.idt");
+    const std::string log = ErrorLogFile("log.ide", "Logged");
+    const std::string logUpper = ErrorLogFile("LOG2.IDE", "Logged 2");
+    bytes = ReadBytes(log);
+    bytes.resize(bytes.size() - 3);
+    const std::string shortLog = dir.File("short.ide");
+    WriteBytes(shortLog, bytes);
+    SampleInterval = 20;
+    const std::string graph = GraphLogFile("run.idl", "Measured", 30);
+    const std::string graphUpper = GraphLogFile("RUN2.IDL", "Measured 2", 30);
+    const std::string oneSample = GraphLogFile("one.idl", "One", 2);
+
+    const struct {
+        std::string file;
+        uint8_t kind;
+        std::string name;
+        std::string description;
+        std::string message;
+    } cases[] = {
+        {good, dkApplicationFile, good, "Plant", ""},
+        {upper, dkApplicationFile, upper, "Upper", ""},
+        {corrupt, dkEmpty, "NoName.idt", "", "This file is corrupt. File name: \"" + corrupt + "\""},
+        {newer, dkEmpty, "NoName.idt", "",
+         "\"" + newer + "\" is created with VEXAdevelop version 6.01 build 42. Please update your version of " +
+             ApplicationTitle() + "."},
+        {missing, dkApplicationFile, previous, "Previous", "Cannot find file: " + missing},
+        {notes, dkApplicationFile, previous, "Previous", "Unknown file type: .txt"},
+        {backup, dkApplicationFile, previous, "Previous", "Unknown file type: .id%"},
+        {log, dkApplicationFile, log, "Logged", ""},
+        {logUpper, dkApplicationFile, logUpper, "Logged 2", ""},
+        {shortLog, dkEmpty, "NoName.idt", "", ReadErrorText},
+        {graph, dkGraphFile, graph, "Measured", ""},
+        {graphUpper, dkGraphFile, graphUpper, "Measured 2", ""},
+        {oneSample, dkEmpty, "NoName.idt", "", NoLogDataText},
+        {dir.File("missing.idl"), dkApplicationFile, previous, "Previous",
+         "Cannot find file: " + dir.File("missing.idl")},
+        {dir.File("missing.ide"), dkApplicationFile, previous, "Previous",
+         "Cannot find file: " + dir.File("missing.ide")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        ASSERT_TRUE(docs.OpenAndReport(previous));
+        user.boxes.clear();
+        choices = {c.file};
+        docs.OpenCommand();
+        EXPECT_EQ(docs.DocumentKind(), c.kind);
+        EXPECT_EQ(docs.Caption(), Caption(c.name));
+        EXPECT_EQ(appl.Description, c.description);
+        EXPECT_EQ(appl.IsEmpty(), c.kind == dkEmpty);
+        EXPECT_EQ(LastBox(), c.message);
+        if (!c.message.empty()) {
+            EXPECT_EQ(user.boxes.back().Kind, mkError);
+            EXPECT_EQ(user.boxes.back().Buttons, unsigned(mbOK));
+        }
+        EXPECT_EQ(user.busyDepth, 0);
+        EXPECT_EQ(graphLog.HasData, c.kind == dkGraphFile);
+        // The current document never stands in the history.
+        for (const std::string& entry : docs.History())
+            EXPECT_NE(entry, docs.DocumentName());
+    }
+    EXPECT_EQ(logWindowShown, 2);  // once for each log opened
+    // The folder of the last file opened through the dialog is where the next dialog starts.
+    EXPECT_EQ(docs.FilePath(), dir.Path() + "/");
+    EXPECT_EQ(openFolders.back(), dir.Path() + "/");
+}
+
+TEST_F(DocumentControllerTest, ErrorLogOpenedWhileTheLogWindowShowsKeepsTheDocument)
+{
+    const std::string previous = Application("previous.idt", "Previous");
+    const std::string log = ErrorLogFile("log.ide", "Logged");
+    ASSERT_TRUE(docs.OpenAndReport(previous));
+    logWindowShowing = true;
+    EXPECT_FALSE(docs.OpenAndReport(log));
+    EXPECT_EQ(LastBox(), LogWindowShowingText);
+    EXPECT_EQ(docs.DocumentName(), previous);
+    EXPECT_EQ(appl.Description, "Previous");
+    EXPECT_EQ(logWindowShown, 0);
+}
+
+TEST_F(DocumentControllerTest, SaveQuestionAndItsAnswers)
+{
+    const std::string file = Application("plant.idt", "Plant");
+    ASSERT_TRUE(docs.OpenAndReport(file));
+    Change();
+    const std::string question = "Your changes are not saved. Do you want to save your changes to \"" + file + "\"?";
+
+    user.answers = {mrCancel};
+    EXPECT_FALSE(docs.QuerySaveChanges(true));
+    ASSERT_EQ(user.boxes.size(), 1u);
+    EXPECT_EQ(user.boxes[0].Text, question);
+    EXPECT_EQ(user.boxes[0].Kind, mkConfirmation);
+    EXPECT_EQ(user.boxes[0].Buttons, unsigned(mbYes | mbNo | mbCancel));
+
+    user.answers = {mrNo};
+    EXPECT_TRUE(docs.QuerySaveChanges(true));
+    TApplInfo onDisk;
+    onDisk.LoadFromFile(file, true);
+    EXPECT_EQ(onDisk.Description, "Plant");
+
+    user.answers = {mrYes};
+    EXPECT_TRUE(docs.QuerySaveChanges(true));
+    onDisk.LoadFromFile(file, true);
+    EXPECT_EQ(onDisk.Description, "Plant+");
+    EXPECT_TRUE(appl.Saved);
+    EXPECT_FALSE(docs.SaveButtonEnabled());
+    EXPECT_EQ(user.boxes.size(), 3u);
+
+    // Nothing to save: no question.
+    EXPECT_TRUE(docs.QuerySaveChanges(true));
+    EXPECT_EQ(user.boxes.size(), 3u);
+}
+
+TEST_F(DocumentControllerTest, SaveQuestionOfANewApplicationGoesToSaveAs)
+{
+    appl.AddModule(TModuleId(mtHVQ << 8));
+    ASSERT_FALSE(appl.Saved);
+    user.answers = {mrYes};
+    choices = {""};  // the Save As dialog is cancelled
+    EXPECT_FALSE(docs.QuerySaveChanges(true));
+    ASSERT_EQ(saveOffers.size(), 1u);
+    EXPECT_EQ(saveOffers[0].fileName, "NoName.idt");
+
+    user.answers = {mrYes};
+    choices = {dir.File("first.idt")};
+    EXPECT_TRUE(docs.QuerySaveChanges(true));
+    EXPECT_EQ(docs.DocumentKind(), dkApplicationFile);
+    EXPECT_TRUE(std::filesystem::exists(dir.File("first.idt")));
+}
+
+TEST_F(DocumentControllerTest, SendQuestion)
+{
+    int sends = 0;
+    bool online = true;
+    docs.Hooks.linkOnline = [&] { return online; };
+    docs.Hooks.send = [&] { ++sends; };
+    appl.Sent = false;
+    const std::string question(NotSentQuestion);
+
+    EXPECT_TRUE(docs.QuerySaveChanges(false));  // the get command does not ask
+    EXPECT_TRUE(user.boxes.empty());
+
+    user.answers = {mrCancel};
+    EXPECT_FALSE(docs.QuerySaveChanges(true));
+    EXPECT_EQ(LastBox(), question);
+    user.answers = {mrYes};
+    EXPECT_TRUE(docs.QuerySaveChanges(true));
+    EXPECT_EQ(sends, 1);
+    user.answers = {mrNo};
+    EXPECT_TRUE(docs.QuerySaveChanges(true));
+    EXPECT_TRUE(appl.Sent);
+    EXPECT_TRUE(docs.QuerySaveChanges(true));  // not asked again
+    EXPECT_EQ(user.boxes.size(), 3u);
+
+    appl.Sent = false;
+    online = false;
+    EXPECT_TRUE(docs.QuerySaveChanges(true));
+    online = true;
+    ToolProperties.sendWarnings = false;
+    EXPECT_TRUE(docs.QuerySaveChanges(true));
+    EXPECT_EQ(user.boxes.size(), 3u);
+    EXPECT_EQ(sends, 1);
+}
+
+TEST_F(DocumentControllerTest, OlderFormatIsWrittenOnlyAfterTheWarning)
+{
+    const std::string file = Application("old.idt", "Old");
+    ASSERT_TRUE(docs.OpenAndReport(file));
+    Change();
+    appl.FileFormatVersion = TVersion(2, 50);
+    const auto before = ReadBytes(file);
+
+    user.answers = {mrCancel};
+    EXPECT_FALSE(docs.SaveCommand());
+    EXPECT_EQ(LastBox(), OlderFormatWarning);
+    EXPECT_EQ(user.boxes.back().Kind, mkInformation);
+    EXPECT_EQ(user.boxes.back().Buttons, unsigned(mbOK | mbCancel));
+    EXPECT_EQ(ReadBytes(file), before);
+
+    user.answers = {mrOk};
+    EXPECT_TRUE(docs.SaveCommand());
+    EXPECT_NE(ReadBytes(file), before);
+    EXPECT_EQ(appl.FileFormatVersion, WriteFormatVersion);
+    EXPECT_TRUE(docs.SaveCommand());  // written in the current format: no warning again
+    EXPECT_EQ(user.boxes.size(), 2u);
+}
+
+TEST_F(DocumentControllerTest, SaveAsCorrectsTheExtension)
+{
+    appl.AddModule(TModuleId(mtHVQ << 8));
+    choices = {dir.File("plant.dat"), dir.File("plant.idt")};
+    EXPECT_TRUE(docs.SaveCommand());  // a new application is saved through Save As
+    ASSERT_EQ(saveOffers.size(), 2u);
+    EXPECT_EQ(saveOffers[0].filterIndex, sfApplication);
+    EXPECT_EQ(saveOffers[0].fileName, "NoName.idt");
+    EXPECT_EQ(saveOffers[0].initialFolder, dir.Path() + "/");
+    EXPECT_EQ(user.boxes[0].Text, "\"" + dir.File("plant.dat") + "\" does not have a valid extension.");
+    EXPECT_EQ(saveOffers[1].fileName, dir.File("plant.idt"));
+    EXPECT_EQ(docs.DocumentKind(), dkApplicationFile);
+    EXPECT_EQ(docs.DocumentName(), dir.File("plant.idt"));
+    EXPECT_FALSE(std::filesystem::exists(dir.File("plant.dat")));
+    EXPECT_TRUE(docs.History().empty());  // not in the history until another document replaces it
+
+    // The graph filter with an empty log comes back with the application filter.
+    saveFilters = {sfGraphLog};
+    choices = {dir.File("run.idl"), ""};
+    EXPECT_FALSE(docs.SaveAsCommand());
+    EXPECT_EQ(user.boxes.back().Text, EmptyGraphLogText);
+    EXPECT_EQ(saveOffers.back().filterIndex, sfApplication);
+    EXPECT_EQ(saveOffers.back().fileName, dir.File("run.idt"));
+    EXPECT_EQ(docs.DocumentName(), dir.File("plant.idt"));
+
+    choices = {dir.File("copy.idt")};
+    EXPECT_TRUE(docs.SaveAsCommand());
+    EXPECT_EQ(docs.History(), (Names{dir.File("plant.idt")}));
+    EXPECT_EQ(user.busyDepth, 0);
+}
+
+TEST_F(DocumentControllerTest, ApplicationOfAnErrorLogIsSavedBesideIt)
+{
+    appl.AddModule(TModuleId(mtHVQ << 8));
+    docs.SetDocument(dkApplicationFile, dir.File("log.ide"), true);
+    EXPECT_TRUE(docs.SaveCommand());
+    EXPECT_EQ(docs.DocumentName(), dir.File("log.idt"));
+    EXPECT_TRUE(std::filesystem::exists(dir.File("log.idt")));
+    EXPECT_FALSE(std::filesystem::exists(dir.File("log.ide")));
+}
+
+TEST_F(DocumentControllerTest, FailedSaveIsReportedAndKeepsTheDocument)
+{
+    appl.AddModule(TModuleId(mtHVQ << 8));
+    choices = {dir.File("no-such-folder/plant.idt")};
+    EXPECT_FALSE(docs.SaveAsCommand());
+    EXPECT_EQ(user.boxes.size(), 1u);
+    EXPECT_EQ(user.boxes[0].Kind, mkError);
+    EXPECT_EQ(docs.DocumentKind(), dkEmpty);
+    EXPECT_FALSE(appl.IsEmpty());
+    EXPECT_EQ(user.busyDepth, 0);
+}
+
+TEST_F(DocumentControllerTest, HistoryCommand)
+{
+    const std::string a = Application("A.idt", "A");
+    const std::string b = Application("B.idt", "B");
+    const std::string c = Application("C.idt", "C");
+    const struct {
+        const char* what;
+        std::function<void()> prepareB;
+        Names history;
+        std::string document;
+    } cases[] = {
+        {"B opens", [] {}, {c, a}, b},
+        {"B fails to load", [&] { WriteBytes(b, {'x', 'y'}); }, {c, a}, "NoName.idt"},
+        {"B is gone", [&] { std::filesystem::remove(b); }, {a}, c},
+    };
+    for (const auto& tc : cases) {
+        SCOPED_TRACE(tc.what);
+        Application("B.idt", "B");
+        TDocumentController controller(appl, &graphLog, &errorLog, {a, b}, dir.Path() + "/");
+        controller.SetDocument(dkEmpty, {}, true);
+        ASSERT_TRUE(controller.OpenAndReport(c));
+        tc.prepareB();
+        user.boxes.clear();
+        controller.HistoryCommand(1);
+        EXPECT_EQ(controller.History(), tc.history);
+        EXPECT_EQ(controller.DocumentName(), tc.document);
+        EXPECT_EQ(user.boxes.size(), tc.document == b ? 0u : 1u);
+    }
+}
+
+TEST_F(DocumentControllerTest, NewAsksAndEmpties)
+{
+    const std::string file = Application("plant.idt", "Plant");
+    ASSERT_TRUE(docs.OpenAndReport(file));
+    Change();
+    user.answers = {mrCancel};
+    docs.NewCommand();
+    EXPECT_EQ(docs.DocumentName(), file);
+    user.answers = {mrNo};
+    docs.NewCommand();
+    EXPECT_EQ(docs.DocumentKind(), dkEmpty);
+    EXPECT_TRUE(appl.IsEmpty());
+    EXPECT_EQ(docs.History(), (Names{file}));
+}
+
+TEST_F(DocumentControllerTest, OnlyTheFirstDroppedFileOpens)
+{
+    const std::string first = Application("first.idt", "First");
+    const std::string second = Application("second.idt", "Second");
+    docs.DropFilesCommand({first, second, dir.File("third.idt")});
+    EXPECT_EQ(docs.DocumentName(), first);
+    EXPECT_TRUE(user.boxes.empty());
+    docs.DropFilesCommand({dir.File("gone.idt"), second});
+    EXPECT_EQ(docs.DocumentName(), first);
+    EXPECT_EQ(LastBox(), "Cannot find file: " + dir.File("gone.idt"));
+}
+
+TEST_F(DocumentControllerTest, SetDocumentKindsAndSaveButton)
+{
+    std::vector<int> measureControls;
+    docs.Hooks.setMeasureControls = [&](int state) { measureControls.push_back(state); };
+    appl.AddModule(TModuleId(mtHVQ << 8));
+    docs.SetDocument(dkNoFile, "ignored", false);  // received from the master
+    EXPECT_EQ(docs.DocumentName(), "NoName.idt");
+    EXPECT_FALSE(appl.IsEmpty());
+    EXPECT_TRUE(docs.SaveButtonEnabled());
+    docs.SetDocument(9, {}, false);  // an unknown kind shows no document but empties nothing
+    EXPECT_EQ(docs.DocumentKind(), dkEmpty);
+    EXPECT_FALSE(appl.IsEmpty());
+    docs.SetDocument(dkEmpty, {}, true);
+    EXPECT_TRUE(appl.IsEmpty());
+    EXPECT_FALSE(docs.SaveButtonEnabled());
+    EXPECT_TRUE(docs.UpdateSaveButton(false));
+    EXPECT_EQ(measureControls, (std::vector<int>{1, 0, 0}));
+}
+
+TEST_F(DocumentControllerTest, GraphLogIsSavedAsGraphFile)
+{
+    SampleInterval = 20;
+    const std::string run = GraphLogFile("run.idl", "Measured", 30);
+    ASSERT_TRUE(docs.OpenAndReport(run));
+    choices = {dir.File("copy.idl")};
+    EXPECT_TRUE(docs.SaveAsCommand());
+    ASSERT_EQ(saveOffers.size(), 1u);
+    EXPECT_EQ(saveOffers[0].filterIndex, sfGraphLog);
+    EXPECT_EQ(saveOffers[0].defaultExtension, "idl");
+    EXPECT_EQ(saveOffers[0].fileName, "run.idl");
+    EXPECT_EQ(docs.DocumentKind(), dkGraphFile);
+    EXPECT_EQ(docs.DocumentName(), dir.File("copy.idl"));
+    EXPECT_EQ(docs.History(), (Names{run}));
+
+    TApplInfo readBack;
+    TGraphInfo copy;
+    copy.ApplInfo = &readBack;
+    copy.LoadFromFile(dir.File("copy.idl"), true);
+    EXPECT_TRUE(copy.HasData);
+    EXPECT_EQ(readBack.Description, "Measured");
+
+    // The application of a graph log saved under the application filter is an application file.
+    saveFilters = {sfApplication};
+    choices = {dir.File("plant.idt")};
+    EXPECT_TRUE(docs.SaveAsCommand());
+    EXPECT_EQ(docs.DocumentKind(), dkApplicationFile);
+    EXPECT_TRUE(std::filesystem::exists(dir.File("plant.idt")));
+}

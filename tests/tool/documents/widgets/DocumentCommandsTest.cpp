@@ -1,0 +1,273 @@
+// The File commands as the main window wires them: menu items, toolbar
+// buttons, recent files, dropped files and the command line.
+
+#include "ToolTestEnvironment.h"
+
+#include "desktop/QtUserInteraction.h"
+#include "linkui/AppCodesDlg.h"
+#include "model/AppCodeList.h"
+
+#include "model/ApplInfo.h"
+#include "model/Module.h"
+#include "model/ModuleTypes.h"
+#include "tool/documents/BackupFile.h"
+#include "tool/documents/DocumentController.h"
+#include "tool/LastChanceHandler.h"
+#include "tool/MainWindow.h"
+#include "tool/MainWindowSettings.h"
+#include "tool/ProgramBody.h"
+#include "tool/SplashForm.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QMenu>
+#include <QMimeData>
+#include <QTemporaryDir>
+#include <QToolBar>
+#include <QTimer>
+#include <QUrl>
+#include <QtTest>
+
+using namespace vexa;
+using namespace vexa::test;
+
+namespace {
+
+QString WriteApplication(const QTemporaryDir& dir, const QString& name, const std::string& description)
+{
+    TApplInfo appl;
+    appl.AddModule(TModuleId(mtHVQ << 8));
+    appl.SetDescription(description);
+    const QString path = dir.filePath(name);
+    appl.SaveToFile(path.toStdString());
+    return path;
+}
+
+QAction* Action(const TMainWindow& window, const char* name)
+{
+    return window.findChild<QAction*>(QString::fromLatin1(name));
+}
+
+void Drop(TMainWindow& window, const QList<QUrl>& urls)
+{
+    QMimeData data;
+    data.setUrls(urls);
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&window, &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&window, &drop);
+    QVERIFY(drop.isAccepted());
+    // The file opens once the drop has been released.
+    QCoreApplication::processEvents();
+}
+
+} // namespace
+
+class DocumentCommandsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        PrepareOfflineFirstStart();
+        interaction_ = InstallScriptedInteraction();
+    }
+
+    void cleanup()
+    {
+        RemoveScriptedInteraction(interaction_);
+    }
+
+    void menuOpensAndHistoryFollows()
+    {
+        const QString a = WriteApplication(dir_, "A.idt", "A");
+        const QString b = WriteApplication(dir_, "B.idt", "B");
+        TMainWindow window;
+        window.show();
+        std::deque<std::string> choices{a.toStdString(), b.toStdString()};
+        window.Documents().Hooks.chooseFileToOpen = [&](const std::string&) -> std::optional<std::string> {
+            std::string next = choices.front();
+            choices.pop_front();
+            return next;
+        };
+
+        QAction* history1 = Action(window, "miHistory1");
+        QVERIFY(!Action(window, "miHistoryLine")->isVisible());
+        QVERIFY(!history1->isVisible());
+        Action(window, "miOpen")->trigger();
+        QCOMPARE(window.DocumentKind(), 2);
+        QCOMPARE(window.windowTitle(), QStringLiteral("VEXAdevelop - ") + a);
+        Action(window, "sbOpen")->trigger();
+        QCOMPARE(window.windowTitle(), QStringLiteral("VEXAdevelop - ") + b);
+        QCOMPARE(window.History(), QStringList{a});
+        QVERIFY(Action(window, "miHistoryLine")->isVisible());
+        QVERIFY(history1->isVisible());
+        QVERIFY(!Action(window, "miHistory2")->isVisible());
+        QVERIFY(history1->text().startsWith(QStringLiteral("&1 ")));
+        QCOMPARE(history1->statusTip(), a);
+        QCOMPARE(ToolPaths.filePath, dir_.path() + QLatin1Char('/'));
+
+        history1->trigger();
+        QCOMPARE(window.windowTitle(), QStringLiteral("VEXAdevelop - ") + a);
+        QCOMPARE(window.History(), QStringList{b});
+        QVERIFY(interaction_->shown.empty());
+    }
+
+    void codeManagerWorksOnTheKnownCodes()
+    {
+        TMainWindow window;
+        window.show();
+        KnownAppCodes.Clear();
+        KnownAppCodes.Add("ALPHA");
+        KnownAppCodes.Add("BETA");
+
+        // Cancel: the known codes stay as they were and nothing is said.
+        int listed = -1;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<TAppCodesDlg*>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            listed = static_cast<int>(dialog->Codes().Count());
+            dialog->AddCode("GAMMA");
+            dialog->reject();
+        });
+        Action(window, "miAppCodes")->trigger();
+        QCOMPARE(listed, 2);
+        QCOMPARE(static_cast<int>(KnownAppCodes.Count()), 2);
+        QVERIFY(interaction_->shown.empty());
+
+        // OK: the file is written, the known codes follow, and the user learns
+        // that the link sees them after a restart.
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<TAppCodesDlg*>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            dialog->AddCode("GAMMA");
+            dialog->btnOkClick();
+        });
+        Action(window, "miAppCodes")->trigger();
+        QCOMPARE(static_cast<int>(KnownAppCodes.Count()), 3);
+        QVERIFY(KnownAppCodes.Contains("GAMMA"));
+        QCOMPARE(interaction_->shown.size(), size_t{1});
+        QCOMPARE(interaction_->shown[0].text, std::string(CodesAfterRestartText));
+        QVERIFY(QFile::exists(QString::fromStdString(AppCodesFolder()) + QStringLiteral("/AppCodes.ini")));
+        KnownAppCodes.Clear();
+    }
+
+    void saveButtonAndFileMenuFollowTheApplication()
+    {
+        TMainWindow window;
+        window.show();
+        QAction* save = Action(window, "sbSave");
+        QVERIFY(!save->isEnabled());
+        window.FileMenuClick();
+        QVERIFY(!Action(window, "miSave")->isEnabled());
+        QVERIFY(!Action(window, "miSaveAs")->isEnabled());
+
+        window.ApplInfo().AddModule(TModuleId(mtHVQ << 8));
+        QVERIFY(window.UpdateSaveButton(false));
+        QVERIFY(save->isEnabled());
+        window.FileMenuClick();
+        QVERIFY(Action(window, "miSave")->isEnabled());
+
+        const QString target = dir_.filePath("saved.idt");
+        window.Documents().Hooks.chooseFileToSave = [&](TSaveDialogState&) -> std::optional<std::string> {
+            return target.toStdString();
+        };
+        save->trigger();
+        QCOMPARE(window.DocumentKind(), 2);
+        QCOMPARE(window.windowTitle(), QStringLiteral("VEXAdevelop - ") + target);
+        QVERIFY(!save->isEnabled());
+        QVERIFY(QFileInfo::exists(target));
+    }
+
+    void droppedFileOpensOnlyTheFirst()
+    {
+        const QString first = WriteApplication(dir_, "dropped1.idt", "First");
+        const QString second = WriteApplication(dir_, "dropped2.idt", "Second");
+        TMainWindow window;
+        window.show();
+        Drop(window, {QUrl(QStringLiteral("https://example.org/x.idt")), QUrl::fromLocalFile(first),
+                      QUrl::fromLocalFile(second)});
+        QCOMPARE(window.windowTitle(), QStringLiteral("VEXAdevelop - ") + first);
+        QCOMPARE(window.ApplInfo().Description, std::string("First"));
+
+        Drop(window, {QUrl::fromLocalFile(dir_.filePath("gone.idt"))});
+        QCOMPARE(window.windowTitle(), QStringLiteral("VEXAdevelop - ") + first);
+        QCOMPARE(interaction_->shown.size(), size_t(1));
+        QCOMPARE(QString::fromStdString(interaction_->shown[0].text),
+                 QStringLiteral("Cannot find file: ") + dir_.filePath("gone.idt"));
+        QCOMPARE(interaction_->shown[0].kind, mkError);
+    }
+
+    void commandLineOpensAFileOnStartAndExitKeepsItInTheHistory()
+    {
+        const QString path = WriteApplication(dir_, "My Plant.idt", "Plant");
+        const QString before = WriteApplication(dir_, "before.idt", "Before");
+        WriteHistory({before});
+        {
+            TProgramBody program({path.split(QLatin1Char(' ')), {}});
+            program.Start();
+            TMainWindow* window = program.MainWindow();
+            QCOMPARE(window->DocumentKind(), 2);
+            QCOMPARE(window->windowTitle(), QStringLiteral("VEXAdevelop - ") + path);
+            QCOMPARE(window->ApplInfo().Description, std::string("Plant"));
+            QCOMPARE(window->History(), QStringList{before});
+            program.Finish();
+        }
+        CloseSettingsStore();
+        QCOMPARE(ReadHistory(), (QStringList{path, before}));
+    }
+
+    void closingAsksToSaveChanges()
+    {
+        TMainWindow window;
+        window.show();
+        window.ApplInfo().AddModule(TModuleId(mtHVQ << 8));
+        window.UpdateSaveButton(false);
+
+        interaction_->answers = {mrCancel};
+        QVERIFY(!window.close());
+        QVERIFY(window.isVisible());
+        QVERIFY(!window.Closing());
+        QCOMPARE(interaction_->shown.size(), size_t(1));
+        QCOMPARE(interaction_->shown[0].text,
+                 std::string("Your changes are not saved. Do you want to save your changes to \"NoName.idt\"?"));
+        QCOMPARE(interaction_->shown[0].kind, mkConfirmation);
+        QCOMPARE(interaction_->shown[0].buttons, unsigned(mbYes | mbNo | mbCancel));
+
+        interaction_->answers = {mrNo};
+        QVERIFY(window.close());
+        QCOMPARE(interaction_->shown.size(), size_t(2));
+    }
+
+    void hourglassEndsWhenAnOpenFails()
+    {
+        QFile corrupt(dir_.filePath("corrupt.idt"));
+        QVERIFY(corrupt.open(QIODevice::WriteOnly));
+        corrupt.write(QByteArray(64, '\x07'));
+        corrupt.close();
+        TMainWindow window;
+        window.show();
+        QtUserInteraction qtUser;
+        InstallUserInteraction(&qtUser);
+        bool failed = false;
+        try {
+            window.OpenFile(corrupt.fileName());
+        } catch (const std::exception&) {
+            failed = true;
+        }
+        InstallUserInteraction(interaction_.get());
+        QVERIFY(failed);
+        QCOMPARE(qtUser.BusyDepth(), 0);
+        QVERIFY(!QApplication::overrideCursor());
+        QCOMPARE(window.DocumentKind(), 0);
+    }
+
+private:
+    QTemporaryDir dir_;
+    std::unique_ptr<ScriptedInteraction> interaction_;
+};
+
+VEXA_TOOL_TEST_MAIN(DocumentCommandsTest)
+#include "DocumentCommandsTest.moc"
