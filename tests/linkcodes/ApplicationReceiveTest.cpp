@@ -84,9 +84,6 @@ protected:
                          Sample{ctSSC, 0}}) {
             auto channel = std::make_unique<TChannel>(s.Kind);
             FillSampleChannel(*channel, s.Kind, s.Number);
-            // A DOUT's MultiState does not travel in its channel message.
-            if (s.Kind == ctDOUT)
-                channel->MultiState = false;
             original.AddChannel(std::move(channel));
         }
         original.Description = "Kran Süd";

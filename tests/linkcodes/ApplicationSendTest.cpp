@@ -26,6 +26,7 @@
 #include "model/ProtocolErrors.h"
 #include "model/Version.h"
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <set>
@@ -108,8 +109,6 @@ protected:
         for (Sample s : {Sample{ctVIN, 1}, Sample{ctDOUT, 4}, Sample{ctECNT, 0}, Sample{ctMEM, 2}}) {
             auto channel = std::make_unique<TChannel>(s.Kind);
             FillSampleChannel(*channel, s.Kind, s.Number);
-            if (s.Kind == ctDOUT)
-                channel->MultiState = false;
             if (s.Kind == ctECNT || s.Kind == ctMEM)
                 channel->StoreValue = true;
             if (s.Kind == ctECNT)
@@ -138,6 +137,16 @@ protected:
         AnswerIdentity();
         application.Controls.clear();
         appl.Sent = false;
+    }
+
+    // The master holds an application of that description and version.
+    void HoldApplication(const std::string& description, TVersion version)
+    {
+        ASSERT_EQ(application.ApplInfoData.size(), 376u);
+        std::fill(application.ApplInfoData.begin() + 16, application.ApplInfoData.begin() + 36, 0);
+        std::copy(description.begin(), description.end(), application.ApplInfoData.begin() + 16);
+        application.ApplInfoData[36] = uint8_t(version.Major());
+        application.ApplInfoData[37] = uint8_t(version.Minor());
     }
 
     std::string Failure(const std::function<void()>& fn)
@@ -232,10 +241,14 @@ TEST_F(ApplicationSendTest, HeldApplicationRaisesTheRightQuestion)
          "The current application in VEXAdevelop has a different description, \"Bagger\", than the application "
          "loaded in your VEXA system, \"Kran Nord\". Do you want to continue?"},
     };
+    // The questions compare the application being sent, also without a
+    // current document.
+    SetCurrentApplInfo(nullptr);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Description + " " + c.Version.GetText());
-        current.Description = c.Description;
-        current.Version = c.Version;
+        HoldApplication("Kran Nord", TVersion(3, 1));
+        appl.Description = c.Description;
+        appl.Version = c.Version;
         user.boxes.clear();
         application.Controls.clear();
         std::vector<std::string> messages;
@@ -256,6 +269,7 @@ TEST_F(ApplicationSendTest, HeldApplicationRaisesTheRightQuestion)
         EXPECT_TRUE(application.Controls.empty());
         user.boxes.clear();
         user.answers = {mrYes};
+        HoldApplication("Kran Nord", TVersion(3, 1));
         EXPECT_EQ(Send(options), "(nothing raised)");
         EXPECT_EQ(user.boxes.size(), 1u);
     }
@@ -419,7 +433,6 @@ TEST_F(ApplicationSendTest, SmallMasterTakesTheShortInfoAndNoClock)
     small.AddModule(MakeModuleId(mtWYK2, 0))->Name1 = "Klein";
     auto output = std::make_unique<TChannel>(ctDOUT);
     FillSampleChannel(*output, ctDOUT, 4);
-    output->MultiState = false;
     small.AddChannel(std::move(output));
     small.Description = "Kran Nord";
     small.AllowFunctionTab = true;

@@ -72,10 +72,6 @@ TEST_F(ChannelTransferTest, ChannelsOfEveryKindReadBackAndVerifyEqual)
             continue;
         TChannel sent;
         FillSampleChannel(sent, kind);
-        // A DOUT's MultiState does not travel in its channel message: a
-        // receiver knows of its first state only.
-        if (kind == ctDOUT)
-            sent.MultiState = false;
         SendChannelToMaster(*link, sent, progress);
         SendChannelAdjustables(*link, sent, progress);
         functions += FunctionStateCount(sent);

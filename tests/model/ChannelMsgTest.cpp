@@ -160,7 +160,7 @@ TEST(ChannelMsgBytes, DataLengthEndsAtTheLastField)
 {
     struct Case { uint8_t kind; uint16_t length; };
     const Case cases[] = {{ctCOUT, 202}, {ctPWM, 202}, {ctSSC, 184}, {ctMDGN, 76}, {ctDFIN, 56}, {ctEPOS, 56},
-                          {ctPCNT, 56},  {ctVIN, 114}, {ctFIN, 106}, {ctIAC, 92},  {ctPID, 88},  {ctDOUT, 74},
+                          {ctPCNT, 56},  {ctVIN, 114}, {ctFIN, 106}, {ctIAC, 92},  {ctPID, 88},  {ctDOUT, 80},
                           {ctEGAS, 102}, {ctFP, 100},  {ctJAIN, 130}, {ctJGAS, 78}, {ctELD, 58}, {ctILC, 76},
                           {ctJDIN, 76},  {ctJDGN, 60}, {ctMSC, 60},  {ctJAOUT, 92}, {ctJDOUT, 74}, {ctSMSIN, 300}};
     for (const Case& c : cases) {
