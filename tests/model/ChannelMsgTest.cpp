@@ -198,6 +198,23 @@ TEST(ChannelMsgBytes, CoutModeBlocksAndLimits)
         EXPECT_EQ(msg.GetSmallInt(static_cast<uint16_t>(178 + 2 * i)), ch.CurrentTable[order[i]]) << i;
 }
 
+TEST(ChannelMsgBytes, DoutCarriesMultiStateAndTheStateSelectionChannel)
+{
+    TChannel dout(ctDOUT);
+    dout.MultiState = true;
+    dout.ChannelRef2 = 0x1E000001;
+    dout.CurrentTable[CurrentTableIndex::DoutHoldValue] = 0x0123;
+    const TIDPMsg msg = CreateChannelMsg(dout);
+    EXPECT_EQ(msg.GetWord(72), 0x0123);
+    EXPECT_EQ(msg.GetWord(74), 1) << "flag word";
+    EXPECT_EQ(msg.GetLongInt(76), 0x1E000001);
+    EXPECT_EQ(msg.GetDataLength(), 80);
+    auto received = FreshLike(dout);
+    ReadChannelMsg(*received, msg);
+    EXPECT_TRUE(received->MultiState);
+    EXPECT_EQ(received->ChannelRef2, dout.ChannelRef2);
+}
+
 TEST(ChannelMsgBytes, FlagWordHoldsTheValueAndReadsBackItsLowByte)
 {
     TChannel din(ctDIN);
