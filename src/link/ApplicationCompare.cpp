@@ -23,7 +23,7 @@ const TIDPMsg& CompareApplicationWithMaster(TComInterface& link, const TApplInfo
         reply = &SendWithCode(link, msg, ReplyTimeout, true);
         // A refused code (or none given) is no application info to compare.
         if (reply->GetCommand() != cmdApplInfo && reply->GetCommand() != cmdApplInfoShort)
-            throw ECommError("Invalid data");
+            RaiseRefusal(*reply);
     }
     if (ConnectedIdpVersion < TVersion(4, 4))
         return *reply;
@@ -31,7 +31,7 @@ const TIDPMsg& CompareApplicationWithMaster(TComInterface& link, const TApplInfo
     reply->GetByte(37);
     const std::string heldDescription = HeldDescription(*reply);
     const TVersion heldVersion = HeldVersion(*reply);
-    if (heldDescription != appl.Description)
+    if (heldDescription != HeldFormOfDescription(appl.Description))
         ConfirmOrCancel(appl, DifferentDescriptionQuestion(appl.Description, heldDescription));
     else if (heldVersion != appl.Version)
         ConfirmOrCancel(appl, DifferentVersionQuestion(appl.Version, heldVersion));

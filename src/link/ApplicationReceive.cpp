@@ -3,6 +3,7 @@
 #include "link/ChannelTransfer.h"
 #include "link/ComInterface.h"
 #include "link/CommProgress.h"
+#include "link/HeldApplication.h"
 #include "link/IdentifyMaster.h"
 #include "link/ModuleTransfer.h"
 #include "link/SendWithCode.h"
@@ -19,6 +20,7 @@
 #include "model/IDPCommands.h"
 #include "model/IDPMsg.h"
 #include "model/Module.h"
+#include "model/ModuleTypes.h"
 #include "model/ProtocolErrors.h"
 #include "model/Version.h"
 
@@ -41,6 +43,9 @@ constexpr const char* PcntRefusedText = "Application contains at least one chann
                                         "is not supported. Please use VEXAdevelop 2.04.";
 constexpr const char* OldEgasRefusedText = "Cannot get old applications with E-Gas.";
 
+// The comment's slot in the application info.
+constexpr size_t CommentSlot = 256;
+
 bool CodeProtocol() { return ConnectedIdpVersion >= TVersion(6, 0); }
 
 // A list request: from protocol 6.00 it carries the code (the user is asked
@@ -60,7 +65,7 @@ const TIDPMsg& RequestChannelList(TComInterface& link)
 {
     const TIDPMsg& reply = RequestList(link, cmdGetChannelList, cmdChannelList);
     if (IsErrorReply(reply, peInvalidApplicationCode))
-        throw EAppCodeError("Invalid application code.");
+        throw EAppCodeError(InvalidApplicationCodeText);
     if (reply.GetCommand() != cmdChannelList)
         throw EGetError(ChannelListErrorText);
     return reply;
@@ -207,7 +212,10 @@ void ReceiveStoredValue(TComInterface& link, TChannel& channel)
     const TIDPMsg& reply = link.SendAndWaitOrRaise(msg, -1, ReplyTimeout, true);
     if (reply.GetCommand() == cmdError)
         return;
-    channel.MeasuredValue = reply.GetInt24(codeProtocol ? 12 : 10);
+    // The whole value must be there before either part is taken.
+    const int32_t value = reply.GetInt24(codeProtocol ? 12 : 10);
+    channel.MeasuredInt = static_cast<int16_t>(reply.GetWord(10));
+    channel.MeasuredValue = value;
 }
 
 void ReceiveInto(TComInterface& link, TApplInfo& appl, TCommProgress& progress, bool verifyMode,
@@ -249,8 +257,9 @@ void ReceiveInto(TComInterface& link, TApplInfo& appl, TCommProgress& progress, 
     if (moduleListLength > 1)
         for (uint16_t pos = 0; pos + 1 < moduleListLength; pos += 2) {
             const auto id = static_cast<TModuleId>(modules.GetWord(pos));
-            // A module listed twice would be read twice and kept twice.
-            if (appl.FindModule(id))
+            // A module of a type we do not know, or listed twice (it would be
+            // read twice and kept twice), makes the list unusable.
+            if (size_t(id >> 8) >= ModuleTypeCount || appl.FindModule(id))
                 throw EGetError(ModuleListErrorText);
             appl.AddModule(std::make_unique<TModule>(id));
         }
@@ -269,6 +278,10 @@ void ReceiveInto(TComInterface& link, TApplInfo& appl, TCommProgress& progress, 
         const bool oldMaster = !CodeProtocol();
         for (uint16_t pos = 0; pos + 3 < channels.GetDataLength(); pos += 4) {
             const uint8_t kind = channels.GetByte(pos + 3);
+            // A kind or module type we do not know could be neither shown nor
+            // saved.
+            if (kind >= ChannelKindCount || channels.GetByte(pos + 2) >= ModuleTypeCount)
+                throw EGetError(ChannelListErrorText);
             if (kind == ctDFIN)
                 throw EGetError(DfinRefusedText);
             if (kind == ctPCNT)
@@ -366,11 +379,14 @@ bool VerifyApplication(const TApplInfo& sent, const TApplInfo& readBack)
     auto fail = [](const char* field) { throw EVerifyError(std::string("Verify error, application: ") + field); };
     if (sent.CodeTransform != readBack.CodeTransform)
         fail("Application code");
-    if (sent.Description != readBack.Description)
+    // The texts as the application info carries them; the short form of a
+    // small master has no comment.
+    if (HeldFormOfDescription(sent.Description) != readBack.Description)
         fail("Description");
     if (sent.Version.GetNumber() != readBack.Version.GetNumber())
         fail("Version");
-    if (sent.Comment != readBack.Comment)
+    const bool commentTravels = sent.GetMasterType() != mtWYK2;
+    if ((commentTravels ? OemSlotText(sent.Comment, CommentSlot) : std::string()) != readBack.Comment)
         fail("Comment");
     if (sent.Language1 != readBack.Language1)
         fail("Language 1");

@@ -23,6 +23,7 @@
 #include "platform/protect/StartupKey.h"
 
 #include <memory>
+#include <set>
 
 namespace vexa {
 
@@ -62,6 +63,7 @@ private:
         const bool flash = sub == ControlInitiate || sub == ControlChecksum || sub == ControlRewriteAdjustables;
         link_.SendAndWaitOrRaise(msg, cmdAck, flash ? FlashTimeout : ReplyTimeout, true);
     }
+    void CheckSendable() const;
     void CompareWithHeld();
     void ImportDefaults();
     void ReadStoredValues();
@@ -73,6 +75,10 @@ private:
     TCommProgress& progress_;
     TApplicationSendOptions o_;
     uint8_t masterType_ = 0;
+    // The channels whose stored value was read from the master (step 6): with
+    // KeepStoredValues only these are written back, so a value that could not
+    // be read is left as the master holds it.
+    std::set<TChannelId> keptValues_;
 };
 
 void PutText(TIDPMsg& msg, uint16_t pos, size_t width, const std::string& utf8)
@@ -86,25 +92,35 @@ void PutText(TIDPMsg& msg, uint16_t pos, size_t width, const std::string& utf8)
 
 bool IsStoring(uint8_t kind) { return kind == ctECNT || kind == ctHCNT || kind == ctMEM || kind == ctSMSOUT; }
 
+// Everything that could stop the send for the application's own sake is
+// found before the master is touched: a master is never left half-written.
+void TSendRun::CheckSendable() const
+{
+    for (const auto& module : appl_.Modules())
+        CheckModuleSendable(*module);
+    for (const auto& channel : appl_.Channels())
+        CheckChannelFitsMessages(*channel);
+}
+
+// The questions compare the application being sent with the one the master holds.
 void TSendRun::CompareWithHeld()
 {
     TIDPMsg msg(cmdGetApplInfo);
     msg.SetDataLength(16);
     const TIDPMsg& reply = SendWithCode(link_, msg, ReplyTimeout, true);
     if (reply.GetCommand() != cmdApplInfo && reply.GetCommand() != cmdApplInfoShort)
-        throw ECommError("Invalid data");
+        RaiseRefusal(reply);
     // Everything the questions look at must be there.
     reply.GetByte(37);
     const std::string heldDescription = HeldDescription(reply);
     const TVersion heldVersion = HeldVersion(reply);
-    const TApplInfo* current = CurrentApplInfo();
-    if (o_.NoQuestions || current == nullptr)
+    if (o_.NoQuestions)
         return;
-    if (heldDescription == current->Description) {
-        if (current->Version < heldVersion)
-            ConfirmOrCancel(appl_, LowerVersionQuestion(current->Version, heldVersion));
+    if (heldDescription == HeldFormOfDescription(appl_.Description)) {
+        if (appl_.Version < heldVersion)
+            ConfirmOrCancel(appl_, LowerVersionQuestion(appl_.Version, heldVersion));
     } else {
-        ConfirmOrCancel(appl_, DifferentDescriptionQuestion(current->Description, heldDescription));
+        ConfirmOrCancel(appl_, DifferentDescriptionQuestion(appl_.Description, heldDescription));
     }
 }
 
@@ -171,6 +187,7 @@ void TSendRun::ReadStoredValues()
                 continue;
             channel->MeasuredInt = reply.GetSmallInt(10);
             channel->MeasuredValue = reply.GetInt24(12);
+            keptValues_.insert(channel->GetId());
         } catch (const EOperationCancelled&) {
             throw;
         } catch (const std::exception&) {
@@ -215,13 +232,15 @@ void TSendRun::SendStoredValues()
         const uint8_t kind = channel->Kind;
         const bool sends = kind == ctHCNT || ((kind == ctECNT || kind == ctMEM || kind == ctSMSOUT) &&
                                               channel->StoreValue);
-        if (!sends)
+        if (!sends || (o_.KeepStoredValues && !keptValues_.count(channel->GetId())))
             continue;
         TIDPMsg msg(cmdSetValue);
         msg.SetDataLength(24);
         msg.SetLongInt(16, channel->GetId());
         msg.SetLongInt(20, static_cast<int32_t>(RoundHalfEven(channel->GetMeasuredValue() * 256.0)));
-        SendWithCode(link_, msg, ReplyTimeout, true);
+        const TIDPMsg& reply = SendWithCode(link_, msg, ReplyTimeout, true);
+        if (reply.GetCommand() != cmdAck)
+            RaiseRefusal(reply);
     }
 }
 
@@ -234,6 +253,7 @@ void TSendRun::Run()
     auto verifyTarget = std::make_unique<TApplInfo>();
     progress_.CheckAborted();
     progress_.SetOperation(o_.Caption.empty() ? "Sending application..." : o_.Caption, true);
+    CheckSendable();
 
     Step("Checking compatibility...");
     int masterType = appl_.GetMasterType();
@@ -307,9 +327,15 @@ void TSendRun::Run()
     Caption("Sending application...", true);
     try {
         VerifyApplication(appl_, *verifyTarget);
-    } catch (const EVerifyError&) {
+    } catch (const EVerifyError& difference) {
         progress_.SetMessage("Reset master");
-        Control(ControlResetMaster);
+        try {
+            Control(ControlResetMaster);
+        } catch (const Exception& resetFailure) {
+            // The difference is what went wrong; the failed reset is added to it.
+            throw EVerifyError(difference.Message() + "\nReset master: " + resetFailure.Message(),
+                               difference.HelpContext());
+        }
         throw;
     }
     progress_.CheckAborted();

@@ -103,6 +103,22 @@ bool HasAdjustablesToSend(const TChannel& channel)
 
 } // namespace
 
+void CheckChannelFitsMessages(const TChannel& channel)
+{
+    try {
+        CreateChannelMsg(channel);
+        const int states = FunctionStateCount(channel);
+        for (int state = 0; state < states; ++state)
+            CreateChannelFunctionMsg(channel, state);
+        if (HasAdjustables(channel.Kind))
+            CreateAdjustablesMsg(channel);
+    } catch (const ECommError&) {
+        throw ESendError("The object lists of channel \"" + channel.GetDisplayName() + "\" (" +
+                         channel.GetLocationText() +
+                         ") do not fit in one message. Please remove objects from the channel.");
+    }
+}
+
 void SendChannelToMaster(TComInterface& link, TChannel& channel, TCommProgress& progress)
 {
     if (IsJ1939Output(channel.Kind))

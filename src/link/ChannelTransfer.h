@@ -20,6 +20,12 @@ class TCommProgress;
 // EOperationCancelled.
 void SendChannelToMaster(TComInterface& link, TChannel& channel, TCommProgress& progress);
 
+// Builds every message SendChannelToMaster and SendChannelAdjustables would
+// send for channel and raises ESendError "The object lists of channel
+// "<display name>" (<location>) do not fit in one message. Please remove
+// objects from the channel." when one of them does not fit. Sends nothing.
+void CheckChannelFitsMessages(const TChannel& channel);
+
 // Sends cmdAdjustables when the channel has adjustable values to send: VIN,
 // FIN, FP and SMSIN with Adjustable[0] set, COUT and PWM when IsAdjustable().
 // Other channels send nothing. Raises ECommError or EOperationCancelled.

@@ -94,6 +94,9 @@ void TComInterface::ConnectPort()
     connect(port_.get(), &TLinkPort::TimerExpired, this, &TComInterface::TimerExpired);
     connect(port_.get(), &TLinkPort::LineError, this, &TComInterface::LineError);
     connect(port_.get(), &TLinkPort::OpenChanged, this, &TComInterface::PortOpenClose);
+    // The port closed because its device went away: say so where the link's
+    // state shows.
+    connect(port_.get(), &TLinkPort::Gone, this, [this] { emit OnStatus(QStringLiteral("Port is missing")); });
 }
 
 void TComInterface::DisconnectEvents()

@@ -17,6 +17,8 @@ constexpr const char* AbortedText = "Transmission aborted";
 constexpr int NoButtonIndex = 1;
 constexpr const char* Loaded = ", than the application loaded in your VEXA system, ";
 constexpr const char* GoOn = ". Do you want to continue?";
+// The description's slot in the application info.
+constexpr size_t DescriptionSlot = 20;
 
 } // namespace
 
@@ -33,6 +35,11 @@ std::string HeldDescription(const TIDPMsg& reply)
 }
 
 TVersion HeldVersion(const TIDPMsg& reply) { return TVersion(reply.GetByte(36), reply.GetByte(37)); }
+
+std::string HeldFormOfDescription(const std::string& description)
+{
+    return OemSlotText(description, DescriptionSlot);
+}
 
 std::string LowerVersionQuestion(const TVersion& current, const TVersion& held)
 {

@@ -12,6 +12,9 @@ class TVersion;
 // The description (text at 16) and version (36, 37) of an application-info reply.
 std::string HeldDescription(const TIDPMsg& reply);
 TVersion HeldVersion(const TIDPMsg& reply);
+// A description as the master holds it once sent (code page 850, cut to its
+// slot), for comparing with HeldDescription.
+std::string HeldFormOfDescription(const std::string& description);
 
 // The question texts; the descriptions are shown in double quotes.
 std::string LowerVersionQuestion(const TVersion& current, const TVersion& held);

@@ -69,6 +69,9 @@ signals:
     void LineBreak();
     void DsrChanged(bool on);
     void OpenChanged(bool open);
+    // The device went away (an adapter unplugged, the line hung up): the port
+    // has been closed (OpenChanged came first).
+    void Gone();
 };
 
 } // namespace vexa

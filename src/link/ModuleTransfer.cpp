@@ -13,6 +13,8 @@
 #include "model/ProtocolErrors.h"
 #include "model/Version.h"
 
+#include <string>
+
 namespace vexa {
 
 namespace {
@@ -89,8 +91,21 @@ void ReceiveModuleFromMaster(TComInterface& link, TModule& module, TCommProgress
         ReceiveFmiTexts(link, module, progress);
 }
 
+void CheckModuleSendable(const TModule& module)
+{
+    // The master keeps the VIN difference in 24 bits: a larger value would
+    // come back as another.
+    constexpr int32_t VinDiffMin = -(1 << 23);
+    constexpr int32_t VinDiffMax = (1 << 23) - 1;
+    if (module.ModuleType == mtWYK2 && module.VinDiffEnabled &&
+        (module.VinDiff < VinDiffMin || module.VinDiff > VinDiffMax))
+        throw ESendError("The VIN diff of module " + module.GetCaption() + " is out of range: it must lie between " +
+                         std::to_string(VinDiffMin) + " and " + std::to_string(VinDiffMax) + ".");
+}
+
 void SendModuleToMaster(TComInterface& link, const TModule& module, TCommProgress& progress)
 {
+    CheckModuleSendable(module);
     progress.CheckAborted();
     TIDPMsg msg;
     module.PutToMsg(msg);

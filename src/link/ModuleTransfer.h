@@ -20,8 +20,15 @@ class TModule;
 // failure stays in the module.
 void ReceiveModuleFromMaster(TComInterface& link, TModule& module, TCommProgress& progress);
 
+// Raises ESendError when a property of module cannot travel as it is: a WYK2
+// module's VinDiff (while VinDiffEnabled) must fit the signed 24 bits the
+// master keeps ("The VIN diff of module <caption> is out of range: it must lie
+// between -8388608 and 8388607."). Sends nothing.
+void CheckModuleSendable(const TModule& module);
+
 // Sends module (cmdModule, and for GJF2 and HZ2 the FMI texts of both
-// languages), each acknowledged. Raises ECommError or EOperationCancelled.
+// languages), each acknowledged, after CheckModuleSendable. Raises
+// ESendError, ECommError or EOperationCancelled.
 void SendModuleToMaster(TComInterface& link, const TModule& module, TCommProgress& progress);
 
 } // namespace vexa

@@ -4,6 +4,7 @@
 #include "model/AppCodeEntry.h"
 #include "model/AppCodeList.h"
 #include "model/AppCodeTable.h"
+#include "model/Exceptions.h"
 #include "model/IDPCommands.h"
 #include "model/MessageBoxTypes.h"
 #include "model/ProtocolErrors.h"
@@ -28,6 +29,15 @@ bool IsWrongCode(const TIDPMsg* reply)
 bool IsErrorReply(const TIDPMsg& reply, uint16_t code)
 {
     return reply.GetCommand() == cmdError && reply.GetDataLength() >= 2 && reply.GetWord(0) == code;
+}
+
+void RaiseRefusal(const TIDPMsg& reply)
+{
+    if (IsErrorReply(reply, peInvalidApplicationCode))
+        throw EAppCodeError(InvalidApplicationCodeText);
+    if (reply.GetCommand() == cmdError && reply.GetDataLength() >= 1)
+        throw ECommError(ProtocolErrorText(reply.GetByte(0) != 0 ? int(reply.GetByte(0)) : int(peInvalidData)));
+    throw ECommError(ProtocolErrorText(peInvalidData));
 }
 
 const TIDPMsg& SendWithCode(TComInterface& link, TIDPMsg& msg, uint32_t extraTimeout, bool askForCode)

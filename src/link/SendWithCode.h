@@ -12,6 +12,9 @@ namespace vexa {
 
 class TComInterface;
 
+// The failure of a request whose application code the master refused.
+inline constexpr const char* InvalidApplicationCodeText = "Invalid application code.";
+
 // Sends msg with the current code of AppCodeTable. When the master refuses the
 // code, the slots of the table are tried in order (the first accepted one becomes
 // the current code); when none is accepted and askForCode is set, the user is
@@ -26,5 +29,12 @@ const TIDPMsg& SendWithCode(TComInterface& link, TIDPMsg& msg, uint32_t extraTim
 
 // True for an error reply with the protocol error code.
 bool IsErrorReply(const TIDPMsg& reply, uint16_t code);
+
+// Raises the failure that a reply other than the one expected stands for:
+// EAppCodeError "Invalid application code." for a refused code, ECommError
+// with the protocol error text of any other error reply (NoResponseReply()
+// gives "No response from VEXA system"), ECommError "Invalid data" for any
+// other command.
+[[noreturn]] void RaiseRefusal(const TIDPMsg& reply);
 
 } // namespace vexa

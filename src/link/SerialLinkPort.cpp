@@ -7,6 +7,7 @@
 
 #include <chrono>
 
+#include <poll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -126,8 +127,15 @@ bool TSerialLinkPort::WriteSlowly(std::span<const uint8_t> bytes, int gapMicrose
     }
     if (ok && port_.bytesToWrite() > 0 && !port_.waitForBytesWritten(1000))
         ok = false;
-    if (!ok)
+    if (!ok) {
         errorText = port_.errorString();
+        // Written to a line that has gone: it is closed now, which ends the
+        // request that was being sent.
+        if (DeviceGone()) {
+            Close();
+            emit Gone();
+        }
+    }
     if (written > 0)
         emit BytesWritten(written);
     return ok;
@@ -192,11 +200,47 @@ void TSerialLinkPort::OnPortError(QSerialPort::SerialPortError error)
     case QSerialPort::ResourceError:
         // The device went away (unplugged): the port is no longer usable.
         port_.clearError();
-        Close();
+        LoseDevice();
+        break;
+    case QSerialPort::ReadError:
+    case QSerialPort::WriteError:
+        // A hung-up line reads as end of file, over and over.
+        port_.clearError();
+        if (DeviceGone())
+            LoseDevice();
         break;
     default:
         break;
     }
+}
+
+bool TSerialLinkPort::DeviceGone() const
+{
+    if (!port_.isOpen())
+        return false;
+    pollfd line{static_cast<int>(port_.handle()), POLLIN, 0};
+    if (::poll(&line, 1, 0) < 0)
+        return false;
+    return (line.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
+}
+
+void TSerialLinkPort::LoseDevice()
+{
+    if (losing_)
+        return;
+    losing_ = true;
+    // Not closed inside the port's own notice: the close frees what is
+    // reporting the error.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            losing_ = false;
+            if (!port_.isOpen())
+                return;
+            Close();
+            emit Gone();
+        },
+        Qt::QueuedConnection);
 }
 
 bool TSerialLinkPort::ReadLineCounts(TLineCounts& counts) const

@@ -3,6 +3,8 @@
 // framing nor parity errors nor breaks, nor changes of the modem lines, so while
 // the port is open the driver's error and break counters (TIOCGICOUNT) and the
 // DSR line (QSerialPort::pinoutSignals) are polled where the device keeps them.
+// A device that hangs up or goes away (end of file on the line) closes the
+// port at once instead of being read again and again.
 
 #include "link/LinkPort.h"
 
@@ -49,6 +51,11 @@ private:
     };
 
     void OnPortError(QSerialPort::SerialPortError error);
+    // The device has hung up or gone (it keeps reporting itself readable with
+    // nothing to read).
+    bool DeviceGone() const;
+    // Closes the port once the current notice is over, then reports it gone.
+    void LoseDevice();
     void PollLine();
     void PollLineCounts();
     void PollModemLines();
@@ -64,6 +71,7 @@ private:
     bool watchesLines_ = false;
     TLineCounts counts_;
     bool dsr_ = false;
+    bool losing_ = false;
 };
 
 } // namespace vexa

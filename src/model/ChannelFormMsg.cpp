@@ -80,7 +80,7 @@ void CoutForm(TChannelMsgReader& r, TChannel& ch)
 void DoutForm(TChannelMsgReader& r, TChannel& ch, uint16_t idp)
 {
     if (idp >= Idp401) {
-        cl::Dout(r, ch);
+        cl::DoutTimes(r, ch);
         r.Lists(74, {oltActivating, oltBlocking, oltLocking});
     } else {
         r.U16(56, ch.DelayOn);

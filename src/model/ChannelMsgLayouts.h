@@ -180,7 +180,8 @@ template <class C, class Ch> void Cout(C& c, Ch& ch)
     Limits(c, ch, pos);
 }
 
-template <class C, class Ch> void Dout(C& c, Ch& ch)
+// The DOUT fields up to the hold value, as older masters' forms carry them too.
+template <class C, class Ch> void DoutTimes(C& c, Ch& ch)
 {
     c.U16(56, ch.DelayOn);
     c.U16(58, ch.DelayOff);
@@ -191,6 +192,13 @@ template <class C, class Ch> void Dout(C& c, Ch& ch)
     c.Flag(68, ch.PeakTimeOn);
     c.U16(70, ch.CurrentTable[cti::DoutPeakTime]);
     c.U16(72, ch.CurrentTable[cti::DoutHoldValue]);
+}
+
+template <class C, class Ch> void Dout(C& c, Ch& ch)
+{
+    DoutTimes(c, ch);
+    c.Flag(74, ch.MultiState);
+    c.Channel(76, ch.ChannelRef2);
 }
 
 template <class C, class Ch> void Egas(C& c, Ch& ch)

@@ -3,6 +3,7 @@
 #include "model/Channel.h"
 #include "model/ChannelFunctionMsg.h"
 #include "model/ChannelMsgLayouts.h"
+#include "model/Codepage.h"
 #include "model/Exceptions.h"
 #include "model/IDPMsg.h"
 
@@ -19,7 +20,7 @@ namespace {
     throw EVerifyError("Verify error, channel: " + channel.GetLocationText());
 }
 
-// One field of a channel message as a channel holds it (not cut to the wire).
+// One field of a channel message.
 struct TCarriedField {
     uint16_t Pos = 0;
     int64_t Number = 0;
@@ -29,15 +30,21 @@ struct TCarriedField {
 
 // Runs a channel's message layout and keeps every field it names, so that two
 // channels can be compared field by field with the very layout that carries
-// them.
+// them. For the sent channel (asTravelled) each text is taken as its slot
+// carries it, for the channel read back as it came.
 class TCarriedFieldCollector {
 public:
-    explicit TCarriedFieldCollector(const TChannel& channel) : channel_(channel) {}
+    TCarriedFieldCollector(const TChannel& channel, bool asTravelled) : channel_(channel), asTravelled_(asTravelled)
+    {
+    }
 
     bool Below(uint16_t) const { return false; }
     bool Reading() const { return false; }
 
-    void Text(uint16_t pos, uint16_t, const std::string& text) { Add(pos, 0, text); }
+    void Text(uint16_t pos, uint16_t slot, const std::string& text)
+    {
+        Add(pos, 0, asTravelled_ ? OemSlotText(text, slot) : text);
+    }
     template <class T> void U16(uint16_t pos, const T& value) { Add(pos, static_cast<int64_t>(value)); }
     template <class T> void I16(uint16_t pos, const T& value) { Add(pos, static_cast<int64_t>(value)); }
     template <class T> void I32(uint16_t pos, const T& value) { Add(pos, static_cast<int64_t>(value)); }
@@ -74,6 +81,7 @@ private:
     }
 
     const TChannel& channel_;
+    bool asTravelled_;
     std::vector<TCarriedField> fields_;
 };
 
@@ -95,6 +103,8 @@ bool Counts(const TChannel& ch, uint16_t pos)
         // Modes 1-3 (24 bytes a mode after mode 0 at 82).
         if (Within(pos, 106, 178)) return ch.MultiMode;
         return true;
+    case ctDOUT:
+        return pos != 76 || ch.MultiState;
     case ctEGAS:
         if (pos == 76) return ch.MultiState;
         if (pos == 94 || pos == 96) return !ch.AutoSelect;
@@ -127,7 +137,7 @@ bool IsUnknownKind(uint8_t kind)
 
 void VerifyCarriedFields(const TChannel& channel, const TChannel& other)
 {
-    TCarriedFieldCollector mine(channel), theirs(other);
+    TCarriedFieldCollector mine(channel, true), theirs(other, false);
     channel_layouts::KindFields(mine, channel);
     channel_layouts::KindFields(theirs, other);
     const auto& a = mine.Fields();
@@ -178,7 +188,9 @@ void VerifyObjectList(const TChannel& channel, const TObjectListEntry& list, con
 
 void TChannel::Verify(const TChannel& other, bool withAdjustables) const
 {
-    if (GetId() != other.GetId() || Kind != other.Kind || Name1 != other.Name1 || Name2 != other.Name2)
+    using channel_layouts::NameSlot;
+    if (GetId() != other.GetId() || Kind != other.Kind || OemSlotText(Name1, NameSlot) != other.Name1 ||
+        OemSlotText(Name2, NameSlot) != other.Name2)
         Fail(*this);
     if (IsUnknownKind(Kind))
         throw EVerifyError("Verify error, unknown channel type");

@@ -1,5 +1,6 @@
 #include "model/Codepage.h"
 
+#include <algorithm>
 #include <array>
 #include <unordered_map>
 
@@ -168,6 +169,14 @@ std::string TruncateUtf8ToBytes(std::string_view utf8, size_t maxBytes, bool oem
     if (encoded.size() > maxBytes)
         encoded.resize(maxBytes);
     return oem ? OemToUtf8(encoded) : AnsiToUtf8(encoded);
+}
+
+std::string OemSlotText(std::string_view utf8, size_t slotBytes)
+{
+    std::string encoded = Utf8ToOem(utf8);
+    const size_t length = std::min({encoded.find('\0'), encoded.size(), slotBytes > 0 ? slotBytes - 1 : 0});
+    encoded.resize(length);
+    return OemToUtf8(encoded);
 }
 
 } // namespace vexa

@@ -18,4 +18,9 @@ std::string Utf8ToOem(std::string_view utf8);
 // most maxBytes bytes; used for fixed-size text fields.
 std::string TruncateUtf8ToBytes(std::string_view utf8, size_t maxBytes, bool oem = false);
 
+// The text as a wire slot of slotBytes bytes carries it: in code page 850, up
+// to its first NUL and cut to slotBytes - 1 bytes (the slot keeps its NUL),
+// read back. A verify compares a sent text in this form.
+std::string OemSlotText(std::string_view utf8, size_t slotBytes);
+
 } // namespace vexa

@@ -7,7 +7,9 @@
 
 #include "model/ApplInfo.h"
 #include "model/ChannelKinds.h"
+#include "model/Codepage.h"
 #include "model/Exceptions.h"
+#include "model/ModuleMsg.h"
 
 #include <string>
 
@@ -62,8 +64,10 @@ void TModule::Verify(const TModule& other) const
 {
     const TModuleComparison c(*this);
     c.Check(GetId(), other.GetId(), ": Id");
-    c.Check(Name1, other.Name1, ": Name 1");
-    c.Check(Name2, other.Name2, ": Name 2");
+    // Texts as their slots carry them: a name or FMI text longer than its slot,
+    // or holding a character the wire's code page lacks, travels changed.
+    c.Check(OemSlotText(Name1, ModuleNameSlot), other.Name1, ": Name 1");
+    c.Check(OemSlotText(Name2, ModuleNameSlot), other.Name2, ": Name 2");
     switch (ModuleType) {
     case mtHVQ:
         c.Check(CycleTime, other.CycleTime, ": Cycle time");
@@ -102,8 +106,8 @@ void TModule::Verify(const TModule& other) const
             c.Check(SenderAddress, other.SenderAddress, ": Sender address");
         c.Check(J1939Used, other.J1939Used, ": J1939 used");
         for (size_t fmi = 0; fmi < FmiCount; ++fmi) {
-            c.Check(FmiTexts[fmi][0], other.FmiTexts[fmi][0], ": FMI text 1");
-            c.Check(FmiTexts[fmi][1], other.FmiTexts[fmi][1], ": FMI text 2");
+            c.Check(OemSlotText(FmiTexts[fmi][0], FmiTextSlot), other.FmiTexts[fmi][0], ": FMI text 1");
+            c.Check(OemSlotText(FmiTexts[fmi][1], FmiTextSlot), other.FmiTexts[fmi][1], ": FMI text 2");
         }
         break;
     default:

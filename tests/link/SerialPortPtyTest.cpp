@@ -7,11 +7,18 @@
 #include "PtyMasterEmulator.h"
 
 #include "link/SerialLinkPort.h"
+#include "model/Exceptions.h"
 #include "model/IDPCommands.h"
+#include "model/ProtocolErrors.h"
 
 #include <QProcess>
+#include <QTimer>
 
 #include <chrono>
+#include <string>
+#include <vector>
+
+#include <sys/resource.h>
 
 using namespace vexa;
 using namespace vexa::test;
@@ -196,6 +203,88 @@ public:
     uint16_t secondCommand = 0;
     bool done = false;
 };
+
+// Processor time this thread has used, in milliseconds.
+double ThreadCpuMs()
+{
+    rusage usage{};
+    ::getrusage(RUSAGE_THREAD, &usage);
+    return usage.ru_utime.tv_sec * 1000.0 + usage.ru_utime.tv_usec / 1000.0 + usage.ru_stime.tv_sec * 1000.0 +
+           usage.ru_stime.tv_usec / 1000.0;
+}
+
+// The other end of the line goes away: while the link is idle, while a request
+// waits for its reply, and while a measuring stream runs. Each time the port
+// closes at once, the link goes offline and says why, what waits ends with
+// "Lost contact", and nothing spins on the dead line.
+TEST_F(PtyFaultTest, LineThatGoesAwayClosesThePort)
+{
+    enum class Moment { Idle, Request, Stream };
+    for (Moment moment : {Moment::Idle, Moment::Request, Moment::Stream}) {
+        SCOPED_TRACE(int(moment));
+        link.reset();
+        emulator.Stop();
+        TPtyMasterEmulator line{true};
+        settings->setValue("Communication/ComPort", QString::fromStdString(line.SlavePath()));
+        line.Start();
+        link = TComInterface::CreateOnSerialPort(*settings, false);
+        ASSERT_TRUE(link->IsOpen());
+        ASSERT_TRUE(LinkOnline);
+        std::vector<bool> openChanges;
+        std::vector<QString> statuses;
+        QObject::connect(link.get(), &TComInterface::OnOpenChanged, [&](bool open) { openChanges.push_back(open); });
+        QObject::connect(link.get(), &TComInterface::OnStatus, [&](const QString& text) { statuses.push_back(text); });
+        bool late = false;
+        QTimer guard;
+        guard.setSingleShot(true);
+        QObject::connect(&guard, &QTimer::timeout, [&] { late = true; });
+        guard.start(3000);
+        const auto start = std::chrono::steady_clock::now();
+
+        switch (moment) {
+        case Moment::Idle:
+            line.HangUp();
+            link->Port().WaitUntil([&] { return !link->IsOpen() || late; });
+            break;
+        case Moment::Request: {
+            // The master takes the request but never answers; a long time-out.
+            line.Locked([](TMasterEmulator& m) { m.InjectFault({TFaultKind::IgnoreRequest}); });
+            QTimer::singleShot(150, [&] { line.HangUp(); });
+            std::string failure;
+            try {
+                link->SendAndWaitOrRaise(TIDPMsg(cmdIdentify), cmdIdentifyReply, FlashTimeout, true);
+            } catch (const ECommError& e) {
+                failure = e.Message();
+            }
+            EXPECT_EQ(failure, "Lost contact");
+            break;
+        }
+        case Moment::Stream: {
+            StreamReceiver receiver;
+            link->StartCyclicRequest(TIDPMsg(cmdGetMeasValues), &receiver, cmdAck, cmdMeasValues, ReplyTimeout);
+            link->Port().WaitUntil([&] { return receiver.counts.size() >= 3 || late; });
+            line.HangUp();
+            link->Port().WaitUntil([&] { return !receiver.errors.empty() || late; });
+            EXPECT_EQ(receiver.errors, std::vector<int>{peLostContact});
+            link->RemoveReceiver(&receiver);
+            break;
+        }
+        }
+        EXPECT_FALSE(late);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1500));
+        EXPECT_FALSE(link->IsOpen());
+        EXPECT_FALSE(LinkOnline);
+        EXPECT_EQ(openChanges, std::vector<bool>{false});
+        ASSERT_FALSE(statuses.empty());
+        EXPECT_EQ(statuses.back(), "Port is missing");
+
+        // Nothing spins on the dead line.
+        const double cpuBefore = ThreadCpuMs();
+        link->Port().WaitFor(300);
+        EXPECT_LT(ThreadCpuMs() - cpuBefore, 100.0);
+        link.reset();
+    }
+}
 
 TEST_F(PtyFaultTest, ReplyHandlerMayWaitForAnotherReply)
 {

@@ -84,9 +84,6 @@ protected:
                          Sample{ctSSC, 0}}) {
             auto channel = std::make_unique<TChannel>(s.Kind);
             FillSampleChannel(*channel, s.Kind, s.Number);
-            // A DOUT's MultiState does not travel in its channel message.
-            if (s.Kind == ctDOUT)
-                channel->MultiState = false;
             original.AddChannel(std::move(channel));
         }
         original.Description = "Kran Süd";
@@ -229,9 +226,13 @@ TEST_F(ApplicationReceiveTest, WholeApplicationIsReadAndVerifiesEqual)
     EXPECT_EQ(DecodeDateTime(received.LatestChangeDate), (TDateTimeParts{2021, 6, 15, 9, 30, 5, 0}));
     // Only the counting and memory channels ask for their stored value.
     EXPECT_EQ(Requests(cmdGetValue), 2);
-    for (const auto& channel : received.Channels())
-        EXPECT_EQ(channel->MeasuredValue, channel->Kind == ctECNT || channel->Kind == ctMEM ? StoredValue : 0)
-            << ChannelKindAbbrevs[channel->Kind];
+    // Both parts of the stored value: the whole count (a counter's value) and
+    // the 24.8 value.
+    for (const auto& channel : received.Channels()) {
+        const bool stores = channel->Kind == ctECNT || channel->Kind == ctMEM;
+        EXPECT_EQ(channel->MeasuredValue, stores ? StoredValue : 0) << ChannelKindAbbrevs[channel->Kind];
+        EXPECT_EQ(channel->MeasuredInt, stores ? 0x2345 : 0) << ChannelKindAbbrevs[channel->Kind];
+    }
     // Channels twice, modules once, then the four fixed steps: all reached.
     EXPECT_EQ(progress.Max(), 6 * 2 + 2 + 4);
     EXPECT_EQ(progress.Position(), 6 * 2 + 2 + 2);
@@ -406,20 +407,29 @@ TEST_F(ApplicationReceiveTest, BrokenChannelListIsRefused)
     const TChannelId vin = MakeChannelId(ctVIN, mtHVQ, 0, 1);
     for (const std::vector<TChannelId>& ids :
          {std::vector<TChannelId>{vin, vin}, std::vector<TChannelId>{MakeChannelId(ctVIN, mtHVQ, 7, 1)},
-          std::vector<TChannelId>{MakeChannelId(ctVIN, 40, 0, 1)}}) {
+          std::vector<TChannelId>{MakeChannelId(ctVIN, 40, 0, 1)},
+          // A kind or a module type this program does not know.
+          std::vector<TChannelId>{MakeChannelId(39, mtHVQ, 0, 1)},
+          std::vector<TChannelId>{MakeChannelId(ctVIN, 11, 0, 1)}}) {
         Master().SetAnswer(cmdGetChannelList, TIDPMsg::CreateWithData(cmdChannelList, ChannelList(ids)));
         EXPECT_EQ(Failure([&] { Receive(); }), "get: An error occured when receiving channels.");
         EXPECT_TRUE(received.IsEmpty());
     }
 }
 
-TEST_F(ApplicationReceiveTest, ModuleListedTwiceIsRefused)
+TEST_F(ApplicationReceiveTest, ModuleListedTwiceOrOfAnUnknownTypeIsRefused)
 {
-    const uint8_t twice[] = {0, uint8_t(mtHVQ), 0, uint8_t(mtHVQ)};
-    Master().SetAnswer(cmdGetModuleList, TIDPMsg::CreateWithData(cmdModuleList, twice, 4));
-    EXPECT_EQ(Failure([&] { Receive(); }), "get: An error occured when receiving modules.");
-    EXPECT_EQ(Requests(cmdGetModuleInfo), 0);
-    EXPECT_TRUE(received.IsEmpty());
+    const std::vector<std::vector<uint8_t>> lists = {
+        {0, uint8_t(mtHVQ), 0, uint8_t(mtHVQ)},
+        // Type 11 follows the last known type, WYK2 (10).
+        {0, uint8_t(mtHVQ), 0, 11},
+    };
+    for (const std::vector<uint8_t>& list : lists) {
+        Master().SetAnswer(cmdGetModuleList, TIDPMsg::CreateWithData(cmdModuleList, list));
+        EXPECT_EQ(Failure([&] { Receive(); }), "get: An error occured when receiving modules.");
+        EXPECT_EQ(Requests(cmdGetModuleInfo), 0);
+        EXPECT_TRUE(received.IsEmpty());
+    }
 }
 
 // A master below protocol 6.00: requests without a code, the channels as
@@ -503,6 +513,7 @@ TEST_F(OldMasterReceiveTest, OlderLayoutsAreRead)
     ASSERT_NE(readVin, nullptr);
     EXPECT_NO_THROW(vin.Verify(*readVin, false));
     EXPECT_EQ(received.FindChannel(mem.GetId())->MeasuredValue, int32_t(0xFFF54321));
+    EXPECT_EQ(received.FindChannel(mem.GetId())->MeasuredInt, 0x4321);
     EXPECT_EQ(readVin->MeasuredValue, 0);
     // Nothing carried a code.
     for (const TIDPMsg& request : Master().Requests())

@@ -26,7 +26,9 @@
 #include "model/ProtocolErrors.h"
 #include "model/Version.h"
 
+#include <algorithm>
 #include <functional>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -71,6 +73,25 @@ protected:
                 error.SetWord(0, peInvalidData);
                 return error;
             }
+            if (auto code = refusedWith.find(request.GetCommand()); code != refusedWith.end()) {
+                TIDPMsg error(cmdError);
+                error.SetWord(0, code->second);
+                return error;
+            }
+            if (request.GetCommand() == cmdGetValue && request.GetDataLength() >= 12 &&
+                valueless.count(request.GetLongInt(8))) {
+                TIDPMsg error(cmdError);
+                error.SetWord(0, peInvalidChannel);
+                return error;
+            }
+            if (request.GetCommand() == cmdSetValue && silentOnSetValue)
+                Master().InjectFault({TFaultKind::NoReply});
+            if (request.GetCommand() == cmdControl && request.GetDataLength() >= 2 && request.GetWord(0) == 1 &&
+                resetRefusal != 0) {
+                TIDPMsg error(cmdError);
+                error.SetWord(0, resetRefusal);
+                return error;
+            }
             if (tamper && request.GetCommand() == cmdGetApplInfo && application.ApplInfoCommand != 0) {
                 std::vector<uint8_t> data = application.ApplInfoData;
                 data[16] = 'X';
@@ -108,8 +129,6 @@ protected:
         for (Sample s : {Sample{ctVIN, 1}, Sample{ctDOUT, 4}, Sample{ctECNT, 0}, Sample{ctMEM, 2}}) {
             auto channel = std::make_unique<TChannel>(s.Kind);
             FillSampleChannel(*channel, s.Kind, s.Number);
-            if (s.Kind == ctDOUT)
-                channel->MultiState = false;
             if (s.Kind == ctECNT || s.Kind == ctMEM)
                 channel->StoreValue = true;
             if (s.Kind == ctECNT)
@@ -140,12 +159,24 @@ protected:
         appl.Sent = false;
     }
 
+    // The master holds an application of that description and version.
+    void HoldApplication(const std::string& description, TVersion version)
+    {
+        ASSERT_EQ(application.ApplInfoData.size(), 376u);
+        std::fill(application.ApplInfoData.begin() + 16, application.ApplInfoData.begin() + 36, 0);
+        std::copy(description.begin(), description.end(), application.ApplInfoData.begin() + 16);
+        application.ApplInfoData[36] = uint8_t(version.Major());
+        application.ApplInfoData[37] = uint8_t(version.Minor());
+    }
+
     std::string Failure(const std::function<void()>& fn)
     {
         try {
             fn();
         } catch (const EOperationCancelled& e) {
             return "cancelled: " + e.Message();
+        } catch (const EAppCodeError& e) {
+            return "code: " + e.Message();
         } catch (const EVerifyError& e) {
             return "verify: " + e.Message();
         } catch (const ECommError& e) {
@@ -173,6 +204,14 @@ protected:
     TMasterModuleStore modules;
     TMasterChannelStore channels;
     std::set<uint16_t> refused;
+    // Commands refused with a given protocol error code.
+    std::map<uint16_t, uint16_t> refusedWith;
+    // Channels whose stored value the master cannot give.
+    std::set<int32_t> valueless;
+    // The master's acknowledges of stored-value writes get lost.
+    bool silentOnSetValue = false;
+    // The code a reset of the master is refused with (0: none).
+    uint16_t resetRefusal = 0;
     bool tamper = false;
     TApplInfo appl;
     TApplInfo current;
@@ -232,10 +271,14 @@ TEST_F(ApplicationSendTest, HeldApplicationRaisesTheRightQuestion)
          "The current application in VEXAdevelop has a different description, \"Bagger\", than the application "
          "loaded in your VEXA system, \"Kran Nord\". Do you want to continue?"},
     };
+    // The questions compare the application being sent, also without a
+    // current document.
+    SetCurrentApplInfo(nullptr);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Description + " " + c.Version.GetText());
-        current.Description = c.Description;
-        current.Version = c.Version;
+        HoldApplication("Kran Nord", TVersion(3, 1));
+        appl.Description = c.Description;
+        appl.Version = c.Version;
         user.boxes.clear();
         application.Controls.clear();
         std::vector<std::string> messages;
@@ -256,6 +299,7 @@ TEST_F(ApplicationSendTest, HeldApplicationRaisesTheRightQuestion)
         EXPECT_TRUE(application.Controls.empty());
         user.boxes.clear();
         user.answers = {mrYes};
+        HoldApplication("Kran Nord", TVersion(3, 1));
         EXPECT_EQ(Send(options), "(nothing raised)");
         EXPECT_EQ(user.boxes.size(), 1u);
     }
@@ -419,7 +463,6 @@ TEST_F(ApplicationSendTest, SmallMasterTakesTheShortInfoAndNoClock)
     small.AddModule(MakeModuleId(mtWYK2, 0))->Name1 = "Klein";
     auto output = std::make_unique<TChannel>(ctDOUT);
     FillSampleChannel(*output, ctDOUT, 4);
-    output->MultiState = false;
     small.AddChannel(std::move(output));
     small.Description = "Kran Nord";
     small.AllowFunctionTab = true;
@@ -430,4 +473,168 @@ TEST_F(ApplicationSendTest, SmallMasterTakesTheShortInfoAndNoClock)
     EXPECT_EQ(application.ClockSets, 0);
     EXPECT_EQ(application.Controls, (std::vector<uint16_t>{2, 6, 7, 1}));
     EXPECT_TRUE(small.Sent);
+}
+
+TEST_F(ApplicationSendTest, CounterKeptBySendIsWhatAGetReads)
+{
+    LoadMaster();
+    TChannel* counter = ChannelOfKind(appl, ctECNT);
+    counter->MeasuredInt = 7;
+    TApplicationSendOptions keep;
+    keep.KeepStoredValues = true;
+    keep.SkipDefaultsImport = true;
+    EXPECT_EQ(Send(keep), "(nothing raised)");
+    EXPECT_EQ(counter->MeasuredInt, CounterCount);
+    EXPECT_EQ(application.Values[counter->GetId()], CounterCount * 256);
+
+    TApplInfo back;
+    THeadlessCommProgress receiving;
+    ReceiveApplicationFromMaster(*link, back, receiving, false, {});
+    EXPECT_EQ(ChannelOfKind(back, ctECNT)->MeasuredInt, CounterCount);
+    EXPECT_EQ(ChannelOfKind(back, ctECNT)->GetValueText(), counter->GetValueText());
+}
+
+TEST_F(ApplicationSendTest, StoredValueTheMasterCannotGiveIsNotWrittenBack)
+{
+    LoadMaster();
+    TChannel* counter = ChannelOfKind(appl, ctECNT);
+    TChannel* memory = ChannelOfKind(appl, ctMEM);
+    counter->MeasuredInt = 7;
+    memory->MeasuredValue = 9;
+    valueless = {counter->GetId()};
+    TApplicationSendOptions keep;
+    keep.KeepStoredValues = true;
+    keep.SkipDefaultsImport = true;
+    EXPECT_EQ(Send(keep), "(nothing raised)");
+    // The counter keeps its value on the master; the memory value read is written back.
+    std::vector<int32_t> written;
+    for (const TIDPMsg& request : Master().Requests())
+        if (request.GetCommand() == cmdSetValue)
+            written.push_back(request.GetLongInt(16));
+    EXPECT_EQ(std::count(written.begin(), written.end(), counter->GetId()), 1) << "only by the first send";
+    EXPECT_EQ(std::count(written.begin(), written.end(), memory->GetId()), 2);
+    EXPECT_EQ(application.Values[counter->GetId()], CounterCount * 256);
+    EXPECT_EQ(counter->MeasuredInt, 7);
+    EXPECT_EQ(memory->MeasuredValue, MemoryValue);
+}
+
+TEST_F(ApplicationSendTest, RefusedOrUnansweredStoredValueWriteFailsTheSend)
+{
+    refusedWith[cmdSetValue] = peSendNotAllowed;
+    EXPECT_EQ(Send(), "comm: " + ProtocolErrorText(peSendNotAllowed));
+    EXPECT_FALSE(appl.Sent);
+    EXPECT_EQ(application.Controls, (std::vector<uint16_t>{2, 6}));
+    EXPECT_NE(progress.Message(), "Send OK");
+
+    refusedWith.clear();
+    silentOnSetValue = true;
+    application.Controls.clear();
+    EXPECT_EQ(Send(), "comm: " + ProtocolErrorText(peNoResponse));
+    EXPECT_FALSE(appl.Sent);
+    EXPECT_EQ(application.Controls, (std::vector<uint16_t>{2, 6}));
+}
+
+TEST_F(ApplicationSendTest, RefusedCodeIsAnInvalidApplicationCode)
+{
+    LoadMaster();
+    check.Code = "GEHEIM";
+    EXPECT_EQ(Send(), "code: Invalid application code.");
+    EXPECT_TRUE(application.Controls.empty());
+    EXPECT_GT(codeEntry.askedForAnyCode, 0);
+
+    ConnectedIdpVersion = report.Protocol;
+    EXPECT_EQ(Failure([&] { CompareApplicationWithMaster(*link, appl); }), "code: Invalid application code.");
+}
+
+TEST_F(ApplicationSendTest, TextsBeyondTheirSlotsOrCodePageSendAndVerify)
+{
+    TModule* master = appl.FindModule(MakeModuleId(mtHVQ, 0));
+    TModule* expansion = appl.FindModule(MakeModuleId(mtGJF2, 1));
+    ASSERT_NE(master, nullptr);
+    ASSERT_NE(expansion, nullptr);
+    master->Name1 = "Hauptmodul Kran Nord";
+    expansion->FmiTexts[3][0] = std::string(40, 'F');
+    expansion->FmiTexts[7][1] = "Druck \xE2\x80\x93 zu hoch";
+    appl.Description = "Kran \xE2\x80\x93 Nord, Halle 3";
+    appl.Comment = std::string(300, 'c');
+    ChannelOfKind(appl, ctVIN)->Name1 = "Hydraulikdruck Pumpe links vorne";
+    EXPECT_EQ(Send(), "(nothing raised)");
+    EXPECT_TRUE(appl.Sent);
+    // The send leaves the application's own texts as they were.
+    EXPECT_EQ(expansion->FmiTexts[3][0], std::string(40, 'F'));
+
+    // The master now holds the same application: no question.
+    LoadMaster();
+    EXPECT_EQ(Send(), "(nothing raised)");
+    EXPECT_TRUE(user.boxes.empty());
+}
+
+TEST_F(ApplicationSendTest, OversizeObjectListStopsTheSendBeforeAnythingIsWritten)
+{
+    struct Case {
+        uint8_t Kind;
+        int State;
+        uint8_t List;
+    };
+    // Lists inside the channel message, and a function message of state 3.
+    for (const Case& c : {Case{ctECNT, 0, oltActivating}, Case{ctDOUT, 2, oltBlocking}}) {
+        SCOPED_TRACE(ChannelKindAbbrevs[c.Kind]);
+        TApplInfo big;
+        big.AddModule(MakeModuleId(mtHVQ, 0));
+        auto channel = std::make_unique<TChannel>(c.Kind);
+        FillSampleChannel(*channel, c.Kind, 5);
+        for (int n = 0; n < 400; ++n)
+            AddSampleObject(channel->List(c.State, c.List), c.List, n);
+        const std::string expected = "comm: The object lists of channel \"" + channel->GetDisplayName() + "\" (" +
+                                     channel->GetLocationText() +
+                                     ") do not fit in one message. Please remove objects from the channel.";
+        big.AddChannel(std::move(channel));
+        const size_t before = Master().Requests().size();
+        EXPECT_EQ(Failure([&] { SendApplicationToMaster(*link, big, progress, {}); }), expected);
+        EXPECT_EQ(Master().Requests().size(), before);
+        EXPECT_TRUE(application.Controls.empty());
+        EXPECT_FALSE(big.Sent);
+    }
+}
+
+TEST_F(ApplicationSendTest, FailedResetAfterAVerifyDifferenceKeepsTheDifference)
+{
+    tamper = true;
+    resetRefusal = peFailedToProgramFlash;
+    EXPECT_EQ(Send(), "verify: Verify error, application: Description\nReset master: " +
+                          ProtocolErrorText(peFailedToProgramFlash));
+    EXPECT_FALSE(appl.Sent);
+}
+
+TEST_F(ApplicationSendTest, VinDiffBeyondTwentyFourBitsIsRefusedBeforeSending)
+{
+    report = MasterOfType(mtWYK2);
+    AnswerIdentity();
+    check.Protocol = report.Protocol;
+    modules.Protocol = report.Protocol;
+    TApplInfo small;
+    TModule* console = small.AddModule(MakeModuleId(mtWYK2, 0));
+    console->Name1 = "Klein";
+    console->VinDiffEnabled = true;
+    auto output = std::make_unique<TChannel>(ctDOUT);
+    FillSampleChannel(*output, ctDOUT, 4);
+    small.AddChannel(std::move(output));
+    struct Case {
+        int32_t VinDiff;
+        bool Sends;
+    };
+    for (const Case& c : {Case{0x800000, false}, Case{-0x800001, false}, Case{0x7FFFFF, true},
+                          Case{-0x800000, true}}) {
+        SCOPED_TRACE(c.VinDiff);
+        console->VinDiff = c.VinDiff;
+        application.Controls.clear();
+        const std::string outcome = Failure([&] { SendApplicationToMaster(*link, small, progress, {}); });
+        if (c.Sends) {
+            EXPECT_EQ(outcome, "(nothing raised)");
+            continue;
+        }
+        EXPECT_EQ(outcome, "comm: The VIN diff of module " + console->GetCaption() +
+                               " is out of range: it must lie between -8388608 and 8388607.");
+        EXPECT_TRUE(application.Controls.empty());
+    }
 }

@@ -72,10 +72,6 @@ TEST_F(ChannelTransferTest, ChannelsOfEveryKindReadBackAndVerifyEqual)
             continue;
         TChannel sent;
         FillSampleChannel(sent, kind);
-        // A DOUT's MultiState does not travel in its channel message: a
-        // receiver knows of its first state only.
-        if (kind == ctDOUT)
-            sent.MultiState = false;
         SendChannelToMaster(*link, sent, progress);
         SendChannelAdjustables(*link, sent, progress);
         functions += FunctionStateCount(sent);
@@ -89,6 +85,34 @@ TEST_F(ChannelTransferTest, ChannelsOfEveryKindReadBackAndVerifyEqual)
     EXPECT_EQ(Requests(cmdGetChannelFunction), functions);
     // VIN, FIN, COUT, FP, PWM and SMSIN are asked for their adjustable values.
     EXPECT_EQ(Requests(cmdGetAdjustables), 6);
+}
+
+TEST_F(ChannelTransferTest, MultiStateOutputKeepsItsStatesAndStateChannel)
+{
+    TeachStore();
+    TChannel sent;
+    FillSampleChannel(sent, ctDOUT, 6, SampleLists::StateZeroOnly);
+    sent.MultiState = true;
+    sent.ChannelRef2 = MakeChannelId(ctSSC, mtHVQ, 0, 1);
+    // Functions in states 1, 3 and 8 only.
+    for (int state : {2, 7}) {
+        AddSampleObject(sent.List(state, oltActivating), oltActivating, state);
+        AddSampleObject(sent.List(state, oltLocking), oltLocking, state);
+    }
+    SendChannelToMaster(*link, sent, progress);
+    EXPECT_EQ(store.FunctionsReceived, ChannelStateCount);
+
+    TChannel read(ctDOUT);
+    read.SetId(sent.GetId());
+    ReceiveChannelFromMaster(*link, read, progress);
+    EXPECT_TRUE(read.MultiState);
+    EXPECT_EQ(read.ChannelRef2, sent.ChannelRef2);
+    EXPECT_EQ(read.List(7, oltLocking).Objects.size(), 1u);
+    EXPECT_TRUE(read.List(4, oltActivating).Objects.empty());
+    EXPECT_NO_THROW(sent.Verify(read, true));
+    // A state the read-back lost is a difference.
+    read.List(2, oltActivating).Objects.clear();
+    EXPECT_THROW(sent.Verify(read, true), EVerifyError);
 }
 
 TEST_F(ChannelTransferTest, FunctionMessagesPerState)

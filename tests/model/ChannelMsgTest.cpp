@@ -160,7 +160,7 @@ TEST(ChannelMsgBytes, DataLengthEndsAtTheLastField)
 {
     struct Case { uint8_t kind; uint16_t length; };
     const Case cases[] = {{ctCOUT, 202}, {ctPWM, 202}, {ctSSC, 184}, {ctMDGN, 76}, {ctDFIN, 56}, {ctEPOS, 56},
-                          {ctPCNT, 56},  {ctVIN, 114}, {ctFIN, 106}, {ctIAC, 92},  {ctPID, 88},  {ctDOUT, 74},
+                          {ctPCNT, 56},  {ctVIN, 114}, {ctFIN, 106}, {ctIAC, 92},  {ctPID, 88},  {ctDOUT, 80},
                           {ctEGAS, 102}, {ctFP, 100},  {ctJAIN, 130}, {ctJGAS, 78}, {ctELD, 58}, {ctILC, 76},
                           {ctJDIN, 76},  {ctJDGN, 60}, {ctMSC, 60},  {ctJAOUT, 92}, {ctJDOUT, 74}, {ctSMSIN, 300}};
     for (const Case& c : cases) {
@@ -196,6 +196,23 @@ TEST(ChannelMsgBytes, CoutModeBlocksAndLimits)
     const int order[12] = {84, 85, 88, 89, 90, 91, 86, 87, 92, 93, 94, 95};
     for (int i = 0; i < 12; ++i)
         EXPECT_EQ(msg.GetSmallInt(static_cast<uint16_t>(178 + 2 * i)), ch.CurrentTable[order[i]]) << i;
+}
+
+TEST(ChannelMsgBytes, DoutCarriesMultiStateAndTheStateSelectionChannel)
+{
+    TChannel dout(ctDOUT);
+    dout.MultiState = true;
+    dout.ChannelRef2 = 0x1E000001;
+    dout.CurrentTable[CurrentTableIndex::DoutHoldValue] = 0x0123;
+    const TIDPMsg msg = CreateChannelMsg(dout);
+    EXPECT_EQ(msg.GetWord(72), 0x0123);
+    EXPECT_EQ(msg.GetWord(74), 1) << "flag word";
+    EXPECT_EQ(msg.GetLongInt(76), 0x1E000001);
+    EXPECT_EQ(msg.GetDataLength(), 80);
+    auto received = FreshLike(dout);
+    ReadChannelMsg(*received, msg);
+    EXPECT_TRUE(received->MultiState);
+    EXPECT_EQ(received->ChannelRef2, dout.ChannelRef2);
 }
 
 TEST(ChannelMsgBytes, FlagWordHoldsTheValueAndReadsBackItsLowByte)

@@ -53,3 +53,13 @@ TEST(CodepageTest, FixedFieldsCutAfterConversion)
     EXPECT_EQ(TruncateUtf8ToBytes("ÄÖÜabc", 4), "ÄÖÜa"); // 4 ANSI bytes, 7 UTF-8 bytes
     EXPECT_EQ(TruncateUtf8ToBytes("ab", 4), "ab");
 }
+
+TEST(CodepageTest, SlotTextIsWhatTheWireCarries)
+{
+    // A slot keeps its NUL: a 5-byte slot carries 4 characters.
+    EXPECT_EQ(OemSlotText("Kran \xE2\x80\x93 Nord", 5), "Kran");
+    EXPECT_EQ(OemSlotText("A\xE2\x80\x93" "B", 20), "A?B");
+    EXPECT_EQ(OemSlotText("\xC3\x9C" "ber", 20), "\xC3\x9C" "ber");
+    EXPECT_EQ(OemSlotText(std::string("ab\0cd", 5), 20), "ab");
+    EXPECT_EQ(OemSlotText("short", 20), "short");
+}

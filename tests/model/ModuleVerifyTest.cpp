@@ -154,3 +154,23 @@ TEST(ModuleVerifyTest, SenderAddressCountsOnlyWithJ1939Outputs)
             << int(kind);
     }
 }
+
+TEST(ModuleVerifyTest, TextsAreComparedAsTheirSlotsCarryThem)
+{
+    // The sent module's texts are cut to their slots (15 and 25 characters)
+    // and converted to code page 850 (an en dash travels as "?").
+    TModule sent(MakeModuleId(mtGJF2, 1));
+    sent.Name1 = "Motorsteuerung links";
+    sent.Name2 = "Links \xE2\x80\x93 Motor";
+    sent.FmiTexts[4][0] = std::string(40, 'F');
+    sent.FmiTexts[9][1] = "Druck \xC3\xBC" "ber Bereich \xE2\x80\x93 hoch";
+    TModule read = sent;
+    read.Name1 = "Motorsteuerung ";
+    read.Name2 = "Links ? Motor";
+    read.FmiTexts[4][0] = std::string(25, 'F');
+    read.FmiTexts[9][1] = "Druck \xC3\xBC" "ber Bereich ? hoch";
+    EXPECT_EQ(VerifyText(sent, read), "(equal)");
+    // What travels still has to come back.
+    read.FmiTexts[4][0] = std::string(24, 'F');
+    EXPECT_EQ(VerifyText(sent, read), "Verify error, module " + sent.GetCaption() + ": FMI text 1");
+}

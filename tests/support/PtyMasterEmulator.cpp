@@ -41,7 +41,8 @@ TPtyMasterEmulator::TPtyMasterEmulator(bool paced) : paced_(paced), emulator_(*t
 TPtyMasterEmulator::~TPtyMasterEmulator()
 {
     Stop();
-    ::close(masterFd_);
+    if (masterFd_ >= 0)
+        ::close(masterFd_);
     // The slave end stays open until now so the tool's closing never ends the line.
     ::close(slaveFd_);
 }
@@ -59,6 +60,14 @@ void TPtyMasterEmulator::Stop()
     stop_ = true;
     if (thread_.joinable())
         thread_.join();
+}
+
+void TPtyMasterEmulator::HangUp()
+{
+    Stop();
+    if (masterFd_ >= 0)
+        ::close(masterFd_);
+    masterFd_ = -1;
 }
 
 int64_t TPtyMasterEmulator::NowUs() const

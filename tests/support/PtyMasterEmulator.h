@@ -27,6 +27,9 @@ public:
 
     void Start();
     void Stop();
+    // The line goes away as an unplugged adapter does: the emulator stops and
+    // closes its end of the pseudo-terminal, which hangs up the tool's end.
+    void HangUp();
 
     // Runs fn with the emulator while its thread keeps off it.
     template <typename Fn>
