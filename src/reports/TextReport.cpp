@@ -18,16 +18,27 @@ TTextReport::TTextReport(const TReportLocale& locale)
 {
 }
 
+void TTextReport::Append(std::string_view text)
+{
+    const std::string ansi = Utf8ToAnsi(text);
+    // A text of several lines (a comment typed here) keeps every line ended by CR LF.
+    for (size_t i = 0; i < ansi.size(); ++i) {
+        if (ansi[i] == '\n' && (i == 0 || ansi[i - 1] != '\r'))
+            bytes_ += '\r';
+        bytes_ += ansi[i];
+    }
+}
+
 void TTextReport::Line(std::string_view text)
 {
-    bytes_ += Utf8ToAnsi(text);
+    Append(text);
     bytes_ += "\r\n";
 }
 
 void TTextReport::Text(std::string_view label, std::string_view value)
 {
-    bytes_ += Utf8ToAnsi(label);
-    bytes_ += Utf8ToAnsi(value);
+    Append(label);
+    Append(value);
     bytes_ += "\r\n";
 }
 

@@ -1,9 +1,10 @@
 #pragma once
 // TTextReport: the text report being written. It collects the lines in
-// Windows-1252, each ended by carriage return and line feed, and writes the
-// values in the report's forms: "label=value" with the value as text, signed or
-// unsigned number, TRUE/FALSE, False/True, fixed point or date in the user's
-// locale, a channel reference or a constant-or-channel operand.
+// Windows-1252, each ended by carriage return and line feed (the lines of a
+// text of several lines too), and writes the values in the report's forms:
+// "label=value" with the value as text, signed or unsigned number, TRUE/FALSE,
+// False/True, fixed point or date in the user's locale, a channel reference or
+// a constant-or-channel operand.
 
 #include "model/DateTime.h"
 #include "model/Identities.h"
@@ -51,6 +52,9 @@ public:
     const std::string& Bytes() const { return bytes_; }
 
 private:
+    // The text in Windows-1252, a line feed inside it preceded by a carriage return.
+    void Append(std::string_view text);
+
     TReportLocale locale_;
     std::string bytes_;
 };

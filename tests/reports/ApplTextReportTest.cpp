@@ -173,6 +173,19 @@ TEST_F(ApplTextReportTest, EmptyApplicationGivesTheNineHeaderLines)
     EXPECT_EQ(SplitLines(ReportBytes(appl)), expected);
 }
 
+TEST_F(ApplTextReportTest, LinesOfAMultiLineTextEndInCarriageReturnAndLineFeed)
+{
+    TApplInfo appl;
+    appl.Comment = "Line one\nLine two\r\nLine three";
+    const std::string bytes = ReportBytes(appl);
+    const std::vector<std::string> lines = SplitLines(bytes);
+    ASSERT_EQ(lines.size(), 11u);
+    EXPECT_EQ(lines[2], "Comment=Line one");
+    EXPECT_EQ(lines[3], "Line two");
+    EXPECT_EQ(lines[4], "Line three");
+    EXPECT_EQ(bytes.find("\r\r"), std::string::npos);
+}
+
 TEST_F(ApplTextReportTest, HeaderLanguages)
 {
     struct Case {
