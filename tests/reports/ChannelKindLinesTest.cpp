@@ -5,12 +5,15 @@
 
 #include "reports/ChannelReport.h"
 
+#include "reports/ApplTextReport.h"
+
 #include "model/ApplInfo.h"
 #include "model/Channel.h"
 #include "model/Module.h"
 #include "model/NameDisplay.h"
 
 #include "ReportTestSupport.h"
+#include "TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -605,4 +608,34 @@ TEST_F(ChannelKindLinesTest, CommonLinesComeFirst)
         ASSERT_GE(lines.size(), c.expected.size() + 2);
         EXPECT_EQ(Lines(lines.begin(), lines.begin() + static_cast<long>(c.expected.size())), c.expected);
     }
+}
+
+TEST_F(ChannelKindLinesTest, EveryKindSavedLoadedAndExportedAgainGivesTheSameBytes)
+{
+    for (uint8_t kind = 0; kind < ChannelKindCount; ++kind) {
+        for (bool on : {true, false}) {
+            auto channel = std::make_unique<TChannel>(kind);
+            Fill(*channel, on);
+            channel->Number = on ? 1 : 2;
+            // The application file has no place for the slope damping.
+            for (int mode = 0; mode < 4; ++mode)
+                channel->CurrentTable[CurrentTableIndex::SlopeDamping + mode] = 0;
+            appl.AddChannel(std::move(channel));
+        }
+    }
+    TempDir dir;
+    appl.SaveToFile(dir.File("every-kind.idt"));
+    ExportText(appl, dir.File("first.txt"), UsLocale());
+
+    TApplInfo loaded;
+    loaded.LoadFromFile(dir.File("every-kind.idt"), false);
+    ASSERT_EQ(loaded.GetChannelCount(), appl.GetChannelCount());
+    ExportText(loaded, dir.File("second.txt"), UsLocale());
+    const std::string first = ReadBytes(dir.File("first.txt"));
+    EXPECT_GT(first.size(), 10000u);
+    const std::vector<std::string> again = SplitLines(ReadBytes(dir.File("second.txt")));
+    const std::vector<std::string> before = SplitLines(first);
+    ASSERT_EQ(again.size(), before.size());
+    for (size_t i = 0; i < before.size(); ++i)
+        EXPECT_EQ(again[i], before[i]) << "line " << i + 1;
 }
