@@ -2,6 +2,7 @@
 
 #include "model/Channel.h"
 #include "model/ChannelKinds.h"
+#include "model/CommonTexts.h"
 #include "model/Identities.h"
 #include "model/ModuleTypes.h"
 #include "reports/ChannelReportParts.h"
@@ -83,8 +84,9 @@ void WriteKindLines(const TChannel& c, TTextReport& report)
         break;
     case ctDIN:
     case ctJLIC:
+        // Low for 0, High for any other value.
         if (c.Simulated)
-            report.Text("  Simulated value=", c.SimValue == 0 ? "Low" : "High");
+            report.Text("  Simulated value=", LowHighNoYesTexts[c.SimValue == 0 ? 0 : 1]);
         break;
     case ctFIN:
         WriteUnits(c, report);
