@@ -277,12 +277,14 @@ void TChannel::CopyDefaultsToAdjustables()
     }
 }
 
-void TChannel::SyncPairedDither()
+int16_t TChannel::GetPairedDither() const
 {
     if (Kind != ctCOUT || Number % 2 == 0)
-        return;
-    if (const TChannel* partner = FindOwnedChannel(ApplInfo, MakeChannelId(Kind, ModuleType, ModuleNumber, Number - 1)))
-        Dither = partner->Dither;
+        return Dither;
+    const TChannel* partner = FindOwnedChannel(ApplInfo, MakeChannelId(Kind, ModuleType, ModuleNumber, Number - 1));
+    return partner ? partner->Dither : Dither;
 }
+
+void TChannel::SyncPairedDither() { Dither = GetPairedDither(); }
 
 } // namespace vexa

@@ -74,6 +74,10 @@ public:
     // The operator's adjustable values and the factory defaults.
     void CopyAdjustablesToDefaults();
     void CopyDefaultsToAdjustables();
+    // The dither an odd COUT channel shares with its even partner (the COUT
+    // channel with the next lower number on the same module) when that channel
+    // exists; the channel's own dither otherwise.
+    int16_t GetPairedDither() const;
     // An odd COUT channel takes the dither of its even partner.
     void SyncPairedDither();
 

@@ -10,6 +10,7 @@
 #include "model/ApplInfo.h"
 #include "model/ErrorLog.h"
 #include "model/GraphInfo.h"
+#include "reports/ApplTextReport.h"
 #include "tool/documents/DocumentController.h"
 #include "tool/documents/DocumentDialogs.h"
 #include "tool/MainWindowSettings.h"
@@ -131,6 +132,7 @@ void TMainWindow::CreateDocuments()
     hooks.processEvents = [] { QCoreApplication::processEvents(); };
     hooks.linkOnline = [] { return LinkOnline; };
     hooks.linkIsModem = [this] { return link_ && link_->IsModem(); };
+    hooks.exportText = [this](const std::string& fileName) { ExportText(*applInfo_, fileName); };
     hooks.chooseFileToOpen = [this](const std::string& folder) { return ChooseFileToOpen(this, folder); };
     hooks.chooseFileToSave = [this](TSaveDialogState& state) {
         return ChooseFileToSave(this, state, bool(documents_->Hooks.exportText));
