@@ -293,6 +293,12 @@ void TMainWindow::customEvent(QEvent* event)
     case WM_NEXTPAGE:
         WMNextPage(message->WParam());
         break;
+    case WM_GOTOCHANNEL:
+        WMGotoChannel(message->LParam());
+        break;
+    case WM_REMOVEMODULE:
+        WMRemoveModule();
+        break;
     default:
         // Messages whose commands this window does not have yet are dropped.
         break;

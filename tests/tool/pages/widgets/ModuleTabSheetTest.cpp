@@ -223,7 +223,7 @@ private slots:
         TModuleTabSheet& sheet = Sheet(GjaId);
         Show(sheet);
         sheet.BuildModulePage();
-        QSignalSpy changed(&sheet, &TModuleTabSheet::ChannelsChanged);
+        QSignalSpy changed(&sheet, &TModuleTabSheet::ChannelAdded);
         TChannelControl* source = sheet.Cell(ctCOUT, 0);
         TChannelControl* target = sheet.Cell(ctCOUT, 4);
         PressName(source, Qt::LeftButton);
