@@ -11,7 +11,9 @@
 #include "model/GraphInfo.h"
 #include "tool/AboutBox.h"
 #include "tool/documents/BackupFile.h"
+#include "tool/controls/DragCursors.h"
 #include "tool/documents/DocumentController.h"
+#include "tool/HintPauses.h"
 #include "tool/LinkStatusText.h"
 #include "tool/MainWindowSettings.h"
 #include "tool/ProgramTitle.h"
@@ -37,6 +39,9 @@ TMainWindow::TMainWindow(std::unique_ptr<TComInterface> link, TCommInfoDlg* comm
     setObjectName(QStringLiteral("MainWindow"));
     setWindowTitle(QString::fromLatin1(ApplicationTitle));
     setMinimumSize(450, 300);
+    // The module pages' drags show the program's own move and copy cursors.
+    LoadDragCursors();
+    ApplyHintPauses();
 
     CreateMenus();
     CreateToolBar();
@@ -287,6 +292,12 @@ void TMainWindow::customEvent(QEvent* event)
         break;
     case WM_NEXTPAGE:
         WMNextPage(message->WParam());
+        break;
+    case WM_GOTOCHANNEL:
+        WMGotoChannel(message->LParam());
+        break;
+    case WM_REMOVEMODULE:
+        WMRemoveModule();
         break;
     default:
         // Messages whose commands this window does not have yet are dropped.

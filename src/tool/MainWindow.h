@@ -26,6 +26,8 @@ class QToolBar;
 namespace vexa {
 
 class TApplInfo;
+class TChannel;
+class TChannelControl;
 class TCommProgressDlg;
 class TDocumentController;
 class TEnterAppCodeDlg;
@@ -104,6 +106,24 @@ public:
     // One page per module after the fixed pages (ModulePageSet.h).
     TModulePageSet& ModulePages() const { return *modulePages_; }
     bool SelectChannel(int channelId);
+    // The module pages' side of the window (MainWindowModulePages.cpp).
+    // Makes the page at index active through the page-change handling; false
+    // for an index the page control has not got.
+    bool SelectPage(int index);
+    // The channel of the current cell, or null.
+    TChannel* GetCurrentChannel() const;
+    // A channel came into the cell or left it: the application is changed and
+    // the cell shows what its slot holds now.
+    void ChannelAdded(TChannelControl* cell);
+    void ChannelRemoved(TChannelControl* cell);
+    // After a rename: the cell (without one: the current channel's cell on the
+    // page shown, when its view holds it) shows the channel's name.
+    void ShowChannelName(TChannelControl* cell, const TChannel* channel);
+    // The module page shown fills its cells again (after the channels' state changed).
+    void RefreshViews();
+    // After a change of the name language: the overview rows and the cells
+    // of the page shown take the names again.
+    void RefreshNames();
     bool AutoStart() const { return autoStart_; }
 
     QTabWidget* PageControl() const { return pageControl_; }
@@ -117,6 +137,12 @@ public:
     void RebuildOverview();
     TModulePanel* FindModulePanel(TModuleId moduleId) const;
     void ShowModulePage(TModuleId moduleId);
+    // The overview's popup menu, also the module pages' block picture's.
+    QMenu* OverviewPopupMenu() const { return pmSystemOverview_; }
+    // "Remove module" of the popup menu (and of a module page's header):
+    // removes the module that PopupModuleId names after its checks and the
+    // user's confirmation.
+    void pmiRemoveModClick();
     TStatusPanels* StatusPanels() const { return statusPanels_; }
     QToolBar* ToolBar() const { return toolBar_; }
     TComInterface* Link() const { return link_.get(); }
@@ -155,6 +181,10 @@ private:
     void LinkStatusChanged(const QString& text);
     void WMCloseSplash();
     void WMNextPage(std::intptr_t next);
+    void WMGotoChannel(std::intptr_t channelId);
+    void WMRemoveModule();
+    void RemoveModule(TModuleId moduleId);
+    void MarkApplicationChanged();
     void SaveSettingsAndRelease();
     void NoteFrameOffset();
 
@@ -197,6 +227,8 @@ private:
     QWidget* tsOverview_ = nullptr;
     QWidget* tsGraph_ = nullptr;
     TSystemOverview* scOverview_ = nullptr;
+    QMenu* pmSystemOverview_ = nullptr;
+    QAction* pmiRemoveMod_ = nullptr;
     TStatusPanels* statusPanels_ = nullptr;
 };
 

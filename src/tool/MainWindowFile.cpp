@@ -116,7 +116,9 @@ void TMainWindow::CreateDocuments()
 
     TDocumentHooks& hooks = documents_->Hooks;
     modulePages_ = std::make_unique<TModulePageSet>(*pageControl_, *applInfo_, currentChannelId_, 2);
-    connect(modulePages_.get(), &TModulePageSet::ApplicationChanged, this, [this] { UpdateSaveButton(false); });
+    modulePages_->SetBlockPopupMenu(pmSystemOverview_);
+    connect(modulePages_.get(), &TModulePageSet::ChannelAdded, this, &TMainWindow::ChannelAdded);
+    connect(modulePages_.get(), &TModulePageSet::ChannelRemoved, this, &TMainWindow::ChannelRemoved);
     hooks.dropViews = [this] {
         currentChannelId_ = -1;
         modulePages_->DropPages();

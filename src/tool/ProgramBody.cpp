@@ -27,6 +27,8 @@
 #include <QCursor>
 #include <QScreen>
 
+#include <cstdio>
+#include <cstdlib>
 #include <utility>
 
 namespace vexa {
@@ -95,6 +97,7 @@ void TProgramBody::Start()
     KnownAppCodes.Clear();
     CommandLineSend = false;
     ending_ = false;
+    exitCode_ = 0;
 
     // The link reads "Communication" and opens its port at once; a busy or
     // missing port is reported and leaves the program offline.
@@ -148,7 +151,7 @@ void TProgramBody::Start()
 int TProgramBody::RunEventLoop()
 {
     if (ending_)
-        return 0;
+        return exitCode_;
     return QApplication::exec();
 }
 
@@ -211,11 +214,18 @@ void TProgramBody::RunCommandLine()
         return;
     case TCommandLineAction::SendFile:
         CommandLineSend = true;
-        // Whether or not opening (and sending) works, the program ends afterwards.
+        // Whether or not opening (and sending) works, the program ends
+        // afterwards; it ends with success only when the file went to the master.
         ending_ = true;
+        exitCode_ = EXIT_FAILURE;
         mainWindow_->OpenFile(fileName);
-        // An update file was transferred by opening it; any other file is sent
-        // here once the send command exists.
+        if (IsUpdateFileName(request.fileName)) {
+            // An update file was transferred by opening it.
+            exitCode_ = EXIT_SUCCESS;
+        } else {
+            // Anything else would be sent now; this program has no send command.
+            std::fprintf(stderr, "%s\n", SendNotAvailableReport(request.fileName).c_str());
+        }
         QCoreApplication::processEvents();
         return;
     }

@@ -41,7 +41,8 @@ public:
 
     // Everything before the event loop. Needs a QApplication.
     void Start();
-    // The event loop; returns at once when a "/send" command line ends the program.
+    // The event loop; returns at once when a "/send" command line ends the
+    // program, with 0 only when it did what was asked.
     int RunEventLoop();
     // After the loop: the main window is destroyed (it writes its settings) and
     // the process-wide objects are freed.
@@ -71,6 +72,7 @@ private:
     std::unique_ptr<TComInterface> link_;
     bool busyCursor_ = false;
     bool ending_ = false;
+    int exitCode_ = 0;
 };
 
 // The program: a TProgramBody over the process's command line.

@@ -1,14 +1,19 @@
 // The main window's "System overview" page: its rows follow the current
-// application, and a click on a row's picture or name brings its module's page.
+// application, a click on a row's picture or name brings its module's page,
+// and the rows' popup menu removes a module.
 
 #include "tool/MainWindow.h"
 
 #include "tool/pages/ModuleTabSheet.h"
 
 #include "model/ApplInfo.h"
+#include "tool/pages/ModuleRemoval.h"
 #include "tool/pages/OverviewLayout.h"
+#include "tool/pages/PopupModuleId.h"
 #include "tool/pages/SystemOverview.h"
 
+#include <QAction>
+#include <QMenu>
 #include <QSignalBlocker>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -21,6 +26,14 @@ void TMainWindow::CreateOverview()
     layout->setContentsMargins(0, 0, 0, 0);
     scOverview_ = new TSystemOverview(tsOverview_);
     layout->addWidget(scOverview_);
+
+    pmSystemOverview_ = new QMenu(this);
+    pmSystemOverview_->setObjectName(QStringLiteral("pmSystemOverview"));
+    pmiRemoveMod_ = pmSystemOverview_->addAction(QStringLiteral("&Remove module"));
+    pmiRemoveMod_->setObjectName(QStringLiteral("pmiRemoveMod"));
+    connect(pmiRemoveMod_, &QAction::triggered, this, &TMainWindow::pmiRemoveModClick);
+    scOverview_->SetPopupMenu(pmSystemOverview_);
+
     connect(scOverview_, &TSystemOverview::ShowModulePage, this, &TMainWindow::ShowModulePage);
     connect(pageControl_, &QTabWidget::currentChanged, this, &TMainWindow::PageChanged);
 }
@@ -59,7 +72,33 @@ void TMainWindow::ShowModulePage(TModuleId moduleId)
     // Through the page control, so that the page-change handling runs; a
     // module without a page: nothing happens.
     if (TModuleTabSheet* page = modulePages_->PageOf(moduleId))
-        pageControl_->setCurrentWidget(page);
+        SelectPage(pageControl_->indexOf(page));
+}
+
+void TMainWindow::pmiRemoveModClick()
+{
+    StopMeasuring();
+    RemoveModule(PopupModuleId);
+}
+
+void TMainWindow::WMRemoveModule() { pmiRemoveModClick(); }
+
+void TMainWindow::RemoveModule(TModuleId moduleId)
+{
+    TModule* module = AskModuleRemoval(*applInfo_, moduleId);
+    if (!module)
+        return;
+    modulePages_->FreePage(moduleId);
+    // Its cells are gone: none of them is current any more.
+    if (currentChannelId_ != NoChannelId && ChannelIdModuleId(currentChannelId_) == moduleId)
+        currentChannelId_ = NoChannelId;
+    // Removing marks the application unsaved and unsent.
+    applInfo_->RemoveModule(module);
+    UpdateSaveButton(false);
+    // The overview comes to the front without the page-change handling and
+    // shows one row less.
+    modulePages_->SelectPageQuietly(pageControl_->indexOf(tsOverview_));
+    RebuildOverview();
 }
 
 } // namespace vexa

@@ -3,6 +3,7 @@
 #include "desktop/FormHelpers.h"
 #include "desktop/TextShortening.h"
 #include "tool/controls/ChannelCellMouse.h"
+#include "tool/controls/DragCursors.h"
 #include "tool/pages/ChannelDragData.h"
 
 #include <QContextMenuEvent>
@@ -433,6 +434,10 @@ void TChannelControl::StartDrag()
     dragPending_ = false;
     auto* drag = new QDrag(this);
     drag->setMimeData(new TChannelDragData(this));
+    // The program's move and copy cursors, once they are loaded.
+    for (const auto& [action, cursor] : {std::pair{Qt::MoveAction, crDragMove}, std::pair{Qt::CopyAction, crDragCopy}})
+        if (const QPixmap picture = DragCursorPicture(cursor); !picture.isNull())
+            drag->setDragCursor(picture, action);
     emit OnStartDrag(this);
     drag->exec(Qt::MoveAction | Qt::CopyAction, dragCursor_ == 2 ? Qt::CopyAction : Qt::MoveAction);
 }

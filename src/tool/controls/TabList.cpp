@@ -4,6 +4,8 @@
 #include "tool/controls/HVTabSet.h"
 #include "tool/controls/TabStripLayout.h"
 
+#include <algorithm>
+
 namespace vexa {
 
 namespace {
@@ -45,8 +47,8 @@ void TTabList::Delete(int index)
     const bool wasSelected = index == FTabSet->FTabIndex;
     FStrings.removeAt(index);
     FTabSet->FTabIndex = SelectedAfterDelete(FTabSet->FTabIndex, Count());
-    if (FStrings.isEmpty())
-        FTabSet->FFirstVisibleTab = 0;
+    // The first tab drawn stays one of the list's (0 for an empty list).
+    FTabSet->FFirstVisibleTab = std::clamp(FTabSet->FFirstVisibleTab, 0, std::max(Count() - 1, 0));
     FTabSet->TabsChanged();
     if (wasSelected)
         FTabSet->Click();

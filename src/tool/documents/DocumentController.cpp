@@ -185,7 +185,8 @@ bool TDocumentController::QuerySaveChanges(bool askSend)
         if (answer == mrYes && !SaveDocument())
             return false;
     }
-    if (askSend && !applInfo_.Sent && Ask(Hooks.linkOnline) && ToolProperties.sendWarnings) {
+    // Without a send command there is nothing to offer: the question is not asked.
+    if (askSend && Hooks.send && !applInfo_.Sent && Ask(Hooks.linkOnline) && ToolProperties.sendWarnings) {
         const int answer =
             CurrentUserInteraction().ShowMessageBox(NotSentQuestion, mkConfirmation, mbYes | mbNo | mbCancel, 0, 2);
         if (answer == mrCancel)

@@ -64,6 +64,7 @@ struct TDocumentHooks {
     // The link.
     std::function<bool()> linkOnline;
     std::function<bool()> linkIsModem;
+    // The send command; without it the "have not been sent" question is not asked.
     std::function<void()> send;
     // The error/event log window.
     std::function<bool()> errorLogWindowShowing;

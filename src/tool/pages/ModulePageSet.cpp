@@ -5,6 +5,7 @@
 #include "model/UserInteraction.h"
 #include "tool/pages/ModuleTabSheet.h"
 
+#include <QSignalBlocker>
 #include <QTabWidget>
 #include <QTimer>
 
@@ -40,8 +41,33 @@ void TModulePageSet::RebuildPages()
             if (at >= 0)
                 pageControl_.setTabText(at, title);
         });
-        connect(page, &TModuleTabSheet::ChannelsChanged, this, &TModulePageSet::ApplicationChanged);
+        connect(page, &TModuleTabSheet::ChannelAdded, this, &TModulePageSet::ChannelAdded);
+        connect(page, &TModuleTabSheet::ChannelRemoved, this, &TModulePageSet::ChannelRemoved);
+        page->SetBlockPopupMenu(blockPopupMenu_);
     }
+}
+
+void TModulePageSet::FreePage(TModuleId moduleId)
+{
+    TModuleTabSheet* page = PageOf(moduleId);
+    if (!page)
+        return;
+    // Its cells go first, as when the page is left.
+    page->FreeModulePage();
+    const QSignalBlocker quiet(&pageControl_);
+    pageControl_.removeTab(pageControl_.indexOf(page));
+    delete page;
+}
+
+void TModulePageSet::SelectPageQuietly(int index)
+{
+    if (index < 0 || index >= pageControl_.count())
+        return;
+    if (shown_ && shown_ != pageControl_.widget(index))
+        shown_->FreeModulePage();
+    shown_ = nullptr;
+    const QSignalBlocker quiet(&pageControl_);
+    pageControl_.setCurrentIndex(index);
 }
 
 TModuleTabSheet* TModulePageSet::PageOf(TModuleId moduleId) const

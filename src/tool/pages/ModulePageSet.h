@@ -5,7 +5,9 @@
 // current channel in step with the cells and shows a channel on request.
 
 #include "model/Identities.h"
+#include "tool/controls/ChannelControl.h"
 
+#include <QMenu>
 #include <QObject>
 #include <QPointer>
 
@@ -28,6 +30,14 @@ public:
     void RebuildPages();
     // Frees every module page (the application is about to change).
     void DropPages();
+    // Frees the first module page of the module (the module is about to go).
+    // The page control shows another page without the page-change handling.
+    void FreePage(TModuleId moduleId);
+    // Makes the page at index active without the page-change handling; a
+    // module page left loses its body all the same.
+    void SelectPageQuietly(int index);
+    // The popup menu of every page's block picture, for pages made from now on.
+    void SetBlockPopupMenu(QMenu* menu) { blockPopupMenu_ = menu; }
     // Makes the channel id current and shows its module's page and its cell.
     // False when there is no application or the id is current already.
     bool SelectChannel(TChannelId id);
@@ -38,8 +48,9 @@ public:
     void FillActivePage();
 
 signals:
-    // A drop on a page changed the application's channels.
-    void ApplicationChanged();
+    // A drop on a page brought a channel into a cell or took one from it.
+    void ChannelAdded(vexa::TChannelControl* cell);
+    void ChannelRemoved(vexa::TChannelControl* cell);
 
 private:
     void PageChanged(int index);
@@ -49,6 +60,7 @@ private:
     TChannelId& currentChannelId_;
     int firstModulePage_;
     QPointer<TModuleTabSheet> shown_;
+    QPointer<QMenu> blockPopupMenu_;
 };
 
 } // namespace vexa

@@ -6,7 +6,9 @@
 #include "tool/pages/OverviewLayout.h"
 #include "tool/pages/PopupModuleId.h"
 
+#include <QContextMenuEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QMouseEvent>
 
 #include <algorithm>
@@ -108,6 +110,18 @@ void TModulePanel::mousePressEvent(QMouseEvent* event)
 }
 
 void TModulePanel::mouseReleaseEvent(QMouseEvent* event) { event->accept(); }
+
+void TModulePanel::contextMenuEvent(QContextMenuEvent* event)
+{
+    // The parts pass their requests on to the row: every part shows the row's menu.
+    if (!popupMenu_ || moduleId_ < 0) {
+        event->ignore();
+        return;
+    }
+    // The module is the one the last mouse-down picked.
+    event->accept();
+    popupMenu_->popup(event->globalPos());
+}
 
 bool TModulePanel::eventFilter(QObject* watched, QEvent* event)
 {

@@ -4,12 +4,15 @@
 // The row knows its module by id only (GetModuleId); UpdateFromModule looks it
 // up again. A mouse-down on the row or any of its parts makes its module the
 // one the overview's commands act on (PopupModuleId); a click on the picture
-// or the name asks for the module's page.
+// or the name asks for the module's page; a right click on any part opens the
+// overview's popup menu.
 
 #include "model/Identities.h"
 #include "tool/pages/OverviewRows.h"
 
 #include <QFrame>
+#include <QMenu>
+#include <QPointer>
 
 #include <array>
 #include <cstdint>
@@ -36,6 +39,9 @@ public:
     void ShowStatus(int status);
     void ClearValues();
     TModuleId GetModuleId() const { return moduleId_; }
+    // The overview's popup menu (the row keeps no menu of its own).
+    void SetPopupMenu(QMenu* menu) { popupMenu_ = menu; }
+    QMenu* PopupMenu() const { return popupMenu_; }
 
     QLabel* Picture() const { return picture_; }
     QLabel* NameLabel() const { return nameLabel_; }
@@ -50,6 +56,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     QLabel* AddLabel(const QString& text, int left, int top);
@@ -63,6 +70,7 @@ private:
     std::array<QLabel*, OverviewLineCount> valueLabels_{};
     TOverviewValues values_;
     QObject* pressedPart_ = nullptr;
+    QPointer<QMenu> popupMenu_;
 };
 
 } // namespace vexa

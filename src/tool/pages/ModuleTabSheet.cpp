@@ -9,16 +9,21 @@
 #include "tool/controls/CanvasPanel.h"
 #include "tool/controls/ChannelCellContent.h"
 #include "tool/controls/ChannelControl.h"
-#include "tool/pages/ChannelDrop.h"
 #include "tool/controls/HorzTabSet.h"
+#include "tool/pages/ChannelDrop.h"
+#include "tool/pages/HeaderGlyphs.h"
 #include "tool/pages/ModulePageLayout.h"
+#include "tool/pages/PopupModuleId.h"
+#include "tool/ToolMessages.h"
 
 #include <QFrame>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QMenu>
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace vexa {
@@ -32,6 +37,10 @@ constexpr int BottomPanelHeight = 10;
 constexpr int IndexDepth = 40;
 constexpr int LabelLeft = 5;
 constexpr int LabelRightGap = 6;
+constexpr int HeaderButtonSize = 25;
+// The remove button stands second in the header, after the place of the
+// properties button.
+constexpr int RemoveButtonLeft = 1 + HeaderButtonSize;
 const QColor PictureColour(0xFF, 0xFF, 0x80);
 const char* const TagProperty = "channelId";
 
@@ -73,6 +82,13 @@ void TModuleTabSheet::BuildHeader()
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Sunken);
     line->setGeometry(0, HeaderHeight - HeaderLineHeight, 5000, HeaderLineHeight);
+    removeButton_ = new QToolButton(header);
+    removeButton_->setObjectName(QStringLiteral("removeButton"));
+    removeButton_->setAutoRaise(true);
+    removeButton_->setIcon(TrashGlyph());
+    removeButton_->setToolTip(QStringLiteral("Remove module"));
+    removeButton_->setGeometry(RemoveButtonLeft, 1, HeaderButtonSize, HeaderButtonSize);
+    connect(removeButton_, &QToolButton::clicked, this, &TModuleTabSheet::RemoveButtonClick);
     captionLabel_ = new QLabel(header);
     captionLabel_->setObjectName(QStringLiteral("captionLabel"));
     QFont bold = captionLabel_->font();
@@ -124,9 +140,14 @@ void TModuleTabSheet::BuildModulePage()
     blockPicture_->SetColor(PictureColour);
     blockPicture_->setGeometry(Scaled(200), Scaled(24), Scaled(200), 1000);
     blockPicture_->SetOnPaint([this](QObject*) { PaintBlockPicture(); });
+    blockPicture_->SetOnMouseDown(
+        [this](QObject*, Qt::MouseButton, Qt::KeyboardModifiers, int, int) { BlockPictureMouseDown(); });
+    blockPicture_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(blockPicture_, &QWidget::customContextMenuRequested, this, &TModuleTabSheet::ShowBlockPopup);
 
     viewTabSet_ = new THorzTabSet(scrollContent_);
     viewTabSet_->setObjectName(QStringLiteral("viewTabSet"));
+    viewTabSet_->setFont(font());
     viewTabSet_->SetCtl3D(false);
     viewTabSet_->SetDitherBackground(false);
     viewTabSet_->SetSelectedColor(PictureColour);
@@ -344,14 +365,44 @@ void TModuleTabSheet::DropChannel(TChannelControl* target, QObject* source)
     if (!sourceCell)
         return;
     // The drag cursor followed Ctrl until the drop: it tells a copy from a move.
-    const TChannelDropResult result =
-        vexa::DropChannel(appl_, CellId(sourceCell), CellId(target), sourceCell->DragCursor() == 2);
+    const bool ctrl = sourceCell->DragCursor() == 2;
+    const TChannelDropKind kind = ChannelDropKind(ctrl, appl_.FindChannel(CellId(target)) != nullptr);
+    const TChannelDropResult result = vexa::DropChannel(appl_, CellId(sourceCell), CellId(target), ctrl);
     if (!result.Changed)
         return;
     FillChannelControls();
-    emit ChannelsChanged();
-    if (TChannelControl* cell = Cell(ChannelIdKind(result.Focus), ChannelIdNumber(result.Focus)))
-        cell->setFocus(Qt::OtherFocusReason);
+    // Two channels that switched places stay where they are; a moved channel
+    // or a copy is followed by the focus.
+    if (kind != cdSwap)
+        if (TChannelControl* cell = Cell(ChannelIdKind(result.Focus), ChannelIdNumber(result.Focus)))
+            cell->setFocus(Qt::OtherFocusReason);
+    switch (kind) {
+    case cdCopy:
+        emit ChannelAdded(target);
+        break;
+    case cdMove:
+        emit ChannelRemoved(sourceCell);
+        emit ChannelAdded(target);
+        break;
+    case cdSwap:
+        emit ChannelAdded(sourceCell);
+        emit ChannelAdded(target);
+        break;
+    }
+}
+
+void TModuleTabSheet::BlockPictureMouseDown() { PopupModuleId = moduleId_; }
+
+void TModuleTabSheet::ShowBlockPopup(const QPoint& pos)
+{
+    if (blockPopupMenu_ && blockPicture_)
+        blockPopupMenu_->popup(blockPicture_->mapToGlobal(pos));
+}
+
+void TModuleTabSheet::RemoveButtonClick()
+{
+    PopupModuleId = moduleId_;
+    PostToolMessage(window(), WM_REMOVEMODULE);
 }
 
 void TModuleTabSheet::PaintBlockPicture()

@@ -5,12 +5,16 @@
 // sides and a tab set of the module type's views above it. The body exists
 // only while the page is shown (BuildModulePage / FreeModulePage), so at most
 // one view's cells exist at a time. Cells select the current channel, and
-// dragging one onto another moves, copies or swaps channels.
+// dragging one onto another moves, copies or swaps channels. The header's
+// button and the picture's popup menu act on the page's module through the
+// main window (PopupModuleId and a posted message).
 
 #include "model/ChannelKinds.h"
 #include "model/Identities.h"
+#include "tool/controls/ChannelControl.h"
 #include "tool/pages/ChannelDragData.h"
 
+#include <QMenu>
 #include <QPointer>
 #include <QWidget>
 
@@ -18,12 +22,12 @@
 
 class QLabel;
 class QScrollArea;
+class QToolButton;
 
 namespace vexa {
 
 class TApplInfo;
 class TCanvasPanel;
-class TChannelControl;
 class THorzTabSet;
 struct TShiftState;
 
@@ -49,6 +53,10 @@ public:
     void FillChannelControls();
     void FocusChannelControl(TChannelId id);
 
+    // The popup menu of the block picture (the system overview's).
+    void SetBlockPopupMenu(QMenu* menu) { blockPopupMenu_ = menu; }
+    QToolButton* RemoveButton() const { return removeButton_; }
+
     bool HasBody() const { return scrollBox_ != nullptr; }
     THorzTabSet* ViewTabSet() const { return viewTabSet_; }
     TCanvasPanel* BlockPicture() const { return blockPicture_; }
@@ -61,8 +69,9 @@ public:
 signals:
     // The current channel changed through a cell's focus.
     void CurrentChannelChanged(vexa::TChannelId id);
-    // A drop changed the application's channels.
-    void ChannelsChanged();
+    // A drop brought a channel into the cell, or took one away from it.
+    void ChannelAdded(vexa::TChannelControl* cell);
+    void ChannelRemoved(vexa::TChannelControl* cell);
 
 private:
     void BuildHeader();
@@ -74,6 +83,9 @@ private:
     void ChannelDragOver(TChannelControl* target, QObject* source, bool& accept);
     void DropChannel(TChannelControl* target, QObject* source);
     void PaintBlockPicture();
+    void BlockPictureMouseDown();
+    void ShowBlockPopup(const QPoint& pos);
+    void RemoveButtonClick();
     int Scaled(int pixels) const;
 
     TApplInfo& appl_;
@@ -83,6 +95,8 @@ private:
     bool freeing_ = false;
 
     QLabel* captionLabel_ = nullptr;
+    QToolButton* removeButton_ = nullptr;
+    QPointer<QMenu> blockPopupMenu_;
     QScrollArea* scrollBox_ = nullptr;
     QWidget* scrollContent_ = nullptr;
     TCanvasPanel* blockPicture_ = nullptr;

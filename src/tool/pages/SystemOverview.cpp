@@ -37,6 +37,7 @@ void TSystemOverview::RebuildOverview(const TApplInfo& applInfo, int rowWidth)
     for (const auto& module : applInfo.Modules()) {
         auto* panel = new TModulePanel(module.get(), rowIndex++, width, rows_);
         connect(panel, &TModulePanel::ShowModulePage, this, &TSystemOverview::ShowModulePage);
+        panel->SetPopupMenu(popupMenu_);
         panel->show();
         panels_.push_back(panel);
     }

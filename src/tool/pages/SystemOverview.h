@@ -5,9 +5,12 @@
 
 #include "model/Identities.h"
 
+#include <QMenu>
+#include <QPointer>
 #include <QScrollArea>
 
 #include <vector>
+
 
 namespace vexa {
 
@@ -26,6 +29,8 @@ public:
     TModulePanel* FindModulePanel(TModuleId moduleId) const;
     int PanelCount() const { return static_cast<int>(panels_.size()); }
     TModulePanel* Panel(int index) const { return panels_.at(static_cast<size_t>(index)); }
+    // The popup menu of every row (pmSystemOverview), given to rows made from now on.
+    void SetPopupMenu(QMenu* menu) { popupMenu_ = menu; }
 
 signals:
     // A click on a row's picture or name.
@@ -36,6 +41,7 @@ private:
 
     QWidget* rows_ = nullptr;
     std::vector<TModulePanel*> panels_;
+    QPointer<QMenu> popupMenu_;
 };
 
 } // namespace vexa

@@ -14,8 +14,13 @@
 #include "tool/pages/ModulePageSet.h"
 #include "tool/pages/ModuleTabSheet.h"
 #include "tool/ProgramBody.h"
+#include "tool/ToolMessages.h"
+#include "tool/controls/HorzTabSet.h"
+#include "tool/pages/ModulePageLayout.h"
+#include "tool/pages/ModulePanel.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -28,17 +33,23 @@ namespace {
 constexpr TModuleId HvqId = MakeModuleId(mtHVQ, 0);
 constexpr TModuleId GjaId = MakeModuleId(mtGJA, 1);
 
+void AddChannel(TApplInfo& appl, uint8_t kind, TModuleId module, uint8_t number, const std::string& name)
+{
+    auto channel = std::make_unique<TChannel>(kind);
+    channel->ModuleType = ModuleIdType(module);
+    channel->ModuleNumber = ModuleIdNumber(module);
+    channel->Number = number;
+    channel->Name1 = name;
+    appl.AddChannel(std::move(channel));
+}
+
 QString WriteApplication(const QTemporaryDir& dir)
 {
     TApplInfo appl;
     appl.AddModule(HvqId);
     appl.AddModule(GjaId);
-    auto channel = std::make_unique<TChannel>(ctCOUT);
-    channel->ModuleType = mtGJA;
-    channel->ModuleNumber = 1;
-    channel->Number = 0;
-    channel->Name1 = "Boom";
-    appl.AddChannel(std::move(channel));
+    AddChannel(appl, ctCOUT, GjaId, 0, "Boom");
+    AddChannel(appl, ctMAC, HvqId, 1, "Sum");
     const QString path = dir.filePath(QStringLiteral("Pages.idt"));
     appl.SaveToFile(path.toStdString());
     return path;
@@ -85,6 +96,99 @@ private slots:
         window.findChild<QAction*>(QStringLiteral("miNew"))->trigger();
         QCOMPARE(window.PageControl()->count(), 2);
         QCOMPARE(window.CurrentChannelId(), NoChannelId);
+    }
+
+    void GoToChannelMessageSelectsThePageAndCell()
+    {
+        TMainWindow window;
+        window.resize(900, 700);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        window.OpenFile(WriteApplication(dir_));
+        QCOMPARE(window.PageControl()->currentWidget(), window.OverviewPage());
+
+        // A channel on the master: its page, the view of its kind, its cell.
+        const TChannelId sum = MakeChannelId(ctMAC, mtHVQ, 0, 1);
+        PostToolMessage(&window, WM_GOTOCHANNEL, 0, sum);
+        TModuleTabSheet* hvq = window.ModulePages().PageOf(HvqId);
+        QTRY_COMPARE(window.PageControl()->currentWidget(), hvq);
+        QCOMPARE(hvq->ViewTabSet()->Tabs().Strings(hvq->ViewTabSet()->TabIndex()),
+                 QString::fromStdString(ModulePageViewCaptions(mtHVQ)[size_t(ModulePageViewOfKind(mtHVQ, ctMAC))]));
+        QTRY_VERIFY(hvq->Cell(ctMAC, 1)->hasFocus());
+        QCOMPARE(window.CurrentChannelId(), sum);
+        QCOMPARE(window.GetCurrentChannel(), window.ApplInfo().FindChannel(sum));
+
+        // A channel on another module switches to that module's page.
+        const TChannelId boom = MakeChannelId(ctCOUT, mtGJA, 1, 0);
+        PostToolMessage(&window, WM_GOTOCHANNEL, 0, boom);
+        TModuleTabSheet* gja = window.ModulePages().PageOf(GjaId);
+        QTRY_COMPARE(window.PageControl()->currentWidget(), gja);
+        QTRY_VERIFY(gja->Cell(ctCOUT, 0)->hasFocus());
+        QCOMPARE(window.CurrentChannelId(), boom);
+        QVERIFY(!hvq->HasBody());
+
+        // The current channel once more: nothing to do.
+        QVERIFY(!window.SelectChannel(boom));
+        PostToolMessage(&window, WM_GOTOCHANNEL, 0, boom);
+        QCoreApplication::sendPostedEvents(&window, TToolMessageEvent::EventType());
+        QCOMPARE(window.PageControl()->currentWidget(), gja);
+        QCOMPARE(window.CurrentChannelId(), boom);
+        QVERIFY(gja->Cell(ctCOUT, 0)->hasFocus());
+
+        QVERIFY(window.SelectPage(0));
+        QCOMPARE(window.PageControl()->currentWidget(), window.OverviewPage());
+        QVERIFY(!window.SelectPage(window.PageControl()->count()));
+        QVERIFY(!window.SelectPage(-1));
+    }
+
+    void CellsFollowDropsRenamesAndRefreshes()
+    {
+        TMainWindow window;
+        window.resize(900, 700);
+        window.show();
+        window.OpenFile(WriteApplication(dir_));
+        TApplInfo& appl = window.ApplInfo();
+        const TChannelId boom = MakeChannelId(ctCOUT, mtGJA, 1, 0);
+        QVERIFY(window.SelectChannel(boom));
+        TModuleTabSheet* gja = window.ModulePages().PageOf(GjaId);
+        QAction* save = window.findChild<QAction*>(QStringLiteral("sbSave"));
+        QVERIFY(!save->isEnabled());
+
+        // A rename: the current channel's cell shows the new name.
+        TChannel* channel = window.GetCurrentChannel();
+        QVERIFY(channel);
+        channel->Name1 = "Jib";
+        window.ShowChannelName(nullptr, nullptr);
+        const QString jib = QString::fromStdString(channel->GetDisplayName());
+        QCOMPARE(gja->Cell(ctCOUT, 0)->ChannelName(), jib);
+        QCOMPARE(gja->Cell(ctCOUT, 0)->HintName(), jib);
+
+        // A refresh shows what the application holds now.
+        channel->Name1 = "Arm";
+        window.RefreshViews();
+        QCOMPARE(gja->Cell(ctCOUT, 0)->ChannelName(), QString::fromStdString(channel->GetDisplayName()));
+
+        // New module names reach the overview rows.
+        appl.FindModule(GjaId)->Name1 = "Crane";
+        window.RefreshNames();
+        QCOMPARE(window.FindModulePanel(GjaId)->NameLabel()->text(),
+                 QString::fromStdString(appl.FindModule(GjaId)->GetFullCaption()));
+
+        // A confirmed move through the page: the application is changed and
+        // both cells show their slots.
+        QVERIFY(appl.Saved);
+        TChannelControl* source = gja->Cell(ctCOUT, 0);
+        TChannelControl* target = gja->Cell(ctCOUT, 4);
+        source->SetDragCursor(1);
+        user_.answers = {mrYes};
+        emit target->OnDragDrop(target, source, 5, 5);
+        QVERIFY(!source->Declared());
+        QVERIFY(target->Declared());
+        QVERIFY(!appl.Saved);
+        QVERIFY(!appl.Sent);
+        QVERIFY(save->isEnabled());
+        QVERIFY(appl.FindChannel(MakeChannelId(ctCOUT, mtGJA, 1, 4)));
     }
 
 private:

@@ -4,9 +4,11 @@
 #include "desktop/FormHelpers.h"
 #include "tool/controls/ChannelCellLayout.h"
 #include "tool/controls/ChannelControl.h"
+#include "tool/controls/DragCursors.h"
 #include "tool/pages/ChannelDragData.h"
 
 #include <QContextMenuEvent>
+#include <QDrag>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -474,6 +476,34 @@ private slots:
 
         source_->BeginDrag(true);
         QCOMPARE(events.dragStarts, 2);
+    }
+
+    void DragShowsTheProgramsMoveAndCopyCursors()
+    {
+        LoadDragCursors();
+        const QPixmap move = DragCursorPicture(crDragMove);
+        const QPixmap copy = DragCursorPicture(crDragCopy);
+        QVERIFY(!move.isNull());
+        QVERIFY(!copy.isNull());
+        QVERIFY(move.toImage() != copy.toImage());
+        QVERIFY(DragCursorPicture(0).isNull());
+        QVERIFY(DragCursorPicture(3).isNull());
+        // The arrow's tip is the picture's centre, where a drag puts the mouse.
+        const QImage image = move.toImage();
+        QCOMPARE(QColor(image.pixel(move.width() / 2, move.height() / 2)), QColor(Qt::black));
+        QCOMPARE(qAlpha(image.pixel(move.width() / 2 - 1, move.height() / 2 - 1)), 0);
+
+        QPixmap movePicture;
+        QPixmap copyPicture;
+        connect(source_, &TChannelControl::OnStartDrag, this, [&](TChannelControl* cell) {
+            const QList<QDrag*> drags = cell->findChildren<QDrag*>();
+            QVERIFY(!drags.isEmpty());
+            movePicture = drags.back()->dragCursor(Qt::MoveAction);
+            copyPicture = drags.back()->dragCursor(Qt::CopyAction);
+        });
+        source_->BeginDrag(true);
+        QCOMPARE(movePicture.cacheKey(), move.cacheKey());
+        QCOMPARE(copyPicture.cacheKey(), copy.cacheKey());
     }
 
     void AutomaticDragModeWaitsForTheMouse()

@@ -190,6 +190,31 @@ private slots:
         QCOMPARE(log.events, QStringList({QStringLiteral("click")}));
     }
 
+    void DeletingKeepsTheFirstVisibleTabInTheList()
+    {
+        THorzTabSet tabs;
+        tabs.SetTabs(Captions(12, QStringLiteral("Channel")));
+        ShowAndPaint(tabs);
+        tabs.Scroller()->SetPosition(tabs.Scroller()->Max());
+        const int first = tabs.FirstVisibleTab();
+        QVERIFY(first > 1);
+        // Deleting tabs from the end until the first drawn one is the last left.
+        while (tabs.Tabs().Count() > first + 1)
+            tabs.Tabs().Delete(tabs.Tabs().Count() - 1);
+        QCOMPARE(tabs.FirstVisibleTab(), first);
+        tabs.Tabs().Delete(tabs.Tabs().Count() - 1);
+        QCOMPARE(tabs.FirstVisibleTab(), first - 1);
+        tabs.Tabs().Delete(0);
+        QCOMPARE(tabs.FirstVisibleTab(), first - 2);
+        QVERIFY(tabs.FirstVisibleTab() < tabs.Tabs().Count());
+        // Painting afterwards draws from that tab on.
+        tabs.grab();
+        QVERIFY(tabs.VisibleTabs() >= 1);
+        while (tabs.Tabs().Count() > 0)
+            tabs.Tabs().Delete(0);
+        QCOMPARE(tabs.FirstVisibleTab(), 0);
+    }
+
     void InsertingAddingAndClearingKeepTheSelectionConsistent()
     {
         THorzTabSet tabs;

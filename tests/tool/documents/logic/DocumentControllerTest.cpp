@@ -332,6 +332,18 @@ TEST_F(DocumentControllerTest, SendQuestion)
     EXPECT_EQ(sends, 1);
 }
 
+TEST_F(DocumentControllerTest, NoSendQuestionWithoutASendCommand)
+{
+    // Online, unsent and warnings on, but nothing could send: Yes would do
+    // nothing and the document would be replaced all the same.
+    docs.Hooks.linkOnline = [] { return true; };
+    ToolProperties.sendWarnings = true;
+    appl.Sent = false;
+    EXPECT_TRUE(docs.QuerySaveChanges(true));
+    EXPECT_TRUE(user.boxes.empty());
+    EXPECT_FALSE(appl.Sent);
+}
+
 TEST_F(DocumentControllerTest, OlderFormatIsWrittenOnlyAfterTheWarning)
 {
     const std::string file = Application("old.idt", "Old");

@@ -11,12 +11,17 @@
 #include "tool/controls/ChannelControl.h"
 #include "tool/controls/HorzTabSet.h"
 #include "tool/pages/ModuleTabSheet.h"
+#include "tool/pages/PopupModuleId.h"
 
 #include "ToolTestEnvironment.h"
 
+#include <QContextMenuEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QScrollArea>
+#include <QSignalSpy>
+#include <QToolButton>
 #include <QtTest>
 
 #include <memory>
@@ -223,7 +228,8 @@ private slots:
         TModuleTabSheet& sheet = Sheet(GjaId);
         Show(sheet);
         sheet.BuildModulePage();
-        QSignalSpy changed(&sheet, &TModuleTabSheet::ChannelsChanged);
+        QSignalSpy changed(&sheet, &TModuleTabSheet::ChannelAdded);
+        QSignalSpy removed(&sheet, &TModuleTabSheet::ChannelRemoved);
         TChannelControl* source = sheet.Cell(ctCOUT, 0);
         TChannelControl* target = sheet.Cell(ctCOUT, 4);
         PressName(source, Qt::LeftButton);
@@ -242,7 +248,11 @@ private slots:
         QCOMPARE(target->ChannelName(), Shown("Boom up"));
         QVERIFY(appl_->FindChannel(TModuleTabSheet::CellId(target)));
         QVERIFY(!appl_->Saved);
+        // The channel left the source cell and came into the target cell.
+        QCOMPARE(removed.size(), 1);
+        QCOMPARE(removed.at(0).at(0).value<TChannelControl*>(), source);
         QCOMPARE(changed.size(), 1);
+        QCOMPARE(changed.at(0).at(0).value<TChannelControl*>(), target);
         QTRY_VERIFY(target->hasFocus());
         QCOMPARE(current_, TModuleTabSheet::CellId(target));
     }
@@ -262,13 +272,53 @@ private slots:
         QCOMPARE(boomUp->ChannelName(), Shown("Boom up"));
 
         PressName(boomUp, Qt::LeftButton);
+        QSignalSpy added(&sheet, &TModuleTabSheet::ChannelAdded);
+        QSignalSpy removed(&sheet, &TModuleTabSheet::ChannelRemoved);
         user_.answers = {mrYes};
         Drop(boomUp, boomDown);
+        // Both cells hold a channel that came into them; none left.
+        QCOMPARE(added.size(), 2);
+        QCOMPARE(added.at(0).at(0).value<TChannelControl*>(), boomUp);
+        QCOMPARE(added.at(1).at(0).value<TChannelControl*>(), boomDown);
+        QCOMPARE(removed.size(), 0);
         QCOMPARE(user_.shown.back().text, "Do you want channels \"" + Shown("Boom up").toStdString() + "\" and \"" +
                                                  Shown("Boom down").toStdString() + "\" to switch places?");
         QCOMPARE(boomUp->ChannelName(), Shown("Boom down"));
         QCOMPARE(boomDown->ChannelName(), Shown("Boom up"));
         QCOMPARE(appl_->GetChannelCount(), size_t{5});
+    }
+
+    void BlockPictureAndViewTabsBelongToThePage()
+    {
+        TModuleTabSheet& sheet = Sheet(GjaId);
+        QFont font = sheet.font();
+        font.setPointSize(font.pointSize() + 3);
+        sheet.setFont(font);
+        QMenu popup;
+        popup.addAction(QStringLiteral("&Remove module"));
+        sheet.SetBlockPopupMenu(&popup);
+        Show(sheet);
+        sheet.BuildModulePage();
+        QCOMPARE(sheet.ViewTabSet()->font(), sheet.font());
+
+        // Any button pressed on the picture picks the page's module.
+        PopupModuleId = -1;
+        TCanvasPanel* picture = sheet.BlockPicture();
+        QTest::mousePress(picture, Qt::LeftButton, Qt::NoModifier, QPoint(30, 30));
+        QCOMPARE(PopupModuleId, GjaId);
+        PopupModuleId = -1;
+        QTest::mousePress(picture, Qt::RightButton, Qt::NoModifier, QPoint(30, 30));
+        QCOMPARE(PopupModuleId, GjaId);
+        // Its popup menu is the one the page was given.
+        QContextMenuEvent request(QContextMenuEvent::Mouse, QPoint(30, 30), picture->mapToGlobal(QPoint(30, 30)));
+        QCoreApplication::sendEvent(picture, &request);
+        QTRY_VERIFY(popup.isVisible());
+        popup.close();
+
+        // The header's remove button picks the module too.
+        PopupModuleId = -1;
+        QTest::mouseClick(sheet.RemoveButton(), Qt::LeftButton);
+        QCOMPARE(PopupModuleId, GjaId);
     }
 
     void APageWhoseModuleIsGoneShowsAnError()

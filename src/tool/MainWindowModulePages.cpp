@@ -1,0 +1,80 @@
+// The main window's side of the module pages: going to a channel, the current
+// channel, and the cells following changes of the channels and their names.
+
+#include "tool/MainWindow.h"
+
+#include "model/ApplInfo.h"
+#include "model/Channel.h"
+#include "tool/controls/ChannelCellContent.h"
+#include "tool/controls/ChannelControl.h"
+#include "tool/pages/ModulePanel.h"
+#include "tool/pages/ModuleTabSheet.h"
+#include "tool/pages/SystemOverview.h"
+
+#include <QTabWidget>
+
+namespace vexa {
+
+bool TMainWindow::SelectPage(int index)
+{
+    if (index < 0 || index >= pageControl_->count())
+        return false;
+    // The page-change handling runs; it always lets the change happen.
+    pageControl_->setCurrentIndex(index);
+    return true;
+}
+
+void TMainWindow::WMGotoChannel(std::intptr_t channelId) { SelectChannel(static_cast<TChannelId>(channelId)); }
+
+TChannel* TMainWindow::GetCurrentChannel() const { return applInfo_->FindChannel(currentChannelId_); }
+
+void TMainWindow::MarkApplicationChanged()
+{
+    applInfo_->Saved = false;
+    applInfo_->Sent = false;
+    UpdateSaveButton(false);
+}
+
+void TMainWindow::ChannelAdded(TChannelControl* cell)
+{
+    MarkApplicationChanged();
+    if (cell)
+        cell->ShowContent(ChannelCellContent(applInfo_->FindChannel(TModuleTabSheet::CellId(cell))));
+}
+
+void TMainWindow::ChannelRemoved(TChannelControl* cell)
+{
+    MarkApplicationChanged();
+    applInfo_->CollectMeasuredChannels();
+    if (cell)
+        cell->SetDeclared(false);
+}
+
+void TMainWindow::ShowChannelName(TChannelControl* cell, const TChannel* channel)
+{
+    if (!cell) {
+        // The current channel's cell, when the page shown holds it in its view.
+        channel = GetCurrentChannel();
+        TModuleTabSheet* page = modulePages_->ActivePage();
+        if (channel && page && page->HasBody() && ChannelIdModuleId(currentChannelId_) == page->Tag())
+            cell = page->Cell(ChannelIdKind(currentChannelId_), ChannelIdNumber(currentChannelId_));
+    }
+    if (!cell || !channel)
+        return;
+    const QString name = QString::fromStdString(channel->GetDisplayName());
+    cell->SetChannelName(name);
+    cell->SetHintName(name);
+}
+
+void TMainWindow::RefreshViews() { modulePages_->FillActivePage(); }
+
+void TMainWindow::RefreshNames()
+{
+    if (applInfo_->IsEmpty())
+        return;
+    for (int row = 0; row < scOverview_->PanelCount(); ++row)
+        scOverview_->Panel(row)->UpdateFromModule(*applInfo_);
+    modulePages_->FillActivePage();
+}
+
+} // namespace vexa
