@@ -1,8 +1,8 @@
 #pragma once
 // What the "File info" page shows for one file: which of its fields are shown
-// and their texts (UTF-8). The file manager's plug-in only lays these out, so
-// this header stays plain C++17 with no model types: the plug-in builds against
-// another Qt and another language level than the rest of the programs.
+// and their texts (UTF-8). The file manager's plug-in only lays these out; it
+// builds against Qt 5, so this header holds no model types and stays plain
+// C++17.
 
 #include <string>
 
