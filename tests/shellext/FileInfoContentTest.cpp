@@ -24,6 +24,7 @@
 
 #include <cstring>
 #include <functional>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -266,6 +267,39 @@ TEST_F(FileInfoContentTest, DateOutsideTheCalendarLeavesTheFieldEmpty)
     EXPECT_TRUE(content.LastChanged.Shown);
     EXPECT_FALSE(content.LastChanged.Valid);
     EXPECT_EQ(content.Description.Text, "Loader 2.05");
+}
+
+} // namespace
+
+namespace {
+
+// Pages of several files made at once: the readers' shared state (the format
+// being read, the graph log's sample interval) must not mix two files.
+TEST_F(FileInfoContentTest, PagesMadeAtOnceReadEachFileWhole)
+{
+    BlockBuilder old;
+    old.U32(0);
+    const std::vector<uint8_t> block = appltest::OldFormatWriter(206).Application(appl);
+    old.Raw(block.data(), block.size()).I32(0);
+    const std::string oldLog = Write("old.ide", old.Bytes);
+    const std::string graphLog = SaveGraphLog("run.idl");
+    const std::string oldPage = PageText(ReadFileInfo(oldLog));
+    const std::string graphPage = PageText(ReadFileInfo(graphLog));
+    ASSERT_NE(oldPage.find("Main loader"), std::string::npos) << oldPage;
+    ASSERT_NE(graphPage.find("total time: 3.0 minutes"), std::string::npos) << graphPage;
+
+    std::vector<std::string> pages(8 * 20);
+    std::vector<std::thread> threads;
+    for (size_t t = 0; t < 8; ++t)
+        threads.emplace_back([&, t] {
+            for (size_t i = 0; i < 20; ++i)
+                pages[t * 20 + i] = PageText(ReadFileInfo((t + i) % 2 ? oldLog : graphLog));
+        });
+    for (std::thread& thread : threads)
+        thread.join();
+    for (size_t t = 0; t < 8; ++t)
+        for (size_t i = 0; i < 20; ++i)
+            EXPECT_EQ(pages[t * 20 + i], (t + i) % 2 ? oldPage : graphPage) << t << "/" << i;
 }
 
 } // namespace

@@ -19,6 +19,7 @@
 #include <QTest>
 #include <QUrl>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -110,6 +111,13 @@ private Q_SLOTS:
         QVERIFY(!page->findChild<QLabel*>(QStringLiteral("Lock"))->isHidden());
         QVERIFY(!page->findChild<QLabel*>(QStringLiteral("Logo"))->isHidden());
         QVERIFY(page->findChild<QLabel*>(QStringLiteral("LogHeader"))->isHidden());
+        // The page changes nothing: the dialog has nothing to apply for it.
+        const QList<KPropertiesDialogPlugin*> plugins = dialog.findChildren<KPropertiesDialogPlugin*>();
+        const auto ours = std::find_if(plugins.begin(), plugins.end(), [](const KPropertiesDialogPlugin* p) {
+            return QLatin1String(p->metaObject()->className()) == QLatin1String("vexa::TPropertySheetExt");
+        });
+        QVERIFY(ours != plugins.end());
+        QVERIFY(!(*ours)->isDirty());
 
         // A picture for the closing note and the README, when asked for.
         const QByteArray grab = qgetenv("VEXA_FILE_INFO_GRAB");
