@@ -14,6 +14,8 @@
 #include <QFile>
 #include <QVariantList>
 
+#include <memory>
+
 namespace vexa {
 
 class TPropertySheetExt : public KPropertiesDialogPlugin {
@@ -36,7 +38,9 @@ TPropertySheetExt::TPropertySheetExt(QObject* parent, const QVariantList&)
             return;
         const QByteArray fileName = QFile::encodeName(path);
         const TFileInfoContent content = ReadFileInfo(std::string(fileName.constData(), fileName.size()));
-        properties->addPage(new TFileInfoPage(content), QStringLiteral("File info"));
+        auto page = std::make_unique<TFileInfoPage>(content);
+        properties->addPage(page.get(), QStringLiteral("File info"));
+        page.release(); // the dialog owns its pages
     } catch (...) {
         // The dialog goes on without the page.
     }
