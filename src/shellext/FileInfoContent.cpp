@@ -118,10 +118,17 @@ void ReadUpdateFile(const std::string& path, TFileInfoContent& content)
     content.Comment = {true, header.Description};
 }
 
-void ShowError(TFileInfoContent& content, const std::string& message)
+// "Error:" and the message under it; what was shown before stays.
+void ShowError(TFileInfoContent& content, const char* message) noexcept
 {
-    content.CommentLabel = {true, "Error:"};
-    content.Comment = {true, message};
+    try {
+        content.CommentLabel = {true, "Error:"};
+        content.Comment = {true, message};
+    } catch (...) {
+        // No memory left even for the message: the page shows what it has.
+        content.CommentLabel.Shown = false;
+        content.Comment.Shown = false;
+    }
 }
 
 } // namespace
@@ -142,19 +149,9 @@ TFileInfoContent ReadFileInfo(const std::string& path) noexcept
         else if (extension == ".ido")
             ReadUpdateFile(path, content);
     } catch (const std::exception& e) {
-        try {
-            ShowError(content, e.what());
-        } catch (...) {
-            content.CommentLabel.Shown = false;
-            content.Comment.Shown = false;
-        }
+        ShowError(content, e.what());
     } catch (...) {
-        try {
-            ShowError(content, "An unexpected problem occured. Please try again.");
-        } catch (...) {
-            content.CommentLabel.Shown = false;
-            content.Comment.Shown = false;
-        }
+        ShowError(content, "An unexpected problem occured. Please try again.");
     }
     return content;
 }
