@@ -175,6 +175,18 @@ void TChannelControl::changeEvent(QEvent* event)
     QWidget::changeEvent(event);
 }
 
+bool TChannelControl::event(QEvent* event)
+{
+    // The focus can move between the cells of a window that is not active (a
+    // question box is up, or a click comes from another window) without focus
+    // events; when the window becomes active again, or stops being active, a
+    // cell painted with the wrong colours paints itself anew.
+    if ((event->type() == QEvent::WindowActivate || event->type() == QEvent::WindowDeactivate) &&
+        paintedFocused_ != Focused())
+        update();
+    return QWidget::event(event);
+}
+
 void TChannelControl::SetStatus(TChannelStatus status)
 {
     if (status == status_)
@@ -290,10 +302,16 @@ void TChannelControl::PaintValue()
         Repaint(Layout().ValueArea());
 }
 
-void TChannelControl::paintEvent(QPaintEvent*)
+void TChannelControl::paintEvent(QPaintEvent* event)
 {
     const TChannelCellLayout layout = Layout();
     const bool focused = Focused();
+    // The focus colours are never left half changed: a partial repaint after
+    // the focus moved brings the whole cell.
+    if ((QRegion(rect()) - event->region()).isEmpty())
+        paintedFocused_ = focused;
+    else if (focused != paintedFocused_)
+        update();
     TCellPainter painter(this, palette());
     // What no box covers shows the control's own colour.
     painter.Fill({0, 0, width(), height()}, HiddenValueAreaColour);
@@ -353,8 +371,11 @@ void TChannelControl::MouseDown(QMouseEvent* event, bool doubleClick)
     pressPos_ = pos;
     const TShiftState shift{event->modifiers(), event->buttons(), doubleClick};
     const TCellMouseDown action = CellMouseDown(Layout(), declared_, showValue_, pos.x());
-    if (action.TakeFocus)
+    if (action.TakeFocus) {
         setFocus(Qt::MouseFocusReason);
+        // Also when the window is not active yet, and so sends no focus event.
+        update();
+    }
     if (action.NameMouseDown)
         emit OnNameMouseDown(this, event->button(), shift, pos.x(), pos.y());
     if (dragMode_ == dmAutomatic && event->button() == Qt::LeftButton && !dragPending_)
