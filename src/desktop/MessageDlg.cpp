@@ -178,10 +178,12 @@ int ShowMessageBox(const QString& text, TMsgKind kind, unsigned buttons, int hel
         ~CursorRestorer() { QApplication::restoreOverrideCursor(); }
     } restorer;
 
+    // Over the dialog that asks, else over the active window; never over a
+    // splash window, which goes away by itself: then the main form.
     QWidget* owner = QApplication::activeModalWidget();
     if (!owner)
         owner = QApplication::activeWindow();
-    if (!owner)
+    if (!owner || owner->windowType() == Qt::SplashScreen)
         owner = MainForm();
     QPointer<TMessageDlg> box = new TMessageDlg(owner, defaultButton, helpContext, buttons, kind, text);
     const int result = box->exec();
