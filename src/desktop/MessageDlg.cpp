@@ -3,6 +3,7 @@
 #include "desktop/MainForm.h"
 #include "desktop/VX.h"
 
+#include "model/MappedFile.h"
 #include "model/UserInteraction.h"
 
 #include <QApplication>
@@ -87,7 +88,7 @@ TMessageDlg::TMessageDlg(QWidget* owner, int defaultButton, int helpContext, uns
 
     lbl_->setText(text);
     const MessageKindLook look = LookOfMessageKind(kind);
-    setWindowTitle(QGuiApplication::applicationDisplayName() + QLatin1String(look.captionSuffix));
+    setWindowTitle(QString::fromStdString(ApplicationTitle()) + QLatin1String(look.captionSuffix));
     vx_->SetFace(look.face);
     helpContext_ = helpContext;
     if (helpContext != 0)

@@ -18,6 +18,7 @@
 #include "tool/MainWindow.h"
 #include "tool/MainWindowSettings.h"
 #include "tool/PortMessage.h"
+#include "tool/ProgramIcon.h"
 #include "tool/ProgramTitle.h"
 #include "tool/ScrambleKeySettings.h"
 #include "tool/SettingsStore.h"
@@ -87,8 +88,10 @@ void TProgramBody::Start()
     }
 
     QCoreApplication::setApplicationName(QString::fromLatin1(ApplicationName));
-    // The title: message boxes take it as their caption.
-    QGuiApplication::setApplicationDisplayName(QString::fromLatin1(ApplicationTitle));
+    // The title ("VEXAdevelop") is the model's application title, which the
+    // message boxes take as their caption. It is not given to Qt as the display
+    // name, which the platform would add to every window title a second time.
+    QApplication::setWindowIcon(ProgramIcon());
 
     // The store opens on first use; the placement is read from it now so the
     // splash can be centred over the window to come.

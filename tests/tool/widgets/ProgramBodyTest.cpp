@@ -107,7 +107,16 @@ private slots:
         QVERIFY(window->isVisible());
         QVERIFY(!program.Ending());
         QVERIFY(!CommandLineSend);
-        QCOMPARE(QGuiApplication::applicationDisplayName(), QStringLiteral("VEXAdevelop"));
+        // No display name: the platform adds nothing to the window titles,
+        // which name the program once ("VEXAdevelop - NoName.idt").
+        QCOMPARE(QGuiApplication::applicationDisplayName(), QCoreApplication::applicationName());
+        // Every window shows the program's icon.
+        const QIcon icon = QApplication::windowIcon();
+        QVERIFY(!icon.isNull());
+        for (int size : {16, 32, 48})
+            QVERIFY(icon.availableSizes().contains(QSize(size, size)));
+        for (QWidget* shown : QApplication::topLevelWidgets())
+            QCOMPARE(shown->windowIcon().cacheKey(), icon.cacheKey());
         // Offline: no port, and nothing asked or reported.
         QVERIFY(!window->StatusPanels()->Online());
         QVERIFY(interaction_->shown.empty());
