@@ -19,6 +19,7 @@
 #include <QPalette>
 #include <QScreen>
 
+#include <algorithm>
 #include <cmath>
 
 namespace vexa {
@@ -75,11 +76,21 @@ int FontPixelHeight(const QFont& font, int pixelsPerInch)
     return qRound(font.pointSizeF() * pixelsPerInch / 72.0);
 }
 
+// How far the letters of the font reach above the base line: the font's
+// ascent, or the top of its accented capitals where they stand higher.
+int RealAscent(const QFontMetrics& metrics)
+{
+    const QRect accented = metrics.tightBoundingRect(QStringLiteral("\u00C5\u00C2\u00C9\u00CA\u00D6\u00DC"));
+    return std::max(metrics.ascent(), -accented.top());
+}
+
 class TCellPainter {
 public:
-    TCellPainter(QWidget* widget, const QPalette& palette)
+    TCellPainter(QWidget* widget, const QPalette& palette, int height)
         : painter_(widget), palette_(palette)
     {
+        const QFontMetrics metrics = painter_.fontMetrics();
+        baseline_ = CellTextBaseline(height, RealAscent(metrics), metrics.descent());
     }
 
     void Fill(const TCellRect& area, TCellColour colour)
@@ -109,15 +120,15 @@ public:
     }
 
 private:
-    // Texts start one pixel below the top edge.
     void Text(const QString& text, int left, TCellColour colour)
     {
         painter_.setPen(CellColourValue(colour, palette_));
-        painter_.drawText(left, 1 + painter_.fontMetrics().ascent(), text);
+        painter_.drawText(left, baseline_, text);
     }
 
     QPainter painter_;
     const QPalette& palette_;
+    int baseline_ = 0;
 };
 
 } // namespace
@@ -312,7 +323,7 @@ void TChannelControl::paintEvent(QPaintEvent* event)
         paintedFocused_ = focused;
     else if (focused != paintedFocused_)
         update();
-    TCellPainter painter(this, palette());
+    TCellPainter painter(this, palette(), layout.Height);
     // What no box covers shows the control's own colour.
     painter.Fill({0, 0, width(), height()}, HiddenValueAreaColour);
 
