@@ -77,7 +77,8 @@ int FontPixelHeight(const QFont& font, int pixelsPerInch)
 }
 
 // How far the letters of the font reach above the base line: the font's
-// ascent, or the top of its accented capitals where they stand higher.
+// ascent, or the top of its accented capitals where they stand higher (as
+// they do in the fonts of a Linux desktop).
 int RealAscent(const QFontMetrics& metrics)
 {
     const QRect accented = metrics.tightBoundingRect(QStringLiteral("\u00C5\u00C2\u00C9\u00CA\u00D6\u00DC"));
