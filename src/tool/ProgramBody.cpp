@@ -91,6 +91,7 @@ void TProgramBody::Start()
     // The title ("VEXAdevelop") is the model's application title, which the
     // message boxes take as their caption. It is not given to Qt as the display
     // name, which the platform would add to every window title a second time.
+    // Every window shows the program's icon.
     QApplication::setWindowIcon(ProgramIcon());
 
     // The store opens on first use; the placement is read from it now so the

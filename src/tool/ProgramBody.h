@@ -10,9 +10,9 @@
 //   "Properties"; the progress and code dialogs; the command line; the offer
 //   to reopen "backup.idt"; the event loop.
 //
-// Every box of the start-up has the main window as its parent: the port
-// message waits until the window is shown, and the splash steps back before a
-// box comes up (TSplashForm).
+// The questions and messages of the start-up (port, command line, backup) have
+// the main window as their parent: the port message waits until the window is
+// shown, and the splash steps back before a box comes up (TSplashForm).
 
 #include "link/ComInterface.h"
 #include "link/LinkPort.h"
