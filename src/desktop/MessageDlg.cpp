@@ -3,6 +3,7 @@
 #include "desktop/MainForm.h"
 #include "desktop/VX.h"
 
+#include "model/MappedFile.h"
 #include "model/UserInteraction.h"
 
 #include <QApplication>
@@ -87,7 +88,7 @@ TMessageDlg::TMessageDlg(QWidget* owner, int defaultButton, int helpContext, uns
 
     lbl_->setText(text);
     const MessageKindLook look = LookOfMessageKind(kind);
-    setWindowTitle(QGuiApplication::applicationDisplayName() + QLatin1String(look.captionSuffix));
+    setWindowTitle(QString::fromStdString(ApplicationTitle()) + QLatin1String(look.captionSuffix));
     vx_->SetFace(look.face);
     helpContext_ = helpContext;
     if (helpContext != 0)
@@ -178,10 +179,12 @@ int ShowMessageBox(const QString& text, TMsgKind kind, unsigned buttons, int hel
         ~CursorRestorer() { QApplication::restoreOverrideCursor(); }
     } restorer;
 
+    // Over the dialog that asks, else over the active window; never over a
+    // splash window, which goes away by itself: then the main form.
     QWidget* owner = QApplication::activeModalWidget();
     if (!owner)
         owner = QApplication::activeWindow();
-    if (!owner)
+    if (!owner || owner->windowType() == Qt::SplashScreen)
         owner = MainForm();
     QPointer<TMessageDlg> box = new TMessageDlg(owner, defaultButton, helpContext, buttons, kind, text);
     const int result = box->exec();

@@ -59,7 +59,11 @@ TComInterface::TComInterface(std::unique_ptr<TLinkPort> port, QSettings& setting
 
     QString failure;
     TPortOpenResult result = TPortOpenResult::Opened;
-    if (!OpenPort(failure, result) && !silent) {
+    if (!OpenPort(failure, result)) {
+        startOpenResult_ = result;
+        startOpenFailure_ = failure;
+    }
+    if (startOpenResult_ != TPortOpenResult::Opened && !silent) {
         if (result == TPortOpenResult::Busy)
             CurrentUserInteraction().ShowMessageBox(
                 "Serial port " + comPort_.toStdString() +

@@ -64,6 +64,12 @@ public:
     // The link on the configured serial port of the tool's settings.
     static std::unique_ptr<TComInterface> CreateOnSerialPort(QSettings& settings, bool silent);
 
+    // Whether the port opened when the link was made, and when it did not, the
+    // text that says why ("Port is missing", "Port is busy" or the port's own).
+    // A silent link leaves telling the user to its maker.
+    TPortOpenResult StartOpenResult() const { return startOpenResult_; }
+    QString StartOpenFailure() const { return startOpenFailure_; }
+
     // Port and line
     QString GetComPort() const { return comPort_; }
     // A device path or an old port number; failures go to OnStatus.
@@ -175,6 +181,8 @@ private:
     int32_t expectedReplyCommand_ = -1;
     int32_t blockReplyCommand_ = -1;
     QString comPort_;
+    TPortOpenResult startOpenResult_ = TPortOpenResult::Opened;
+    QString startOpenFailure_;
     bool modem_ = false;
     int32_t modemRate_ = 0;
     // A blocking operation is waiting for its reply.

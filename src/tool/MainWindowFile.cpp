@@ -123,7 +123,10 @@ void TMainWindow::CreateDocuments()
         currentChannelId_ = -1;
         modulePages_->DropPages();
     };
+    // Only a new document rebuilds the pages: a save keeps the page and the
+    // channel the user is at.
     hooks.resetViews = [this] {
+        modulePages_->RebuildPages();
         RebuildPages();
         currentChannelId_ = -1;
     };
@@ -165,7 +168,6 @@ bool TMainWindow::UpdateSaveButton(bool fromApplication) { return documents_->Up
 
 void TMainWindow::DocumentShown()
 {
-    modulePages_->RebuildPages();
     setWindowTitle(QString::fromStdString(documents_->Caption()));
     statusPanels_->update();
     UpdateHistoryMenu();

@@ -13,9 +13,12 @@
 #include "model/UserInteraction.h"
 #include "model/Version.h"
 #include "tool/documents/BackupFile.h"
+#include "tool/documents/DocumentController.h"
 #include "tool/LastChanceHandler.h"
 #include "tool/MainWindow.h"
 #include "tool/MainWindowSettings.h"
+#include "tool/PortMessage.h"
+#include "tool/ProgramIcon.h"
 #include "tool/ProgramTitle.h"
 #include "tool/ScrambleKeySettings.h"
 #include "tool/SettingsStore.h"
@@ -87,8 +90,11 @@ void TProgramBody::Start()
     }
 
     QCoreApplication::setApplicationName(QString::fromLatin1(ApplicationName));
-    // The title: message boxes take it as their caption.
-    QGuiApplication::setApplicationDisplayName(QString::fromLatin1(ApplicationTitle));
+    // The title ("VEXAdevelop") is the model's application title, which the
+    // message boxes take as their caption. It is not given to Qt as the display
+    // name, which the platform would add to every window title a second time.
+    // Every window shows the program's icon.
+    QApplication::setWindowIcon(ProgramIcon());
 
     // The store opens on first use; the placement is read from it now so the
     // splash can be centred over the window to come.
@@ -100,10 +106,11 @@ void TProgramBody::Start()
     exitCode_ = 0;
 
     // The link reads "Communication" and opens its port at once; a busy or
-    // missing port is reported and leaves the program offline.
+    // missing port leaves the program offline, and is reported once the main
+    // window can carry the box.
     std::unique_ptr<TLinkPort> port =
         options_.makeLinkPort ? options_.makeLinkPort() : std::make_unique<TSerialLinkPort>();
-    link_ = std::make_unique<TComInterface>(std::move(port), SettingsStore(), false);
+    link_ = std::make_unique<TComInterface>(std::move(port), SettingsStore(), true);
 
     ApplyUserIdentitySettings(SettingsStore());
     ApplyScrambleKeySettings(SettingsStore());
@@ -120,16 +127,18 @@ void TProgramBody::Start()
 
     CreateCommInfoDlg();
 
+    // The folder of documents is known before the window's file commands take it.
+    ToolPaths = ReadToolPaths();
     CreateMainWindow();
     mainWindow_->ApplyPlacement(placement);
     mainWindow_->show();
     mainWindow_->repaint();
     mainWindow_->AdoptSplash(splash_);
     splash_ = nullptr;
+    ShowPortMessage();
 
     FillLinkCodeTable();
     ToolProperties = ReadToolProperties();
-    ToolPaths = ReadToolPaths();
 
     mainWindow_->CreateSatelliteForms(ToolProperties.vxHints);
 
@@ -195,6 +204,16 @@ void TProgramBody::CreateMainWindow()
     mainWindow_ = std::make_unique<TMainWindow>(std::move(link_), commInfo_.get());
 }
 
+void TProgramBody::ShowPortMessage()
+{
+    const TComInterface* link = mainWindow_->Link();
+    if (!link || link->StartOpenResult() == TPortOpenResult::Opened)
+        return;
+    const QString text = PortMessageText(link->GetComPort(), link->StartOpenResult(), link->StartOpenFailure(),
+                                         SettingsStore().fileName());
+    CurrentUserInteraction().ShowMessageBox(text.toStdString(), mkError, mbOK, 0, 2);
+}
+
 void TProgramBody::FillLinkCodeTable()
 {
     // Codes too long for a transform stay in KnownAppCodes (and so in
@@ -239,8 +258,11 @@ void TProgramBody::OfferBackupFile()
     RestoreCursor();
     const int answer =
         CurrentUserInteraction().ShowMessageBox(BackupOfferText, mkConfirmation, mbYes | mbNo, 0, 2);
+    // The backup is opened as a new, changed application: saving it asks for a
+    // name, so the user's work never goes into the private file that a normal
+    // exit deletes.
     if (answer == mrYes)
-        mainWindow_->OpenFile(BackupFilePath());
+        mainWindow_->Documents().OpenFileAsNew(BackupFilePath().toStdString());
 }
 
 void TProgramBody::RestoreCursor()

@@ -3,12 +3,16 @@
 // the event loop runs, in this order, and what is freed after it ends.
 //
 //   the settings store and the main window's saved placement; the link to the
-//   master (offline, after a message, when its port is busy or missing); the
-//   known application codes from "AppCodes.ini"; the splash window unless
-//   "Splash"/"DontShow"; the link trace panel; the main window with that
-//   placement; the link's code table; "Properties" and "Paths"; the progress
-//   and code dialogs; the command line; the offer to reopen "backup.idt"; the
-//   event loop.
+//   master (offline when its port is busy or missing); the known application
+//   codes from "AppCodes.ini"; the splash window unless "Splash"/"DontShow";
+//   the link trace panel; "Paths"; the main window with that placement; the
+//   message about a port that did not open; the link's code table;
+//   "Properties"; the progress and code dialogs; the command line; the offer
+//   to reopen "backup.idt"; the event loop.
+//
+// The questions and messages of the start-up (port, command line, backup) have
+// the main window as their parent: the port message waits until the window is
+// shown, and the splash steps back before a box comes up (TSplashForm).
 
 #include "link/ComInterface.h"
 #include "link/LinkPort.h"
@@ -60,6 +64,7 @@ private:
     void CreateCommInfoDlg();
     void CreateMainWindow();
     void FillLinkCodeTable();
+    void ShowPortMessage();
     void RunCommandLine();
     void OfferBackupFile();
     void RestoreCursor();

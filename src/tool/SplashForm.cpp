@@ -6,6 +6,7 @@
 #include "tool/SplashPicture.h"
 #include "tool/ToolMessages.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QMouseEvent>
@@ -96,6 +97,10 @@ TSplashForm::TSplashForm(bool stayOnTop, QWidget* parent)
     timer1_->setInterval(TimerInterval);
     connect(timer1_, &QTimer::timeout, this, &TSplashForm::Image1Click);
     timer1_->start();
+
+    // Watches for boxes and dialogs of the start-up (a stay-on-top window would
+    // hide them).
+    qApp->installEventFilter(this);
 }
 
 TSplashForm::~TSplashForm()
@@ -106,6 +111,18 @@ TSplashForm::~TSplashForm()
 }
 
 void TSplashForm::Image1Click() { PostToolMessage(messageTarget_, WM_CLOSESPLASH); }
+
+bool TSplashForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Show && watched != this && watched->isWidgetType()) {
+        const auto* widget = static_cast<QWidget*>(watched);
+        if (widget->isWindow() && widget->isModal() && isVisible()) {
+            hide();
+            Image1Click();
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
 
 void TSplashForm::hideEvent(QHideEvent* event)
 {

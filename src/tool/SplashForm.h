@@ -2,7 +2,8 @@
 // The splash window shown while the tool starts: the program's picture, name and
 // version, and "Don't show again". A click on the picture or the timer (every
 // 6 seconds) asks the main window to free it with WM_CLOSESPLASH; when it hides it
-// stores the check box as "Splash"/"DontShow".
+// stores the check box as "Splash"/"DontShow". It never covers a question: when
+// a modal window comes up it hides at once and asks to be freed.
 
 #include <QPointer>
 #include <QWidget>
@@ -37,6 +38,7 @@ public:
 
 protected:
     void hideEvent(QHideEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QWidget* image1_;

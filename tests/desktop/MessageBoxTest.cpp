@@ -16,7 +16,6 @@ class MessageBoxTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { QApplication::setApplicationDisplayName(QStringLiteral("VEXAdevelop")); }
     void buttonsDefaultAndEscape_data();
     void buttonsDefaultAndEscape();
     void buttonsGiveTheirResults_data();

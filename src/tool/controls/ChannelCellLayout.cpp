@@ -1,5 +1,6 @@
 #include "tool/controls/ChannelCellLayout.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace vexa {
@@ -17,6 +18,12 @@ int CellValueWidth(int pixelsPerInch)
 int CellHeight(int fontHeight)
 {
     return std::abs(fontHeight) * 3 / 2;
+}
+
+int CellTextBaseline(int height, int ascent, int descent)
+{
+    const int room = height - 2;
+    return 1 + std::max(0, (room - ascent - descent) / 2) + ascent;
 }
 
 TCellRect TChannelCellLayout::IndexBox() const

@@ -32,6 +32,12 @@ int CellNameWidth(int pixelsPerInch);
 int CellValueWidth(int pixelsPerInch);
 // The cell height for a font of that height in pixels (either sign).
 int CellHeight(int fontHeight);
+// Where the base line of a box's text lies in a cell of that height, for a font
+// whose letters reach ascent pixels above the base line (accents of capitals
+// included) and descent pixels below it: the text stands centred between the
+// box's top and bottom border lines, and when it is taller than the room
+// between them its top stays inside.
+int CellTextBaseline(int height, int ascent, int descent);
 
 struct TChannelCellLayout {
     int NameWidth = 130;

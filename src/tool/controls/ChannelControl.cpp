@@ -20,6 +20,7 @@
 #include <QPalette>
 #include <QScreen>
 
+#include <algorithm>
 #include <cmath>
 
 namespace vexa {
@@ -76,11 +77,22 @@ int FontPixelHeight(const QFont& font, int pixelsPerInch)
     return qRound(font.pointSizeF() * pixelsPerInch / 72.0);
 }
 
+// How far the letters of the font reach above the base line: the font's
+// ascent, or the top of its accented capitals where they stand higher (as
+// they do in the fonts of a Linux desktop).
+int RealAscent(const QFontMetrics& metrics)
+{
+    const QRect accented = metrics.tightBoundingRect(QStringLiteral("\u00C5\u00C2\u00C9\u00CA\u00D6\u00DC"));
+    return std::max(metrics.ascent(), -accented.top());
+}
+
 class TCellPainter {
 public:
-    TCellPainter(QWidget* widget, const QPalette& palette)
+    TCellPainter(QWidget* widget, const QPalette& palette, int height)
         : painter_(widget), palette_(palette)
     {
+        const QFontMetrics metrics = painter_.fontMetrics();
+        baseline_ = CellTextBaseline(height, RealAscent(metrics), metrics.descent());
     }
 
     void Fill(const TCellRect& area, TCellColour colour)
@@ -110,15 +122,15 @@ public:
     }
 
 private:
-    // Texts start one pixel below the top edge.
     void Text(const QString& text, int left, TCellColour colour)
     {
         painter_.setPen(CellColourValue(colour, palette_));
-        painter_.drawText(left, 1 + painter_.fontMetrics().ascent(), text);
+        painter_.drawText(left, baseline_, text);
     }
 
     QPainter painter_;
     const QPalette& palette_;
+    int baseline_ = 0;
 };
 
 } // namespace
@@ -174,6 +186,18 @@ void TChannelControl::changeEvent(QEvent* event)
     if (event->type() == QEvent::FontChange)
         FollowFont();
     QWidget::changeEvent(event);
+}
+
+bool TChannelControl::event(QEvent* event)
+{
+    // The focus can move between the cells of a window that is not active (a
+    // question box is up, or a click comes from another window) without focus
+    // events; when the window becomes active again, or stops being active, a
+    // cell painted with the wrong colours paints itself anew.
+    if ((event->type() == QEvent::WindowActivate || event->type() == QEvent::WindowDeactivate) &&
+        paintedFocused_ != Focused())
+        update();
+    return QWidget::event(event);
 }
 
 void TChannelControl::SetStatus(TChannelStatus status)
@@ -291,11 +315,17 @@ void TChannelControl::PaintValue()
         Repaint(Layout().ValueArea());
 }
 
-void TChannelControl::paintEvent(QPaintEvent*)
+void TChannelControl::paintEvent(QPaintEvent* event)
 {
     const TChannelCellLayout layout = Layout();
     const bool focused = Focused();
-    TCellPainter painter(this, palette());
+    // The focus colours are never left half changed: a partial repaint after
+    // the focus moved brings the whole cell.
+    if ((QRegion(rect()) - event->region()).isEmpty())
+        paintedFocused_ = focused;
+    else if (focused != paintedFocused_)
+        update();
+    TCellPainter painter(this, palette(), layout.Height);
     // What no box covers shows the control's own colour.
     painter.Fill({0, 0, width(), height()}, HiddenValueAreaColour);
 
@@ -354,8 +384,11 @@ void TChannelControl::MouseDown(QMouseEvent* event, bool doubleClick)
     pressPos_ = pos;
     const TShiftState shift{event->modifiers(), event->buttons(), doubleClick};
     const TCellMouseDown action = CellMouseDown(Layout(), declared_, showValue_, pos.x());
-    if (action.TakeFocus)
+    if (action.TakeFocus) {
         setFocus(Qt::MouseFocusReason);
+        // Also when the window is not active yet, and so sends no focus event.
+        update();
+    }
     if (action.NameMouseDown)
         emit OnNameMouseDown(this, event->button(), shift, pos.x(), pos.y());
     if (dragMode_ == dmAutomatic && event->button() == Qt::LeftButton && !dragPending_)

@@ -117,6 +117,7 @@ signals:
 
 protected:
     void changeEvent(QEvent* event) override;
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
@@ -162,6 +163,8 @@ private:
     bool dragPending_ = false;
     int dragThreshold_ = 5;
     QPointer<QObject> dragOverSource_;
+    // Whether the cell was last painted with the focus colours.
+    bool paintedFocused_ = false;
 };
 
 } // namespace vexa

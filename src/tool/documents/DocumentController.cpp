@@ -23,6 +23,24 @@ void ShowError(const std::string& text, int helpContext)
     CurrentUserInteraction().ShowMessageBox(text, mkError, mbOK, helpContext, 2);
 }
 
+// A file that ends too early is named in the text, so the user knows which one
+// to look at; the failure keeps its class.
+[[noreturn]] void RethrowNamingTheFile(std::exception_ptr failure, const std::string& fileName)
+{
+    const std::string named = std::string(ReadErrorText) + ": " + fileName;
+    try {
+        std::rethrow_exception(failure);
+    } catch (const EStreamReadError& e) {
+        if (e.Message() != ReadErrorText)
+            throw;
+        throw EStreamReadError(named, e.HelpContext());
+    } catch (const EReadError& e) {
+        if (e.Message() != ReadErrorText)
+            throw;
+        throw EReadError(named, e.HelpContext());
+    }
+}
+
 } // namespace
 
 void ShowFileCommandFailure(std::exception_ptr failure)
@@ -128,9 +146,19 @@ bool TDocumentController::CanOpen(TDocumentFileType type) const
 
 void TDocumentController::OpenFile(const std::string& fileName)
 {
+    OpenDocument(fileName, !IsBackupFile(fileName));
+}
+
+void TDocumentController::OpenFileAsNew(const std::string& fileName)
+{
+    OpenDocument(fileName, false);
+}
+
+void TDocumentController::OpenDocument(const std::string& fileName, bool named)
+{
     // Checks that refuse the file before anything changes.
     const TDocumentFileType type = CheckFileToOpen(fileName);
-    if (!CanOpen(type))
+    if (!CanOpen(type) || (!named && type != TDocumentFileType::Application))
         throw Exception("Unknown file type: " + FileExtension(fileName));
     if (type == TDocumentFileType::ErrorLog && Ask(Hooks.errorLogWindowShowing))
         throw EFileError(LogWindowShowingText);
@@ -147,7 +175,12 @@ void TDocumentController::OpenFile(const std::string& fileName)
             break;
         case TDocumentFileType::Application:
             applInfo_.LoadFromFile(fileName, true);
-            SetDocument(dkApplicationFile, fileName, true);
+            if (named) {
+                SetDocument(dkApplicationFile, fileName, true);
+            } else {
+                applInfo_.Saved = false;
+                SetDocument(dkNoFile, {}, true);
+            }
             break;
         case TDocumentFileType::ErrorLog:
             // The log holds the entries of one file: those of a previous file
@@ -169,7 +202,7 @@ void TDocumentController::OpenFile(const std::string& fileName)
     } catch (...) {
         // Whatever was read in part is dropped: the empty document remains.
         SetDocument(dkEmpty, {}, true);
-        throw;
+        RethrowNamingTheFile(std::current_exception(), fileName);
     }
 }
 
@@ -265,7 +298,7 @@ void TDocumentController::WriteDocument(const std::string& fileName)
         return;
     }
     // An application opened from an error/event log is saved as an application file beside it.
-    const std::string applicationFile = ChangeFileExtension(fileName, ApplicationExtension);
+    const std::string applicationFile = ChangeFileExtensionAsTyped(fileName, ApplicationExtension);
     applInfo_.SaveToFile(applicationFile);
     SetDocument(dkApplicationFile, applicationFile, false);
 }

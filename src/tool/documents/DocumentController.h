@@ -103,8 +103,14 @@ public:
     // False (after a change): the Save button is enabled. True: enabled exactly
     // while the application is not saved. Returns the new state.
     bool UpdateSaveButton(bool fromApplication);
-    // Opens a document by its extension; raises on failure.
+    // Opens a document by its extension; raises on failure. The private
+    // backup file is opened as by OpenFileAsNew: it never becomes the document.
     void OpenFile(const std::string& fileName);
+    // Opens an application file as a new, changed application without a name
+    // (the backup offered at start): Save asks for a name, the close query
+    // asks to save it, and the file neither names the document nor enters the
+    // recent files. Raises on failure.
+    void OpenFileAsNew(const std::string& fileName);
     // True when the caller may go on and replace the current document.
     bool QuerySaveChanges(bool askSend);
     bool SaveDocument();
@@ -130,6 +136,7 @@ private:
     bool CanOpen(TDocumentFileType type) const;
     void ResetGraphView();
     void OpenGraphFile(const std::string& fileName);
+    void OpenDocument(const std::string& fileName, bool named);
     bool GraphLogHasData() const;
 
     TApplInfo& applInfo_;

@@ -1,8 +1,11 @@
 #include "tool/documents/DocumentFiles.h"
 
 #include "model/Exceptions.h"
+#include "model/TempPaths.h"
 #include "model/Utf8Text.h"
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <system_error>
 
@@ -47,6 +50,20 @@ std::string ChangeFileExtension(std::string_view fileName, std::string_view exte
     return changed;
 }
 
+std::string ChangeFileExtensionAsTyped(std::string_view fileName, std::string_view extension)
+{
+    const std::string current = FileExtension(fileName);
+    if (SameFileText(current, extension))
+        return std::string(fileName);
+    const bool hasLetters = std::any_of(current.begin(), current.end(), [](char c) { return std::isalpha(static_cast<unsigned char>(c)); });
+    const bool capitals = hasLetters && std::none_of(current.begin(), current.end(), [](char c) { return std::islower(static_cast<unsigned char>(c)); });
+    std::string changed(extension);
+    if (capitals)
+        std::transform(changed.begin(), changed.end(), changed.begin(),
+                       [](char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); });
+    return ChangeFileExtension(fileName, changed);
+}
+
 std::string FileFolder(std::string_view fileName) { return std::string(fileName.substr(0, NameStart(fileName))); }
 
 std::string FileNameWithoutFolder(std::string_view fileName)
@@ -55,6 +72,21 @@ std::string FileNameWithoutFolder(std::string_view fileName)
 }
 
 bool SameFileText(std::string_view a, std::string_view b) { return SameTextIgnoringCase(a, b); }
+
+bool IsBackupFile(const std::string& fileName)
+{
+    if (FileNameWithoutFolder(fileName) != BackupFileBaseName)
+        return false;
+    std::string backup;
+    try {
+        backup = BackupFileName();
+    } catch (const EFileError&) {
+        return false;
+    }
+    std::error_code error;
+    return std::filesystem::equivalent(std::filesystem::path(fileName), std::filesystem::path(backup), error) &&
+           !error;
+}
 
 TDocumentFileType CheckFileToOpen(const std::string& fileName)
 {

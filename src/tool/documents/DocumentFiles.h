@@ -15,6 +15,8 @@ inline constexpr const char* GraphLogExtension = ".idl";
 inline constexpr const char* ErrorLogExtension = ".ide";
 inline constexpr const char* UpdateExtension = ".ido";
 inline constexpr const char* TextExtension = ".txt";
+// The name of the private backup file, without its folder.
+inline constexpr const char* BackupFileBaseName = "backup.idt";
 
 enum class TDocumentFileType { GraphLog, Application, ErrorLog, Update };
 
@@ -23,12 +25,20 @@ enum class TDocumentFileType { GraphLog, Application, ErrorLog, Update };
 std::string FileExtension(std::string_view fileName);
 // The name with its extension replaced by (or, without one, followed by) the given one.
 std::string ChangeFileExtension(std::string_view fileName, std::string_view extension);
+// As ChangeFileExtension, in the letter case the user typed: a name whose
+// extension is the given one in another case keeps it as it is ("A.IDT"), and
+// an extension in capitals is replaced in capitals ("A.DAT" becomes "A.IDT").
+std::string ChangeFileExtensionAsTyped(std::string_view fileName, std::string_view extension);
 // The folder part, ending in "/"; empty for a bare name.
 std::string FileFolder(std::string_view fileName);
 // The name without its folder part.
 std::string FileNameWithoutFolder(std::string_view fileName);
 // Equality of two extensions or names without regard to letter case.
 bool SameFileText(std::string_view a, std::string_view b);
+
+// True when the name is the private backup file ("backup.idt" in the private
+// temporary folder), under whatever name it is reached.
+bool IsBackupFile(const std::string& fileName);
 
 // The type of a file that is to be opened. Raises EFileError "Cannot find file: "
 // and the name for an empty name or a name that is no existing file, and the

@@ -22,7 +22,7 @@ TSaveDialogState FirstSaveDialogState(bool graphDocument, bool graphLogHasData, 
     TSaveDialogState state;
     state.filterIndex = graph ? sfGraphLog : sfApplication;
     state.defaultExtension = graph ? "idl" : "idt";
-    state.fileName = ChangeFileExtension(FileNameWithoutFolder(documentName),
+    state.fileName = ChangeFileExtensionAsTyped(FileNameWithoutFolder(documentName),
                                          graph ? GraphLogExtension : ApplicationExtension);
     state.initialFolder = folder;
     return state;
@@ -39,19 +39,19 @@ TSaveAsStep CheckSaveAsChoice(TSaveDialogState& state, const std::string& chosen
     case sfGraphLog:
         if (graphLogEmpty)
             return ShowAgain(state, EmptyGraphLogText, sfApplication,
-                             ChangeFileExtension(chosenName, ApplicationExtension));
+                             ChangeFileExtensionAsTyped(chosenName, ApplicationExtension));
         break;
     case sfText:
         if (!SameFileText(FileExtension(chosenName), TextExtension))
             return ShowAgain(state, InvalidExtensionText(chosenName), sfText,
-                             ChangeFileExtension(chosenName, TextExtension));
+                             ChangeFileExtensionAsTyped(chosenName, TextExtension));
         return {TSaveAsStep::ExportText, {}, chosenName};
     default:
         state.filterIndex = sfApplication;
         break;
     }
     const std::string expected =
-        ChangeFileExtension(chosenName, state.filterIndex == sfGraphLog ? GraphLogExtension : ApplicationExtension);
+        ChangeFileExtensionAsTyped(chosenName, state.filterIndex == sfGraphLog ? GraphLogExtension : ApplicationExtension);
     if (SameFileText(chosenName, expected))
         return {TSaveAsStep::WriteDocument, {}, chosenName};
     return ShowAgain(state, InvalidExtensionText(chosenName), state.filterIndex, expected);

@@ -191,6 +191,54 @@ private slots:
         QVERIFY(appl.FindChannel(MakeChannelId(ctCOUT, mtGJA, 1, 4)));
     }
 
+    void SavingKeepsThePageAndTheChannel()
+    {
+        const QString path = WriteApplication(dir_);
+        TMainWindow window;
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        window.OpenFile(path);
+        const TChannelId boom = MakeChannelId(ctCOUT, mtGJA, 1, 0);
+        QVERIFY(window.SelectChannel(boom));
+        TModuleTabSheet* page = window.ModulePages().PageOf(GjaId);
+        QTRY_VERIFY(page->Cell(ctCOUT, 0)->hasFocus());
+        const auto stillThere = [&] {
+            QCOMPARE(window.PageControl()->currentWidget(), page);
+            QCOMPARE(window.CurrentChannelId(), boom);
+            QVERIFY(page->HasBody());
+            QVERIFY(page->Cell(ctCOUT, 0)->hasFocus());
+        };
+
+        // Save.
+        window.ApplInfo().Saved = false;
+        window.findChild<QAction*>(QStringLiteral("miSave"))->trigger();
+        QVERIFY(window.ApplInfo().Saved);
+        stillThere();
+        if (QTest::currentTestFailed())
+            return;
+
+        // Save As.
+        const QString other = dir_.filePath(QStringLiteral("Other.idt"));
+        window.Documents().Hooks.chooseFileToSave = [&](TSaveDialogState&) -> std::optional<std::string> {
+            return other.toStdString();
+        };
+        window.findChild<QAction*>(QStringLiteral("miSaveAs"))->trigger();
+        QCOMPARE(window.Documents().DocumentName(), other.toStdString());
+        stillThere();
+        if (QTest::currentTestFailed())
+            return;
+
+        // The save inside the close query.
+        window.ApplInfo().Saved = false;
+        user_.answers = {mrYes};
+        QVERIFY(window.QuerySaveChanges(true));
+        QVERIFY(window.ApplInfo().Saved);
+        stillThere();
+        if (QTest::currentTestFailed())
+            return;
+    }
+
 private:
     QTemporaryDir dir_;
     ScriptedInteraction user_;

@@ -3,6 +3,7 @@
 
 #include "ToolTestEnvironment.h"
 
+#include "desktop/QtUserInteraction.h"
 #include "link/ComInterface.h"
 #include "link/FakeLinkPort.h"
 #include "model/AppCodeList.h"
@@ -14,6 +15,7 @@
 #include "model/ModuleTypes.h"
 #include "model/TempPaths.h"
 #include "tool/documents/BackupFile.h"
+#include "tool/documents/DocumentController.h"
 #include "tool/CommandLine.h"
 #include "tool/LastChanceHandler.h"
 #include "tool/MainWindow.h"
@@ -25,6 +27,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
 #include <QScreen>
 #include <QTabWidget>
 #include <QTimer>
@@ -47,11 +52,20 @@ TStartOptions Options(const QStringList& arguments = {})
     return options;
 }
 
-// Every start without a port tells the user once, then runs offline.
+// Every start without a port tells the user once, naming the device and where
+// it is set, then runs offline.
 void TakePortMessage(ScriptedInteraction& interaction)
 {
     QVERIFY(!interaction.shown.empty());
-    QCOMPARE(QString::fromStdString(interaction.shown.front().text), QStringLiteral("Port is missing"));
+    // A damaged code file is reported before it: the port message waits for the main window.
+    if (interaction.shown.size() > 1 && interaction.shown.front().text.starts_with("An entry of the application code"))
+        std::swap(interaction.shown[0], interaction.shown[1]);
+    const QString text = QString::fromStdString(interaction.shown.front().text);
+    QVERIFY2(text.startsWith(QStringLiteral("Port is missing: serial port ") + MissingPort + QLatin1Char('.')),
+             qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("\"ComPort\" of the section \"Communication\" in ") +
+                           SettingsStore().fileName()),
+             qPrintable(text));
     QCOMPARE(interaction.shown.front().kind, mkError);
     QCOMPARE(interaction.shown.front().buttons, unsigned(mbOK));
     interaction.shown.erase(interaction.shown.begin());
@@ -96,7 +110,16 @@ private slots:
         QVERIFY(window->isVisible());
         QVERIFY(!program.Ending());
         QVERIFY(!CommandLineSend);
-        QCOMPARE(QGuiApplication::applicationDisplayName(), QStringLiteral("VEXAdevelop"));
+        // No display name: the platform adds nothing to the window titles,
+        // which name the program once ("VEXAdevelop - NoName.idt").
+        QCOMPARE(QGuiApplication::applicationDisplayName(), QCoreApplication::applicationName());
+        // Every window shows the program's icon.
+        const QIcon icon = QApplication::windowIcon();
+        QVERIFY(!icon.isNull());
+        for (int size : {16, 32, 48})
+            QVERIFY(icon.availableSizes().contains(QSize(size, size)));
+        for (QWidget* shown : QApplication::topLevelWidgets())
+            QCOMPARE(shown->windowIcon().cacheKey(), icon.cacheKey());
         // Offline: no port, and nothing asked or reported.
         QVERIFY(!window->StatusPanels()->Online());
         QVERIFY(interaction_->shown.empty());
@@ -154,9 +177,10 @@ private slots:
         TProgramBody program(std::move(options));
         program.Start();
         QCOMPARE(interaction_->shown.size(), size_t(1));
-        QCOMPARE(QString::fromStdString(interaction_->shown[0].text),
-                 "Serial port " + MissingPort +
-                     " is already open. Please close the program that is using the port or use another port.");
+        QVERIFY(QString::fromStdString(interaction_->shown[0].text)
+                    .startsWith("Serial port " + MissingPort +
+                                " is already open. Please close the program that is using the port or use another "
+                                "port.\n\nThe port is the value \"ComPort\""));
         QVERIFY(!LinkOnline);
         QVERIFY(!program.MainWindow()->StatusPanels()->Online());
         QCOMPARE(ComInterface, program.MainWindow()->Link());
@@ -412,20 +436,129 @@ private slots:
         QVERIFY(!BackupFileExists());
     }
 
-    void backupFileAcceptedGoesToOpening()
+    void backupFileAcceptedIsANewDocumentWhoseSaveSurvivesTheExit()
     {
         WriteBackupFile();
         interaction_->answers = {mrYes};
         TProgramBody program(Options());
         program.Start();
         TakePortMessage(*interaction_);
-        // The backup becomes the document under its own name.
         QCOMPARE(interaction_->shown.size(), size_t(1));
         TMainWindow* window = program.MainWindow();
         QVERIFY(window->isVisible());
-        QCOMPARE(window->DocumentKind(), 2);
+        // The backup's application, as a new document that is not saved yet.
+        QCOMPARE(window->DocumentKind(), 1);
         QCOMPARE(window->ApplInfo().Description, std::string("Backup"));
-        QCOMPARE(window->windowTitle(), QStringLiteral("VEXAdevelop - ") + BackupFilePath());
+        QVERIFY(!window->ApplInfo().Saved);
+        QCOMPARE(window->windowTitle(), QStringLiteral("VEXAdevelop - NoName.idt"));
+        QVERIFY(window->History().isEmpty());
+
+        // Save asks for a name; the file saved there outlives the normal exit.
+        QTemporaryDir folder;
+        const QString saved = folder.filePath(QStringLiteral("Crane.idt"));
+        std::vector<std::string> offered;
+        window->Documents().Hooks.chooseFileToSave = [&](TSaveDialogState& state) -> std::optional<std::string> {
+            offered.push_back(state.fileName);
+            return saved.toStdString();
+        };
+        window->miSaveClick();
+        QCOMPARE(offered, std::vector<std::string>{"NoName.idt"});
+        QCOMPARE(window->DocumentKind(), 2);
+        QCOMPARE(window->windowTitle(), QStringLiteral("VEXAdevelop - ") + saved);
+        window->close();
+        program.Finish();
+        QVERIFY(!BackupFileExists());
+        QVERIFY(QFile::exists(saved));
+        TApplInfo reread;
+        reread.LoadFromFile(saved.toStdString(), false);
+        QCOMPARE(reread.Description, std::string("Backup"));
+        const auto settings = SettingsOnDisk();
+        QCOMPARE(settings->value("HistoryList/File0").toString(), saved);
+    }
+
+    void rememberedFolderIsWhereTheFileDialogsStart()
+    {
+        QTemporaryDir folder;
+        SettingsStore().setValue("Paths/FilePath", folder.path());
+        TProgramBody program(Options());
+        program.Start();
+        TMainWindow* window = program.MainWindow();
+        const std::string expected = (folder.path() + QLatin1Char('/')).toStdString();
+        std::vector<std::string> openFolders;
+        window->Documents().Hooks.chooseFileToOpen = [&](const std::string& start) -> std::optional<std::string> {
+            openFolders.push_back(start);
+            return std::nullopt;
+        };
+        std::vector<std::string> saveFolders;
+        window->Documents().Hooks.chooseFileToSave = [&](TSaveDialogState& state) -> std::optional<std::string> {
+            saveFolders.push_back(state.initialFolder);
+            return std::nullopt;
+        };
+        window->miOpenClick();
+        window->miSaveAsClick();
+        QCOMPARE(openFolders, std::vector<std::string>{expected});
+        QCOMPARE(saveFolders, std::vector<std::string>{expected});
+        program.Finish();
+        QCOMPARE(SettingsOnDisk()->value("Paths/FilePath").toString(), folder.path() + QLatin1Char('/'));
+    }
+
+    void theBackupFileNeverNamesTheDocument()
+    {
+        WriteBackupFile();
+        TProgramBody program(Options());
+        interaction_->answers = {mrNo};
+        program.Start();
+        TMainWindow* window = program.MainWindow();
+        // However it is reached (recent files, a drop, the command line).
+        window->OpenFile(BackupFilePath());
+        QCOMPARE(window->DocumentKind(), 1);
+        QCOMPARE(window->ApplInfo().Description, std::string("Backup"));
+        QCOMPARE(window->windowTitle(), QStringLiteral("VEXAdevelop - NoName.idt"));
+        program.Finish();
+    }
+
+    void startUpBoxesHaveTheMainWindowAsParentAndNoSplashAboveThem()
+    {
+        WriteBackupFile();
+        InstallQtUserInteraction();
+        struct TSeen {
+            QString text;
+            QWidget* parent = nullptr;
+            bool splashVisible = true;
+        };
+        std::vector<TSeen> seen;
+        // Answers each box as it comes up: the port message, then the backup offer (No).
+        QTimer answerer;
+        answerer.setInterval(20);
+        QObject::connect(&answerer, &QTimer::timeout, [&] {
+            QWidget* box = QApplication::activeModalWidget();
+            const QLabel* label = box ? box->findChild<QLabel*>(QStringLiteral("Lbl")) : nullptr;
+            if (!label || (!seen.empty() && seen.back().text == label->text()))
+                return;
+            bool splashVisible = false;
+            for (QWidget* window : QApplication::topLevelWidgets())
+                if (qobject_cast<TSplashForm*>(window) && window->isVisible())
+                    splashVisible = true;
+            seen.push_back({label->text(), box->parentWidget(), splashVisible});
+            QPushButton* answer = nullptr;
+            for (QPushButton* button : box->findChildren<QPushButton*>())
+                if (button->isVisible() && (!answer || button->text().contains(QStringLiteral("No"))))
+                    answer = button;
+            answer->click();
+        });
+        answerer.start();
+        TProgramBody program(Options());
+        program.Start();
+        answerer.stop();
+        InstallUserInteraction(interaction_.get());
+        QCOMPARE(seen.size(), size_t(2));
+        QVERIFY(seen[0].text.startsWith(QStringLiteral("Port is missing")));
+        QCOMPARE(seen[1].text, QString::fromLatin1(BackupOfferText));
+        for (const TSeen& box : seen) {
+            QCOMPARE(box.parent, static_cast<QWidget*>(program.MainWindow()));
+            QVERIFY(!box.splashVisible);
+        }
+        QVERIFY(!program.MainWindow()->Splash() || !program.MainWindow()->Splash()->isVisible());
         program.Finish();
     }
 

@@ -120,6 +120,11 @@ private slots:
         TMainWindow window;
         TAboutBox about(&window);
         QCOMPARE(about.windowTitle(), QStringLiteral("About VEXAdevelop"));
+        // A close button only: no minimise, maximise or help button.
+        QVERIFY(about.windowFlags() & Qt::WindowCloseButtonHint);
+        QVERIFY(!(about.windowFlags() &
+                  (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowContextHelpButtonHint)));
+        QCOMPARE(about.findChildren<QPushButton*>().size(), 1);
         QCOMPARE(about.ProductName()->text(), QStringLiteral("VEXAdevelop version ") +
                                                   QString::fromStdString(ProgramVersion.GetText()) +
                                                   QStringLiteral(" build ") + QString::number(ProgramBuild));

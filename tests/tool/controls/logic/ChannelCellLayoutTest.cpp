@@ -110,3 +110,23 @@ TEST(ChannelCellLayoutTest, ZonesSplitTheCellAtTheBoxBorders)
     for (const Case& k : cases)
         EXPECT_EQ(Cell(k.side).ZoneAt(k.x), k.zone) << k.side << " x=" << k.x;
 }
+
+TEST(ChannelCellLayoutTest, TextBaselineKeepsAccentsAndDescendersInsideTheBorders)
+{
+    const struct {
+        int height, ascent, descent, baseline;
+    } cases[] = {
+        // Sans at 12 pixels: the ring of an "\u00C5" stands 13 pixels above the
+        // base line, 2 more than the font's ascent; the text fills the inside.
+        {18, 13, 3, 14},
+        // Room to spare: the text is centred between the border lines.
+        {18, 11, 3, 13},
+        {24, 13, 3, 17},
+        // Too tall: the top wins, descenders are cut.
+        {16, 13, 3, 14},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(CellTextBaseline(c.height, c.ascent, c.descent), c.baseline) << c.height << " " << c.ascent;
+        EXPECT_GE(CellTextBaseline(c.height, c.ascent, c.descent) - c.ascent, 1);
+    }
+}

@@ -263,6 +263,37 @@ private slots:
         QCOMPARE(Pixel(cell_, layout.NameBox().Left + 3, y), Colour(*cell_, TCellColour::Window));
     }
 
+    void AccentsOfCapitalsShowInsideTheBoxes()
+    {
+        // The text colour of a focused cell is light on a dark border, so the
+        // text's own pixels can be told from the border's.
+        cell_->SetDeclared(true);
+        cell_->setFocus(Qt::TabFocusReason);
+        const TChannelCellLayout layout = cell_->Layout();
+        const QFontMetrics metrics = cell_->fontMetrics();
+        const auto textImage = [&](const QString& name) {
+            cell_->SetChannelName(name);
+            cell_->SetIndexName(name.left(1));
+            return cell_->grab().toImage();
+        };
+        const QImage plain = textImage(QStringLiteral("UUOA"));
+        const QImage accented = textImage(QStringLiteral("\u00DC\u00DC\u00D6\u00C5"));
+        const QColor border = Colour(*cell_, CellBorderColour);
+        for (const TCellRect& box : {layout.IndexBox(), layout.NameBox()}) {
+            int accentPixels = 0;
+            for (int x = box.Left + 1; x < box.Right - 1; ++x) {
+                // No text on the border lines.
+                QCOMPARE(accented.pixelColor(x, 0), border);
+                QCOMPARE(accented.pixelColor(x, layout.Height - 1), border);
+                for (int y = 1; y < layout.Height - 1; ++y)
+                    if (accented.pixelColor(x, y) != plain.pixelColor(x, y))
+                        ++accentPixels;
+            }
+            // The dots and the ring are drawn inside the box.
+            QVERIFY(accentPixels > 0);
+        }
+    }
+
     void TabReachesTheCell()
     {
         TCellEvents events(*cell_);

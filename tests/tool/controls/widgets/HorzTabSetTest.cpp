@@ -61,6 +61,47 @@ class HorzTabSetTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void AccentsOfCapitalsStayOffTheEdges_data()
+    {
+        QTest::addColumn<int>("position");
+        QTest::newRow("tabs below the base line") << int(tpBottom);
+        QTest::newRow("tabs above the base line") << int(tpTop);
+    }
+    void AccentsOfCapitalsStayOffTheEdges()
+    {
+        QFETCH(int, position);
+        const auto picture = [position](const QString& first) {
+            THorzTabSet tabs;
+            // Red letters, so that letters drawn over the black lines show.
+            QPalette palette = tabs.palette();
+            palette.setColor(QPalette::ButtonText, Qt::red);
+            tabs.setPalette(palette);
+            tabs.SetTabPosition(static_cast<TTabPosition>(position));
+            tabs.SetTabs({first, QStringLiteral("Ugly")});
+            tabs.resize(300, 40);
+            return tabs.grab().toImage();
+        };
+        THorzTabSet measure;
+        const int depth = measure.StripDepth();
+        const QImage plain = picture(QStringLiteral("AUO"));
+        const QImage accented = picture(QStringLiteral("\u00C5\u00DC\u00D6"));
+        QCOMPARE(plain.size(), accented.size());
+        // Where the two differ are the accents: never on the base line nor on
+        // the outer edge of the tab, and never outside the strip.
+        int accentPixels = 0;
+        for (int y = 0; y < plain.height(); ++y)
+            for (int x = 0; x < plain.width(); ++x) {
+                if (plain.pixelColor(x, y) == accented.pixelColor(x, y))
+                    continue;
+                ++accentPixels;
+                const int fromBase = position == tpBottom ? y : plain.height() - 1 - y;
+                QVERIFY2(fromBase >= 2 && fromBase <= depth - 3,
+                         qPrintable(QStringLiteral("accent at row %1 of a strip %2 deep").arg(fromBase).arg(depth)));
+            }
+        QVERIFY(accentPixels > 0);
+    }
+
+
     void StartsWithTheUsualDefaults()
     {
         THorzTabSet tabs;

@@ -176,6 +176,10 @@ TEST_F(DocumentControllerTest, OpenCases)
     bytes.resize(bytes.size() - 3);
     const std::string shortLog = dir.File("short.ide");
     WriteBytes(shortLog, bytes);
+    bytes = ReadBytes(good);
+    bytes.resize(bytes.size() / 2);
+    const std::string shortApplication = dir.File("short.idt");
+    WriteBytes(shortApplication, bytes);
     SampleInterval = 20;
     const std::string graph = GraphLogFile("run.idl", "Measured", 30);
     const std::string graphUpper = GraphLogFile("RUN2.IDL", "Measured 2", 30);
@@ -199,7 +203,8 @@ TEST_F(DocumentControllerTest, OpenCases)
         {backup, dkApplicationFile, previous, "Previous", "Unknown file type: .id%"},
         {log, dkApplicationFile, log, "Logged", ""},
         {logUpper, dkApplicationFile, logUpper, "Logged 2", ""},
-        {shortLog, dkEmpty, "NoName.idt", "", ReadErrorText},
+        {shortLog, dkEmpty, "NoName.idt", "", std::string(ReadErrorText) + ": " + shortLog},
+        {shortApplication, dkEmpty, "NoName.idt", "", std::string(ReadErrorText) + ": " + shortApplication},
         {graph, dkGraphFile, graph, "Measured", ""},
         {graphUpper, dkGraphFile, graphUpper, "Measured 2", ""},
         {oneSample, dkEmpty, "NoName.idt", "", NoLogDataText},
@@ -396,6 +401,64 @@ TEST_F(DocumentControllerTest, SaveAsCorrectsTheExtension)
     EXPECT_TRUE(docs.SaveAsCommand());
     EXPECT_EQ(docs.History(), (Names{dir.File("plant.idt")}));
     EXPECT_EQ(user.busyDepth, 0);
+}
+
+TEST_F(DocumentControllerTest, AFileOpenedAsNewIsAnUnnamedChangedDocument)
+{
+    const std::string previous = Application("previous.idt", "Previous");
+    ASSERT_TRUE(docs.OpenAndReport(previous));
+    const std::string backup = Application("backup.idt", "Backup");
+    docs.OpenFileAsNew(backup);
+    EXPECT_EQ(docs.DocumentKind(), dkNoFile);
+    EXPECT_EQ(docs.DocumentName(), "NoName.idt");
+    EXPECT_EQ(docs.Caption(), Caption("NoName.idt"));
+    EXPECT_EQ(appl.FileName, "NoName.idt");
+    EXPECT_EQ(appl.Description, "Backup");
+    EXPECT_FALSE(appl.Saved);
+    EXPECT_TRUE(docs.SaveButtonEnabled());
+    EXPECT_EQ(docs.History(), Names{previous});
+
+    // Save asks for a name, as for a new application; the file opened stays as it was.
+    const std::vector<char> before = ReadBytes(backup);
+    choices = {dir.File("kept.idt")};
+    EXPECT_TRUE(docs.SaveCommand());
+    ASSERT_EQ(saveOffers.size(), 1u);
+    EXPECT_EQ(saveOffers[0].fileName, "NoName.idt");
+    EXPECT_EQ(docs.DocumentKind(), dkApplicationFile);
+    EXPECT_EQ(docs.DocumentName(), dir.File("kept.idt"));
+    EXPECT_EQ(ReadBytes(backup), before);
+    EXPECT_EQ(docs.History(), Names{previous});
+
+    // The close query asks to save it before anything else replaces it.
+    docs.OpenFileAsNew(backup);
+    user.answers = {mrCancel};
+    EXPECT_FALSE(docs.QuerySaveChanges(true));
+    EXPECT_EQ(LastBox(), std::string(NotSavedQuestion) + "\"NoName.idt\"?");
+
+    // A missing file is refused before anything changes.
+    EXPECT_THROW(docs.OpenFileAsNew(dir.File("gone.idt")), EFileError);
+    EXPECT_EQ(docs.DocumentKind(), dkNoFile);
+}
+
+TEST_F(DocumentControllerTest, SavingKeepsTheExtensionAsTyped)
+{
+    const std::string upper = Application("My Crane APP.IDT", "Crane");
+    ASSERT_TRUE(docs.OpenAndReport(upper));
+    Change();
+    EXPECT_TRUE(docs.SaveCommand());
+    EXPECT_EQ(docs.DocumentName(), upper);
+    // Save As offers the name as it is: accepting it writes the same file again.
+    choices = {dir.File("My Crane APP.IDT")};
+    EXPECT_TRUE(docs.SaveAsCommand());
+    EXPECT_EQ(saveOffers.back().fileName, "My Crane APP.IDT");
+    EXPECT_EQ(docs.DocumentName(), upper);
+    EXPECT_FALSE(std::filesystem::exists(dir.File("My Crane APP.idt")));
+
+    // An error/event log in capitals is saved as the application file beside it, in capitals too.
+    ASSERT_TRUE(docs.OpenAndReport(ErrorLogFile("CRANE.IDE", "Logged")));
+    EXPECT_TRUE(docs.SaveCommand());
+    EXPECT_EQ(docs.DocumentName(), dir.File("CRANE.IDT"));
+    EXPECT_TRUE(std::filesystem::exists(dir.File("CRANE.IDT")));
 }
 
 TEST_F(DocumentControllerTest, ApplicationOfAnErrorLogIsSavedBesideIt)

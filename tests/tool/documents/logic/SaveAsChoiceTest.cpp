@@ -17,6 +17,13 @@ TEST(SaveAsChoice, FirstOffer)
         EXPECT_EQ(graph.defaultExtension, "idl");
         EXPECT_EQ(graph.fileName.substr(graph.fileName.size() - 4), ".idl");
     }
+    // The name is offered with its extension in the letter case the user gave
+    // it: saving it again must not make a second file beside it.
+    EXPECT_EQ(FirstSaveDialogState(false, false, "/d/My Crane APP.IDT", "/d/").fileName, "My Crane APP.IDT");
+    EXPECT_EQ(FirstSaveDialogState(false, false, "/d/Plant.Idt", "/d/").fileName, "Plant.Idt");
+    EXPECT_EQ(FirstSaveDialogState(false, false, "/d/LOG.IDE", "/d/").fileName, "LOG.IDT");
+    EXPECT_EQ(FirstSaveDialogState(true, false, "/d/RUN.IDL", "/d/").fileName, "RUN.IDL");
+    EXPECT_EQ(FirstSaveDialogState(false, true, "/d/PLANT.IDT", "/d/").fileName, "PLANT.IDL");
 }
 
 TEST(SaveAsChoice, ExtensionCorrection)
@@ -42,6 +49,10 @@ TEST(SaveAsChoice, ExtensionCorrection)
         {sfGraphLog, true, "/d/run.idl", TSaveAsStep::ShowAgain, "Cannot not save as .idl when log is empty.",
          sfApplication, "/d/run.idt"},
         {sfText, true, "/d/report.TXT", TSaveAsStep::ExportText, "", sfText, "/d/report.TXT"},
+        {sfApplication, true, "/d/PLANT.DAT", TSaveAsStep::ShowAgain,
+         "\"/d/PLANT.DAT\" does not have a valid extension.", sfApplication, "/d/PLANT.IDT"},
+        {sfText, true, "/d/REPORT.IDT", TSaveAsStep::ShowAgain,
+         "\"/d/REPORT.IDT\" does not have a valid extension.", sfText, "/d/REPORT.TXT"},
         {sfText, true, "/d/report.idt", TSaveAsStep::ShowAgain,
          "\"/d/report.idt\" does not have a valid extension.", sfText, "/d/report.txt"},
     };

@@ -1,0 +1,37 @@
+#include "tool/PortMessage.h"
+
+#include <gtest/gtest.h>
+
+using namespace vexa;
+
+namespace {
+
+const QString Where = QStringLiteral(
+    "\n\nThe port is the value \"ComPort\" of the section \"Communication\" in /home/u/.config/VEXA/VEXAdevelop.conf: "
+    "a number n stands for /dev/ttyS<n-1>, a device path such as /dev/ttyUSB0 is used as it is. VEXAdevelop works "
+    "offline; after a change of the value, start it again.");
+const QString File = QStringLiteral("/home/u/.config/VEXA/VEXAdevelop.conf");
+
+} // namespace
+
+TEST(PortMessage, NamesTheDeviceAndWhereThePortIsSet)
+{
+    const struct {
+        QString comPort;
+        TPortOpenResult result;
+        QString failure;
+        QString first;
+    } cases[] = {
+        {"1", TPortOpenResult::Missing, "Port is missing", "Port is missing: serial port 1 (/dev/ttyS0)."},
+        {"3", TPortOpenResult::Failed, "Permission denied", "Permission denied: serial port 3 (/dev/ttyS2)."},
+        {"/dev/ttyUSB0", TPortOpenResult::Missing, "Port is missing", "Port is missing: serial port /dev/ttyUSB0."},
+        {"2", TPortOpenResult::Busy, "Port is busy",
+         "Serial port 2 (/dev/ttyS1) is already open. Please close the program that is using the port or use another "
+         "port."},
+        {"/dev/ttyACM0", TPortOpenResult::Busy, "Port is busy",
+         "Serial port /dev/ttyACM0 is already open. Please close the program that is using the port or use another "
+         "port."},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PortMessageText(c.comPort, c.result, c.failure, File), c.first + Where) << c.comPort.toStdString();
+}
