@@ -143,8 +143,9 @@ private slots:
         emit target->OnDragDrop(target, source, 5, 5);
         QVERIFY(target->ChannelName().startsWith(QStringLiteral("Boom up")));
         QVERIFY(source->ChannelName().startsWith(QStringLiteral("Boom down")));
+        // Two channels that switched places leave the focus where it was.
         ComeBack();
-        CheckOnlyMarked(target);
+        CheckOnlyMarked(source);
     }
 
     void OneMarkAfterAClickOnAStatusSquare()
