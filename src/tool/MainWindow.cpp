@@ -1,5 +1,6 @@
 #include "tool/MainWindow.h"
 
+#include "editors/ChannelDlg.h"
 #include "link/ComInterface.h"
 #include "linkui/CommInfoDlg.h"
 #include "linkui/CommProgressDlg.h"
@@ -13,6 +14,7 @@
 #include "tool/documents/BackupFile.h"
 #include "tool/documents/DocumentController.h"
 #include "tool/LinkStatusText.h"
+#include "tool/MainWindowEditorHost.h"
 #include "tool/MainWindowSettings.h"
 #include "tool/ProgramTitle.h"
 #include "tool/SettingsStore.h"
@@ -52,12 +54,17 @@ TMainWindow::TMainWindow(std::unique_ptr<TComInterface> link, TCommInfoDlg* comm
     ConnectLink();
     // The application, the error/event log and the document, which starts empty.
     CreateDocuments();
+    CreateChannelEditor();
 }
 
 TMainWindow::~TMainWindow()
 {
     // A splash still up goes first: hiding stores its check box with the rest.
     delete splash_;
+    // The channel editor stores its position as it hides, and goes before the application.
+    if (channelDlg_)
+        channelDlg_->hide();
+    delete channelDlg_;
     pageControl_->setCurrentWidget(tsOverview_);
     // The pages go with the window's children, after the application: their
     // last changes must not reach this window any more.
@@ -236,7 +243,9 @@ bool TMainWindow::QuerySaveChanges(bool askSend) { return documents_->QuerySaveC
 
 void TMainWindow::StopMeasuring()
 {
-    // Nothing measures yet.
+    // Nothing measures yet; the editor's live values are cleared.
+    if (channelDlg_)
+        channelDlg_->ShowLiveValue();
 }
 
 void TMainWindow::OnlineChanged(bool online)
@@ -267,6 +276,8 @@ void TMainWindow::closeEvent(QCloseEvent* event)
         return;
     }
     StopMeasuring();
+    if (channelDlg_)
+        channelDlg_->hide();
     if (link_)
         link_->DisconnectEvents();
     event->accept();
@@ -287,6 +298,9 @@ void TMainWindow::customEvent(QEvent* event)
         break;
     case WM_NEXTPAGE:
         WMNextPage(message->WParam());
+        break;
+    case WM_GOTOCHANNEL:
+        SelectChannel(static_cast<TChannelId>(message->LParam()));
         break;
     default:
         // Messages whose commands this window does not have yet are dropped.
@@ -309,6 +323,8 @@ void TMainWindow::resizeEvent(QResizeEvent* event)
 
 bool TMainWindow::event(QEvent* event)
 {
+    if (event->type() == QEvent::WindowActivate)
+        ActiveToolWindow = 0;
     if (event->type() == QEvent::StatusTip) {
         // Hints go into the message panel, which stays in place.
         statusPanels_->SetMessage(static_cast<QStatusTipEvent*>(event)->tip());

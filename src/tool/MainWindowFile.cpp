@@ -115,7 +115,11 @@ void TMainWindow::CreateDocuments()
 
     TDocumentHooks& hooks = documents_->Hooks;
     modulePages_ = std::make_unique<TModulePageSet>(*pageControl_, *applInfo_, currentChannelId_, 2);
-    connect(modulePages_.get(), &TModulePageSet::ApplicationChanged, this, [this] { UpdateSaveButton(false); });
+    connect(modulePages_.get(), &TModulePageSet::ApplicationChanged, this, [this] {
+        UpdateSaveButton(false);
+        // A dropped or swapped channel is shown as it is now.
+        RefreshChannelEditor();
+    });
     hooks.dropViews = [this] {
         currentChannelId_ = -1;
         modulePages_->DropPages();
@@ -123,7 +127,9 @@ void TMainWindow::CreateDocuments()
     hooks.resetViews = [this] {
         RebuildPages();
         currentChannelId_ = -1;
+        RefreshChannelEditor();
     };
+    hooks.settleChannelEdits = [this] { SettleChannelEdits(); };
     hooks.graphFileOpened = [this] { pageControl_->setCurrentWidget(tsGraph_); };
     hooks.documentShown = [this] { DocumentShown(); };
     hooks.enableSaveButton = [this](bool enabled) { sbSave_->setEnabled(enabled); };

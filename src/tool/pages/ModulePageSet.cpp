@@ -1,5 +1,6 @@
 #include "tool/pages/ModulePageSet.h"
 
+#include "editors/ChannelDlg.h"
 #include "model/ApplInfo.h"
 #include "model/Module.h"
 #include "model/UserInteraction.h"
@@ -41,6 +42,8 @@ void TModulePageSet::RebuildPages()
                 pageControl_.setTabText(at, title);
         });
         connect(page, &TModuleTabSheet::ChannelsChanged, this, &TModulePageSet::ApplicationChanged);
+        connect(page, &TModuleTabSheet::OpenChannelEditor, this, &TModulePageSet::OpenChannelEditor);
+        page->SetChannelDlg(channelDlg_);
     }
 }
 
@@ -61,6 +64,14 @@ void TModulePageSet::FillActivePage()
 {
     if (TModuleTabSheet* page = ActivePage(); page && page->HasBody())
         page->FillChannelControls();
+}
+
+void TModulePageSet::SetChannelDlg(TChannelDlg* channelDlg)
+{
+    channelDlg_ = channelDlg;
+    for (int index = firstModulePage_; index < pageControl_.count(); ++index)
+        if (auto* page = qobject_cast<TModuleTabSheet*>(pageControl_.widget(index)))
+            page->SetChannelDlg(channelDlg);
 }
 
 void TModulePageSet::PageChanged(int)
@@ -84,6 +95,8 @@ bool TModulePageSet::SelectChannel(TChannelId id)
     if (appl_.IsEmpty() || id == currentChannelId_)
         return false;
     BusyScope busy;
+    if (channelDlg_ && channelDlg_->isVisible() && !channelDlg_->ShowChannel(appl_.FindChannel(id), true))
+        return false;
     currentChannelId_ = id;
     const TModuleId moduleId = ChannelIdModuleId(id);
     if (id == NoChannelId || !appl_.FindModule(moduleId))

@@ -4,6 +4,7 @@
 // shown has a body; leaving it frees its cells. It keeps the main window's
 // current channel in step with the cells and shows a channel on request.
 
+#include "editors/ChannelDlg.h"
 #include "model/Identities.h"
 
 #include <QObject>
@@ -36,10 +37,15 @@ public:
     TModuleTabSheet* ActivePage() const;
     // Refills the cells of the page shown (after the channels' state changed).
     void FillActivePage();
+    // The channel editor, which may refuse to let a channel go (its edit fails
+    // its checks): then the selection stays.
+    void SetChannelDlg(TChannelDlg* channelDlg);
 
 signals:
     // A drop on a page changed the application's channels.
     void ApplicationChanged();
+    // A double click on a cell's index or name: the channel editor opens.
+    void OpenChannelEditor();
 
 private:
     void PageChanged(int index);
@@ -49,6 +55,7 @@ private:
     TChannelId& currentChannelId_;
     int firstModulePage_;
     QPointer<TModuleTabSheet> shown_;
+    QPointer<TChannelDlg> channelDlg_;
 };
 
 } // namespace vexa

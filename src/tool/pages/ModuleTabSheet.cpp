@@ -1,5 +1,6 @@
 #include "tool/pages/ModuleTabSheet.h"
 
+#include "editors/ChannelDlg.h"
 #include "model/ApplInfo.h"
 #include "model/Channel.h"
 #include "model/MaxChannels.h"
@@ -19,6 +20,7 @@
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace vexa {
@@ -230,6 +232,7 @@ void TModuleTabSheet::LayoutChannelControls()
         connect(cell, &TChannelControl::OnEnter, this, &TModuleTabSheet::ChannelControlEnter);
         connect(cell, &TChannelControl::OnExit, this, &TModuleTabSheet::ChannelControlExit);
         connect(cell, &TChannelControl::OnNameClick, this, &TModuleTabSheet::ChannelNameClick);
+        connect(cell, &TChannelControl::OnDblClick, this, &TModuleTabSheet::ChannelControlDblClick);
         connect(cell, &TChannelControl::OnNameMouseDown, this,
                 [this](TChannelControl* sender, Qt::MouseButton button, TShiftState shift, int, int) {
                     ChannelNameMouseDown(sender, button, shift);
@@ -298,31 +301,86 @@ void TModuleTabSheet::FocusChannelControl(TChannelId id)
         cell->setFocus(Qt::OtherFocusReason);
 }
 
+bool TModuleTabSheet::EditorLetsGo(TChannel* channel)
+{
+    return !channelDlg_ || !channelDlg_->isVisible() || channelDlg_->ShowChannel(channel, true);
+}
+
+void TModuleTabSheet::RestoreFocus(TChannelControl* cell)
+{
+    restoring_ = cell;
+    QTimer::singleShot(0, this, [this, guard = QPointer<TChannelControl>(cell)] {
+        if (!guard || guard->hasFocus()) {
+            restoring_ = nullptr;
+            return;
+        }
+        guard->setFocus(Qt::OtherFocusReason);
+        restoring_ = nullptr;
+    });
+}
+
 void TModuleTabSheet::ChannelControlEnter(TChannelControl* cell)
 {
     if (freeing_)
         return;
+    if (restoring_)
+        return;
     const TChannelId id = CellId(cell);
+    if (!EditorLetsGo(appl_.FindChannel(id)))
+        return;
     currentChannelId_ = id;
     LastChannelId = id;
     emit CurrentChannelChanged(id);
 }
 
-void TModuleTabSheet::ChannelControlExit(TChannelControl*)
+void TModuleTabSheet::ChannelControlExit(TChannelControl* cell)
 {
+    if (restoring_)
+        return;
+    exitRefusedFlag_ = false;
+    if (!freeing_ && channelDlg_ && channelDlg_->isVisible()) {
+        if (!channelDlg_->ShowChannel(nullptr, true)) {
+            // The edit does not pass its checks: the cell keeps the focus.
+            exitRefusedFlag_ = true;
+            RestoreFocus(cell);
+            return;
+        }
+        if (channelDlg_->AskedToApply())
+            exitRefusedFlag_ = refocusFlag_ = true;
+    }
     currentChannelId_ = NoChannelId;
     emit CurrentChannelChanged(NoChannelId);
+}
+
+void TModuleTabSheet::ChannelControlDblClick()
+{
+    doubleClickFlag_ = true;
 }
 
 void TModuleTabSheet::ChannelNameClick(TChannelControl*)
 {
     scrollFlag_ = false;
+    if (doubleClickFlag_) {
+        doubleClickFlag_ = false;
+        emit OpenChannelEditor();
+    }
 }
 
 void TModuleTabSheet::ChannelNameMouseDown(TChannelControl* cell, Qt::MouseButton, const TShiftState& shift)
 {
+    if (refocusFlag_) {
+        refocusFlag_ = false;
+        window()->activateWindow();
+    }
+    if (exitRefusedFlag_) {
+        exitRefusedFlag_ = false;
+        return;
+    }
     const int cursor = ChannelDragCursor(shift);
     if (cursor == 0)
+        return;
+    // A pending edit that does not pass its checks holds the drag back.
+    if (!EditorLetsGo(appl_.FindChannel(currentChannelId_)))
         return;
     cell->SetDragCursor(cursor);
     if (appl_.FindChannel(CellId(cell)))

@@ -7,6 +7,7 @@
 // one view's cells exist at a time. Cells select the current channel, and
 // dragging one onto another moves, copies or swaps channels.
 
+#include "editors/ChannelDlg.h"
 #include "model/ChannelKinds.h"
 #include "model/Identities.h"
 #include "tool/pages/ChannelDragData.h"
@@ -23,6 +24,7 @@ namespace vexa {
 
 class TApplInfo;
 class TCanvasPanel;
+class TChannel;
 class TChannelControl;
 class THorzTabSet;
 struct TShiftState;
@@ -57,18 +59,26 @@ public:
     TChannelControl* Cell(uint8_t kind, uint8_t number) const;
     // The slot a cell of this page stands for, or NoChannelId.
     static TChannelId CellId(const QObject* cell);
+    // The channel editor the cells settle with before the selection changes.
+    void SetChannelDlg(TChannelDlg* channelDlg) { channelDlg_ = channelDlg; }
 
 signals:
     // The current channel changed through a cell's focus.
     void CurrentChannelChanged(vexa::TChannelId id);
     // A drop changed the application's channels.
     void ChannelsChanged();
+    // A double click on a cell's index or name.
+    void OpenChannelEditor();
 
 private:
     void BuildHeader();
     void ViewTabChange();
     void ChannelControlEnter(TChannelControl* cell);
     void ChannelControlExit(TChannelControl* cell);
+    void ChannelControlDblClick();
+    // True unless a visible channel editor refuses to show the channel.
+    bool EditorLetsGo(TChannel* channel);
+    void RestoreFocus(TChannelControl* cell);
     void ChannelNameClick(TChannelControl* cell);
     void ChannelNameMouseDown(TChannelControl* cell, Qt::MouseButton button, const TShiftState& shift);
     void ChannelDragOver(TChannelControl* target, QObject* source, bool& accept);
@@ -81,6 +91,15 @@ private:
     TChannelId& currentChannelId_;
     bool scrollFlag_ = true;
     bool freeing_ = false;
+    // A double click on a cell was seen; the click that follows opens the editor.
+    bool doubleClickFlag_ = false;
+    // The next name mouse-down is ignored (a refused exit or the apply question took it).
+    bool exitRefusedFlag_ = false;
+    // The next name mouse-down first gives the focus to the main window.
+    bool refocusFlag_ = false;
+    // The focus goes back to the cell whose exit was refused: the visits on the way change nothing.
+    QPointer<TChannelControl> restoring_;
+    QPointer<TChannelDlg> channelDlg_;
 
     QLabel* captionLabel_ = nullptr;
     QScrollArea* scrollBox_ = nullptr;

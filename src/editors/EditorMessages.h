@@ -1,0 +1,20 @@
+#pragma once
+// The channel editor's own messages and questions.
+
+#include <QString>
+
+class QWidget;
+
+namespace vexa {
+
+inline constexpr const char* ChannelDoesNotExistText = "Channel does not exist.";
+
+// Error box with OK; the control (if any) is focused first on its page.
+void ShowEditorError(const QString& text, QWidget* focus = nullptr);
+// "Do you want to apply your changes for channel "<name>"?" with Yes and No and
+// no default button; true for Yes.
+bool AskToApplyChanges(const QString& displayName);
+// The text of two fields that must differ: "<caption 1>" and "<caption 2>" cannot be same.
+QString CannotBeSameText(const QString& caption1, const QString& caption2);
+
+} // namespace vexa
