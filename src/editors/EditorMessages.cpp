@@ -31,4 +31,12 @@ QString CannotBeSameText(const QString& caption1, const QString& caption2)
            QStringLiteral("\" cannot be same.");
 }
 
+bool CheckNotSame(bool same, const QString& caption1, const QString& caption2, QWidget* second)
+{
+    if (!same)
+        return true;
+    ShowEditorError(CannotBeSameText(caption1, caption2), second);
+    return false;
+}
+
 } // namespace vexa

@@ -16,5 +16,8 @@ void ShowEditorError(const QString& text, QWidget* focus = nullptr);
 bool AskToApplyChanges(const QString& displayName);
 // The text of two fields that must differ: "<caption 1>" and "<caption 2>" cannot be same.
 QString CannotBeSameText(const QString& caption1, const QString& caption2);
+// Two values that must differ: when they are the same, the error box names both
+// fields and the second is focused; false then.
+bool CheckNotSame(bool same, const QString& caption1, const QString& caption2, QWidget* second);
 
 } // namespace vexa
