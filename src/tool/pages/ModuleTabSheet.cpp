@@ -301,9 +301,17 @@ void TModuleTabSheet::FocusChannelControl(TChannelId id)
         cell->setFocus(Qt::OtherFocusReason);
 }
 
+bool TModuleTabSheet::EditorShows(TChannel* channel)
+{
+    settling_ = true;
+    const bool shown = channelDlg_->ShowChannel(channel, true);
+    settling_ = false;
+    return shown;
+}
+
 bool TModuleTabSheet::EditorLetsGo(TChannel* channel)
 {
-    return !channelDlg_ || !channelDlg_->isVisible() || channelDlg_->ShowChannel(channel, true);
+    return !channelDlg_ || !channelDlg_->isVisible() || EditorShows(channel);
 }
 
 void TModuleTabSheet::RestoreFocus(TChannelControl* cell)
@@ -321,9 +329,7 @@ void TModuleTabSheet::RestoreFocus(TChannelControl* cell)
 
 void TModuleTabSheet::ChannelControlEnter(TChannelControl* cell)
 {
-    if (freeing_)
-        return;
-    if (restoring_)
+    if (freeing_ || restoring_ || settling_)
         return;
     const TChannelId id = CellId(cell);
     if (!EditorLetsGo(appl_.FindChannel(id)))
@@ -335,11 +341,11 @@ void TModuleTabSheet::ChannelControlEnter(TChannelControl* cell)
 
 void TModuleTabSheet::ChannelControlExit(TChannelControl* cell)
 {
-    if (restoring_)
+    if (restoring_ || settling_)
         return;
     exitRefusedFlag_ = false;
     if (!freeing_ && channelDlg_ && channelDlg_->isVisible()) {
-        if (!channelDlg_->ShowChannel(nullptr, true)) {
+        if (!EditorShows(nullptr)) {
             // The edit does not pass its checks: the cell keeps the focus.
             exitRefusedFlag_ = true;
             RestoreFocus(cell);
@@ -368,6 +374,8 @@ void TModuleTabSheet::ChannelNameClick(TChannelControl*)
 
 void TModuleTabSheet::ChannelNameMouseDown(TChannelControl* cell, Qt::MouseButton, const TShiftState& shift)
 {
+    if (settling_)
+        return;
     if (refocusFlag_) {
         refocusFlag_ = false;
         window()->activateWindow();

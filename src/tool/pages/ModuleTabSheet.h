@@ -78,6 +78,7 @@ private:
     void ChannelControlDblClick();
     // True unless a visible channel editor refuses to show the channel.
     bool EditorLetsGo(TChannel* channel);
+    bool EditorShows(TChannel* channel);
     void RestoreFocus(TChannelControl* cell);
     void ChannelNameClick(TChannelControl* cell);
     void ChannelNameMouseDown(TChannelControl* cell, Qt::MouseButton button, const TShiftState& shift);
@@ -99,6 +100,8 @@ private:
     bool refocusFlag_ = false;
     // The focus goes back to the cell whose exit was refused: the visits on the way change nothing.
     QPointer<TChannelControl> restoring_;
+    // The editor is asked (its boxes run their own event loops): focus moves meanwhile change nothing.
+    bool settling_ = false;
     QPointer<TChannelDlg> channelDlg_;
 
     QLabel* captionLabel_ = nullptr;
