@@ -272,6 +272,22 @@ private slots:
         QCOMPARE(Editor().windowTitle(), QString("No channel selected"));
     }
 
+    void aMovedChannelIsShownWhereItIsNow()
+    {
+        window_->ShowChannelEditor();
+        QCOMPARE(Editor().CurrentChannelId(), Door);
+        ActivateMainWindow();
+        TChannelControl* target = CellOf(MakeChannelId(ctDIN, mtHVB, 0, 5));
+        user_->answers.push_back(mrYes);
+        emit target->OnDragDrop(target, CellOf(Door), 5, 5);
+        const TChannelId moved = MakeChannelId(ctDIN, mtHVB, 0, 5);
+        QVERIFY(window_->ApplInfo().FindChannel(moved));
+        QCOMPARE(Editor().CurrentChannelId(), moved);
+        QVERIFY(Editor().windowTitle().startsWith(QStringLiteral("Door - ")));
+        // Only the move was asked, nothing about the editor.
+        QCOMPARE(user_->shown.size(), size_t(1));
+    }
+
     void closingTheMainWindowHidesTheEditor()
     {
         window_->ShowChannelEditor();
