@@ -97,6 +97,8 @@ public:
     // the identity's pins, or 0.
     TChannelId FindChannelOnSamePin(TChannelId id) const;
     bool IsEmpty() const { return modules_.empty() && channels_.empty(); }
+    // After an edit: neither saved nor the same as in the master.
+    void MarkChanged() { Saved = false; Sent = false; }
 
     // Objects in the lists of one type over all states of every channel, and
     // the math steps of state 0.
@@ -184,7 +186,6 @@ private:
     static bool InLookup(TChannelId id);
     TChannel*& LookupSlot(TChannelId id);
     int CountObjects(uint8_t listType) const;
-    void MarkChanged() { Saved = false; Sent = false; }
     void ReadWholeBlock(const std::function<void()>& readBlock);
     void ReadBlock(TBufReader& data, bool checkCode, const std::string& fileName);
     void ReadOldBlock(TSeqReader& file, const std::string& fileName, bool checkCode);

@@ -1,5 +1,6 @@
 #include "tool/MainWindow.h"
 
+#include "editors/ChannelDlg.h"
 #include "link/ComInterface.h"
 #include "linkui/CommInfoDlg.h"
 #include "linkui/CommProgressDlg.h"
@@ -15,6 +16,7 @@
 #include "tool/documents/DocumentController.h"
 #include "tool/HintPauses.h"
 #include "tool/LinkStatusText.h"
+#include "tool/MainWindowEditorHost.h"
 #include "tool/MainWindowSettings.h"
 #include "tool/ProgramTitle.h"
 #include "tool/SettingsStore.h"
@@ -57,12 +59,17 @@ TMainWindow::TMainWindow(std::unique_ptr<TComInterface> link, TCommInfoDlg* comm
     ConnectLink();
     // The application, the error/event log and the document, which starts empty.
     CreateDocuments();
+    CreateChannelEditor();
 }
 
 TMainWindow::~TMainWindow()
 {
     // A splash still up goes first: hiding stores its check box with the rest.
     delete splash_;
+    // The channel editor stores its position as it hides, and goes before the application.
+    if (channelDlg_)
+        channelDlg_->hide();
+    delete channelDlg_;
     pageControl_->setCurrentWidget(tsOverview_);
     // The pages go with the window's children, after the application: their
     // last changes must not reach this window any more.
@@ -241,7 +248,9 @@ bool TMainWindow::QuerySaveChanges(bool askSend) { return documents_->QuerySaveC
 
 void TMainWindow::StopMeasuring()
 {
-    // Nothing measures yet.
+    // Nothing measures yet; the editor's live values are cleared.
+    if (channelDlg_)
+        channelDlg_->ShowLiveValue();
 }
 
 void TMainWindow::OnlineChanged(bool online)
@@ -272,6 +281,8 @@ void TMainWindow::closeEvent(QCloseEvent* event)
         return;
     }
     StopMeasuring();
+    if (channelDlg_)
+        channelDlg_->hide();
     if (link_)
         link_->DisconnectEvents();
     event->accept();
@@ -320,6 +331,8 @@ void TMainWindow::resizeEvent(QResizeEvent* event)
 
 bool TMainWindow::event(QEvent* event)
 {
+    if (event->type() == QEvent::WindowActivate)
+        ActiveToolWindow = 0;
     if (event->type() == QEvent::StatusTip) {
         // Hints go into the message panel, which stays in place.
         statusPanels_->SetMessage(static_cast<QStatusTipEvent*>(event)->tip());

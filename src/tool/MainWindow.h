@@ -4,6 +4,7 @@
 // the window's settings and frees what the window owns); closeEvent() is the
 // close query; customEvent() handles the private messages posted to it.
 
+#include "editors/ChannelDlg.h"
 #include "link/ComInterface.h"
 #include "linkui/CommInfoDlg.h"
 #include "model/Identities.h"
@@ -33,6 +34,7 @@ class TDocumentController;
 class TEnterAppCodeDlg;
 class TErrorLog;
 class TGraphInfo;
+class TMainWindowEditorHost;
 class TModulePanel;
 class TStatusPanels;
 class TSystemOverview;
@@ -126,6 +128,21 @@ public:
     void RefreshNames();
     bool AutoStart() const { return autoStart_; }
 
+    // The channel editor (MainWindowChannelEditor.cpp), made with the window.
+    TChannelDlg* ChannelDlg() const { return channelDlg_; }
+    // Shows the editor when it is hidden and focuses it.
+    void ShowChannelEditor();
+    // The View menu's channel-info command: a shown editor is closed, a hidden one shown.
+    void miChanDlgClick();
+    void ViewMenuClick();
+    void SetChannelButtonHint(const QString& hint);
+    // The editor settles its pending edit (it may ask to apply it).
+    void SettleChannelEdits();
+    // The editor shows the current channel again without asking.
+    void RefreshChannelEditor();
+    // Which window the Edit commands act on: 0 the main window, 1 the channel editor.
+    int ActiveToolWindow = 0;
+
     QTabWidget* PageControl() const { return pageControl_; }
     QWidget* OverviewPage() const { return tsOverview_; }
     QWidget* GraphPage() const { return tsGraph_; }
@@ -165,8 +182,10 @@ protected:
     bool event(QEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    void CreateChannelEditor();
     void CreateMenus();
     void CreateFileCommands();
     void CreateDocuments();
@@ -202,6 +221,8 @@ private:
     QPointer<TCommInfoDlg> commInfo_;
     TCommProgressDlg* commProgressDlg_ = nullptr;
     TEnterAppCodeDlg* enterAppCodeDlg_ = nullptr;
+    std::unique_ptr<TMainWindowEditorHost> editorHost_;
+    QPointer<TChannelDlg> channelDlg_;
     // The placement given at start, and the distance from the frame's corner to
     // the client area's as last seen in the normal state: together they give the
     // restored rectangle of a window that is maximised or minimised now.
@@ -211,6 +232,9 @@ private:
 
     QMenu* fileMenu_ = nullptr;
     QMenu* helpMenu_ = nullptr;
+    QMenu* viewMenu_ = nullptr;
+    QAction* miChanDlg_ = nullptr;
+    QAction* sbChannel_ = nullptr;
     QAction* miNew_ = nullptr;
     QAction* miOpen_ = nullptr;
     QAction* miSave_ = nullptr;

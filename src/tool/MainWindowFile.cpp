@@ -129,7 +129,9 @@ void TMainWindow::CreateDocuments()
         modulePages_->RebuildPages();
         RebuildPages();
         currentChannelId_ = -1;
+        RefreshChannelEditor();
     };
+    hooks.settleChannelEdits = [this] { SettleChannelEdits(); };
     hooks.graphFileOpened = [this] { pageControl_->setCurrentWidget(tsGraph_); };
     hooks.documentShown = [this] { DocumentShown(); };
     hooks.enableSaveButton = [this](bool enabled) { sbSave_->setEnabled(enabled); };

@@ -26,7 +26,10 @@ bool TMainWindow::SelectPage(int index)
 
 void TMainWindow::WMGotoChannel(std::intptr_t channelId) { SelectChannel(static_cast<TChannelId>(channelId)); }
 
-TChannel* TMainWindow::GetCurrentChannel() const { return applInfo_->FindChannel(currentChannelId_); }
+TChannel* TMainWindow::GetCurrentChannel() const
+{
+    return applInfo_ ? applInfo_->FindChannel(currentChannelId_) : nullptr;
+}
 
 void TMainWindow::MarkApplicationChanged()
 {
@@ -38,6 +41,7 @@ void TMainWindow::MarkApplicationChanged()
 void TMainWindow::ChannelAdded(TChannelControl* cell)
 {
     MarkApplicationChanged();
+    RefreshChannelEditor();
     if (cell)
         cell->ShowContent(ChannelCellContent(applInfo_->FindChannel(TModuleTabSheet::CellId(cell))));
 }
@@ -46,6 +50,7 @@ void TMainWindow::ChannelRemoved(TChannelControl* cell)
 {
     MarkApplicationChanged();
     applInfo_->CollectMeasuredChannels();
+    RefreshChannelEditor();
     if (cell)
         cell->SetDeclared(false);
 }
@@ -66,7 +71,11 @@ void TMainWindow::ShowChannelName(TChannelControl* cell, const TChannel* channel
     cell->SetHintName(name);
 }
 
-void TMainWindow::RefreshViews() { modulePages_->FillActivePage(); }
+void TMainWindow::RefreshViews()
+{
+    RefreshChannelEditor();
+    modulePages_->FillActivePage();
+}
 
 void TMainWindow::RefreshNames()
 {

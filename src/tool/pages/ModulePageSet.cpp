@@ -1,5 +1,6 @@
 #include "tool/pages/ModulePageSet.h"
 
+#include "editors/ChannelDlg.h"
 #include "model/ApplInfo.h"
 #include "model/Module.h"
 #include "model/UserInteraction.h"
@@ -44,6 +45,8 @@ void TModulePageSet::RebuildPages()
         connect(page, &TModuleTabSheet::ChannelAdded, this, &TModulePageSet::ChannelAdded);
         connect(page, &TModuleTabSheet::ChannelRemoved, this, &TModulePageSet::ChannelRemoved);
         page->SetBlockPopupMenu(blockPopupMenu_);
+        connect(page, &TModuleTabSheet::OpenChannelEditor, this, &TModulePageSet::OpenChannelEditor);
+        page->SetChannelDlg(channelDlg_);
     }
 }
 
@@ -89,6 +92,14 @@ void TModulePageSet::FillActivePage()
         page->FillChannelControls();
 }
 
+void TModulePageSet::SetChannelDlg(TChannelDlg* channelDlg)
+{
+    channelDlg_ = channelDlg;
+    for (int index = firstModulePage_; index < pageControl_.count(); ++index)
+        if (auto* page = qobject_cast<TModuleTabSheet*>(pageControl_.widget(index)))
+            page->SetChannelDlg(channelDlg);
+}
+
 void TModulePageSet::PageChanged(int)
 {
     // Only the page shown keeps a body.
@@ -110,6 +121,8 @@ bool TModulePageSet::SelectChannel(TChannelId id)
     if (appl_.IsEmpty() || id == currentChannelId_)
         return false;
     BusyScope busy;
+    if (channelDlg_ && channelDlg_->isVisible() && !channelDlg_->ShowChannel(appl_.FindChannel(id), true))
+        return false;
     currentChannelId_ = id;
     const TModuleId moduleId = ChannelIdModuleId(id);
     if (id == NoChannelId || !appl_.FindModule(moduleId))

@@ -4,6 +4,7 @@
 // shown has a body; leaving it frees its cells. It keeps the main window's
 // current channel in step with the cells and shows a channel on request.
 
+#include "editors/ChannelDlg.h"
 #include "model/Identities.h"
 #include "tool/controls/ChannelControl.h"
 
@@ -46,11 +47,16 @@ public:
     TModuleTabSheet* ActivePage() const;
     // Refills the cells of the page shown (after the channels' state changed).
     void FillActivePage();
+    // The channel editor, which may refuse to let a channel go (its edit fails
+    // its checks): then the selection stays.
+    void SetChannelDlg(TChannelDlg* channelDlg);
 
 signals:
     // A drop on a page brought a channel into a cell or took one from it.
     void ChannelAdded(vexa::TChannelControl* cell);
     void ChannelRemoved(vexa::TChannelControl* cell);
+    // A double click on a cell's index or name: the channel editor opens.
+    void OpenChannelEditor();
 
 private:
     void PageChanged(int index);
@@ -61,6 +67,7 @@ private:
     int firstModulePage_;
     QPointer<TModuleTabSheet> shown_;
     QPointer<QMenu> blockPopupMenu_;
+    QPointer<TChannelDlg> channelDlg_;
 };
 
 } // namespace vexa

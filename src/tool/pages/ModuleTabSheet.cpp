@@ -1,5 +1,6 @@
 #include "tool/pages/ModuleTabSheet.h"
 
+#include "editors/ChannelDlg.h"
 #include "model/ApplInfo.h"
 #include "model/Channel.h"
 #include "model/MaxChannels.h"
@@ -24,6 +25,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QToolButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace vexa {
@@ -251,6 +253,7 @@ void TModuleTabSheet::LayoutChannelControls()
         connect(cell, &TChannelControl::OnEnter, this, &TModuleTabSheet::ChannelControlEnter);
         connect(cell, &TChannelControl::OnExit, this, &TModuleTabSheet::ChannelControlExit);
         connect(cell, &TChannelControl::OnNameClick, this, &TModuleTabSheet::ChannelNameClick);
+        connect(cell, &TChannelControl::OnDblClick, this, &TModuleTabSheet::ChannelControlDblClick);
         connect(cell, &TChannelControl::OnNameMouseDown, this,
                 [this](TChannelControl* sender, Qt::MouseButton button, TShiftState shift, int, int) {
                     ChannelNameMouseDown(sender, button, shift);
@@ -319,31 +322,94 @@ void TModuleTabSheet::FocusChannelControl(TChannelId id)
         cell->setFocus(Qt::OtherFocusReason);
 }
 
+bool TModuleTabSheet::EditorShows(TChannel* channel)
+{
+    settling_ = true;
+    const bool shown = channelDlg_->ShowChannel(channel, true);
+    settling_ = false;
+    return shown;
+}
+
+bool TModuleTabSheet::EditorLetsGo(TChannel* channel)
+{
+    return !channelDlg_ || !channelDlg_->isVisible() || EditorShows(channel);
+}
+
+void TModuleTabSheet::RestoreFocus(TChannelControl* cell)
+{
+    restoring_ = cell;
+    QTimer::singleShot(0, this, [this, guard = QPointer<TChannelControl>(cell)] {
+        if (!guard || guard->hasFocus()) {
+            restoring_ = nullptr;
+            return;
+        }
+        guard->setFocus(Qt::OtherFocusReason);
+        restoring_ = nullptr;
+    });
+}
+
 void TModuleTabSheet::ChannelControlEnter(TChannelControl* cell)
 {
-    if (freeing_)
+    if (freeing_ || restoring_ || settling_)
         return;
     const TChannelId id = CellId(cell);
+    if (!EditorLetsGo(appl_.FindChannel(id)))
+        return;
     currentChannelId_ = id;
     LastChannelId = id;
     emit CurrentChannelChanged(id);
 }
 
-void TModuleTabSheet::ChannelControlExit(TChannelControl*)
+void TModuleTabSheet::ChannelControlExit(TChannelControl* cell)
 {
+    if (restoring_ || settling_)
+        return;
+    exitRefusedFlag_ = false;
+    if (!freeing_ && channelDlg_ && channelDlg_->isVisible()) {
+        if (!EditorShows(nullptr)) {
+            // The edit does not pass its checks: the cell keeps the focus.
+            exitRefusedFlag_ = true;
+            RestoreFocus(cell);
+            return;
+        }
+        if (channelDlg_->AskedToApply())
+            exitRefusedFlag_ = refocusFlag_ = true;
+    }
     currentChannelId_ = NoChannelId;
     emit CurrentChannelChanged(NoChannelId);
+}
+
+void TModuleTabSheet::ChannelControlDblClick()
+{
+    doubleClickFlag_ = true;
 }
 
 void TModuleTabSheet::ChannelNameClick(TChannelControl*)
 {
     scrollFlag_ = false;
+    if (doubleClickFlag_) {
+        doubleClickFlag_ = false;
+        emit OpenChannelEditor();
+    }
 }
 
 void TModuleTabSheet::ChannelNameMouseDown(TChannelControl* cell, Qt::MouseButton, const TShiftState& shift)
 {
+    if (settling_)
+        return;
+    if (refocusFlag_) {
+        refocusFlag_ = false;
+        window()->activateWindow();
+    }
+    if (exitRefusedFlag_) {
+        exitRefusedFlag_ = false;
+        return;
+    }
     const int cursor = ChannelDragCursor(shift);
     if (cursor == 0)
+        return;
+    // A pending edit that does not pass its checks holds the drag back.
+    if (!EditorLetsGo(appl_.FindChannel(currentChannelId_)))
         return;
     cell->SetDragCursor(cursor);
     if (appl_.FindChannel(CellId(cell)))

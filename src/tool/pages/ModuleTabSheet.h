@@ -9,6 +9,7 @@
 // button and the picture's popup menu act on the page's module through the
 // main window (PopupModuleId and a posted message).
 
+#include "editors/ChannelDlg.h"
 #include "model/ChannelKinds.h"
 #include "model/Identities.h"
 #include "tool/controls/ChannelControl.h"
@@ -28,6 +29,7 @@ namespace vexa {
 
 class TApplInfo;
 class TCanvasPanel;
+class TChannel;
 class THorzTabSet;
 struct TShiftState;
 
@@ -65,6 +67,8 @@ public:
     TChannelControl* Cell(uint8_t kind, uint8_t number) const;
     // The slot a cell of this page stands for, or NoChannelId.
     static TChannelId CellId(const QObject* cell);
+    // The channel editor the cells settle with before the selection changes.
+    void SetChannelDlg(TChannelDlg* channelDlg) { channelDlg_ = channelDlg; }
 
 signals:
     // The current channel changed through a cell's focus.
@@ -72,12 +76,19 @@ signals:
     // A drop brought a channel into the cell, or took one away from it.
     void ChannelAdded(vexa::TChannelControl* cell);
     void ChannelRemoved(vexa::TChannelControl* cell);
+    // A double click on a cell's index or name.
+    void OpenChannelEditor();
 
 private:
     void BuildHeader();
     void ViewTabChange();
     void ChannelControlEnter(TChannelControl* cell);
     void ChannelControlExit(TChannelControl* cell);
+    void ChannelControlDblClick();
+    // True unless a visible channel editor refuses to show the channel.
+    bool EditorLetsGo(TChannel* channel);
+    bool EditorShows(TChannel* channel);
+    void RestoreFocus(TChannelControl* cell);
     void ChannelNameClick(TChannelControl* cell);
     void ChannelNameMouseDown(TChannelControl* cell, Qt::MouseButton button, const TShiftState& shift);
     void ChannelDragOver(TChannelControl* target, QObject* source, bool& accept);
@@ -93,6 +104,17 @@ private:
     TChannelId& currentChannelId_;
     bool scrollFlag_ = true;
     bool freeing_ = false;
+    // A double click on a cell was seen; the click that follows opens the editor.
+    bool doubleClickFlag_ = false;
+    // The next name mouse-down is ignored (a refused exit or the apply question took it).
+    bool exitRefusedFlag_ = false;
+    // The next name mouse-down first gives the focus to the main window.
+    bool refocusFlag_ = false;
+    // The focus goes back to the cell whose exit was refused: the visits on the way change nothing.
+    QPointer<TChannelControl> restoring_;
+    // The editor is asked (its boxes run their own event loops): focus moves meanwhile change nothing.
+    bool settling_ = false;
+    QPointer<TChannelDlg> channelDlg_;
 
     QLabel* captionLabel_ = nullptr;
     QToolButton* removeButton_ = nullptr;

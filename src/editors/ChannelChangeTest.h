@@ -1,0 +1,14 @@
+#pragma once
+// Whether the channel editor's edit buffer differs from the channel it was
+// copied from: everything a transfer carries (TChannel::Verify, adjustable
+// values included) and, beyond that, every field the editor's pages write, so
+// that no edit is taken for "no change" because a transfer skips its field
+// under the channel's flags.
+
+namespace vexa {
+
+class TChannel;
+
+bool ChannelEditDiffers(const TChannel& buffer, const TChannel& channel);
+
+} // namespace vexa

@@ -1,0 +1,129 @@
+#pragma once
+// TChannelDlg: the channel editor, the tool's non-modal window for the
+// properties of one channel of the current application at a time. It never
+// edits the channel itself: ShowChannel copies the channel into the edit
+// buffer and loads the kind's pages from it; collecting validates the controls
+// back into the buffer and compares it with the channel; applying copies the
+// buffer back. It keeps the channel's id, not the channel, and looks it up
+// again before every use. The main window is reached only through the host.
+
+#include "model/Identities.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <memory>
+
+class QPushButton;
+class QStackedWidget;
+class QTabWidget;
+
+namespace vexa {
+
+class TApplInfo;
+class TChannel;
+class TChannelEditorHost;
+class TCommonPropPage;
+
+class TChannelDlg : public QWidget {
+    Q_OBJECT
+
+public:
+    // With alwaysOnTop the editor stays above owner (the main window); without,
+    // it is a window of its own. The host must outlive the editor.
+    TChannelDlg(TChannelEditorHost& host, QWidget* owner, bool alwaysOnTop);
+    ~TChannelDlg() override;
+
+    // Shows a channel (null: none). With askToApply, a visible editor first
+    // collects its edit: false when that fails its checks (the editor keeps its
+    // channel, the failing field focused); pending changes are offered to apply.
+    bool ShowChannel(TChannel* channel, bool askToApply);
+    // Validates the controls into the edit buffer and runs the change test.
+    bool CollectPage();
+    bool ResolveChannel();
+    bool ApplyChanges();
+    // Offers to apply, then hides; false when the edit failed its checks.
+    bool CloseEditor();
+    // The live value of the shown channel while the tool measures it.
+    void ShowLiveValue();
+
+    TChannelId CurrentChannelId() const { return currentChannelId_; }
+    TChannel* CurrentChannel() const { return currentChannel_; }
+    const TChannel& EditBuffer() const { return *editBuffer_; }
+    bool PendingChanges() const { return pendingChanges_; }
+    // Whether the last ShowChannel asked the apply question.
+    bool AskedToApply() const { return askedToApply_; }
+    int CurrentState() const { return currentState_; }
+
+    QTabWidget* PageControl() const { return pageControl_; }
+    QWidget* tsProp() const { return tsProp_; }
+    QWidget* tsFunc() const { return tsFunc_; }
+    QWidget* tsCAN() const { return tsCAN_; }
+    QWidget* LastSheet() const { return lastSheet_; }
+    QStackedWidget* nbProp() const { return nbProp_; }
+    TCommonPropPage* CommonPage() const { return common_; }
+    QPushButton* btnApply() const { return btnApply_; }
+    QPushButton* btnClose() const { return btnClose_; }
+
+    // Enables Apply unless the editor is setting its controls itself.
+    void ChangeHandler();
+    // ChangeHandler, then the application is marked modified.
+    void MarkChanged();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void CreateForm();
+    void ReadPosition();
+    void WritePosition();
+    void SetSheetVisible(QWidget* sheet, bool visible);
+    bool SheetVisible(QWidget* sheet) const;
+    void SelectNextSheet(bool forward);
+    void SheetChanged();
+    void MarkApplicationModified();
+    TApplInfo* Application() const;
+
+    // The kind's loader and collector.
+    void LoadKindPages(uint8_t kind);
+    bool CollectKindPages(uint8_t kind);
+    // The common page and the kinds that use it alone.
+    void LoadCommonPage();
+    void LoadNamesPage();
+    bool CollectNames();
+    bool CollectNamesPage();
+    bool CollectSimulatedValue();
+    bool CollectDINPage();
+    bool CollectELDPage();
+    bool CollectJDGNPage();
+    void chbSimValueClick(bool checked);
+    void cbSimValueChange();
+    void ShowSimulatedChoice(bool simulated, int value);
+
+    TChannelEditorHost& host_;
+    TChannelId currentChannelId_ = NoChannelId;
+    TChannel* currentChannel_ = nullptr;
+    std::unique_ptr<TChannel> editBuffer_;
+    bool pendingChanges_ = false;
+    bool loading_ = false;
+    bool suppressChange_ = false;
+    bool askedToApply_ = false;
+    int currentState_ = 0;
+    QPointer<QWidget> lastSheet_;
+
+    QTabWidget* pageControl_ = nullptr;
+    QWidget* tsProp_ = nullptr;
+    QWidget* tsFunc_ = nullptr;
+    QWidget* tsCAN_ = nullptr;
+    QStackedWidget* nbProp_ = nullptr;
+    QStackedWidget* nbFunc_ = nullptr;
+    QStackedWidget* nbCAN_ = nullptr;
+    TCommonPropPage* common_ = nullptr;
+    QPushButton* btnApply_ = nullptr;
+    QPushButton* btnClose_ = nullptr;
+};
+
+} // namespace vexa

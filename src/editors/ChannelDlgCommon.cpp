@@ -1,0 +1,180 @@
+// The channel editor's common Properties page and the kinds that use it alone
+// (DIN, DAC, EPOS, ELD, JLIC, JDGN, MDGN). Kinds whose own pages are not built
+// yet show and collect their names on the common page.
+
+#include "desktop/FormHelpers.h"
+#include "desktop/ValidatedEdits.h"
+#include "editors/ChannelDlg.h"
+#include "editors/ChannelNameRules.h"
+#include "editors/CommonPropPage.h"
+#include "model/ApplInfo.h"
+#include "model/Channel.h"
+#include "model/ModuleTypes.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStackedWidget>
+
+namespace vexa {
+
+namespace {
+
+QString Text(const std::string& text) { return QString::fromStdString(text); }
+
+constexpr uint32_t LargestSpn = 2147483647u;
+
+} // namespace
+
+void TChannelDlg::LoadKindPages(uint8_t kind)
+{
+    // The Function and J1939 sheets come with the pages of the kinds that have them.
+    SetSheetVisible(tsFunc_, false);
+    SetSheetVisible(tsCAN_, false);
+    switch (kind) {
+    case ctDFIN:
+    case ctPCNT:
+        // No module carries them: nothing to load.
+        nbProp_->hide();
+        break;
+    default:
+        LoadCommonPage();
+        break;
+    }
+}
+
+bool TChannelDlg::CollectKindPages(uint8_t kind)
+{
+    switch (kind) {
+    case ctDIN:
+    case ctJDIN:
+    case ctJLIC:
+        return CollectDINPage();
+    case ctELD:
+        return CollectELDPage();
+    case ctJDGN:
+        return CollectJDGNPage();
+    default:
+        return CollectNamesPage();
+    }
+}
+
+void TChannelDlg::LoadCommonPage()
+{
+    TCommonPropPage& page = *common_;
+    page.HideExtras();
+    nbProp_->setCurrentWidget(common_);
+    nbProp_->show();
+    page.edName1->setText(Text(editBuffer_->Name1));
+    page.edName2->setText(Text(editBuffer_->Name2));
+    const TApplInfo* appl = Application();
+    const bool wyk2 = appl && appl->GetMasterType() == mtWYK2;
+    switch (editBuffer_->Kind) {
+    case ctDIN:
+    case ctJDIN:
+    case ctJLIC:
+        if (!wyk2) {
+            page.chbSimValue->show();
+            page.cbSimValue->show();
+            page.chbSimValue->setChecked(editBuffer_->Simulated);
+            ShowSimulatedChoice(editBuffer_->Simulated, editBuffer_->SimValue & 1);
+        }
+        break;
+    case ctEPOS:
+        page.lblValue->setText(QStringLiteral("Value [mV]"));
+        page.lblValue->show();
+        page.edValue->clear();
+        page.edValue->show();
+        break;
+    case ctELD:
+        page.lblTimeOn->setText(QStringLiteral("Filter [%/s]"));
+        page.lblTimeOn->show();
+        page.edTimeOn->setText(QString::number(editBuffer_->Filter));
+        page.edTimeOn->show();
+        break;
+    case ctJDGN:
+        page.lblTimeOn->setText(QStringLiteral("Suspect parameter number (SPN)"));
+        page.lblTimeOn->show();
+        SetEditEditable(page.edTimeOn, true);
+        page.edTimeOn->setText(QString::number(editBuffer_->Spn));
+        page.edTimeOn->show();
+        break;
+    default:
+        break;
+    }
+}
+
+void TChannelDlg::ShowSimulatedChoice(bool simulated, int value)
+{
+    QComboBox* choice = common_->cbSimValue;
+    const QSignalBlocker blocker(choice);
+    QPalette palette = choice->palette();
+    const QPalette standard = QApplication::palette(choice);
+    palette.setColor(QPalette::Base, standard.color(simulated ? QPalette::Base : QPalette::Button));
+    palette.setColor(QPalette::Button, standard.color(simulated ? QPalette::Base : QPalette::Button));
+    choice->setPalette(palette);
+    choice->setCurrentIndex(simulated ? value : -1);
+    choice->setEnabled(simulated);
+}
+
+void TChannelDlg::chbSimValueClick(bool checked)
+{
+    ChangeHandler();
+    ShowSimulatedChoice(checked, 0);
+}
+
+void TChannelDlg::cbSimValueChange()
+{
+    // Only the user's choice counts; the loader sets the box while it is disabled or blocked.
+    if (common_->cbSimValue->isEnabled())
+        ChangeHandler();
+}
+
+bool TChannelDlg::CollectNames()
+{
+    TCommonPropPage& page = *common_;
+    const std::string typed1 = page.edName1->text().toStdString();
+    const std::string typed2 = page.edName2->text().toStdString();
+    const std::string second = SecondNameToStore(typed1, typed2, editBuffer_->Name1, editBuffer_->GetTag());
+    if (second != typed2)
+        page.edName2->setText(Text(second));
+    editBuffer_->Name1 = typed1;
+    editBuffer_->Name2 = second;
+    return true;
+}
+
+bool TChannelDlg::CollectNamesPage() { return CollectNames(); }
+
+bool TChannelDlg::CollectSimulatedValue()
+{
+    // Under a WYK2 master the choice is hidden and the flag stays as it was.
+    if (common_->chbSimValue->isHidden())
+        return true;
+    const bool simulated = common_->chbSimValue->isChecked();
+    if (simulated && common_->cbSimValue->currentIndex() >= 0)
+        editBuffer_->SimValue = common_->cbSimValue->currentIndex();
+    editBuffer_->Simulated = simulated;
+    return true;
+}
+
+bool TChannelDlg::CollectDINPage() { return CollectNames() && CollectSimulatedValue(); }
+
+bool TChannelDlg::CollectELDPage()
+{
+    if (!CollectNames())
+        return false;
+    return ValidateSmallIntEdit(common_->edTimeOn, editBuffer_->Filter, pendingChanges_, 0, 100,
+                                common_->lblTimeOn->text());
+}
+
+bool TChannelDlg::CollectJDGNPage()
+{
+    if (!CollectNames())
+        return false;
+    return ValidateCardinalEdit(common_->edTimeOn, editBuffer_->Spn, pendingChanges_, 0, LargestSpn,
+                                common_->lblTimeOn->text());
+}
+
+} // namespace vexa
