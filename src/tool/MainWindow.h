@@ -32,6 +32,7 @@ class TEnterAppCodeDlg;
 class TErrorLog;
 class TGraphInfo;
 class TModulePanel;
+class TPrintCommand;
 class TStatusPanels;
 class TSystemOverview;
 
@@ -129,6 +130,7 @@ public:
     void miSaveClick();
     void miSaveAsClick();
     void miAppCodesClick();
+    void miPrintClick();
     void miHistoryClick(int tag);
 
 protected:
@@ -191,6 +193,9 @@ private:
     QAction* sbSave_ = nullptr;
     QAction* miExit_ = nullptr;
     QAction* miAppCodes_ = nullptr;
+    QAction* miPrint_ = nullptr;
+    QAction* sbPrint_ = nullptr;
+    TPrintCommand* printCommand_ = nullptr;
     QAction* miAbout_ = nullptr;
     QToolBar* toolBar_ = nullptr;
     QTabWidget* pageControl_ = nullptr;

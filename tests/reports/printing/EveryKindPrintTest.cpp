@@ -29,6 +29,8 @@ TEST(EveryKindPrintTest, WritesSample)
     const std::string pdf = dir.File("every.pdf");
     const int pages = PrintToPdf(appl, pdf);
     EXPECT_EQ(PdfPageCount(pdf), pages);
-    if (const char* keep = std::getenv("VEXA_KEEP_PDF"))
+    if (const char* keep = std::getenv("VEXA_KEEP_PDF")) {
         std::filesystem::copy_file(pdf, keep, std::filesystem::copy_options::overwrite_existing);
+        appl.SaveToFile(std::string(keep) + ".idt");
+    }
 }
