@@ -103,3 +103,17 @@ inline std::vector<TPdfWord> PdfWords(const std::string& path)
 inline double ToPoints(int deviceUnits, int resolution) { return deviceUnits * 72.0 / resolution; }
 
 } // namespace printtest
+
+namespace printtest {
+
+// The sizes the pages are laid out with on a printer: the printable width and
+// height, the margin unit and the text heights of the table (Arial 6) and of
+// the header (Arial 8), in device units, and the printer's resolution.
+struct TPrinterMetrics {
+    int width = 0, height = 0, M = 0, h = 0, h8 = 0, resolution = 0;
+    double Points(int deviceUnits) const { return deviceUnits * 72.0 / resolution; }
+};
+
+TPrinterMetrics MeasurePdfPrinter(const std::string& scratchPath);
+
+} // namespace printtest
