@@ -30,7 +30,7 @@ QString SuggestedPdfFile(const std::string& documentName, const std::string& fil
     QString base = QFileInfo(QString::fromStdString(documentName)).completeBaseName();
     if (base.isEmpty())
         base = QStringLiteral("NoName");
-    return QDir(QString::fromStdString(filePath)).filePath(base + QStringLiteral(".pdf"));
+    return QDir(QString::fromStdString(filePath)).absoluteFilePath(base + QStringLiteral(".pdf"));
 }
 
 TPrintCommand::TPrintCommand(QWidget* parent)
