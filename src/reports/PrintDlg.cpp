@@ -143,6 +143,9 @@ void TPrintDlg::cbGraphClick()
 void TPrintDlg::btnSetupClick()
 {
     QPrintDialog dialog(&printer_, this);
+    dialog.setWindowTitle(QStringLiteral("Select printer"));
+    // Every page is printed: the dialog offers no page range.
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
     dialog.exec();
     ShowPrinterName();
 }

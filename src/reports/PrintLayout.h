@@ -9,6 +9,7 @@
 #include "model/Identities.h"
 
 #include <cstdint>
+#include <initializer_list>
 #include <vector>
 
 namespace vexa {

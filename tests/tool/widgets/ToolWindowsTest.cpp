@@ -190,7 +190,8 @@ private slots:
                 commands << action->objectName();
         commands.sort();
         QCOMPARE(commands, (QStringList{"miAbout", "miAppCodes", "miExit", "miHistory1", "miHistory2", "miHistory3", "miHistory4",
-                                        "miHistoryLine", "miNew", "miOpen", "miSave", "miSaveAs", "sbOpen", "sbSave"}));
+                                        "miHistoryLine", "miNew", "miOpen", "miPrint", "miSave", "miSaveAs", "sbOpen",
+                                        "sbPrint", "sbSave"}));
 
         // A hint goes to the message panel.
         QStatusTipEvent tip(QStringLiteral("Exit VEXAdevelop"));
