@@ -84,6 +84,8 @@ const TPdfWord* FindWord(const std::vector<TPdfWord>& words, const std::string& 
 
 TEST_F(ChannelPagesPrintTest, EmptyApplicationPrintsOneHeaderPage)
 {
+    // A module and no channels: one page.
+    EXPECT_EQ(CountPages(), 1);
     TApplInfo empty;
     const std::string pdf = dir.File("empty.pdf");
     EXPECT_EQ(PrintToPdf(empty, pdf), 1);
