@@ -41,9 +41,9 @@ TReportLocale::TReportLocale(const QLocale& locale)
 {
 }
 
-std::string TReportLocale::FixedText(int32_t fixed256) const
+std::string TReportLocale::FixedText(int32_t fixed256, int decimals) const
 {
-    std::string text = FormatFixed(FromFixed256(fixed256), 7, 2);
+    std::string text = FormatFixed(FromFixed256(fixed256), 7, decimals);
     const size_t point = text.find('.');
     if (point != std::string::npos)
         text.replace(point, 1, decimalSeparator_);

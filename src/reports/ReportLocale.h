@@ -21,8 +21,9 @@ public:
     explicit TReportLocale(const QLocale& locale);
 
     // A 24.8 fixed-point value: divided by 256, exactly two decimals, the
-    // locale's decimal separator, no grouping ("12,50").
-    std::string FixedText(int32_t fixed256) const;
+    // locale's decimal separator, no grouping ("12,50"); or with as many
+    // decimals as asked for (none: "12").
+    std::string FixedText(int32_t fixed256, int decimals = 2) const;
     // The locale's short date, a blank and the time with seconds and without
     // a zone name; the date alone when the time is exactly midnight. "?" for
     // a day count outside the years 1 to 9999.

@@ -36,6 +36,7 @@ class TErrorLog;
 class TGraphInfo;
 class TMainWindowEditorHost;
 class TModulePanel;
+class TPrintCommand;
 class TStatusPanels;
 class TSystemOverview;
 
@@ -172,6 +173,7 @@ public:
     void miSaveClick();
     void miSaveAsClick();
     void miAppCodesClick();
+    void miPrintClick();
     void miHistoryClick(int tag);
 
 protected:
@@ -245,6 +247,9 @@ private:
     QAction* sbSave_ = nullptr;
     QAction* miExit_ = nullptr;
     QAction* miAppCodes_ = nullptr;
+    QAction* miPrint_ = nullptr;
+    QAction* sbPrint_ = nullptr;
+    TPrintCommand* printCommand_ = nullptr;
     QAction* miAbout_ = nullptr;
     QToolBar* toolBar_ = nullptr;
     QTabWidget* pageControl_ = nullptr;

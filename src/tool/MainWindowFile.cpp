@@ -11,12 +11,14 @@
 #include "model/ErrorLog.h"
 #include "model/GraphInfo.h"
 #include "reports/ApplTextReport.h"
+#include "reports/PrintCommand.h"
 #include "tool/documents/DocumentController.h"
 #include "tool/documents/DocumentDialogs.h"
 #include "tool/MainWindowSettings.h"
 #include "tool/ProgramTitle.h"
 #include "tool/SplashForm.h"
 #include "tool/StatusPanels.h"
+#include "tool/ToolProperties.h"
 
 #include <QAction>
 #include <QApplication>
@@ -73,8 +75,13 @@ void TMainWindow::CreateFileCommands()
     miAppCodes_ = MakeAction(this, "miAppCodes", QStringLiteral("Application code &manager..."),
                              QStringLiteral("Manage all stored application codes"));
     connect(miAppCodes_, &QAction::triggered, this, &TMainWindow::miAppCodesClick);
+    miPrint_ = MakeAction(this, "miPrint", QStringLiteral("&Print..."), QStringLiteral("Print current data"));
+    miPrint_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+    connect(miPrint_, &QAction::triggered, this, &TMainWindow::miPrintClick);
 
     fileMenu_->insertActions(miExit_, {miNew_, miOpen_, miSave_, miSaveAs_});
+    fileMenu_->insertSeparator(miExit_);
+    fileMenu_->insertAction(miExit_, miPrint_);
     fileMenu_->insertSeparator(miExit_);
     fileMenu_->insertAction(miExit_, miAppCodes_);
     miHistoryLine_ = fileMenu_->insertSeparator(miExit_);
@@ -94,8 +101,12 @@ void TMainWindow::CreateFileCommands()
     sbSave_->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
     connect(sbOpen_, &QAction::triggered, this, &TMainWindow::miOpenClick);
     connect(sbSave_, &QAction::triggered, this, &TMainWindow::miSaveClick);
+    sbPrint_ = MakeAction(this, "sbPrint", QStringLiteral("Print"), QStringLiteral("Print current application"));
+    sbPrint_->setIcon(QIcon::fromTheme(QStringLiteral("document-print"), style()->standardIcon(QStyle::SP_FileIcon)));
+    connect(sbPrint_, &QAction::triggered, this, &TMainWindow::miPrintClick);
     toolBar_->addAction(sbOpen_);
     toolBar_->addAction(sbSave_);
+    toolBar_->addAction(sbPrint_);
     toolBar_->setVisible(true);
 
     setAcceptDrops(true);
@@ -145,6 +156,10 @@ void TMainWindow::CreateDocuments()
         return ChooseFileToSave(this, state, bool(documents_->Hooks.exportText));
     };
     hooks.filePathChanged = [](const std::string& folder) { ToolPaths.filePath = QString::fromStdString(folder); };
+    printCommand_ = new TPrintCommand(this);
+    hooks.print = [this] {
+        printCommand_->Execute(*applInfo_, {documents_->DocumentName(), documents_->FilePath(), ToolProperties.vxHints});
+    };
 
     documents_->SetDocument(0, {}, true);
 }
@@ -172,6 +187,7 @@ void TMainWindow::DocumentShown()
 {
     setWindowTitle(QString::fromStdString(documents_->Caption()));
     statusPanels_->update();
+    sbPrint_->setEnabled(!applInfo_->IsEmpty());
     UpdateHistoryMenu();
 }
 
@@ -196,6 +212,7 @@ void TMainWindow::FileMenuClick()
     const bool hasApplication = !applInfo_->IsEmpty();
     miSave_->setEnabled(hasApplication);
     miSaveAs_->setEnabled(hasApplication);
+    miPrint_->setEnabled(hasApplication);
 }
 
 void TMainWindow::miNewClick()
@@ -208,6 +225,8 @@ void TMainWindow::miOpenClick() { documents_->OpenCommand(); }
 void TMainWindow::miSaveClick() { documents_->SaveCommand(); }
 
 void TMainWindow::miSaveAsClick() { documents_->SaveAsCommand(); }
+
+void TMainWindow::miPrintClick() { documents_->PrintCommand(); }
 
 void TMainWindow::miAppCodesClick()
 {

@@ -367,6 +367,13 @@ void TDocumentController::HistoryCommand(size_t index)
     Call(Hooks.documentShown);
 }
 
+void TDocumentController::PrintCommand()
+{
+    Call(Hooks.stopMeasuring);
+    if (!applInfo_.IsEmpty())
+        Call(Hooks.print);
+}
+
 void TDocumentController::DropFilesCommand(const std::vector<std::string>& fileNames)
 {
     if (fileNames.empty() || fileNames.front().empty())

@@ -79,6 +79,8 @@ struct TDocumentHooks {
     std::function<std::optional<std::string>(TSaveDialogState& state)> chooseFileToSave;
     // The folder of documents changed (a successful open through the dialog or Save As).
     std::function<void(const std::string&)> filePathChanged;
+    // The print options and the printing of the application.
+    std::function<void()> print;
 };
 
 class TDocumentController {
@@ -123,6 +125,9 @@ public:
     bool SaveCommand();
     bool SaveAsCommand();
     void HistoryCommand(size_t index);
+    // Print: measuring stops; an application that is not empty is printed
+    // through the print hook.
+    void PrintCommand();
     // Files dropped on the main window: only the first is opened.
     void DropFilesCommand(const std::vector<std::string>& fileNames);
     // Opens a file and shows a failure; true when it opened.

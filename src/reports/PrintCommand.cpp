@@ -1,0 +1,91 @@
+#include "reports/PrintCommand.h"
+
+#include "model/DateTime.h"
+#include "model/MessageBoxTypes.h"
+#include "model/UserInteraction.h"
+#include "reports/PrintDlg.h"
+#include "reports/PrintJob.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QPageLayout>
+#include <QPrinter>
+#include <QWidget>
+
+namespace vexa {
+
+std::unique_ptr<QPrinter> MakePdfPrinter()
+{
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setOutputFileName(QString());
+    // A PDF page has no unprintable border: the pages keep their own margins.
+    printer->setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+    return printer;
+}
+
+QString SuggestedPdfFile(const std::string& documentName, const std::string& filePath)
+{
+    QString base = QFileInfo(QString::fromStdString(documentName)).completeBaseName();
+    if (base.isEmpty())
+        base = QStringLiteral("NoName");
+    return QDir(QString::fromStdString(filePath)).absoluteFilePath(base + QStringLiteral(".pdf"));
+}
+
+TPrintCommand::TPrintCommand(QWidget* parent)
+    : QObject(parent), parent_(parent), printer_(MakePdfPrinter())
+{
+}
+
+TPrintCommand::~TPrintCommand() = default;
+
+std::optional<QString> TPrintCommand::ChoosePdfFile(const TPrintCommandContext& context)
+{
+    const QString suggested = SuggestedPdfFile(context.documentName, context.filePath);
+    if (chooseFile_)
+        return chooseFile_(suggested);
+    const QString chosen = QFileDialog::getSaveFileName(parent_, QStringLiteral("Print to file"), suggested,
+                                                        QStringLiteral("PDF file (*.pdf)"));
+    if (chosen.isEmpty())
+        return std::nullopt;
+    return chosen;
+}
+
+void TPrintCommand::Execute(const TApplInfo& applInfo, const TPrintCommandContext& context)
+{
+    TPrintDlg dialog(*printer_, parent_);
+    dialog.SetHintsShown(context.hintsShown);
+    dialog.SetOnPreview([&applInfo, &dialog](QPrinter& printer) {
+        try {
+            PrintApplicationPages(printer, applInfo, dialog.Choice(), Now());
+        } catch (const Exception& failure) {
+            CurrentUserInteraction().ShowMessageBox(failure.Message(), mkError, mbOK, failure.HelpContext(), 2);
+        }
+    });
+    const int result = runOptions_ ? runOptions_(dialog) : dialog.exec();
+    if (result != QDialog::Accepted)
+        return;
+    const TPrintChoice choice = dialog.Choice();
+    if (!choice.Any())
+        return;
+
+    // A PDF file asked for here serves this job only; a name chosen through
+    // "Select..." stays for the run of the program.
+    const bool askedForFile = printer_->outputFormat() == QPrinter::PdfFormat && printer_->outputFileName().isEmpty();
+    if (askedForFile) {
+        const std::optional<QString> chosen = ChoosePdfFile(context);
+        if (!chosen)
+            return;
+        printer_->setOutputFileName(*chosen);
+    }
+    try {
+        PrintApplication(*printer_, applInfo, choice, Now());
+    } catch (const EPrintError& failure) {
+        CurrentUserInteraction().ShowMessageBox(failure.Message(), mkError, mbOK, failure.HelpContext(), 2);
+    }
+    if (askedForFile)
+        printer_->setOutputFileName(QString());
+}
+
+} // namespace vexa

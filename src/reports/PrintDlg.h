@@ -1,0 +1,77 @@
+#pragma once
+// TPrintDlg: the print options. The printer (a system printer or a PDF file,
+// chosen with "&Select..."), what to print and, for the graph, its colours;
+// "Pre&view..." shows the pages that OK would print. The module diagrams and
+// the graph cannot be printed by this program yet: their choices stay disabled.
+
+#include "reports/PrintJob.h"
+
+#include <QDialog>
+
+#include <functional>
+
+class QCheckBox;
+class QLabel;
+class QPrintPreviewDialog;
+class QPrinter;
+class QPushButton;
+class QRadioButton;
+
+namespace vexa {
+
+class TVX;
+
+inline constexpr const char* PrintDlgHintText =
+    "Select the printer that you want to use by clicking \"Select...\".\r"
+    "Then select the information that you want to print and click \"OK\".";
+// What "Printer name:" shows for a PDF file whose name is not chosen yet.
+inline constexpr const char* PdfPrinterText = "PDF file";
+
+class TPrintDlg : public QDialog {
+    Q_OBJECT
+public:
+    // The dialog shows and changes the printer; it prints nothing itself.
+    explicit TPrintDlg(QPrinter& printer, QWidget* parent = nullptr);
+
+    // Whether the face shows its hint (the program's "VXHints" setting).
+    void SetHintsShown(bool shown) { hintsShown_ = shown; }
+    // What the preview draws its pages with.
+    void SetOnPreview(std::function<void(QPrinter&)> paint) { onPreview_ = std::move(paint); }
+    // The choices as they stand.
+    TPrintChoice Choice() const;
+    // The preview of the pages, not yet shown; btnPreviewClick shows it modally.
+    QPrintPreviewDialog* MakePreview();
+
+    TVX* VX1 = nullptr;
+    QCheckBox* cbChannels = nullptr;
+    QCheckBox* cbBlock = nullptr;
+    QCheckBox* cbGraph = nullptr;
+    QRadioButton* rbBW = nullptr;
+    QRadioButton* rbColor = nullptr;
+    QLabel* lblPrinter = nullptr;
+    QPushButton* btnSetup = nullptr;
+    QPushButton* btnPreview = nullptr;
+    QPushButton* btnOk = nullptr;
+    QPushButton* btnCancel = nullptr;
+
+public slots:
+    void cbGraphClick();
+    void btnSetupClick();
+    void btnPreviewClick();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void ShowPrinterName();
+
+    QPrinter& printer_;
+    bool hintsShown_ = true;
+    std::function<void(QPrinter&)> onPreview_;
+};
+
+// The name "Printer name:" shows: the system printer's, the PDF file's, or
+// "PDF file" while no name is chosen.
+QString PrinterCaption(const QPrinter& printer);
+
+} // namespace vexa

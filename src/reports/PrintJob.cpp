@@ -1,0 +1,73 @@
+#include "reports/PrintJob.h"
+
+#include "model/ApplInfo.h"
+#include "model/UserInteraction.h"
+#include "reports/ApplPages.h"
+#include "reports/PrintCanvas.h"
+
+#include <QFile>
+#include <QPainter>
+#include <QPrinter>
+
+namespace vexa {
+
+namespace {
+
+[[noreturn]] void RaisePrintError(const QPrinter& printer, const QString& reason)
+{
+    throw EPrintError("Cannot print to " + PrinterDisplayName(printer) + ": " + reason.toStdString());
+}
+
+// A PDF file is tried first, so that a failure names its reason.
+void CheckOutputFile(const QPrinter& printer)
+{
+    if (printer.outputFormat() != QPrinter::PdfFormat)
+        return;
+    if (printer.outputFileName().isEmpty())
+        RaisePrintError(printer, QStringLiteral("no file name"));
+    QFile file(printer.outputFileName());
+    if (!file.open(QIODevice::WriteOnly))
+        RaisePrintError(printer, file.errorString());
+}
+
+} // namespace
+
+std::string PrinterDisplayName(const QPrinter& printer)
+{
+    if (printer.outputFormat() == QPrinter::PdfFormat)
+        return printer.outputFileName().toStdString();
+    return printer.printerName().toStdString();
+}
+
+int PrintApplication(QPrinter& printer, const TApplInfo& applInfo, const TPrintChoice& choice, TDateTime printTime,
+                     const TReportLocale& locale)
+{
+    if (!choice.Any())
+        return 0;
+    CheckOutputFile(printer);
+    return PrintApplicationPages(printer, applInfo, choice, printTime, locale);
+}
+
+int PrintApplicationPages(QPrinter& printer, const TApplInfo& applInfo, const TPrintChoice& choice,
+                          TDateTime printTime, const TReportLocale& locale)
+{
+    if (!choice.Any())
+        return 0;
+    BusyScope busy;
+    printer.setPageOrientation(QPageLayout::Portrait);
+    printer.setDocName(QString::fromStdString(applInfo.Description));
+    QPainter painter;
+    if (!painter.begin(&printer))
+        RaisePrintError(printer, QStringLiteral("the printer cannot be opened"));
+    PrintDateTime = printTime;
+    TPrintCanvas canvas(painter, printer, locale);
+    const int totalPages = choice.channels ? CountChannelPages(applInfo, canvas) : 0;
+    int pageCounter = 1;
+    if (choice.channels)
+        PrintChannels(applInfo, canvas, pageCounter, totalPages);
+    if (!painter.end() || printer.printerState() == QPrinter::Error)
+        RaisePrintError(printer, QStringLiteral("the pages could not be written"));
+    return pageCounter - 1;
+}
+
+} // namespace vexa

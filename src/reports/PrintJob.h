@@ -1,0 +1,52 @@
+#pragma once
+// One print job of the application: what the print options chose, printed on a
+// printer (a system printer, a PDF file or the print preview) in portrait, with
+// the application description as the job's title. The pages of every part are
+// counted on that printer before the first is printed, and numbered on through
+// one counter. The application is not changed.
+
+#include "model/DateTime.h"
+#include "model/Exceptions.h"
+#include "reports/ReportLocale.h"
+
+#include <string>
+
+class QPrinter;
+
+namespace vexa {
+
+class TApplInfo;
+
+// A printer or PDF file that cannot be opened or written.
+class EPrintError : public EVEXAExcept {
+public:
+    using EVEXAExcept::EVEXAExcept;
+};
+
+// What the print options dialog chose. The module diagrams and the graph are
+// not printed by this program yet.
+struct TPrintChoice {
+    bool channels = true;
+    bool blockDiagram = false;
+    bool graph = false;
+    bool color = false;
+
+    bool Any() const { return channels || blockDiagram || graph; }
+};
+
+// The printer's name as the user knows it: the system printer's name, or the
+// PDF file's name (empty when none is chosen yet).
+std::string PrinterDisplayName(const QPrinter& printer);
+
+// Prints what choice asks for; nothing (not even an empty file) when it asks
+// for nothing. printTime becomes PrintDateTime. Raises EPrintError naming the
+// printer or file and the reason when it cannot be opened or written. Returns
+// the number of pages printed.
+int PrintApplication(QPrinter& printer, const TApplInfo& applInfo, const TPrintChoice& choice, TDateTime printTime,
+                     const TReportLocale& locale = TReportLocale());
+// The same pages on a printer whose output is not a file of ours: the print
+// preview draws them on its own pages.
+int PrintApplicationPages(QPrinter& printer, const TApplInfo& applInfo, const TPrintChoice& choice,
+                          TDateTime printTime, const TReportLocale& locale = TReportLocale());
+
+} // namespace vexa

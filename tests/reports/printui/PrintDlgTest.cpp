@@ -1,0 +1,213 @@
+// The print options and the print command: the dialog's defaults, a PDF file
+// asked for when none is chosen, nothing printed when nothing is chosen, the
+// error box for a file that cannot be written, and the preview's pages.
+
+#include "reports/PrintCommand.h"
+#include "reports/PrintDlg.h"
+
+#include "desktop/VX.h"
+#include "model/ApplInfo.h"
+#include "model/Channel.h"
+#include "model/Module.h"
+#include "model/ModuleTypes.h"
+
+#include "ScriptedUserInteraction.h"
+#include "TempDir.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QTest>
+#include <QWidget>
+
+#include <filesystem>
+
+using namespace vexa;
+
+namespace {
+
+void FillApplication(TApplInfo& appl, int channels)
+{
+    appl.Description = "Crane";
+    appl.AddModule(MakeModuleId(mtHVQ, 0));
+    for (int i = 0; i < channels; ++i) {
+        auto channel = std::make_unique<TChannel>(ctFP);
+        channel->SetId(MakeChannelId(ctFP, mtHVQ, 0, static_cast<unsigned>(i)));
+        channel->Name1 = "P" + std::to_string(i);
+        appl.AddChannel(std::move(channel));
+    }
+}
+
+int PdfPages(const QString& path)
+{
+    QProcess process;
+    process.start(QStringLiteral("pdfinfo"), {path});
+    process.waitForFinished();
+    const auto match = QRegularExpression(QStringLiteral(R"(Pages:\s+(\d+))")).match(process.readAllStandardOutput());
+    return match.hasMatch() ? match.captured(1).toInt() : -1;
+}
+
+} // namespace
+
+class PrintDlgTest : public QObject {
+    Q_OBJECT
+private slots:
+    void DefaultsAndCaptions()
+    {
+        auto printer = MakePdfPrinter();
+        TPrintDlg dialog(*printer);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QCOMPARE(dialog.cbChannels->text(), QStringLiteral("C&hannels"));
+        QCOMPARE(dialog.cbBlock->text(), QStringLiteral("&Block diagram"));
+        QCOMPARE(dialog.cbGraph->text(), QStringLiteral("&Graph"));
+        QCOMPARE(dialog.rbBW->text(), QStringLiteral("Black &and white"));
+        QCOMPARE(dialog.rbColor->text(), QStringLiteral("Co&lor"));
+        QCOMPARE(dialog.btnSetup->text(), QStringLiteral("&Select..."));
+        QCOMPARE(dialog.btnPreview->text(), QStringLiteral("Pre&view..."));
+        QCOMPARE(dialog.btnOk->text(), QStringLiteral("&OK"));
+        QVERIFY(dialog.btnOk->isDefault());
+        QCOMPARE(dialog.btnCancel->text(), QStringLiteral("&Cancel"));
+        QVERIFY(dialog.findChild<QLabel*>() != nullptr);
+
+        QVERIFY(dialog.cbChannels->isChecked());
+        QVERIFY(!dialog.cbBlock->isChecked());
+        QVERIFY(!dialog.cbGraph->isChecked());
+        QVERIFY(dialog.rbBW->isChecked());
+        // The diagrams and the graph cannot be printed yet: no choice there.
+        QVERIFY(!dialog.cbBlock->isEnabled());
+        QVERIFY(!dialog.cbGraph->isEnabled());
+        QVERIFY(!dialog.rbBW->isEnabled());
+        QVERIFY(!dialog.rbColor->isEnabled());
+        QCOMPARE(dialog.lblPrinter->text(), QStringLiteral("PDF file"));
+        QVERIFY(dialog.VX1->Mirror());
+        QCOMPARE(dialog.VX1->toolTip(),
+                 QStringLiteral("Select the printer that you want to use by clicking \"Select...\".\n"
+                                "Then select the information that you want to print and click \"OK\"."));
+        QCOMPARE(dialog.cbChannels->property("HelpContext").toInt(), 841);
+        QCOMPARE(dialog.btnSetup->property("HelpContext").toInt(), 840);
+
+        const TPrintChoice choice = dialog.Choice();
+        QVERIFY(choice.channels && !choice.blockDiagram && !choice.graph && !choice.color);
+    }
+
+    void HintOffAndPrinterName()
+    {
+        auto printer = MakePdfPrinter();
+        printer->setOutputFileName(QStringLiteral("/tmp/chosen.pdf"));
+        TPrintDlg dialog(*printer);
+        dialog.SetHintsShown(false);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QVERIFY(dialog.VX1->toolTip().isEmpty());
+        QCOMPARE(dialog.lblPrinter->text(), QStringLiteral("/tmp/chosen.pdf"));
+    }
+
+    void OkAsksForAPdfFileAndPrints()
+    {
+        ScriptedUserInteraction user;
+        TempDir dir;
+        TApplInfo appl;
+        FillApplication(appl, 3);
+        QWidget window;
+        TPrintCommand command(&window);
+        QString suggested;
+        const QString target = QString::fromStdString(dir.File("out.pdf"));
+        command.SetRunOptions([](TPrintDlg&) { return int(QDialog::Accepted); });
+        command.SetChooseFile([&](const QString& name) {
+            suggested = name;
+            return std::optional<QString>(target);
+        });
+        command.Execute(appl, {"/data/cranes/crane.idt", dir.Path(), true});
+        QCOMPARE(suggested, QString::fromStdString(dir.File("crane.pdf")));
+        QCOMPARE(PdfPages(target), 1);
+        QVERIFY(user.boxes.empty());
+        QCOMPARE(user.busyDepth, 0);
+        // The name asked for served this job only.
+        QVERIFY(command.Printer().outputFileName().isEmpty());
+    }
+
+    void CancelledFileOrNothingChosenPrintsNothing()
+    {
+        ScriptedUserInteraction user;
+        TempDir dir;
+        TApplInfo appl;
+        FillApplication(appl, 3);
+        QWidget window;
+        TPrintCommand command(&window);
+        int asked = 0;
+        command.SetChooseFile([&](const QString&) {
+            ++asked;
+            return std::optional<QString>();
+        });
+        command.SetRunOptions([](TPrintDlg&) { return int(QDialog::Accepted); });
+        command.Execute(appl, {{}, dir.Path(), true});
+        QCOMPARE(asked, 1);
+
+        command.SetRunOptions([](TPrintDlg& dialog) {
+            dialog.cbChannels->setChecked(false);
+            return int(QDialog::Accepted);
+        });
+        command.Execute(appl, {{}, dir.Path(), true});
+        QCOMPARE(asked, 1);
+
+        command.SetRunOptions([](TPrintDlg&) { return int(QDialog::Rejected); });
+        command.Execute(appl, {{}, dir.Path(), true});
+        QCOMPARE(asked, 1);
+        QVERIFY(dir.Entries().empty());
+        QVERIFY(user.boxes.empty());
+    }
+
+    void UnwritableFileShowsItsNameAndReason()
+    {
+        ScriptedUserInteraction user;
+        TempDir dir;
+        TApplInfo appl;
+        FillApplication(appl, 3);
+        QWidget window;
+        TPrintCommand command(&window);
+        const QString target = QString::fromStdString(dir.File("no-such-folder/out.pdf"));
+        command.SetRunOptions([](TPrintDlg&) { return int(QDialog::Accepted); });
+        command.SetChooseFile([&](const QString&) { return std::optional<QString>(target); });
+        command.Execute(appl, {{}, dir.Path(), true});
+        QCOMPARE(int(user.boxes.size()), 1);
+        QCOMPARE(user.boxes[0].Kind, mkError);
+        const QString text = QString::fromStdString(user.boxes[0].Text);
+        QVERIFY2(text.contains(target) && text.contains(QStringLiteral("No such file or directory")), qPrintable(text));
+        QCOMPARE(user.busyDepth, 0);
+    }
+
+    void PreviewShowsThePagesOfThePdf()
+    {
+        TempDir dir;
+        TApplInfo appl;
+        FillApplication(appl, 64);
+        QWidget window;
+        TPrintCommand command(&window);
+        int previewPages = -1;
+        command.SetRunOptions([&](TPrintDlg& dialog) {
+            QPrintPreviewDialog* preview = dialog.MakePreview();
+            preview->show();
+            auto* widget = preview->findChild<QPrintPreviewWidget*>();
+            widget->updatePreview();
+            previewPages = widget->pageCount();
+            preview->close();
+            delete preview;
+            return int(QDialog::Accepted);
+        });
+        const QString target = QString::fromStdString(dir.File("preview.pdf"));
+        command.SetChooseFile([&](const QString&) { return std::optional<QString>(target); });
+        command.Execute(appl, {{}, dir.Path(), true});
+        QVERIFY(previewPages > 1);
+        QCOMPARE(previewPages, PdfPages(target));
+    }
+};
+
+QTEST_MAIN(PrintDlgTest)
+#include "PrintDlgTest.moc"
