@@ -41,6 +41,7 @@ TMainWindow::TMainWindow(std::unique_ptr<TComInterface> link, TCommInfoDlg* comm
     CreateMenus();
     CreateToolBar();
     CreateFileCommands();
+    CreateSendCommands();
     CreatePages();
     CreateStatusBar();
 
@@ -244,6 +245,7 @@ void TMainWindow::OnlineChanged(bool online)
     statusPanels_->SetOnline(online);
     ShowLinkStatus(online ? QStringLiteral("Online") : QStringLiteral("Offline"));
     BroadcastToolMessage(WM_ONLINECHANGED, online ? 1 : 0);
+    UpdateSendButtons();
 }
 
 void TMainWindow::miAboutClick()
@@ -287,6 +289,9 @@ void TMainWindow::customEvent(QEvent* event)
         break;
     case WM_NEXTPAGE:
         WMNextPage(message->WParam());
+        break;
+    case WM_GOTOCHANNEL:
+        SelectChannel(static_cast<int>(message->LParam()));
         break;
     default:
         // Messages whose commands this window does not have yet are dropped.

@@ -115,7 +115,10 @@ void TMainWindow::CreateDocuments()
 
     TDocumentHooks& hooks = documents_->Hooks;
     modulePages_ = std::make_unique<TModulePageSet>(*pageControl_, *applInfo_, currentChannelId_, 2);
-    connect(modulePages_.get(), &TModulePageSet::ApplicationChanged, this, [this] { UpdateSaveButton(false); });
+    connect(modulePages_.get(), &TModulePageSet::ApplicationChanged, this, [this] {
+        UpdateSaveButton(false);
+        UpdateSendButtons();
+    });
     hooks.dropViews = [this] {
         currentChannelId_ = -1;
         modulePages_->DropPages();
@@ -131,6 +134,7 @@ void TMainWindow::CreateDocuments()
     hooks.processEvents = [] { QCoreApplication::processEvents(); };
     hooks.linkOnline = [] { return LinkOnline; };
     hooks.linkIsModem = [this] { return link_ && link_->IsModem(); };
+    hooks.send = [this] { miSendClick(); };
     hooks.chooseFileToOpen = [this](const std::string& folder) { return ChooseFileToOpen(this, folder); };
     hooks.chooseFileToSave = [this](TSaveDialogState& state) {
         return ChooseFileToSave(this, state, bool(documents_->Hooks.exportText));
@@ -165,6 +169,7 @@ void TMainWindow::DocumentShown()
     setWindowTitle(QString::fromStdString(documents_->Caption()));
     statusPanels_->update();
     UpdateHistoryMenu();
+    UpdateSendButtons();
 }
 
 void TMainWindow::UpdateHistoryMenu()

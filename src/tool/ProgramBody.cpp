@@ -27,6 +27,7 @@
 #include <QCursor>
 #include <QScreen>
 
+#include <cstdio>
 #include <utility>
 
 namespace vexa {
@@ -95,6 +96,7 @@ void TProgramBody::Start()
     KnownAppCodes.Clear();
     CommandLineSend = false;
     ending_ = false;
+    exitCode_ = 0;
 
     // The link reads "Communication" and opens its port at once; a busy or
     // missing port is reported and leaves the program offline.
@@ -138,6 +140,9 @@ void TProgramBody::Start()
     } catch (const std::exception&) {
         ApplicationException(std::current_exception());
     }
+    // A "/send" that did not end OK says so to whoever started the program.
+    if (ending_ && exitCode_ != 0)
+        std::fprintf(stderr, "%s\n", NotSentNotice);
 
     mainWindow_->activateWindow();
     mainWindow_->setFocus();
@@ -148,7 +153,7 @@ void TProgramBody::Start()
 int TProgramBody::RunEventLoop()
 {
     if (ending_)
-        return 0;
+        return exitCode_;
     return QApplication::exec();
 }
 
@@ -211,11 +216,14 @@ void TProgramBody::RunCommandLine()
         return;
     case TCommandLineAction::SendFile:
         CommandLineSend = true;
-        // Whether or not opening (and sending) works, the program ends afterwards.
+        // Whether or not opening (and sending) works, the program ends
+        // afterwards; its exit status says whether the send ended OK.
         ending_ = true;
+        exitCode_ = 1;
         mainWindow_->OpenFile(fileName);
-        // An update file was transferred by opening it; any other file is sent
-        // here once the send command exists.
+        // An update file was transferred by opening it; any other file is sent.
+        if (IsUpdateFileName(request.fileName) || mainWindow_->miSendClick())
+            exitCode_ = 0;
         QCoreApplication::processEvents();
         return;
     }

@@ -41,7 +41,8 @@ public:
 
     // Everything before the event loop. Needs a QApplication.
     void Start();
-    // The event loop; returns at once when a "/send" command line ends the program.
+    // The event loop; returns at once when a "/send" command line ends the
+    // program, with 0 when the file was sent and 1 when it was not.
     int RunEventLoop();
     // After the loop: the main window is destroyed (it writes its settings) and
     // the process-wide objects are freed.
@@ -71,7 +72,10 @@ private:
     std::unique_ptr<TComInterface> link_;
     bool busyCursor_ = false;
     bool ending_ = false;
+    int exitCode_ = 0;
 };
+
+inline constexpr const char* NotSentNotice = "VEXAdevelop: the application was not sent to the master module.";
 
 // The program: a TProgramBody over the process's command line.
 int RunDevelopTool(const QStringList& arguments);
