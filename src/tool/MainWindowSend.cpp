@@ -15,6 +15,7 @@
 #include "tool/CommandLine.h"
 #include "tool/documents/BackupFile.h"
 #include "tool/documents/DocumentController.h"
+#include "tool/documents/DocumentState.h"
 #include "tool/send/SendAppDlg.h"
 #include "tool/ToolProperties.h"
 
@@ -153,11 +154,12 @@ void TMainWindow::miGetClick()
     operation.Transfer = [this](TCommProgress& progress) { WMGetApplication(progress); };
     if (RunLongOperation(*commProgressDlg_, operation) != mrOk) {
         // The failed read left the application empty.
-        SetDocument(0, {}, true);
+        SetDocument(dkEmpty, {}, true);
         return;
     }
     ShowLinkStatus(QString::fromLatin1(GetOkText));
-    SetDocument(1, QStringLiteral("VEXA"), true);
+    // An application without a file.
+    SetDocument(dkNoFile, QStringLiteral("VEXA"), true);
     NotifySimulator(BackupFilePath(), SaveBackupFile(*applInfo_));
     getSucceeded_ = true;
 }
