@@ -37,8 +37,7 @@ vexa::TVersion ParseVersion(const std::string& text)
 int ModuleTypeOfName(const std::string& name)
 {
     for (size_t type = 0; type < vexa::ModuleTypeCount; ++type)
-        if (name == vexa::ModuleTypeNames[type] || name == std::string("VEXA-") + name ||
-            std::string(vexa::ModuleTypeNames[type]).ends_with("-" + name))
+        if (name == vexa::ModuleTypeNames[type])
             return static_cast<int>(type);
     return -1;
 }
