@@ -384,8 +384,8 @@ private slots:
             QCOMPARE(interaction_->shown[0].defaultButton, 2);
         }
         if (ending) {
-            // The event loop ends as soon as it starts.
-            QCOMPARE(program.RunEventLoop(), 0);
+            // The event loop ends as soon as it starts, saying that nothing was sent.
+            QCOMPARE(program.RunEventLoop(), 1);
         }
         program.Finish();
     }

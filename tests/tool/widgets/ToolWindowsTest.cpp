@@ -189,8 +189,9 @@ private slots:
             if (!action->objectName().isEmpty())
                 commands << action->objectName();
         commands.sort();
-        QCOMPARE(commands, (QStringList{"miAbout", "miAppCodes", "miExit", "miHistory1", "miHistory2", "miHistory3", "miHistory4",
-                                        "miHistoryLine", "miNew", "miOpen", "miSave", "miSaveAs", "sbOpen", "sbSave"}));
+        QCOMPARE(commands, (QStringList{"miAbout", "miAppCodes", "miExit", "miGet", "miHistory1", "miHistory2",
+                                        "miHistory3", "miHistory4", "miHistoryLine", "miNew", "miOpen", "miSave",
+                                        "miSaveAs", "miSend", "sbGet", "sbOpen", "sbSave", "sbSend"}));
 
         // A hint goes to the message panel.
         QStatusTipEvent tip(QStringLiteral("Exit VEXAdevelop"));
