@@ -26,6 +26,8 @@
 #include "tool/LastChanceHandler.h"
 #include "tool/MainWindow.h"
 #include "tool/ProgramBody.h"
+#include "tool/pages/ModulePageSet.h"
+#include "tool/pages/ModuleTabSheet.h"
 #include "tool/send/SendAppDlg.h"
 #include "tool/StatusPanels.h"
 #include "tool/ToolMessages.h"
@@ -37,6 +39,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QTreeWidget>
@@ -193,6 +196,14 @@ private slots:
         window->OpenFile(WriteApplication(dir));
         QVERIFY(miSend->isEnabled());
         QVERIFY(sbSend->isEnabled());
+
+        // A channel chosen in the send dialog: its module's page shows it.
+        const TChannelId horn = MakeChannelId(ctDOUT, mtHVQ, 0, 4);
+        PostToolMessage(window, WM_GOTOCHANNEL, 0, horn);
+        QCoreApplication::sendPostedEvents(window);
+        QCOMPARE(window->CurrentChannelId(), int(horn));
+        QCOMPARE(window->PageControl()->currentWidget(),
+                 static_cast<QWidget*>(window->ModulePages().PageOf(MakeModuleId(mtHVQ, 0))));
 
         // Offline: the menu item still opens the dialog, the buttons wait for the link.
         window->Link()->SetOpen(false);
