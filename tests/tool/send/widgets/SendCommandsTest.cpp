@@ -367,8 +367,15 @@ private slots:
         program.Start();
         TMainWindow* window = program.MainWindow();
         window->OpenFile(WriteApplication(dir));
+        // The backup written before the send leaves the document unsaved as it was.
+        window->ApplInfo().Saved = false;
+        window->ApplInfo().Sent = false;
         WhenSendDialogShows([](TSendAppDlg& dialog) { dialog.btnSend->click(); });
         QVERIFY(window->miSendClick());
+        QVERIFY(!window->ApplInfo().Saved);
+        QVERIFY(window->ApplInfo().Sent);
+        QVERIFY(BackupFileExists());
+        window->ApplInfo().Saved = true;
         window->SetDocument(0, {}, true);
 
         window->miGetClick();
