@@ -124,6 +124,7 @@ bool TMainWindow::miSendClick()
     TLongOperation operation;
     operation.Caption = "Sending...";
     operation.Sending = true;
+    operation.Message.clear();
     operation.Transfer = [this, params](TCommProgress& progress) { WMSendApplication(params, progress); };
     const bool sent = RunLongOperation(*commProgressDlg_, operation) == mrOk;
     if (sent && !closing_)
