@@ -50,7 +50,6 @@ public:
     bool CheckApplication();
     // The three choices as the send message carries them.
     TSendMessageParams Choices() const;
-    const TSendCheck& LastCheck() const { return check_; }
 
     TVX* VX = nullptr;
     QLabel* lblInfo = nullptr;
