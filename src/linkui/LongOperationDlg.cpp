@@ -10,7 +10,7 @@ namespace vexa {
 int RunLongOperation(TCommProgressDlg& dialog, const TLongOperation& operation)
 {
     dialog.SetOperation(operation.Caption, operation.Sending);
-    dialog.SetMessage(PleaseWaitText);
+    dialog.SetMessage(operation.Message);
     dialog.ResetProgress();
     if (operation.ProgressMax >= 0)
         dialog.SetProgressMax(operation.ProgressMax);

@@ -20,6 +20,7 @@ struct TLongOperation {
     bool Sending = false;       // data goes to the master
     int ProgressMax = -1;       // the number of steps when known
     TTransfer Transfer;
+    std::string Message = PleaseWaitText; // the first status line
 };
 
 // Runs operation in dialog; returns mrOk or mrCancel.

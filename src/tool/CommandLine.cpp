@@ -42,9 +42,4 @@ bool IsUpdateFileName(const std::string& fileName)
            SameTextIgnoringCase(std::string_view(fileName).substr(fileName.size() - extension.size()), extension);
 }
 
-std::string SendNotAvailableReport(const std::string& fileName)
-{
-    return fileName + ": " + SendNotAvailableText;
-}
-
 } // namespace vexa

@@ -30,11 +30,4 @@ bool IsUpdateFileName(const std::string& fileName);
 // True while the tool runs a "/send" command line.
 extern bool CommandLineSend;
 
-// Why a "/send" command line ends without sending: this program cannot send
-// an application to the master yet. The program prints it and ends with a failure.
-inline constexpr const char* SendNotAvailableText =
-    "not sent: this version of VEXAdevelop cannot send an application to the VEXA system.";
-// The line printed for the file: its name, ": " and the reason.
-std::string SendNotAvailableReport(const std::string& fileName);
-
 } // namespace vexa

@@ -48,6 +48,7 @@ TMainWindow::TMainWindow(std::unique_ptr<TComInterface> link, TCommInfoDlg* comm
     CreateMenus();
     CreateToolBar();
     CreateFileCommands();
+    CreateSendCommands();
     CreatePages();
     CreateStatusBar();
 
@@ -258,6 +259,7 @@ void TMainWindow::OnlineChanged(bool online)
     statusPanels_->SetOnline(online);
     ShowLinkStatus(online ? QStringLiteral("Online") : QStringLiteral("Offline"));
     BroadcastToolMessage(WM_ONLINECHANGED, online ? 1 : 0);
+    UpdateSendButtons();
 }
 
 void TMainWindow::miAboutClick()

@@ -6,6 +6,7 @@
 
 #include "editors/ChannelDlg.h"
 #include "link/ComInterface.h"
+#include "link/SendGetCommands.h"
 #include "linkui/CommInfoDlg.h"
 #include "model/Identities.h"
 #include "tool/pages/ModulePageSet.h"
@@ -29,6 +30,7 @@ namespace vexa {
 class TApplInfo;
 class TChannel;
 class TChannelControl;
+class TCommProgress;
 class TCommProgressDlg;
 class TDocumentController;
 class TEnterAppCodeDlg;
@@ -176,6 +178,17 @@ public:
     void miPrintClick();
     void miHistoryClick(int tag);
 
+    // The System menu's Send and Get commands (MainWindowSend.cpp). The send
+    // returns true when the application went to the master; the save question's
+    // send-now answer and a "/send" command line run it too.
+    bool miSendClick();
+    void miGetClick();
+    // The last get ended with "Get OK".
+    bool GetSucceeded() const { return getSucceeded_; }
+    // Send and Get are enabled by the application and the link.
+    void UpdateSendButtons();
+    QMenu* SystemMenu() const { return systemMenu_; }
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void customEvent(QEvent* event) override;
@@ -208,6 +221,12 @@ private:
     void MarkApplicationChanged();
     void SaveSettingsAndRelease();
     void NoteFrameOffset();
+    void CreateSendCommands();
+    void WMSendApplication(TSendMessageParams params, TCommProgress& progress);
+    void WMGetApplication(TCommProgress& progress);
+    TSendGetHooks TransferHooks();
+    // Tells the simulator about a backup file (nothing until the simulator link exists).
+    void NotifySimulator(const QString& fileName, bool written);
 
     bool closing_ = false;
     std::unique_ptr<TApplInfo> applInfo_;
@@ -251,6 +270,12 @@ private:
     QAction* sbPrint_ = nullptr;
     TPrintCommand* printCommand_ = nullptr;
     QAction* miAbout_ = nullptr;
+    QMenu* systemMenu_ = nullptr;
+    QAction* miSend_ = nullptr;
+    QAction* miGet_ = nullptr;
+    QAction* sbSend_ = nullptr;
+    QAction* sbGet_ = nullptr;
+    bool getSucceeded_ = false;
     QToolBar* toolBar_ = nullptr;
     QTabWidget* pageControl_ = nullptr;
     QWidget* tsOverview_ = nullptr;

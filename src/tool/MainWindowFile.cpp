@@ -151,6 +151,7 @@ void TMainWindow::CreateDocuments()
     hooks.linkOnline = [] { return LinkOnline; };
     hooks.linkIsModem = [this] { return link_ && link_->IsModem(); };
     hooks.exportText = [this](const std::string& fileName) { ExportText(*applInfo_, fileName); };
+    hooks.send = [this] { miSendClick(); };
     hooks.chooseFileToOpen = [this](const std::string& folder) { return ChooseFileToOpen(this, folder); };
     hooks.chooseFileToSave = [this](TSaveDialogState& state) {
         return ChooseFileToSave(this, state, bool(documents_->Hooks.exportText));
@@ -181,7 +182,15 @@ void TMainWindow::SetDocument(int kind, const QString& name, bool reset)
 
 bool TMainWindow::SelectChannel(int channelId) { return modulePages_->SelectChannel(channelId); }
 
-bool TMainWindow::UpdateSaveButton(bool fromApplication) { return documents_->UpdateSaveButton(fromApplication); }
+bool TMainWindow::UpdateSaveButton(bool fromApplication)
+{
+    const bool result = documents_->UpdateSaveButton(fromApplication);
+    // Print and send follow whether the application holds anything.
+    if (sbPrint_)
+        sbPrint_->setEnabled(!applInfo_->IsEmpty());
+    UpdateSendButtons();
+    return result;
+}
 
 void TMainWindow::DocumentShown()
 {
@@ -189,6 +198,7 @@ void TMainWindow::DocumentShown()
     statusPanels_->update();
     sbPrint_->setEnabled(!applInfo_->IsEmpty());
     UpdateHistoryMenu();
+    UpdateSendButtons();
 }
 
 void TMainWindow::UpdateHistoryMenu()

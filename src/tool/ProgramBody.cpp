@@ -31,7 +31,6 @@
 #include <QScreen>
 
 #include <cstdio>
-#include <cstdlib>
 #include <utility>
 
 namespace vexa {
@@ -150,6 +149,9 @@ void TProgramBody::Start()
     } catch (const std::exception&) {
         ApplicationException(std::current_exception());
     }
+    // A "/send" that did not end OK says so to whoever started the program.
+    if (ending_ && exitCode_ != 0)
+        std::fprintf(stderr, "%s\n", NotSentNotice);
 
     mainWindow_->activateWindow();
     mainWindow_->setFocus();
@@ -234,17 +236,13 @@ void TProgramBody::RunCommandLine()
     case TCommandLineAction::SendFile:
         CommandLineSend = true;
         // Whether or not opening (and sending) works, the program ends
-        // afterwards; it ends with success only when the file went to the master.
+        // afterwards; its exit status says whether the send ended OK.
         ending_ = true;
-        exitCode_ = EXIT_FAILURE;
+        exitCode_ = 1;
         mainWindow_->OpenFile(fileName);
-        if (IsUpdateFileName(request.fileName)) {
-            // An update file was transferred by opening it.
-            exitCode_ = EXIT_SUCCESS;
-        } else {
-            // Anything else would be sent now; this program has no send command.
-            std::fprintf(stderr, "%s\n", SendNotAvailableReport(request.fileName).c_str());
-        }
+        // An update file was transferred by opening it; any other file is sent.
+        if (IsUpdateFileName(request.fileName) || mainWindow_->miSendClick())
+            exitCode_ = 0;
         QCoreApplication::processEvents();
         return;
     }

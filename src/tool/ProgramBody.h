@@ -46,7 +46,7 @@ public:
     // Everything before the event loop. Needs a QApplication.
     void Start();
     // The event loop; returns at once when a "/send" command line ends the
-    // program, with 0 only when it did what was asked.
+    // program, with 0 when the file was sent and 1 when it was not.
     int RunEventLoop();
     // After the loop: the main window is destroyed (it writes its settings) and
     // the process-wide objects are freed.
@@ -79,6 +79,8 @@ private:
     bool ending_ = false;
     int exitCode_ = 0;
 };
+
+inline constexpr const char* NotSentNotice = "VEXAdevelop: the application was not sent to the master module.";
 
 // The program: a TProgramBody over the process's command line.
 int RunDevelopTool(const QStringList& arguments);

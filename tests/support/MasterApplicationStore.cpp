@@ -16,6 +16,8 @@ constexpr uint16_t ApplInfoShortLength = 120;
 constexpr uint16_t SetValueLength = 24;
 constexpr uint16_t GetValueLength = 12;
 constexpr uint16_t GetValueReplyLength = 15;
+constexpr uint16_t GetValueOldLength = 10;
+constexpr uint16_t GetValueOldReplyLength = 13;
 
 TIDPMsg Refusal(uint16_t code)
 {
@@ -98,11 +100,23 @@ std::optional<TIDPMsg> Answer(TMasterApplicationStore& store, const TIDPMsg& req
         auto value = store.Values.find(request.GetLongInt(8));
         if (value == store.Values.end())
             return std::nullopt;
-        TIDPMsg reply(cmdGetValue);
+        TIDPMsg reply(cmdMeasValues);
         reply.SetDataLength(GetValueReplyLength);
         reply.SetSmallInt(10, int16_t(value->second >> 8));
         for (uint16_t i = 0; i < 3; ++i)
             reply.SetByte(uint16_t(12 + i), uint8_t(uint32_t(value->second) >> (8 * i)));
+        return reply;
+    }
+    case cmdGetValueOld: {
+        if (length < GetValueOldLength)
+            return Refusal(peInvalidData);
+        auto value = store.Values.find(request.GetLongInt(6));
+        if (value == store.Values.end())
+            return std::nullopt;
+        TIDPMsg reply(cmdValueOld);
+        reply.SetDataLength(GetValueOldReplyLength);
+        for (uint16_t i = 0; i < 3; ++i)
+            reply.SetByte(uint16_t(10 + i), uint8_t(uint32_t(value->second) >> (8 * i)));
         return reply;
     }
     case cmdSetClock:

@@ -1,10 +1,21 @@
 // The master-module emulator as a program: opens a pseudo-terminal, prints the
 // path of its slave end on the first line of its output, and answers on it until
-// its standard input closes.
+// its standard input closes. It holds a whole application (what a send writes,
+// a get reads back) and shows the operator's display: a display message is
+// answered with the chosen key (F1 unless told), an error reply, or not at all.
 //
-//   vexa_master_emulator_pty [--unpaced] [--baud N] [--os-id N] [--protocol MAJOR.MINOR]
+//   vexa_master_emulator_pty [--unpaced] [--baud N] [--master TYPE] [--os-id N]
+//                            [--protocol MAJOR.MINOR] [--software MAJOR.MINOR]
+//                            [--display-key N | --display-error CODE | --display-silent]
+//
+// TYPE is a module type's name (HVQ, HVB, WYK8, ...): the master reports that
+// type's system-software id and expected protocol version.
 
+#include "MasterWholeApplication.h"
 #include "PtyMasterEmulator.h"
+
+#include "model/ModuleTypes.h"
+#include "model/Version.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -13,34 +24,79 @@
 
 #include <unistd.h>
 
+namespace {
+
+vexa::TVersion ParseVersion(const std::string& text)
+{
+    const size_t dot = text.find('.');
+    const int major = std::atoi(text.substr(0, dot).c_str());
+    const int minor = dot == std::string::npos ? 0 : std::atoi(text.substr(dot + 1).c_str());
+    return vexa::TVersion(static_cast<uint8_t>(major), static_cast<uint8_t>(minor));
+}
+
+int ModuleTypeOfName(const std::string& name)
+{
+    for (size_t type = 0; type < vexa::ModuleTypeCount; ++type)
+        if (name == vexa::ModuleTypeNames[type])
+            return static_cast<int>(type);
+    return -1;
+}
+
+int Usage(const char* program)
+{
+    std::fprintf(stderr,
+                 "usage: %s [--unpaced] [--baud N] [--master TYPE] [--os-id N] [--protocol MAJOR.MINOR]\n"
+                 "          [--software MAJOR.MINOR] [--display-key N | --display-error CODE | --display-silent]\n",
+                 program);
+    return 2;
+}
+
+} // namespace
+
 int main(int argc, char** argv)
 {
     bool paced = true;
     int baud = 57600;
-    vexa::test::TMasterIdentity identity;
+    vexa::test::TWholeMaster master;
     for (int i = 1; i < argc; ++i) {
-        std::string arg = argv[i];
-        bool hasValue = i + 1 < argc;
+        const std::string arg = argv[i];
+        const bool hasValue = i + 1 < argc;
         if (arg == "--unpaced")
             paced = false;
-        else if (arg == "--baud" && hasValue)
+        else if (arg == "--display-silent")
+            master.Display.Reply = vexa::test::TDisplayReply::Silence;
+        else if (!hasValue)
+            return Usage(argv[0]);
+        else if (arg == "--baud")
             baud = std::atoi(argv[++i]);
-        else if (arg == "--os-id" && hasValue)
-            identity.OsId = static_cast<uint16_t>(std::atoi(argv[++i]));
-        else if (arg == "--protocol" && hasValue) {
-            std::string version = argv[++i];
-            size_t dot = version.find('.');
-            identity.ProtocolMajor = static_cast<uint8_t>(std::atoi(version.substr(0, dot).c_str()));
-            if (dot != std::string::npos)
-                identity.ProtocolMinor = static_cast<uint8_t>(std::atoi(version.substr(dot + 1).c_str()));
-        } else {
-            std::fprintf(stderr, "usage: %s [--unpaced] [--baud N] [--os-id N] [--protocol MAJOR.MINOR]\n", argv[0]);
-            return 2;
-        }
+        else if (arg == "--master") {
+            const int type = ModuleTypeOfName(argv[++i]);
+            if (type < 0)
+                return Usage(argv[0]);
+            const vexa::test::TMasterReport typed = vexa::test::MasterOfType(static_cast<vexa::TModuleType>(type));
+            master.Report.OsId = typed.OsId;
+            master.Report.Protocol = typed.Protocol;
+        } else if (arg == "--os-id")
+            master.Report.OsId = static_cast<uint16_t>(std::atoi(argv[++i]));
+        else if (arg == "--protocol")
+            master.Report.Protocol = ParseVersion(argv[++i]);
+        else if (arg == "--software")
+            master.Report.Software = ParseVersion(argv[++i]);
+        else if (arg == "--display-key") {
+            master.Display.Reply = vexa::test::TDisplayReply::Key;
+            master.Display.Key = static_cast<uint16_t>(std::atoi(argv[++i]));
+        } else if (arg == "--display-error") {
+            master.Display.Reply = vexa::test::TDisplayReply::Error;
+            master.Display.ErrorCode = static_cast<uint16_t>(std::atoi(argv[++i]));
+        } else
+            return Usage(argv[0]);
     }
     vexa::test::TPtyMasterEmulator emulator(paced);
     emulator.Emulator().SetBaudRate(baud);
-    emulator.Emulator().Identity = identity;
+    emulator.Emulator().Identity.OsId = master.Report.OsId;
+    emulator.Emulator().Identity.ProtocolMajor = master.Report.Protocol.Major();
+    emulator.Emulator().Identity.ProtocolMinor = master.Report.Protocol.Minor();
+    vexa::test::TeachWholeApplication(emulator.Emulator(), master);
     emulator.Start();
     std::printf("%s\n", emulator.SlavePath().c_str());
     std::fflush(stdout);

@@ -80,6 +80,7 @@ void TPtyMasterEmulator::SendBytes(const std::vector<uint8_t>& bytes)
     if (output_.empty())
         nextByteUs_ = std::max(nextByteUs_, SteadyUs());
     output_.insert(output_.end(), bytes.begin(), bytes.end());
+    bytesToTool_ += bytes.size();
 }
 
 void TPtyMasterEmulator::After(int64_t delayUs, std::function<void()> fn)
@@ -131,6 +132,8 @@ void TPtyMasterEmulator::Run()
         std::lock_guard<std::mutex> lock(mutex_);
         if (ready > 0 && (fd.revents & POLLIN)) {
             ssize_t n = ::read(masterFd_, buffer.data(), buffer.size());
+            if (n > 0)
+                bytesFromTool_ += uint64_t(n);
             if (n > 0)
                 emulator_.Receive(std::span<const uint8_t>(buffer.data(), size_t(n)));
         }

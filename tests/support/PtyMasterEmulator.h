@@ -31,6 +31,10 @@ public:
     // closes its end of the pseudo-terminal, which hangs up the tool's end.
     void HangUp();
 
+    // Bytes that came from the tool and that went out to it so far.
+    uint64_t BytesFromTool() const { return bytesFromTool_; }
+    uint64_t BytesToTool() const { return bytesToTool_; }
+
     // Runs fn with the emulator while its thread keeps off it.
     template <typename Fn>
     auto Locked(Fn&& fn)
@@ -59,6 +63,8 @@ private:
     int64_t nextByteUs_ = 0;
     std::multimap<int64_t, std::function<void()>> timers_;
     std::atomic<bool> stop_{false};
+    std::atomic<uint64_t> bytesFromTool_{0};
+    std::atomic<uint64_t> bytesToTool_{0};
     std::thread thread_;
 };
 

@@ -1,5 +1,6 @@
 #include "tool/documents/BackupFile.h"
 
+#include "model/ApplInfo.h"
 #include "model/Exceptions.h"
 #include "model/TempPaths.h"
 
@@ -27,6 +28,23 @@ void DeleteBackupFile()
     const QString path = BackupFilePath();
     if (!path.isEmpty())
         QFile::remove(path);
+}
+
+bool SaveBackupFile(TApplInfo& appl)
+{
+    const bool saved = appl.Saved;
+    bool written = false;
+    try {
+        const QString path = BackupFilePath();
+        if (!path.isEmpty()) {
+            appl.SaveToFile(path.toStdString());
+            written = true;
+        }
+    } catch (...) {
+        // A backup that cannot be written costs the backup only.
+    }
+    appl.Saved = saved;
+    return written;
 }
 
 } // namespace vexa

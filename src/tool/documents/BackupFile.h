@@ -7,11 +7,17 @@
 
 namespace vexa {
 
+class TApplInfo;
+
 // The backup file's path; empty when the private folder cannot be made.
 QString BackupFilePath();
 bool BackupFileExists();
 // Removes the file; a missing file is no failure.
 void DeleteBackupFile();
+
+// Writes appl into the backup file without touching its saved flag; false
+// (and nothing raised) when it could not be written.
+bool SaveBackupFile(TApplInfo& appl);
 
 inline constexpr const char* BackupOfferText =
     "An automatically saved backup file was found. The file contains the last application that was sent to or "

@@ -60,10 +60,3 @@ TEST(UpdateFileNameTest, KnowsTheExtensionInAnyCase)
 }
 
 } // namespace
-
-TEST(SendNotAvailableTest, NamesTheFileAndTheReason)
-{
-    EXPECT_EQ(SendNotAvailableReport("/home/me/My Apps/test.idt"),
-              "/home/me/My Apps/test.idt: not sent: this version of VEXAdevelop cannot send an application to the "
-              "VEXA system.");
-}

@@ -411,8 +411,8 @@ private slots:
             QCOMPARE(interaction_->shown[0].defaultButton, 2);
         }
         if (ending) {
-            // The event loop ends as soon as it starts; nothing was sent.
-            QVERIFY(program.RunEventLoop() != 0);
+            // The event loop ends as soon as it starts, saying that nothing was sent.
+            QCOMPARE(program.RunEventLoop(), 1);
         }
         program.Finish();
     }
@@ -572,24 +572,6 @@ private slots:
         QVERIFY(interaction_->shown[0].text.starts_with("Cannot find file: "));
         program.Finish();
         QVERIFY(!BackupFileExists());
-    }
-
-    void sendCommandLineWithoutSendCommandEndsWithAFailure()
-    {
-        // The file opens, but nothing can send it: the run must not look successful.
-        const QString file = QDir(QString::fromStdString(PrivateTempFolder())).filePath(QStringLiteral("sendme.idt"));
-        TApplInfo appl;
-        appl.AddModule(TModuleId(mtHVQ << 8));
-        appl.SaveToFile(file.toStdString());
-        TProgramBody program(Options({"/send", file}));
-        program.Start();
-        TakePortMessage(*interaction_);
-        QVERIFY(interaction_->shown.empty());
-        QCOMPARE(program.MainWindow()->DocumentKind(), 2);
-        QVERIFY(program.Ending());
-        QCOMPARE(program.RunEventLoop(), EXIT_FAILURE);
-        program.Finish();
-        QFile::remove(file);
     }
 
     void backupFolderIsPrivate()

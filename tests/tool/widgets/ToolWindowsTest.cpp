@@ -194,10 +194,10 @@ private slots:
             if (!action->objectName().isEmpty())
                 commands << action->objectName();
         commands.sort();
-        QCOMPARE(commands, (QStringList{"miAbout", "miAppCodes", "miChanDlg", "miExit", "miHistory1",
+        QCOMPARE(commands, (QStringList{"miAbout", "miAppCodes", "miChanDlg", "miExit", "miGet", "miHistory1",
                                         "miHistory2", "miHistory3", "miHistory4", "miHistoryLine", "miNew",
-                                        "miOpen", "miPrint", "miSave", "miSaveAs", "pmiRemoveMod", "sbChannel",
-                                        "sbOpen", "sbPrint", "sbSave"}));
+                                        "miOpen", "miPrint", "miSave", "miSaveAs", "miSend", "pmiRemoveMod",
+                                        "sbChannel", "sbGet", "sbOpen", "sbPrint", "sbSave", "sbSend"}));
 
         // A hint goes to the message panel.
         QStatusTipEvent tip(QStringLiteral("Exit VEXAdevelop"));

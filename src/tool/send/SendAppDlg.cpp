@@ -1,0 +1,283 @@
+#include "tool/send/SendAppDlg.h"
+
+#include "desktop/FormHelpers.h"
+#include "desktop/VX.h"
+#include "link/ComInterface.h"
+#include "link/LongOperation.h"
+#include "model/ApplInfo.h"
+#include "model/Channel.h"
+#include "tool/send/SendMarks.h"
+#include "tool/ToolMessages.h"
+
+#include <QButtonGroup>
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QShowEvent>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace vexa {
+
+namespace {
+
+constexpr int ChannelRole = Qt::UserRole;
+constexpr int ErrorsHelp = 744;
+constexpr int WarningsHelp = 740;
+constexpr int StatisticsHelp = 741;
+constexpr int SendHelp = 743;
+
+QTreeWidget* MakeTree(QWidget* parent, const char* name, int helpContext)
+{
+    auto* tree = new QTreeWidget(parent);
+    tree->setObjectName(QString::fromLatin1(name));
+    tree->setHeaderHidden(true);
+    tree->setIndentation(19);
+    tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    tree->setProperty("HelpContext", helpContext);
+    tree->setMinimumSize(220, 140);
+    return tree;
+}
+
+void AddNodes(QTreeWidgetItem* parent, QTreeWidget* tree, const std::vector<TCheckNode>& nodes)
+{
+    for (const TCheckNode& node : nodes) {
+        auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(tree);
+        item->setText(0, QString::fromStdString(node.Text));
+        if (node.Channel)
+            item->setData(0, ChannelRole, static_cast<qlonglong>(node.Channel->GetId()));
+        if (node.StateImage >= 0)
+            item->setIcon(0, StatisticsStateIcon(node.StateImage));
+        AddNodes(item, tree, node.Children);
+    }
+}
+
+void Fill(QTreeWidget* tree, const std::vector<TCheckNode>& nodes)
+{
+    tree->clear();
+    AddNodes(nullptr, tree, nodes);
+}
+
+QGroupBox* MakeRadioGroup(QWidget* parent, const char* name, const QString& caption, const QStringList& items,
+                          QButtonGroup*& group)
+{
+    auto* box = new QGroupBox(caption, parent);
+    box->setObjectName(QString::fromLatin1(name));
+    auto* layout = new QVBoxLayout(box);
+    group = new QButtonGroup(box);
+    for (int i = 0; i < items.size(); ++i) {
+        auto* radio = new QRadioButton(items[i], box);
+        radio->setObjectName(QString::fromLatin1(name) + QString::number(i));
+        group->addButton(radio, i);
+        layout->addWidget(radio);
+    }
+    return box;
+}
+
+QLabel* MakeMark(QWidget* parent, const char* name, const QPixmap& picture)
+{
+    auto* label = new QLabel(parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setPixmap(picture);
+    label->setFixedSize(picture.size());
+    label->hide();
+    return label;
+}
+
+} // namespace
+
+TSendAppDlg::TSendAppDlg(TApplInfo& appl, QObject* messageTarget, bool hintsShown, QWidget* parent)
+    : QDialog(parent), appl_(appl), messageTarget_(messageTarget)
+{
+    setObjectName(QStringLiteral("SendAppDlg"));
+    setWindowTitle(QStringLiteral("Send application"));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+
+    VX = new TVX(this);
+    VX->setObjectName(QStringLiteral("VX"));
+    VX->setToolTip(hintsShown ? QString::fromLatin1(SendAppHint) : QString());
+    lblInfo = new QLabel(this);
+    lblInfo->setObjectName(QStringLiteral("lblInfo"));
+    lblInfo->setWordWrap(true);
+    lblInfo->setMinimumWidth(380);
+
+    tvErrors = MakeTree(this, "tvErrors", ErrorsHelp);
+    tvWarnings = MakeTree(this, "tvWarnings", WarningsHelp);
+    tvStat = MakeTree(this, "tvStat", StatisticsHelp);
+    for (QTreeWidget* tree : {tvErrors, tvWarnings, tvStat})
+        connect(tree, &QTreeWidget::currentItemChanged, this, &TSendAppDlg::tvChange);
+
+    auto* errorsLabel = new QLabel(QStringLiteral("&Errors"), this);
+    errorsLabel->setBuddy(tvErrors);
+    auto* warningsLabel = new QLabel(QStringLiteral("&Warnings"), this);
+    warningsLabel->setBuddy(tvWarnings);
+    auto* statLabel = new QLabel(QStringLiteral("S&tatistics"), this);
+    statLabel->setBuddy(tvStat);
+
+    bgError = MakeMark(this, "bgError", ErrorBackground());
+    imError = MakeMark(this, "imError", ErrorMark());
+    imNoError = MakeMark(this, "imNoError", CalmMark());
+    imWarning = MakeMark(this, "imWarning", WarningMark());
+    imNoWarning = MakeMark(this, "imNoWarning", CalmMark());
+
+    rgFactoryDefault = MakeRadioGroup(
+        this, "rgFactoryDefault", QStringLiteral("Factory default values"),
+        {QStringLiteral("Leave values in master unchanged"), QStringLiteral("Use values from VEXAdevelop application")},
+        factoryItems);
+    rgAdjustable = MakeRadioGroup(
+        this, "rgAdjustable", QStringLiteral("Adjustable values"),
+        {QStringLiteral("Leave values in master unchanged"), QStringLiteral("Use values from VEXAdevelop application")},
+        adjustableItems);
+    rgStored = MakeRadioGroup(this, "rgStored", QStringLiteral("Stored values"),
+                              {QStringLiteral("Leave values in master unchanged"),
+                               QStringLiteral("Use values from VEXAdevelop application"),
+                               QStringLiteral("Reset all values in master to zero")},
+                              storedItems);
+
+    btnSend = new QPushButton(QStringLiteral("&Send"), this);
+    btnSend->setObjectName(QStringLiteral("btnSend"));
+    btnSend->setDefault(true);
+    btnSend->setProperty("HelpContext", SendHelp);
+    btnCancel = new QPushButton(QStringLiteral("&Cancel"), this);
+    btnCancel->setObjectName(QStringLiteral("btnCancel"));
+    connect(btnSend, &QPushButton::clicked, this, &QDialog::accept);
+    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(500);
+    connect(Timer1, &QTimer::timeout, this, &TSendAppDlg::Timer1Timer);
+
+    // Face and info on top; the three lists with their marks; the choices; the buttons.
+    auto* layout = new QVBoxLayout(this);
+    auto* top = new QHBoxLayout;
+    top->addWidget(VX, 0, Qt::AlignTop);
+    top->addWidget(lblInfo, 1);
+    layout->addLayout(top);
+
+    auto* lists = new QGridLayout;
+    auto* errorHead = new QHBoxLayout;
+    auto* errorMarks = new QGridLayout;
+    errorMarks->addWidget(bgError, 0, 0, Qt::AlignCenter);
+    errorMarks->addWidget(imError, 0, 0, Qt::AlignCenter);
+    errorMarks->addWidget(imNoError, 0, 0, Qt::AlignCenter);
+    errorHead->addLayout(errorMarks);
+    errorHead->addWidget(errorsLabel, 1);
+    auto* warningHead = new QHBoxLayout;
+    auto* warningMarks = new QGridLayout;
+    warningMarks->addWidget(imWarning, 0, 0, Qt::AlignCenter);
+    warningMarks->addWidget(imNoWarning, 0, 0, Qt::AlignCenter);
+    warningHead->addLayout(warningMarks);
+    warningHead->addWidget(warningsLabel, 1);
+    lists->addLayout(errorHead, 0, 0);
+    lists->addLayout(warningHead, 0, 1);
+    lists->addWidget(statLabel, 0, 2);
+    lists->addWidget(tvErrors, 1, 0);
+    lists->addWidget(tvWarnings, 1, 1);
+    lists->addWidget(tvStat, 1, 2);
+    layout->addLayout(lists, 1);
+
+    auto* choices = new QHBoxLayout;
+    choices->addWidget(rgFactoryDefault);
+    choices->addWidget(rgAdjustable);
+    choices->addWidget(rgStored);
+    layout->addLayout(choices);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(btnSend);
+    buttons->addWidget(btnCancel);
+    layout->addLayout(buttons);
+
+    SetupForm(this);
+    CheckApplication();
+}
+
+bool TSendAppDlg::CheckApplication()
+{
+    check_ = RunSendCheck(appl_, LinkOnline);
+    lblInfo->setText(QString::fromStdString(check_.Info));
+    if (!check_.Checked) {
+        VX->SetFace(feError);
+        btnSend->setEnabled(false);
+        return false;
+    }
+    VX->SetFace(check_.HasErrors ? feError : feWarning);
+    for (QLabel* mark : {imError, imNoError, imWarning, imNoWarning, bgError})
+        mark->hide();
+    Fill(tvErrors, check_.Errors);
+    Fill(tvWarnings, check_.Warnings);
+    Fill(tvStat, check_.Statistics);
+    btnSend->setEnabled(check_.SendEnabled);
+    imNoError->setVisible(!check_.HasErrors);
+    imNoWarning->setVisible(check_.Warnings.size() == 1 && check_.Warnings.front().Text == NoWarningsText);
+    if (!Timer1->isActive())
+        Timer1->start();
+    return true;
+}
+
+TSendMessageParams TSendAppDlg::Choices() const
+{
+    return SendMessageParams(factoryItems->checkedId(), adjustableItems->checkedId(), storedItems->checkedId());
+}
+
+void TSendAppDlg::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        FormShow();
+}
+
+void TSendAppDlg::FormShow()
+{
+    if (!LinkOnline)
+        ShowNotConnected();
+    factoryItems->button(1)->setChecked(true);
+    adjustableItems->button(0)->setChecked(true);
+    storedItems->button(0)->setChecked(true);
+}
+
+void TSendAppDlg::ShowNotConnected() { lblInfo->setText(QString::fromLatin1(NotConnectedText)); }
+
+void TSendAppDlg::customEvent(QEvent* event)
+{
+    if (event->type() == TToolMessageEvent::EventType() &&
+        static_cast<TToolMessageEvent*>(event)->Message() == WM_ONLINECHANGED) {
+        WMOnlineChanged();
+        return;
+    }
+    QDialog::customEvent(event);
+}
+
+void TSendAppDlg::WMOnlineChanged()
+{
+    CheckApplication();
+    if (!LinkOnline)
+        ShowNotConnected();
+}
+
+void TSendAppDlg::Timer1Timer()
+{
+    if (imNoError->isHidden()) {
+        imError->setVisible(imError->isHidden());
+        bgError->setVisible(!imError->isHidden());
+    }
+    if (imNoWarning->isHidden())
+        imWarning->setVisible(imWarning->isHidden());
+}
+
+void TSendAppDlg::tvChange(QTreeWidgetItem* current)
+{
+    if (!current)
+        return;
+    const QVariant channel = current->data(0, ChannelRole);
+    if (channel.isValid())
+        PostToolMessage(messageTarget_, WM_GOTOCHANNEL, 0, static_cast<std::intptr_t>(channel.toLongLong()));
+}
+
+} // namespace vexa

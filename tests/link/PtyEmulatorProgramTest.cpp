@@ -1,0 +1,93 @@
+// The master-module emulator program as vexadev meets it through its serial
+// port setting: the master type and system software it is told to report, and
+// the operator's display answering with the chosen key, an error reply or
+// nothing.
+
+#include "FakeLinkFixture.h"
+#include "TempDir.h"
+
+#include "link/ComInterface.h"
+#include "link/SendGetCommands.h"
+#include "link/SendGates.h"
+#include "model/IDPCommands.h"
+#include "model/ModuleTypes.h"
+
+#include <QProcess>
+#include <QSettings>
+
+#include <memory>
+#include <string>
+
+using namespace vexa;
+using namespace vexa::test;
+
+namespace {
+
+class PtyEmulatorProgramTest : public ::testing::Test {
+protected:
+    void SetUp() override { EnsureQtApplication(); }
+    void TearDown() override
+    {
+        link.reset();
+        emulator.closeWriteChannel();
+        if (!emulator.waitForFinished(5000))
+            emulator.kill();
+    }
+
+    // Starts the program with arguments and opens the link on its pseudo-terminal.
+    void Start(const QStringList& arguments)
+    {
+        emulator.start(QStringLiteral(VEXA_PTY_EMULATOR), arguments);
+        ASSERT_TRUE(emulator.waitForStarted(5000));
+        ASSERT_TRUE(emulator.waitForReadyRead(5000));
+        const QString slavePath = QString::fromUtf8(emulator.readLine()).trimmed();
+        ASSERT_TRUE(slavePath.startsWith("/dev/")) << slavePath.toStdString();
+        settings = std::make_unique<QSettings>(QString::fromStdString(dir.File("s.ini")), QSettings::IniFormat);
+        settings->setValue("Communication/ComPort", slavePath);
+        settings->setValue("Communication/BaudRate", 57600);
+        link = TComInterface::CreateOnSerialPort(*settings, false);
+        ASSERT_TRUE(link->IsOpen());
+    }
+
+    TempDir dir;
+    QProcess emulator;
+    std::unique_ptr<QSettings> settings;
+    ScriptedUserInteraction ui;
+    std::unique_ptr<TComInterface> link;
+};
+
+} // namespace
+
+TEST_F(PtyEmulatorProgramTest, ReportsTheMasterTypeAndSoftwareItIsGiven)
+{
+    Start({"--unpaced", "--master", "WYK8", "--software", "3.61"});
+    int masterType = mtWYK8;
+    const TIDPMsg& reply = link->IdentifyMaster(true, masterType);
+    EXPECT_EQ(masterType, mtWYK8);
+    EXPECT_EQ(SystemSoftwareNumber(reply), 361);
+    EXPECT_EQ(reply.GetByte(6), 0);
+}
+
+TEST_F(PtyEmulatorProgramTest, DisplayAnswersWithTheChosenKey)
+{
+    Start({"--unpaced", "--display-key", "5"});
+    const TIDPMsg& reply = link->SendAndWaitOrRaise(DownloadConfirmationMessage(), -1, ReplyTimeout, false);
+    EXPECT_EQ(reply.GetCommand(), cmdDisplayAnswer);
+    EXPECT_EQ(reply.GetWord(0), 5);
+    EXPECT_FALSE(ApprovedByDisplayAnswer(reply));
+}
+
+TEST_F(PtyEmulatorProgramTest, DisplayOfAMasterThatDoesNotKnowIt)
+{
+    Start({"--unpaced", "--display-error", "2"});
+    const TIDPMsg& reply = link->SendAndWaitOrRaise(DownloadConfirmationMessage(), -1, ReplyTimeout, false);
+    EXPECT_EQ(reply.GetCommand(), cmdError);
+    EXPECT_EQ(reply.GetWord(0), 2);
+}
+
+TEST_F(PtyEmulatorProgramTest, SilentDisplayGivesNoResponse)
+{
+    Start({"--unpaced", "--display-silent"});
+    EXPECT_EQ(RaisedText([&] { link->SendAndWaitOrRaise(DownloadConfirmationMessage(), -1, 0, false); }),
+              "No response from VEXA system");
+}
