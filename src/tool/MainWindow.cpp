@@ -296,6 +296,9 @@ void TMainWindow::customEvent(QEvent* event)
     case WM_GOTOCHANNEL:
         WMGotoChannel(message->LParam());
         break;
+    case WM_MODULEPROPERTIES:
+        WMModuleProperties();
+        break;
     case WM_REMOVEMODULE:
         WMRemoveModule();
         break;
