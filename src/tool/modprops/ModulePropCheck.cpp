@@ -124,6 +124,34 @@ bool SameModuleProps(const TModule& a, const TModule& b)
            a.BamId == b.BamId && a.DtmId == b.DtmId && a.Dm1Id == b.Dm1Id;
 }
 
+TModulePropInput ModulePropInputFor(const TModule& module)
+{
+    const TModulePropPages pages = ModulePropPagesFor(module.ModuleType);
+    TModulePropInput input;
+    input.name1 = module.Name1;
+    input.name2 = module.Name2;
+    input.addressIndex = module.ModuleNumber < pages.addressCount ? module.ModuleNumber : -1;
+    input.ditherFreq = std::to_string(pages.ditherEditsPwm ? module.PwmFrequency : module.DitherFrequency);
+    input.ditherFreqB = std::to_string(module.DitherFrequencyB);
+    input.pwmFreq = std::to_string(module.PwmFrequency);
+    input.cycleTime = std::to_string(module.CycleTime);
+    input.errorLogStop = module.ErrorLogStopWhenFull;
+    input.eventLogStop = module.EventLogStopWhenFull;
+    input.smsEnabled = module.SmsEnabled;
+    input.allowAnswer = module.AllowAnswer;
+    input.pinUsed = module.PropertiesPinUsed;
+    input.pin = input.pinUsed ? PinText(module.PropertiesPin) : std::string();
+    input.gsmUsed = module.GsmPinUsed;
+    input.gsm = input.gsmUsed ? PinText(module.GsmPin) : std::string();
+    input.senderAddress = std::to_string(module.SenderAddress);
+    // A WYK8 shows method 4, which it cannot change.
+    input.convMethodIndex = pages.convMethodEditable ? module.SpnConversionMethod - 1 : 3;
+    input.bam = std::to_string(PriorityOf(module.BamId));
+    input.dtm = std::to_string(PriorityOf(module.DtmId));
+    input.dm1 = std::to_string(PriorityOf(module.Dm1Id));
+    return input;
+}
+
 TModulePropVerdict CollectModuleProps(const TModule& module, TModule& copy, const TModulePropInput& input)
 {
     TModulePropVerdict verdict;

@@ -51,6 +51,10 @@ std::string CheckPinText(const std::string& text, const std::string& caption);
 // Every field the dialog edits is equal in both modules (the id aside).
 bool SameModuleProps(const TModule& a, const TModule& b);
 
+// The fields as the dialog shows them for the module (the PIN codes as their
+// check boxes show them when checked).
+TModulePropInput ModulePropInputFor(const TModule& module);
+
 // Reads the fields into copy in the order of the dialog's OK; module is the
 // module being edited (compared, not changed).
 TModulePropVerdict CollectModuleProps(const TModule& module, TModule& copy, const TModulePropInput& input);

@@ -221,6 +221,7 @@ void TModulePropDlg::FormShow()
     copy_->Assign(*module_);
     const TModule& copy = *copy_;
     const TModulePropPages pages = ModulePropPagesFor(copy.ModuleType);
+    const TModulePropInput shown = ModulePropInputFor(copy);
 
     for (QWidget* page : {tsAddress, tsFreq, tsOther, tsPIN, tsJ1939})
         PageControl->setTabVisible(PageControl->indexOf(page), false);
@@ -230,19 +231,19 @@ void TModulePropDlg::FormShow()
     lblDitherFreq->setText(QString::fromLatin1(DitherLabel));
 
     setWindowTitle(Text(copy.GetFullDesignation()));
-    edName1->setText(Text(copy.Name1));
-    edName2->setText(Text(copy.Name2));
+    edName1->setText(Text(shown.name1));
+    edName2->setText(Text(shown.name2));
     btnOk->setEnabled(true);
 
     cbAddress->clear();
     for (int address = 0; address < pages.addressCount; ++address)
         cbAddress->addItem(Number(address));
-    cbAddress->setCurrentIndex(copy.ModuleNumber < pages.addressCount ? copy.ModuleNumber : -1);
+    cbAddress->setCurrentIndex(shown.addressIndex);
     PageControl->setTabVisible(PageControl->indexOf(tsAddress), pages.address);
 
     // The other page's boxes, the FMI button, the conversion method and the priorities.
     cbAllowAnswer->setVisible(pages.allowAnswer);
-    cbAllowAnswer->setChecked(copy.AllowAnswer);
+    cbAllowAnswer->setChecked(shown.allowAnswer);
     btnFMI->setVisible(pages.fmiButton);
     cbConvMethod->setEnabled(pages.convMethodEditable);
     for (QWidget* field : std::initializer_list<QWidget*>{lblBAM, edBAM, lblDTM, edDTM, lblDM1, edDM1})
@@ -251,16 +252,16 @@ void TModulePropDlg::FormShow()
     if (pages.other) {
         PageControl->setTabVisible(PageControl->indexOf(tsOther), true);
         SetEditEditable(edCycleTime, true);
-        edCycleTime->setText(Number(copy.CycleTime));
-        cbError->setChecked(copy.ErrorLogStopWhenFull);
-        cbEvent->setChecked(copy.EventLogStopWhenFull);
-        cbSMS->setChecked(copy.SmsEnabled);
+        edCycleTime->setText(Text(shown.cycleTime));
+        cbError->setChecked(shown.errorLogStop);
+        cbEvent->setChecked(shown.eventLogStop);
+        cbSMS->setChecked(shown.smsEnabled);
     }
     if (pages.pin) {
         PageControl->setTabVisible(PageControl->indexOf(tsPIN), true);
-        cbPIN->setChecked(copy.PropertiesPinUsed);
+        cbPIN->setChecked(shown.pinUsed);
         cbPINClick();
-        cbGSM->setChecked(copy.GsmPinUsed);
+        cbGSM->setChecked(shown.gsmUsed);
         cbGSMClick();
     }
     if (pages.frequency) {
@@ -268,21 +269,21 @@ void TModulePropDlg::FormShow()
         lblDitherFreq->setText(Text(pages.ditherLabel));
         lblDitherFreq->setVisible(pages.ditherShown);
         edDitherFreq->setVisible(pages.ditherShown);
-        edDitherFreq->setText(Number(pages.ditherEditsPwm ? copy.PwmFrequency : copy.DitherFrequency));
+        edDitherFreq->setText(Text(shown.ditherFreq));
         lblDitherFreqB->setVisible(pages.ditherBShown);
         edDitherFreqB->setVisible(pages.ditherBShown);
-        edDitherFreqB->setText(Number(copy.DitherFrequencyB));
+        edDitherFreqB->setText(Text(shown.ditherFreqB));
         lblPWMFreq->setVisible(pages.pwmShown);
         edPWMFreq->setVisible(pages.pwmShown);
-        edPWMFreq->setText(Number(copy.PwmFrequency));
+        edPWMFreq->setText(Text(shown.pwmFreq));
     }
     if (pages.j1939) {
         PageControl->setTabVisible(PageControl->indexOf(tsJ1939), true);
-        edSenderAddress->setText(Number(copy.SenderAddress));
-        cbConvMethod->setCurrentIndex(pages.convMethodEditable ? copy.SpnConversionMethod - 1 : 3);
-        edBAM->setText(Number(int(copy.BamId >> 29)));
-        edDTM->setText(Number(int(copy.DtmId >> 29)));
-        edDM1->setText(Number(int(copy.Dm1Id >> 29)));
+        edSenderAddress->setText(Text(shown.senderAddress));
+        cbConvMethod->setCurrentIndex(shown.convMethodIndex);
+        edBAM->setText(Text(shown.bam));
+        edDTM->setText(Text(shown.dtm));
+        edDM1->setText(Text(shown.dm1));
     }
 
     PageControl->setCurrentWidget(tsNames);
