@@ -190,7 +190,7 @@ private slots:
                 commands << action->objectName();
         commands.sort();
         QCOMPARE(commands, (QStringList{"miAbout", "miAppCodes", "miExit", "miHistory1", "miHistory2", "miHistory3", "miHistory4",
-                                        "miHistoryLine", "miNew", "miOpen", "miSave", "miSaveAs", "pmiRemoveMod", "sbOpen",
+                                        "miHistoryLine", "miNew", "miOpen", "miSave", "miSaveAs", "pmiProperties", "pmiRemoveMod", "sbOpen",
                                         "sbSave"}));
 
         // A hint goes to the message panel.
