@@ -39,7 +39,8 @@ TFMIDialog::TFMIDialog(QWidget* parent)
     sgTexts->horizontalHeader()->setDefaultSectionSize(ColumnWidth);
     sgTexts->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     sgTexts->setEditTriggers(QAbstractItemView::AllEditTriggers);
-    sgTexts->setMinimumSize(3 * ColumnWidth + 24, 12 * RowHeight);
+    sgTexts->setWordWrap(false);
+    sgTexts->setMinimumSize(3 * ColumnWidth + 24, 18 * RowHeight);
     for (int row = 0; row < int(FmiCount); ++row) {
         auto* title = new QTableWidgetItem(Text(FmiRowTitle(row)));
         title->setFlags(title->flags() & ~Qt::ItemIsEditable);

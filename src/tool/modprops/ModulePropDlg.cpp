@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -286,6 +287,8 @@ void TModulePropDlg::FormShow()
         edDM1->setText(Text(shown.dm1));
     }
 
+    // Every page's tab in sight.
+    PageControl->setMinimumWidth(PageControl->tabBar()->sizeHint().width() + 8);
     PageControl->setCurrentWidget(tsNames);
     PageControlChange();
     cbBus->setCurrentIndex(0);
