@@ -24,6 +24,9 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <utility>
+
 namespace vexa {
 
 namespace {
@@ -232,8 +235,11 @@ void TModulePropDlg::FormShow()
     lblDitherFreq->setText(QString::fromLatin1(DitherLabel));
 
     setWindowTitle(Text(copy.GetFullDesignation()));
-    edName1->setText(Text(shown.name1));
-    edName2->setText(Text(shown.name2));
+    // A longer name from a file stays whole until the user shortens it.
+    for (auto [edit, name] : {std::pair{edName1, Text(shown.name1)}, std::pair{edName2, Text(shown.name2)}}) {
+        edit->setMaxLength(std::max(NameMaxLength, int(name.size())));
+        edit->setText(name);
+    }
     btnOk->setEnabled(true);
 
     cbAddress->clear();

@@ -86,7 +86,10 @@ INSTANTIATE_TEST_SUITE_P(
                       FrequencyCase{mtHZ2, "25", true, &TModule::DitherFrequency, 25},
                       // A WYK2's one field is its PWM frequency 1, up to 400 Hz.
                       FrequencyCase{mtWYK2, "400", true, &TModule::PwmFrequency, 400},
-                      FrequencyCase{mtWYK2, "401", false, &TModule::PwmFrequency, 0}));
+                      FrequencyCase{mtWYK2, "401", false, &TModule::PwmFrequency, 0}),
+    [](const ::testing::TestParamInfo<FrequencyCase>& info) {
+        return std::string(ModuleTypeNames[info.param.type]) + "_" + info.param.text + "Hz";
+    });
 
 TEST(ModulePropCheck, Hz2FrequenciesAreStoredAsAChange)
 {

@@ -40,7 +40,8 @@ INSTANTIATE_TEST_SUITE_P(
         PagesCase{mtNuv, true, false, false, false, false, 4}, PagesCase{mtGJA2, true, true, false, false, false, 4},
         PagesCase{mtGJH, false, false, false, false, false, 1}, PagesCase{mtWYK8, false, true, true, true, true, 1},
         PagesCase{mtGJF2, true, true, false, true, false, 4}, PagesCase{mtHZ2, false, true, false, true, false, 0},
-        PagesCase{mtWYK2, false, true, false, false, false, 1}));
+        PagesCase{mtWYK2, false, true, false, false, false, 1}),
+    [](const ::testing::TestParamInfo<PagesCase>& info) { return std::string(ModuleTypeNames[info.param.type]); });
 
 TEST(ModulePropPages, FrequencyFieldsAndLabelsFollowTheType)
 {

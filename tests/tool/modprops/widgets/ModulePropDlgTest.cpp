@@ -169,6 +169,8 @@ private slots:
     void okWithoutChangeStoresNothing()
     {
         TModule* module = appl_->AddModule(MakeModuleId(mtHVQ, 0));
+        // Names are edited up to 15 characters; a longer one from a file is kept as it is.
+        module->Name2 = "Hydraulic crane 42";
         appl_->Saved = appl_->Sent = true;
         TModulePropDlg dialog;
         dialog.SetModule(module);
@@ -177,6 +179,7 @@ private slots:
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
         QVERIFY(!dialog.Changed());
         QVERIFY(appl_->Saved && appl_->Sent);
+        QCOMPARE(module->Name2, std::string("Hydraulic crane 42"));
     }
 
     void fmiTextsReachTheModuleOnlyThroughOk()
