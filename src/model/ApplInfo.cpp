@@ -276,6 +276,8 @@ TChannel* TApplInfo::MoveChannel(TChannel* channel, TChannelId newId)
         other->ReplaceChannelRef(oldId, newId);
     if (ChannelClipboard)
         ChannelClipboard->ReplaceChannelRef(oldId, newId);
+    if (OnChannelReplaced)
+        OnChannelReplaced(channel, moved);
     RemoveChannel(channel);
     if (moved->Selected)
         AddMeasuredChannel(moved);

@@ -169,6 +169,9 @@ public:
     std::string FileName;
     TVersion FileFormatVersion{3, 15};
     std::function<void(const std::string&)> OnMessage;
+    // A move replaced a channel object by a new one (the old one goes right
+    // after): whoever holds channels by pointer re-points them here.
+    std::function<void(const TChannel* old, TChannel* replacement)> OnChannelReplaced;
     uint8_t Language1 = 0;
     uint8_t Language2 = 0;
     uint8_t DefaultLanguage = 0;

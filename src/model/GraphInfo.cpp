@@ -32,6 +32,15 @@ int TGraphInfo::LoggedSlots() const
     return ChannelCount > GraphSlotCount ? GraphSlotCount : ChannelCount;
 }
 
+void TGraphInfo::ReplaceChannel(const TChannel* old, TChannel* replacement)
+{
+    if (!old)
+        return;
+    for (TChannel*& channel : Channels)
+        if (channel == old)
+            channel = replacement;
+}
+
 void TGraphInfo::Clear()
 {
     ViewStart = 0;

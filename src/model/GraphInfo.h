@@ -102,6 +102,9 @@ public:
     // Writes the log when it holds data; failures are raised to the caller and
     // leave an existing file as it was.
     void SaveToFile(const std::string& fileName);
+    // The slots that log old log replacement from now on (a moved channel
+    // keeps its slot).
+    void ReplaceChannel(const TChannel* old, TChannel* replacement);
 
     // Events.
     TNotifyEvent OnTrigger;

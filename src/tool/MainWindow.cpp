@@ -50,6 +50,7 @@ TMainWindow::TMainWindow(std::unique_ptr<TComInterface> link, TCommInfoDlg* comm
     CreateFileCommands();
     CreateSendCommands();
     CreatePages();
+    CreateModulePropertiesCommand();
     CreateStatusBar();
 
     autoStart_ = ReadBlockAutoStart();
@@ -308,6 +309,9 @@ void TMainWindow::customEvent(QEvent* event)
         break;
     case WM_GOTOCHANNEL:
         WMGotoChannel(message->LParam());
+        break;
+    case WM_MODULEPROPERTIES:
+        WMModuleProperties();
         break;
     case WM_REMOVEMODULE:
         WMRemoveModule();

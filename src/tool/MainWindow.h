@@ -159,6 +159,10 @@ public:
     void ShowModulePage(TModuleId moduleId);
     // The overview's popup menu, also the module pages' block picture's.
     QMenu* OverviewPopupMenu() const { return pmSystemOverview_; }
+    // "Properties..." of the popup menu (and of a module page's header):
+    // the properties of the module that PopupModuleId names; the pages are
+    // rebuilt after OK.
+    void pmiPropertiesClick();
     // "Remove module" of the popup menu (and of a module page's header):
     // removes the module that PopupModuleId names after its checks and the
     // user's confirmation.
@@ -217,6 +221,13 @@ private:
     void WMNextPage(std::intptr_t next);
     void WMGotoChannel(std::intptr_t channelId);
     void WMRemoveModule();
+    void WMModuleProperties();
+    // The System menu's "Module properties...": the active module page's module.
+    void CreateModulePropertiesCommand();
+    void miModPropClick();
+    // The one place where the views that hold channels by pointer follow a
+    // channel that a move replaced.
+    void ChannelReplaced(const TChannel* old, TChannel* replacement);
     void RemoveModule(TModuleId moduleId);
     void MarkApplicationChanged();
     void SaveSettingsAndRelease();
@@ -271,6 +282,7 @@ private:
     TPrintCommand* printCommand_ = nullptr;
     QAction* miAbout_ = nullptr;
     QMenu* systemMenu_ = nullptr;
+    QAction* miModProp_ = nullptr;
     QAction* miSend_ = nullptr;
     QAction* miGet_ = nullptr;
     QAction* sbSend_ = nullptr;
@@ -282,6 +294,7 @@ private:
     QWidget* tsGraph_ = nullptr;
     TSystemOverview* scOverview_ = nullptr;
     QMenu* pmSystemOverview_ = nullptr;
+    QAction* pmiProperties_ = nullptr;
     QAction* pmiRemoveMod_ = nullptr;
     TStatusPanels* statusPanels_ = nullptr;
 };

@@ -118,6 +118,9 @@ void TMainWindow::CreateDocuments()
     SetCurrentApplInfo(applInfo_.get());
     errorLog_ = std::make_unique<TErrorLog>();
     graphLog_ = std::make_unique<TGraphInfo>();
+    applInfo_->OnChannelReplaced = [this](const TChannel* old, TChannel* replacement) {
+        ChannelReplaced(old, replacement);
+    };
 
     std::vector<std::string> history;
     for (const QString& entry : ReadHistory())

@@ -5,6 +5,7 @@
 
 #include "model/ApplInfo.h"
 #include "model/Channel.h"
+#include "model/GraphInfo.h"
 #include "tool/controls/ChannelCellContent.h"
 #include "tool/controls/ChannelControl.h"
 #include "tool/pages/ModulePanel.h"
@@ -36,6 +37,12 @@ void TMainWindow::MarkApplicationChanged()
     applInfo_->Saved = false;
     applInfo_->Sent = false;
     UpdateSaveButton(false);
+}
+
+void TMainWindow::ChannelReplaced(const TChannel* old, TChannel* replacement)
+{
+    // A logged channel keeps its slot in the graph log.
+    graphLog_->ReplaceChannel(old, replacement);
 }
 
 void TMainWindow::ChannelAdded(TChannelControl* cell)

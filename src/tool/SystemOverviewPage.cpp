@@ -1,12 +1,13 @@
 // The main window's "System overview" page: its rows follow the current
 // application, a click on a row's picture or name brings its module's page,
-// and the rows' popup menu removes a module.
+// and the rows' popup menu opens a module's properties or removes it.
 
 #include "tool/MainWindow.h"
 
 #include "tool/pages/ModuleTabSheet.h"
 
 #include "model/ApplInfo.h"
+#include "tool/modprops/ModulePropertiesCommand.h"
 #include "tool/pages/ModuleRemoval.h"
 #include "tool/pages/OverviewLayout.h"
 #include "tool/pages/PopupModuleId.h"
@@ -29,6 +30,10 @@ void TMainWindow::CreateOverview()
 
     pmSystemOverview_ = new QMenu(this);
     pmSystemOverview_->setObjectName(QStringLiteral("pmSystemOverview"));
+    pmiProperties_ = pmSystemOverview_->addAction(QStringLiteral("&Properties..."));
+    pmiProperties_->setObjectName(QStringLiteral("pmiProperties"));
+    pmiProperties_->setStatusTip(QStringLiteral("Module properties: name, etc"));
+    connect(pmiProperties_, &QAction::triggered, this, &TMainWindow::pmiPropertiesClick);
     pmiRemoveMod_ = pmSystemOverview_->addAction(QStringLiteral("&Remove module"));
     pmiRemoveMod_->setObjectName(QStringLiteral("pmiRemoveMod"));
     connect(pmiRemoveMod_, &QAction::triggered, this, &TMainWindow::pmiRemoveModClick);
@@ -73,6 +78,48 @@ void TMainWindow::ShowModulePage(TModuleId moduleId)
     // module without a page: nothing happens.
     if (TModuleTabSheet* page = modulePages_->PageOf(moduleId))
         SelectPage(pageControl_->indexOf(page));
+}
+
+void TMainWindow::pmiPropertiesClick()
+{
+    StopMeasuring();
+    const TModulePropertiesOutcome outcome = RunModuleProperties(this, *applInfo_, PopupModuleId);
+    if (!outcome.ok)
+        return;
+    if (outcome.changed)
+        UpdateSaveButton(false);
+    // The current cell's slot may now belong to another module.
+    if (outcome.moved)
+        currentChannelId_ = NoChannelId;
+    RebuildPages();
+    modulePages_->RebuildPages();
+}
+
+void TMainWindow::WMModuleProperties() { pmiPropertiesClick(); }
+
+void TMainWindow::CreateModulePropertiesCommand()
+{
+    miModProp_ = new QAction(QStringLiteral("Module properties..."), this);
+    miModProp_->setObjectName(QStringLiteral("miModProp"));
+    miModProp_->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_Return));
+    miModProp_->setStatusTip(QStringLiteral("Show module properties"));
+    connect(miModProp_, &QAction::triggered, this, &TMainWindow::miModPropClick);
+    systemMenu_->insertAction(systemMenu_->actions().value(0), miModProp_);
+    systemMenu_->insertSeparator(systemMenu_->actions().value(1));
+    // Enabled while a module page is the active page.
+    const auto update = [this] { miModProp_->setEnabled(modulePages_ && modulePages_->ActivePage()); };
+    connect(systemMenu_, &QMenu::aboutToShow, this, update);
+    connect(pageControl_, &QTabWidget::currentChanged, this, update);
+    update();
+}
+
+void TMainWindow::miModPropClick()
+{
+    TModuleTabSheet* page = modulePages_ ? modulePages_->ActivePage() : nullptr;
+    if (!page)
+        return;
+    PopupModuleId = page->Tag();
+    pmiPropertiesClick();
 }
 
 void TMainWindow::pmiRemoveModClick()

@@ -5,6 +5,32 @@
 
 namespace vexa {
 
+QPixmap PropertiesGlyph()
+{
+    static const QPixmap glyph = [] {
+        QPixmap picture(16, 16);
+        picture.fill(Qt::transparent);
+        QPainter painter(&picture);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QColor outline(60, 60, 70);
+        // The sheet with its lines of text.
+        painter.setPen(QPen(outline, 1));
+        painter.setBrush(QColor(250, 250, 245));
+        painter.drawRect(QRectF(2.5, 1.5, 9, 13));
+        painter.setPen(QPen(QColor(120, 125, 140), 1));
+        for (const qreal y : {4.5, 6.5, 8.5, 10.5})
+            painter.drawLine(QPointF(4.5, y), QPointF(9.5, y));
+        // The pen across its corner.
+        painter.setPen(QPen(outline, 1));
+        painter.setBrush(QColor(230, 180, 40));
+        painter.drawPolygon(QPolygonF({QPointF(8.5, 13.5), QPointF(14.0, 6.0), QPointF(15.5, 7.5), QPointF(10.0, 15.0)}));
+        painter.setBrush(outline);
+        painter.drawPolygon(QPolygonF({QPointF(8.5, 13.5), QPointF(10.0, 15.0), QPointF(8.0, 15.5)}));
+        return picture;
+    }();
+    return glyph;
+}
+
 QPixmap TrashGlyph()
 {
     static const QPixmap glyph = [] {

@@ -5,6 +5,8 @@
 
 namespace vexa {
 
+// A sheet with a pen (the button that opens the properties of the page's module), 16 x 16.
+QPixmap PropertiesGlyph();
 // A waste bin (the button that removes the page's module), 16 x 16.
 QPixmap TrashGlyph();
 

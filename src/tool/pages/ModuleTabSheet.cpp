@@ -40,9 +40,9 @@ constexpr int IndexDepth = 40;
 constexpr int LabelLeft = 5;
 constexpr int LabelRightGap = 6;
 constexpr int HeaderButtonSize = 25;
-// The remove button stands second in the header, after the place of the
-// properties button.
-constexpr int RemoveButtonLeft = 1 + HeaderButtonSize;
+// The properties button stands first in the header, the remove button right of it.
+constexpr int PropertiesButtonLeft = 1;
+constexpr int RemoveButtonLeft = PropertiesButtonLeft + HeaderButtonSize;
 const QColor PictureColour(0xFF, 0xFF, 0x80);
 const char* const TagProperty = "channelId";
 
@@ -84,6 +84,13 @@ void TModuleTabSheet::BuildHeader()
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Sunken);
     line->setGeometry(0, HeaderHeight - HeaderLineHeight, 5000, HeaderLineHeight);
+    propertiesButton_ = new QToolButton(header);
+    propertiesButton_->setObjectName(QStringLiteral("propertiesButton"));
+    propertiesButton_->setAutoRaise(true);
+    propertiesButton_->setIcon(PropertiesGlyph());
+    propertiesButton_->setToolTip(QStringLiteral("Module properties"));
+    propertiesButton_->setGeometry(PropertiesButtonLeft, 1, HeaderButtonSize, HeaderButtonSize);
+    connect(propertiesButton_, &QToolButton::clicked, this, &TModuleTabSheet::PropertiesButtonClick);
     removeButton_ = new QToolButton(header);
     removeButton_->setObjectName(QStringLiteral("removeButton"));
     removeButton_->setAutoRaise(true);
@@ -463,6 +470,12 @@ void TModuleTabSheet::ShowBlockPopup(const QPoint& pos)
 {
     if (blockPopupMenu_ && blockPicture_)
         blockPopupMenu_->popup(blockPicture_->mapToGlobal(pos));
+}
+
+void TModuleTabSheet::PropertiesButtonClick()
+{
+    PopupModuleId = moduleId_;
+    PostToolMessage(window(), WM_MODULEPROPERTIES);
 }
 
 void TModuleTabSheet::RemoveButtonClick()

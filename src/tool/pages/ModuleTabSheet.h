@@ -6,7 +6,7 @@
 // only while the page is shown (BuildModulePage / FreeModulePage), so at most
 // one view's cells exist at a time. Cells select the current channel, and
 // dragging one onto another moves, copies or swaps channels. The header's
-// button and the picture's popup menu act on the page's module through the
+// two buttons and the picture's popup menu act on the page's module through the
 // main window (PopupModuleId and a posted message).
 
 #include "editors/ChannelDlg.h"
@@ -57,6 +57,7 @@ public:
 
     // The popup menu of the block picture (the system overview's).
     void SetBlockPopupMenu(QMenu* menu) { blockPopupMenu_ = menu; }
+    QToolButton* PropertiesButton() const { return propertiesButton_; }
     QToolButton* RemoveButton() const { return removeButton_; }
 
     bool HasBody() const { return scrollBox_ != nullptr; }
@@ -96,6 +97,7 @@ private:
     void PaintBlockPicture();
     void BlockPictureMouseDown();
     void ShowBlockPopup(const QPoint& pos);
+    void PropertiesButtonClick();
     void RemoveButtonClick();
     int Scaled(int pixels) const;
 
@@ -117,6 +119,7 @@ private:
     QPointer<TChannelDlg> channelDlg_;
 
     QLabel* captionLabel_ = nullptr;
+    QToolButton* propertiesButton_ = nullptr;
     QToolButton* removeButton_ = nullptr;
     QPointer<QMenu> blockPopupMenu_;
     QScrollArea* scrollBox_ = nullptr;

@@ -123,8 +123,9 @@ private slots:
         QCOMPARE(PopupModuleId, TModuleId(module));
         QMenu* menu = window_->OverviewPopupMenu();
         QTRY_VERIFY(menu->isVisible());
-        QCOMPARE(menu->actions().size(), 1);
-        QAction* remove = menu->actions().front();
+        // "&Properties..." first, then the removal.
+        QCOMPARE(menu->actions().size(), 2);
+        QAction* remove = menu->actions().back();
         QCOMPARE(remove->text(), QStringLiteral("&Remove module"));
         QVERIFY(remove->isEnabled());
         menu->close();
@@ -174,7 +175,7 @@ private slots:
     {
         // The popup acts on the module last pointed at; none is there.
         PopupModuleId = MakeModuleId(mtGJF2, 1);
-        window_->OverviewPopupMenu()->actions().front()->trigger();
+        window_->OverviewPopupMenu()->actions().back()->trigger();
         QCOMPARE(interaction_->shown.size(), size_t(1));
         QCOMPARE(interaction_->shown[0].text, NoModule);
         QCOMPARE(interaction_->shown[0].kind, mkInformation);
@@ -241,7 +242,7 @@ private slots:
         menu->close();
 
         interaction_->answers = {mrYes};
-        menu->actions().front()->trigger();
+        menu->actions().back()->trigger();
         QVERIFY(!window_->ApplInfo().FindModule(GjeId));
         QVERIFY(!window_->ModulePages().PageOf(GjeId));
         QCOMPARE(window_->PageControl()->currentWidget(), window_->OverviewPage());

@@ -195,9 +195,10 @@ private slots:
                 commands << action->objectName();
         commands.sort();
         QCOMPARE(commands, (QStringList{"miAbout", "miAppCodes", "miChanDlg", "miExit", "miGet", "miHistory1",
-                                        "miHistory2", "miHistory3", "miHistory4", "miHistoryLine", "miNew",
-                                        "miOpen", "miPrint", "miSave", "miSaveAs", "miSend", "pmiRemoveMod",
-                                        "sbChannel", "sbGet", "sbOpen", "sbPrint", "sbSave", "sbSend"}));
+                                        "miHistory2", "miHistory3", "miHistory4", "miHistoryLine", "miModProp", "miNew",
+                                        "miOpen", "miPrint", "miSave", "miSaveAs", "miSend", "pmiProperties",
+                                        "pmiRemoveMod", "sbChannel", "sbGet", "sbOpen", "sbPrint", "sbSave",
+                                        "sbSend"}));
 
         // A hint goes to the message panel.
         QStatusTipEvent tip(QStringLiteral("Exit VEXAdevelop"));

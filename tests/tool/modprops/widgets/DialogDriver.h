@@ -1,0 +1,40 @@
+#pragma once
+// Drives the modal dialog that the code under test is about to show: a timer
+// waits for a dialog of the type to become the active modal widget, then runs
+// the action on it. A dialog the action leaves open is rejected after a while,
+// so a failing test never blocks.
+
+#include <QApplication>
+#include <QDialog>
+#include <QPointer>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+namespace vexa::testing {
+
+template <typename Dialog>
+void ActOnNextDialog(std::function<void(Dialog*)> action, bool* seen = nullptr)
+{
+    auto poll = std::make_shared<std::function<void(int)>>();
+    *poll = [poll, action, seen](int triesLeft) {
+        auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible()) {
+            if (triesLeft > 0)
+                QTimer::singleShot(10, [poll, triesLeft] { (*poll)(triesLeft - 1); });
+            return;
+        }
+        if (seen)
+            *seen = true;
+        QPointer<Dialog> guard(dialog);
+        action(dialog);
+        QTimer::singleShot(3000, [guard] {
+            if (guard && guard->isVisible())
+                guard->reject();
+        });
+    };
+    QTimer::singleShot(0, [poll] { (*poll)(300); });
+}
+
+} // namespace vexa::testing
