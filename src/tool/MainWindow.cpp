@@ -15,6 +15,7 @@
 #include "tool/documents/DocumentController.h"
 #include "tool/HintPauses.h"
 #include "tool/LinkStatusText.h"
+#include "tool/MainWindowKeyFilter.h"
 #include "tool/MainWindowSettings.h"
 #include "tool/ProgramTitle.h"
 #include "tool/SettingsStore.h"
@@ -46,21 +47,26 @@ TMainWindow::TMainWindow(std::unique_ptr<TComInterface> link, TCommInfoDlg* comm
     CreateMenus();
     CreateToolBar();
     CreateFileCommands();
+    CreatePropertiesCommand();
+    CreateHelpCommands();
     CreatePages();
     CreateStatusBar();
 
     autoStart_ = ReadBlockAutoStart();
     currentChannelId_ = -1;
     statusPanels_->SetMessage(QString::fromLatin1(WelcomeText));
-    statusPanels_->SetApplicationText({});
     statusPanels_->SetWidths(StatusPanelWidthsFor(width()));
     ConnectLink();
     // The application, the error/event log and the document, which starts empty.
     CreateDocuments();
+    CreatePageSwitch();
 }
 
 TMainWindow::~TMainWindow()
 {
+    // No key reaches a window that is going.
+    delete keyFilter_;
+    keyFilter_ = nullptr;
     // A splash still up goes first: hiding stores its check box with the rest.
     delete splash_;
     pageControl_->setCurrentWidget(tsOverview_);
@@ -110,8 +116,8 @@ void TMainWindow::CreateToolBar()
     toolBar_->setFloatable(false);
     toolBar_->setIconSize(QSize(20, 20));
     toolBar_->setMinimumHeight(40);
-    // The buttons come with their commands; an empty bar is not shown.
-    toolBar_->setVisible(!toolBar_->actions().isEmpty());
+    // The buttons come with their commands (AddToolButton); an empty bar is not shown.
+    toolBar_->setVisible(false);
 }
 
 void TMainWindow::CreatePages()
@@ -128,14 +134,6 @@ void TMainWindow::CreatePages()
     CreateOverview();
 }
 
-void TMainWindow::CreateStatusBar()
-{
-    statusPanels_ = new TStatusPanels(this);
-    statusBar()->setSizeGripEnabled(false);
-    statusBar()->addWidget(statusPanels_, 1);
-    connect(statusPanels_, &TStatusPanels::LinkPanelsRightClicked, this, &TMainWindow::ToggleCommInfo);
-}
-
 void TMainWindow::ConnectLink()
 {
     if (!link_)
@@ -144,8 +142,11 @@ void TMainWindow::ConnectLink()
     connect(link_.get(), &TComInterface::OnStatus, this, &TMainWindow::LinkStatusChanged);
     // The trace panel follows the link's rate and retries itself (it was given
     // the link when it was made); it shows the rate the link has now at once.
-    if (commInfo_)
+    // Received frames reach it once it has been slid in.
+    if (commInfo_) {
         commInfo_->BaudRateChanged(link_->GetBaudRate());
+        commInfo_->SetFramesFollowed(false);
+    }
 }
 
 void TMainWindow::LinkStatusChanged(const QString& text) { ShowLinkStatus(text); }
@@ -157,16 +158,6 @@ void TMainWindow::ShowLinkStatus(const QString& text)
         return;
     }
     statusPanels_->SetLinkStatus(LinkStatusText(link_->GetComPort(), link_->IsModem(), text));
-}
-
-void TMainWindow::ToggleCommInfo()
-{
-    if (!commInfo_)
-        return;
-    if (commInfo_->Shown())
-        commInfo_->SlideOut();
-    else
-        commInfo_->SlideIn(frameGeometry());
 }
 
 void TMainWindow::ApplyPlacement(const TWindowPlacement& placement)
@@ -316,6 +307,7 @@ void TMainWindow::resizeEvent(QResizeEvent* event)
     QMainWindow::resizeEvent(event);
     NoteFrameOffset();
     statusPanels_->SetWidths(StatusPanelWidthsFor(width()));
+    LayoutOverviewRows();
 }
 
 bool TMainWindow::event(QEvent* event)

@@ -94,9 +94,8 @@ void TMainWindow::CreateFileCommands()
     sbSave_->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
     connect(sbOpen_, &QAction::triggered, this, &TMainWindow::miOpenClick);
     connect(sbSave_, &QAction::triggered, this, &TMainWindow::miSaveClick);
-    toolBar_->addAction(sbOpen_);
-    toolBar_->addAction(sbSave_);
-    toolBar_->setVisible(true);
+    AddToolButton(sbOpen_);
+    AddToolButton(sbSave_);
 
     setAcceptDrops(true);
 }
@@ -115,7 +114,8 @@ void TMainWindow::CreateDocuments()
                                                        ToolPaths.filePath.toStdString());
 
     TDocumentHooks& hooks = documents_->Hooks;
-    modulePages_ = std::make_unique<TModulePageSet>(*pageControl_, *applInfo_, currentChannelId_, 2);
+    // The page change's steps free and build the module pages' bodies.
+    modulePages_ = std::make_unique<TModulePageSet>(*pageControl_, *applInfo_, currentChannelId_, 2, false);
     modulePages_->SetBlockPopupMenu(pmSystemOverview_);
     connect(modulePages_.get(), &TModulePageSet::ChannelAdded, this, &TMainWindow::ChannelAdded);
     connect(modulePages_.get(), &TModulePageSet::ChannelRemoved, this, &TMainWindow::ChannelRemoved);

@@ -24,7 +24,11 @@ class TModulePageSet : public QObject {
 public:
     // The owner keeps the set no longer than the page control and the
     // application. The pages before firstModulePage are the window's own and stay.
-    TModulePageSet(QTabWidget& pageControl, TApplInfo& appl, TChannelId& currentChannelId, int firstModulePage);
+    // Unless ownPageChanges is false the set follows the page control's page
+    // changes itself; otherwise its owner calls FreeLeftPage and
+    // BuildActivePage in its own page-change steps.
+    TModulePageSet(QTabWidget& pageControl, TApplInfo& appl, TChannelId& currentChannelId, int firstModulePage,
+                   bool ownPageChanges = true);
 
     // Frees every module page and makes one per module; the first page becomes active.
     void RebuildPages();
@@ -46,6 +50,11 @@ public:
     TModuleTabSheet* ActivePage() const;
     // Refills the cells of the page shown (after the channels' state changed).
     void FillActivePage();
+    // The module page that had a body and is no longer shown frees it.
+    void FreeLeftPage();
+    // The module page shown builds its body (its last cell takes the focus once
+    // it is on screen); gives the page's last channel, NoChannelId for none.
+    TChannelId BuildActivePage();
 
 signals:
     // A drop on a page brought a channel into a cell or took one from it.

@@ -189,9 +189,9 @@ private slots:
             if (!action->objectName().isEmpty())
                 commands << action->objectName();
         commands.sort();
-        QCOMPARE(commands, (QStringList{"miAbout", "miAppCodes", "miExit", "miHistory1", "miHistory2", "miHistory3", "miHistory4",
-                                        "miHistoryLine", "miNew", "miOpen", "miSave", "miSaveAs", "pmiRemoveMod", "sbOpen",
-                                        "sbSave"}));
+        QCOMPARE(commands, (QStringList{"miAbout", "miAppCodes", "miContents", "miExit", "miHistory1", "miHistory2",
+                                        "miHistory3", "miHistory4", "miHistoryLine", "miNew", "miOpen", "miPrefs",
+                                        "miSave", "miSaveAs", "pmiRemoveMod", "sbHelp", "sbOpen", "sbSave"}));
 
         // A hint goes to the message panel.
         QStatusTipEvent tip(QStringLiteral("Exit VEXAdevelop"));
