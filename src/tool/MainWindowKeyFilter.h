@@ -2,10 +2,12 @@
 // The main window's key preview: an application event filter that shows the
 // window every key pressed in it before the focused control gets it (the key is
 // never consumed), and every key released. Only the first delivery of a key
-// counts, the one to the focused control (or to the window itself when no
-// control has the focus); the copies handed on to the parents do not.
+// counts: a control that does not take a key hands the same event on to its
+// parent, which is no new key.
 
 #include <QObject>
+#include <QPointer>
+#include <QWidget>
 
 namespace vexa {
 
@@ -23,9 +25,15 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    bool FirstDelivery(QObject* watched) const;
+    bool FirstDelivery(QWidget* receiver, const QEvent* event);
 
     TMainWindow* window_;
+    // The key event seen last, and where it went first.
+    const QEvent* lastEvent_ = nullptr;
+    int lastType_ = 0;
+    int lastKey_ = 0;
+    quint64 lastTimestamp_ = 0;
+    QPointer<QWidget> lastReceiver_;
 };
 
 } // namespace vexa
