@@ -99,6 +99,9 @@ TPropertiesDlg::TPropertiesDlg(QWidget* parent, TComInterface* link, const TAppl
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addLayout(buttons);
+    // Every page's caption in view; the dialog keeps its size.
+    PageControl->setUsesScrollButtons(false);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
     SetupForm(this);
 
     ShowValues();
