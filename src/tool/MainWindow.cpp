@@ -308,6 +308,9 @@ void TMainWindow::resizeEvent(QResizeEvent* event)
     NoteFrameOffset();
     statusPanels_->SetWidths(StatusPanelWidthsFor(width()));
     LayoutOverviewRows();
+    // The graph page is laid out whether it is shown or not.
+    if (pageSwitch_.Hooks.layoutGraph)
+        pageSwitch_.Hooks.layoutGraph();
 }
 
 bool TMainWindow::event(QEvent* event)

@@ -11,6 +11,7 @@
 #include "model/ModuleTypes.h"
 #include "tool/LastChanceHandler.h"
 #include "tool/MainWindow.h"
+#include "tool/pages/ModulePanel.h"
 #include "tool/pages/ModuleTabSheet.h"
 #include "tool/pages/SystemOverview.h"
 
@@ -221,6 +222,20 @@ private slots:
         window_->PageControl()->setCurrentIndex(0);
         QCOMPARE(steps, (QStringList{"stop", "controls 1"}));
         QVERIFY(!gja->HasBody());
+    }
+
+    // The overview's rows follow the window's width; the graph is laid out on
+    // every resize.
+    void resizeLaysOutTheRowsAndTheGraph()
+    {
+        int graphLayouts = 0;
+        window_->PageSwitch().Hooks.layoutGraph = [&] { ++graphLayouts; };
+        window_->PageControl()->setCurrentIndex(0);
+        QCOMPARE(window_->Overview()->PanelCount(), 2);
+        window_->resize(1000, 600);
+        QTRY_COMPARE(window_->Overview()->Panel(0)->width(), 950);
+        QCOMPARE(window_->Overview()->Panel(1)->width(), 950);
+        QVERIFY(graphLayouts >= 1);
     }
 
     void pageDownScrollsTheOverview()
