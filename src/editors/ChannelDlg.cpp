@@ -184,6 +184,16 @@ bool TChannelDlg::ShowChannel(TChannel* channel, bool askToApply)
 {
     askedToApply_ = false;
     if (askToApply && isVisible()) {
+        // A request that comes while the editor's own question or error box is
+        // up (its event loop runs posted messages) waits for that box's answer:
+        // it is refused, and the channel shown stays.
+        if (asking_)
+            return false;
+        struct AskingScope {
+            bool& flag;
+            explicit AskingScope(bool& f) : flag(f) { flag = true; }
+            ~AskingScope() { flag = false; }
+        } asking(asking_);
         if (!CollectPage())
             return false;
         if (pendingChanges_ && currentChannel_) {

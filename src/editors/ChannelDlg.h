@@ -108,6 +108,8 @@ private:
     TChannel* currentChannel_ = nullptr;
     std::unique_ptr<TChannel> editBuffer_;
     bool pendingChanges_ = false;
+    // The editor is asking the user (collect or apply question) right now.
+    bool asking_ = false;
     bool loading_ = false;
     bool suppressChange_ = false;
     bool askedToApply_ = false;

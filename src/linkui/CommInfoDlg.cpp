@@ -136,7 +136,8 @@ void TCommInfoDlg::SetLink(TComInterface* link)
     link_ = link;
     if (!link_)
         return;
-    connect(link_, &TComInterface::OnPackage, this, &TCommInfoDlg::FrameCounted);
+    if (framesFollowed_)
+        connect(link_, &TComInterface::OnPackage, this, &TCommInfoDlg::FrameCounted);
     connect(link_, &TComInterface::OnRetry, this, &TCommInfoDlg::RetryCountChanged);
     connect(link_, &TComInterface::OnBaudChanged, this, &TCommInfoDlg::BaudRateChanged);
     connect(&link_->Port(), &TLinkPort::BytesWritten, this, &TCommInfoDlg::BytesWritten);
@@ -144,6 +145,19 @@ void TCommInfoDlg::SetLink(TComInterface* link)
     connect(&link_->Port(), &TLinkPort::LineBreak, this, &TCommInfoDlg::LineBreak);
     connect(&link_->Port(), &TLinkPort::DsrChanged, this, &TCommInfoDlg::DsrChanged);
     DsrChanged(link_->Port().Dsr());
+}
+
+void TCommInfoDlg::SetFramesFollowed(bool followed)
+{
+    if (followed == framesFollowed_)
+        return;
+    framesFollowed_ = followed;
+    if (!link_)
+        return;
+    if (followed)
+        connect(link_, &TComInterface::OnPackage, this, &TCommInfoDlg::FrameCounted, Qt::UniqueConnection);
+    else
+        disconnect(link_, &TComInterface::OnPackage, this, &TCommInfoDlg::FrameCounted);
 }
 
 void TCommInfoDlg::Start()

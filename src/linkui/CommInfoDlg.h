@@ -47,6 +47,11 @@ public:
 
     // The link whose counters and line the panel shows (nullptr: none).
     void SetLink(TComInterface* link);
+    // Whether the link's received frames reach the panel (a frame restarts a
+    // waiting count and lights the receive light). On unless turned off; the
+    // main window has them reach it only once it has slid the panel in.
+    void SetFramesFollowed(bool followed);
+    bool FramesFollowed() const { return framesFollowed_; }
 
     void Start();
     void Stop();
@@ -110,6 +115,7 @@ private:
     TCommInfoCounter counter_;
     QPoint dragOrigin_;
     bool dragging_ = false;
+    bool framesFollowed_ = true;
     bool shown_ = false;
     bool monitoring_ = false;
     int bottom_ = 0;

@@ -17,6 +17,7 @@
 #include "tool/HintPauses.h"
 #include "tool/LinkStatusText.h"
 #include "tool/MainWindowEditorHost.h"
+#include "tool/MainWindowKeyFilter.h"
 #include "tool/MainWindowSettings.h"
 #include "tool/ProgramTitle.h"
 #include "tool/SettingsStore.h"
@@ -49,6 +50,8 @@ TMainWindow::TMainWindow(std::unique_ptr<TComInterface> link, TCommInfoDlg* comm
     CreateToolBar();
     CreateFileCommands();
     CreateSendCommands();
+    CreatePropertiesCommand();
+    CreateHelpCommands();
     CreatePages();
     CreateModulePropertiesCommand();
     CreateStatusBar();
@@ -56,16 +59,19 @@ TMainWindow::TMainWindow(std::unique_ptr<TComInterface> link, TCommInfoDlg* comm
     autoStart_ = ReadBlockAutoStart();
     currentChannelId_ = -1;
     statusPanels_->SetMessage(QString::fromLatin1(WelcomeText));
-    statusPanels_->SetApplicationText({});
     statusPanels_->SetWidths(StatusPanelWidthsFor(width()));
     ConnectLink();
     // The application, the error/event log and the document, which starts empty.
     CreateDocuments();
     CreateChannelEditor();
+    CreatePageSwitch();
 }
 
 TMainWindow::~TMainWindow()
 {
+    // No key reaches a window that is going.
+    delete keyFilter_;
+    keyFilter_ = nullptr;
     // A splash still up goes first: hiding stores its check box with the rest.
     delete splash_;
     // The channel editor stores its position as it hides, and goes before the application.
@@ -119,8 +125,8 @@ void TMainWindow::CreateToolBar()
     toolBar_->setFloatable(false);
     toolBar_->setIconSize(QSize(20, 20));
     toolBar_->setMinimumHeight(40);
-    // The buttons come with their commands; an empty bar is not shown.
-    toolBar_->setVisible(!toolBar_->actions().isEmpty());
+    // The buttons come with their commands (AddToolButton); an empty bar is not shown.
+    toolBar_->setVisible(false);
 }
 
 void TMainWindow::CreatePages()
@@ -137,14 +143,6 @@ void TMainWindow::CreatePages()
     CreateOverview();
 }
 
-void TMainWindow::CreateStatusBar()
-{
-    statusPanels_ = new TStatusPanels(this);
-    statusBar()->setSizeGripEnabled(false);
-    statusBar()->addWidget(statusPanels_, 1);
-    connect(statusPanels_, &TStatusPanels::LinkPanelsRightClicked, this, &TMainWindow::ToggleCommInfo);
-}
-
 void TMainWindow::ConnectLink()
 {
     if (!link_)
@@ -153,8 +151,11 @@ void TMainWindow::ConnectLink()
     connect(link_.get(), &TComInterface::OnStatus, this, &TMainWindow::LinkStatusChanged);
     // The trace panel follows the link's rate and retries itself (it was given
     // the link when it was made); it shows the rate the link has now at once.
-    if (commInfo_)
+    // Received frames reach it once it has been slid in.
+    if (commInfo_) {
         commInfo_->BaudRateChanged(link_->GetBaudRate());
+        commInfo_->SetFramesFollowed(false);
+    }
 }
 
 void TMainWindow::LinkStatusChanged(const QString& text) { ShowLinkStatus(text); }
@@ -166,16 +167,6 @@ void TMainWindow::ShowLinkStatus(const QString& text)
         return;
     }
     statusPanels_->SetLinkStatus(LinkStatusText(link_->GetComPort(), link_->IsModem(), text));
-}
-
-void TMainWindow::ToggleCommInfo()
-{
-    if (!commInfo_)
-        return;
-    if (commInfo_->Shown())
-        commInfo_->SlideOut();
-    else
-        commInfo_->SlideIn(frameGeometry());
 }
 
 void TMainWindow::ApplyPlacement(const TWindowPlacement& placement)
@@ -333,12 +324,14 @@ void TMainWindow::resizeEvent(QResizeEvent* event)
     QMainWindow::resizeEvent(event);
     NoteFrameOffset();
     statusPanels_->SetWidths(StatusPanelWidthsFor(width()));
+    LayoutOverviewRows();
+    // The graph page is laid out whether it is shown or not.
+    if (pageSwitch_.Hooks.layoutGraph)
+        pageSwitch_.Hooks.layoutGraph();
 }
 
 bool TMainWindow::event(QEvent* event)
 {
-    if (event->type() == QEvent::WindowActivate)
-        ActiveToolWindow = 0;
     if (event->type() == QEvent::StatusTip) {
         // Hints go into the message panel, which stays in place.
         statusPanels_->SetMessage(static_cast<QStatusTipEvent*>(event)->tip());

@@ -9,6 +9,10 @@
 #include "link/SendGetCommands.h"
 #include "linkui/CommInfoDlg.h"
 #include "model/Identities.h"
+#include "tool/MainWindowKeys.h"
+#include "tool/ModemDevices.h"
+#include "tool/PageSwitch.h"
+#include "tool/PropertiesChoice.h"
 #include "tool/pages/ModulePageSet.h"
 #include "tool/SplashForm.h"
 #include "tool/WindowPlacement.h"
@@ -18,6 +22,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 class QAction;
@@ -33,6 +38,7 @@ class TChannelControl;
 class TCommProgress;
 class TCommProgressDlg;
 class TDocumentController;
+class TMainWindowKeyFilter;
 class TEnterAppCodeDlg;
 class TErrorLog;
 class TGraphInfo;
@@ -171,6 +177,46 @@ public:
     QToolBar* ToolBar() const { return toolBar_; }
     TComInterface* Link() const { return link_.get(); }
 
+    // The tool bar's buttons in their fixed order (ToolBarButtons.h): a command
+    // puts its button in with this; false for a name the bar has no place for.
+    bool AddToolButton(QAction* action);
+
+    // Keys pressed anywhere in the window (MainWindowKeysAndPages.cpp). They
+    // are seen before the focused control, which still gets them.
+    void FormKeyDown(int key, Qt::KeyboardModifiers modifiers);
+    void FormKeyUp(int key, Qt::KeyboardModifiers modifiers);
+    // Ctrl is held: a key came with Ctrl alone and no key without Ctrl was
+    // released since, nor did the window lose the focus.
+    bool CtrlHeld = false;
+    // The commands of the keys whose windows other parts of the program bring:
+    // the channel editor (Enter) and the graph's cursor buttons (Ctrl+F11/F12).
+    struct TKeyHooks {
+        std::function<void()> showChannelEditor;
+        std::function<TFocusedCursor()> focusedCursor;
+        std::function<void(int)> moveLeftCursor;
+        std::function<void(int)> moveRightCursor;
+    };
+    TKeyHooks KeyHooks;
+    // What the keys act on now.
+    TKeyContext KeyContext() const;
+    TShownPage ShownPage() const;
+    // The page change's steps; measuring and the graph give their hooks.
+    TPageSwitch& PageSwitch() { return pageSwitch_; }
+
+    // The status bar (MainWindowStatusBar.cpp): a plain left click on the link
+    // lamp stops measuring and closes or opens the port.
+    void LinkLampClick();
+    // A plain left click on the simulator field while a simulator is connected:
+    // the simulator link gives its notice here.
+    std::function<void()> SimulatorFieldClick;
+
+    // The modem layer's devices for the properties dialog (none until it is built).
+    void SetModemDevices(TModemDevices devices) { modemDevices_ = std::move(devices); }
+    // The views of other windows that show names again when the name language changes.
+    TPropertiesViews PropertiesViews;
+
+    void miContentsClick();
+    void miPrefsClick();
     void miAboutClick();
     void miExitClick();
     void FileMenuClick();
@@ -201,7 +247,8 @@ protected:
     bool event(QEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void CreateChannelEditor();
@@ -213,6 +260,12 @@ private:
     void CreatePages();
     void CreateOverview();
     void PageChanged(int index);
+    void CreateHelpCommands();
+    void CreatePropertiesCommand();
+    void CreatePageSwitch();
+    void ScrollShownPage(int direction);
+    void LayoutOverviewRows();
+    TShownPage PageKindOf(const QWidget* page) const;
     void RebuildPages();
     void CreateStatusBar();
     void ConnectLink();
@@ -297,6 +350,14 @@ private:
     QAction* pmiProperties_ = nullptr;
     QAction* pmiRemoveMod_ = nullptr;
     TStatusPanels* statusPanels_ = nullptr;
+    QAction* miContents_ = nullptr;
+    QAction* sbHelp_ = nullptr;
+    QAction* miPrefs_ = nullptr;
+    TModemDevices modemDevices_;
+    TPageSwitch pageSwitch_;
+    // The page shown before the current change.
+    QPointer<QWidget> shownPage_;
+    TMainWindowKeyFilter* keyFilter_ = nullptr;
 };
 
 } // namespace vexa

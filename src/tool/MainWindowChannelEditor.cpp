@@ -25,6 +25,8 @@ void TMainWindow::CreateChannelEditor()
     channelDlg_ = new TChannelDlg(*editorHost_, this, ToolProperties.alwaysOnTop);
     modulePages_->SetChannelDlg(channelDlg_);
     connect(modulePages_.get(), &TModulePageSet::OpenChannelEditor, this, &TMainWindow::ShowChannelEditor);
+    // Enter on the main window shows the editor (the window's key preview).
+    KeyHooks.showChannelEditor = [this] { ShowChannelEditor(); };
 
     viewMenu_ = new QMenu(QStringLiteral("&View"), this);
     viewMenu_->setObjectName(QStringLiteral("ViewMenu"));
@@ -42,7 +44,7 @@ void TMainWindow::CreateChannelEditor()
     sbChannel_->setIcon(style()->standardIcon(QStyle::SP_FileDialogInfoView));
     SetChannelButtonHint(QStringLiteral("Show channel info"));
     connect(sbChannel_, &QAction::triggered, this, &TMainWindow::miChanDlgClick);
-    toolBar_->addAction(sbChannel_);
+    AddToolButton(sbChannel_);
 }
 
 void TMainWindow::SetChannelButtonHint(const QString& hint)
@@ -89,14 +91,6 @@ void TMainWindow::RefreshChannelEditor()
 {
     if (channelDlg_)
         channelDlg_->ShowChannel(GetCurrentChannel(), false);
-}
-
-void TMainWindow::keyPressEvent(QKeyEvent* event)
-{
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
-        (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier)
-        ShowChannelEditor();
-    QMainWindow::keyPressEvent(event);
 }
 
 } // namespace vexa

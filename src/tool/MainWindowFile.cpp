@@ -104,10 +104,9 @@ void TMainWindow::CreateFileCommands()
     sbPrint_ = MakeAction(this, "sbPrint", QStringLiteral("Print"), QStringLiteral("Print current application"));
     sbPrint_->setIcon(QIcon::fromTheme(QStringLiteral("document-print"), style()->standardIcon(QStyle::SP_FileIcon)));
     connect(sbPrint_, &QAction::triggered, this, &TMainWindow::miPrintClick);
-    toolBar_->addAction(sbOpen_);
-    toolBar_->addAction(sbSave_);
-    toolBar_->addAction(sbPrint_);
-    toolBar_->setVisible(true);
+    AddToolButton(sbOpen_);
+    AddToolButton(sbSave_);
+    AddToolButton(sbPrint_);
 
     setAcceptDrops(true);
 }
@@ -129,7 +128,8 @@ void TMainWindow::CreateDocuments()
                                                        ToolPaths.filePath.toStdString());
 
     TDocumentHooks& hooks = documents_->Hooks;
-    modulePages_ = std::make_unique<TModulePageSet>(*pageControl_, *applInfo_, currentChannelId_, 2);
+    // The page change's steps free and build the module pages' bodies.
+    modulePages_ = std::make_unique<TModulePageSet>(*pageControl_, *applInfo_, currentChannelId_, 2, false);
     modulePages_->SetBlockPopupMenu(pmSystemOverview_);
     connect(modulePages_.get(), &TModulePageSet::ChannelAdded, this, &TMainWindow::ChannelAdded);
     connect(modulePages_.get(), &TModulePageSet::ChannelRemoved, this, &TMainWindow::ChannelRemoved);

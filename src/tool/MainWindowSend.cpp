@@ -67,9 +67,8 @@ void TMainWindow::CreateSendCommands()
     sbGet_->setIcon(style()->standardIcon(QStyle::SP_ArrowDown));
     connect(sbSend_, &QAction::triggered, this, [this] { miSendClick(); });
     connect(sbGet_, &QAction::triggered, this, &TMainWindow::miGetClick);
-    toolBar_->addSeparator();
-    toolBar_->addAction(sbSend_);
-    toolBar_->addAction(sbGet_);
+    AddToolButton(sbSend_);
+    AddToolButton(sbGet_);
 }
 
 void TMainWindow::UpdateSendButtons()

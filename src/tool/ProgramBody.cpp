@@ -23,6 +23,7 @@
 #include "tool/ScrambleKeySettings.h"
 #include "tool/SettingsStore.h"
 #include "tool/SplashForm.h"
+#include "model/NameDisplay.h"
 #include "tool/ToolProperties.h"
 #include "tool/UserIdentitySettings.h"
 
@@ -138,6 +139,8 @@ void TProgramBody::Start()
 
     FillLinkCodeTable();
     ToolProperties = ReadToolProperties();
+    // The names shown follow "TextMode" from the start.
+    NameDisplay = static_cast<uint8_t>(ToolProperties.textMode);
 
     mainWindow_->CreateSatelliteForms(ToolProperties.vxHints);
 

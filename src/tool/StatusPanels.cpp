@@ -1,24 +1,30 @@
 #include "tool/StatusPanels.h"
 
-#include "model/Numbers.h"
+#include "desktop/TextShortening.h"
+#include "tool/StatusPictures.h"
 
+#include <QCoreApplication>
+#include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QStyle>
+#include <QStatusTipEvent>
+#include <QToolTip>
+
+#include <algorithm>
 
 namespace vexa {
 
-TStatusPanelWidths StatusPanelWidthsFor(int windowWidth)
-{
-    if (windowWidth > 600)
-        return {windowWidth - 504, 192};
-    const int rest = windowWidth - 119;
-    return {static_cast<int>(RoundHalfEven(rest * 0.2)), static_cast<int>(RoundHalfEven(rest * 0.4))};
-}
+namespace {
+
+const QColor Lime(0, 255, 0);
+const QColor Navy(0, 0, 128);
+
+} // namespace
 
 TStatusPanels::TStatusPanels(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("StatusBar"));
+    setMouseTracking(true);
 }
 
 void TStatusPanels::SetMessage(const QString& text)
@@ -27,9 +33,38 @@ void TStatusPanels::SetMessage(const QString& text)
     update();
 }
 
-void TStatusPanels::SetApplicationText(const QString& text)
+void TStatusPanels::SetMessageCentred(bool centred)
 {
-    applicationText_ = text;
+    messageCentred_ = centred;
+    update();
+}
+
+void TStatusPanels::SetStatusProgress(int percent)
+{
+    statusProgress_ = std::clamp(percent, 0, 100);
+    update();
+}
+
+void TStatusPanels::SetApplicationSource(std::function<TApplicationPanel()> source)
+{
+    applicationSource_ = std::move(source);
+    update();
+}
+
+TApplicationPanel TStatusPanels::Application() const
+{
+    return applicationSource_ ? applicationSource_() : TApplicationPanel{};
+}
+
+void TStatusPanels::SetSimulatorConnected(bool connected)
+{
+    simulatorConnected_ = connected;
+    update();
+}
+
+void TStatusPanels::SetSimulatorLedHidden(bool hidden)
+{
+    simulatorLedHidden_ = hidden;
     update();
 }
 
@@ -51,19 +86,88 @@ void TStatusPanels::SetWidths(TStatusPanelWidths widths)
     update();
 }
 
+TStatusBarFacts TStatusPanels::Facts() const
+{
+    const TApplicationPanel application = Application();
+    return {application.empty, application.hasCode, simulatorConnected_, online_};
+}
+
+QRect TStatusPanels::PanelRect(TStatusPanel panel) const
+{
+    const int widths[] = {widths_.message, widths_.application, SimulatorPanelWidth, LinkLampWidth};
+    int left = 0;
+    for (int index = 0; index < 4; ++index) {
+        if (static_cast<int>(panel) == index)
+            return {left, 0, widths[index], height()};
+        left += widths[index];
+    }
+    return {left, 0, std::max(0, width() - left), height()};
+}
+
 void TStatusPanels::mousePressEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::RightButton && event->modifiers() == Qt::NoModifier &&
-        event->position().x() >= LinkPanelsLeft()) {
+    switch (StatusBarClickAt(event->position().toPoint().x(), event->button(), event->modifiers(), false, widths_,
+                             Facts())) {
+    case TStatusBarClick::SimulatorNotice:
+        emit SimulatorFieldClicked();
+        return;
+    case TStatusBarClick::ToggleCommInfo:
         emit LinkPanelsRightClicked();
         return;
+    case TStatusBarClick::ToggleLinkPort:
+        emit LinkLampClicked();
+        return;
+    case TStatusBarClick::None:
+        break;
     }
     QWidget::mousePressEvent(event);
 }
 
 void TStatusPanels::mouseDoubleClickEvent(QMouseEvent* event) { event->accept(); }
 
-QSize TStatusPanels::sizeHint() const { return {widths_.message + widths_.application + 100, fontMetrics().height() + 4}; }
+void TStatusPanels::mouseMoveEvent(QMouseEvent* event)
+{
+    ShowHintAt(event->position().toPoint().x());
+    QWidget::mouseMoveEvent(event);
+}
+
+void TStatusPanels::ShowHintAt(int x)
+{
+    const QString hint = HintAt(x);
+    if (hint == statusTip())
+        return;
+    setStatusTip(hint);
+    setToolTip(hint);
+    // The program's current hint changed: the message panel shows it.
+    QStatusTipEvent tip(hint);
+    QCoreApplication::sendEvent(this, &tip);
+}
+
+bool TStatusPanels::event(QEvent* event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        const int x = help->pos().x();
+        ShowHintAt(x);
+        const QString hint = HintAt(x);
+        if (hint.isEmpty()) {
+            QToolTip::hideText();
+            event->ignore();
+        } else {
+            // The hint window goes when the pointer leaves the panel, so the
+            // next panel's hint comes up in its place.
+            QToolTip::showText(help->globalPos(), hint, this, PanelRect(StatusPanelAt(x, widths_)));
+        }
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+QSize TStatusPanels::sizeHint() const
+{
+    const int pictureHeight = std::max(LockPicture(true).height(), LinkPicture(true).height());
+    return {widths_.message + widths_.application + 100, std::max(fontMetrics().height(), pictureHeight) + 4};
+}
 
 void TStatusPanels::paintEvent(QPaintEvent*)
 {
@@ -72,36 +176,50 @@ void TStatusPanels::paintEvent(QPaintEvent*)
     const QColor face = palette().color(QPalette::Button);
     const QColor edge = palette().color(QPalette::Mid);
     const QFontMetrics metrics = fontMetrics();
-
-    int left = 0;
-    auto panel = [&](int width) {
-        const QRect area(left, 0, width, height);
-        left += width;
-        return area;
-    };
-    auto drawText = [&](const QRect& area, const QString& text) {
-        const QString fitted = metrics.elidedText(text, Qt::ElideRight, area.width() - 4);
-        painter.setPen(palette().color(QPalette::WindowText));
-        painter.drawText(area.adjusted(2, 1, -2, 0), Qt::AlignLeft | Qt::AlignVCenter, fitted);
+    painter.setPen(palette().color(QPalette::WindowText));
+    // Texts stand one pixel below the top of their panel.
+    auto textArea = [&](const QRect& area, int indent) {
+        return QRect(area.left() + indent, area.top() + 1, std::max(0, area.width() - indent), height - 1);
     };
 
-    const QRect message = panel(widths_.message);
+    const QRect message = PanelRect(TStatusPanel::Message);
     painter.fillRect(message, face);
-    drawText(message, message_);
+    if (messageCentred_) {
+        painter.fillRect(QRect(message.left(), message.top(), message.width() * statusProgress_ / 100, height), Navy);
+        const QString fitted = FitTextToWidth(message_, metrics, message.width() - 2);
+        painter.drawText(textArea(message, 0), Qt::AlignHCenter | Qt::AlignVCenter, fitted);
+    } else {
+        const QString fitted = FitTextToWidth(message_, metrics, message.width() - 2);
+        painter.drawText(textArea(message, 2), Qt::AlignLeft | Qt::AlignVCenter, fitted);
+    }
 
-    const QRect application = panel(widths_.application);
-    painter.fillRect(application, face);
-    drawText(application, applicationText_);
+    const QRect application = PanelRect(TStatusPanel::Application);
+    if (const TApplicationPanel content = Application(); !content.empty) {
+        painter.fillRect(application, face);
+        const QImage& lock = LockPicture(content.hasCode);
+        painter.drawImage(application.left() + 2, application.top() + 1 + std::max(0, (height - 2 - lock.height()) / 2),
+                          lock);
+        const int indent = lock.width() + 4;
+        const QString fitted = FitTextToWidth(content.text, metrics, application.width() - indent);
+        painter.drawText(textArea(application, indent), Qt::AlignLeft | Qt::AlignVCenter, fitted);
+    }
 
-    const QRect simulator = panel(SimulatorPanelWidth);
+    const QRect simulator = PanelRect(TStatusPanel::Simulator);
     painter.fillRect(simulator, face);
+    if (!simulatorLedHidden_) {
+        const QImage& link = LinkPicture(simulatorConnected_);
+        painter.drawImage(simulator.left() + 2, simulator.top() + 1 + std::max(0, (height - 2 - link.height()) / 2),
+                          link);
+    }
 
-    const QRect lamp = panel(LinkLampWidth);
-    painter.fillRect(lamp.adjusted(1, 1, -1, -1), online_ ? QColor(Qt::green) : QColor(Qt::red));
+    const QRect lamp = PanelRect(TStatusPanel::LinkLamp);
+    painter.fillRect(lamp.adjusted(1, 1, -1, -1), online_ ? Lime : QColor(Qt::red));
 
-    const QRect status(left, 0, std::max(0, width() - left), height);
+    const QRect status = PanelRect(TStatusPanel::LinkStatus);
     painter.fillRect(status, face);
-    drawText(status, linkStatus_);
+    painter.setClipRect(status);
+    painter.drawText(textArea(status, 2), Qt::AlignLeft | Qt::AlignVCenter, linkStatus_);
+    painter.setClipping(false);
 
     painter.setPen(edge);
     for (const QRect& area : {message, application, simulator, lamp})

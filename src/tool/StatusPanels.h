@@ -1,27 +1,27 @@
 #pragma once
 // The main window's status bar: from left to right the message panel (hints and
-// status texts), the application panel, the simulator panel, the link lamp
-// (lime online, red offline) and the link status text filling the rest.
-// A plain right click on the link lamp or the link status asks for the link
-// trace panel to slide in or out.
+// status texts, or a progress bar with its text), the application panel (lock
+// and the application's description and version), the simulator panel (the
+// link to the simulator), the link lamp (lime online, red offline) and the link
+// status text filling the rest. Its own hint follows the panel under the
+// pointer; plain presses on the panels are announced as signals.
+
+#include "tool/StatusBarColumns.h"
+#include "tool/StatusPanelWidths.h"
 
 #include <QString>
 #include <QWidget>
 
+#include <functional>
+
 namespace vexa {
 
-struct TStatusPanelWidths {
-    int message = 100;
-    int application = 200;
-
-    friend bool operator==(const TStatusPanelWidths&, const TStatusPanelWidths&) = default;
+// What the application panel shows; an empty application leaves it blank.
+struct TApplicationPanel {
+    bool empty = true;
+    bool hasCode = false;
+    QString text; // description, a blank and the version
 };
-
-inline constexpr int SimulatorPanelWidth = 28;
-inline constexpr int LinkLampWidth = 19;
-
-// The widths of the two resizable panels for a main window of the given width.
-TStatusPanelWidths StatusPanelWidthsFor(int windowWidth);
 
 class TStatusPanels : public QWidget {
     Q_OBJECT
@@ -31,7 +31,20 @@ public:
 
     void SetMessage(const QString& text);
     QString Message() const { return message_; }
-    void SetApplicationText(const QString& text);
+    // A centred message panel shows StatusProgress percent of its width as a
+    // bar under the text.
+    void SetMessageCentred(bool centred);
+    bool MessageCentred() const { return messageCentred_; }
+    void SetStatusProgress(int percent);
+    int StatusProgress() const { return statusProgress_; }
+    // Where the application panel takes its content from each time it is drawn.
+    void SetApplicationSource(std::function<TApplicationPanel()> source);
+    TApplicationPanel Application() const;
+    void SetSimulatorConnected(bool connected);
+    bool SimulatorConnected() const { return simulatorConnected_; }
+    // The blink phase of the simulator panel: its picture is hidden.
+    void SetSimulatorLedHidden(bool hidden);
+    bool SimulatorLedHidden() const { return simulatorLedHidden_; }
     void SetOnline(bool online);
     bool Online() const { return online_; }
     void SetLinkStatus(const QString& text);
@@ -41,21 +54,38 @@ public:
 
     // The left edge of the link lamp: everything from here on belongs to the link.
     int LinkPanelsLeft() const { return widths_.message + widths_.application + SimulatorPanelWidth; }
+    // The left edge and width of a panel (the link status reaches the right edge).
+    QRect PanelRect(TStatusPanel panel) const;
+    TStatusBarFacts Facts() const;
+    QString HintAt(int x) const { return StatusBarHintAt(x, widths_, Facts()); }
 
     QSize sizeHint() const override;
 
 signals:
+    // Plain left click inside the simulator panel while a simulator is connected.
+    void SimulatorFieldClicked();
+    // Plain right click on the link lamp or the link status.
     void LinkPanelsRightClicked();
+    // Plain left click inside the link lamp.
+    void LinkLampClicked();
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     // A double click is no click here.
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
+    void ShowHintAt(int x);
+
     QString message_;
-    QString applicationText_;
+    bool messageCentred_ = false;
+    int statusProgress_ = 0;
+    std::function<TApplicationPanel()> applicationSource_;
+    bool simulatorConnected_ = false;
+    bool simulatorLedHidden_ = false;
     QString linkStatus_;
     bool online_ = false;
     TStatusPanelWidths widths_;

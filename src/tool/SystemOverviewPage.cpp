@@ -40,7 +40,6 @@ void TMainWindow::CreateOverview()
     scOverview_->SetPopupMenu(pmSystemOverview_);
 
     connect(scOverview_, &TSystemOverview::ShowModulePage, this, &TMainWindow::ShowModulePage);
-    connect(pageControl_, &QTabWidget::currentChanged, this, &TMainWindow::PageChanged);
 }
 
 void TMainWindow::RebuildOverview()
@@ -52,12 +51,6 @@ void TMainWindow::RebuildOverview()
 TModulePanel* TMainWindow::FindModulePanel(TModuleId moduleId) const
 {
     return scOverview_->FindModulePanel(moduleId);
-}
-
-void TMainWindow::PageChanged(int index)
-{
-    if (pageControl_->widget(index) == tsOverview_)
-        RebuildOverview();
 }
 
 void TMainWindow::RebuildPages()

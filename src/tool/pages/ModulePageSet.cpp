@@ -13,11 +13,12 @@
 namespace vexa {
 
 TModulePageSet::TModulePageSet(QTabWidget& pageControl, TApplInfo& appl, TChannelId& currentChannelId,
-                               int firstModulePage)
+                               int firstModulePage, bool ownPageChanges)
     : pageControl_(pageControl), appl_(appl), currentChannelId_(currentChannelId),
       firstModulePage_(firstModulePage)
 {
-    connect(&pageControl_, &QTabWidget::currentChanged, this, &TModulePageSet::PageChanged);
+    if (ownPageChanges)
+        connect(&pageControl_, &QTabWidget::currentChanged, this, &TModulePageSet::PageChanged);
 }
 
 void TModulePageSet::DropPages()
@@ -102,18 +103,31 @@ void TModulePageSet::SetChannelDlg(TChannelDlg* channelDlg)
 
 void TModulePageSet::PageChanged(int)
 {
+    FreeLeftPage();
+    BuildActivePage();
+}
+
+void TModulePageSet::FreeLeftPage()
+{
     // Only the page shown keeps a body.
     if (shown_ && shown_ != pageControl_.currentWidget())
         shown_->FreeModulePage();
+    if (shown_ != pageControl_.currentWidget())
+        shown_ = nullptr;
+}
+
+TChannelId TModulePageSet::BuildActivePage()
+{
     shown_ = ActivePage();
     if (!shown_)
-        return;
+        return NoChannelId;
     shown_->BuildModulePage();
     // Once the page is on screen, its last cell takes the focus again.
     QTimer::singleShot(0, shown_, [page = shown_] {
         if (page && page->HasBody() && page->LastChannelId != NoChannelId)
             page->FocusChannelControl(page->LastChannelId);
     });
+    return shown_->LastChannelId;
 }
 
 bool TModulePageSet::SelectChannel(TChannelId id)

@@ -25,7 +25,11 @@ class TModulePageSet : public QObject {
 public:
     // The owner keeps the set no longer than the page control and the
     // application. The pages before firstModulePage are the window's own and stay.
-    TModulePageSet(QTabWidget& pageControl, TApplInfo& appl, TChannelId& currentChannelId, int firstModulePage);
+    // Unless ownPageChanges is false the set follows the page control's page
+    // changes itself; otherwise its owner calls FreeLeftPage and
+    // BuildActivePage in its own page-change steps.
+    TModulePageSet(QTabWidget& pageControl, TApplInfo& appl, TChannelId& currentChannelId, int firstModulePage,
+                   bool ownPageChanges = true);
 
     // Frees every module page and makes one per module; the first page becomes active.
     void RebuildPages();
@@ -50,6 +54,11 @@ public:
     // The channel editor, which may refuse to let a channel go (its edit fails
     // its checks): then the selection stays.
     void SetChannelDlg(TChannelDlg* channelDlg);
+    // The module page that had a body and is no longer shown frees it.
+    void FreeLeftPage();
+    // The module page shown builds its body (its last cell takes the focus once
+    // it is on screen); gives the page's last channel, NoChannelId for none.
+    TChannelId BuildActivePage();
 
 signals:
     // A drop on a page brought a channel into a cell or took one from it.

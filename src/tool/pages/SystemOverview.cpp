@@ -44,6 +44,14 @@ void TSystemOverview::RebuildOverview(const TApplInfo& applInfo, int rowWidth)
     rows_->resize(OverviewRowLeft + width, OverviewContentHeight(PanelCount()));
 }
 
+void TSystemOverview::SetRowWidth(int rowWidth)
+{
+    const int width = std::max(rowWidth, 0);
+    for (TModulePanel* panel : panels_)
+        panel->resize(width, panel->height());
+    rows_->resize(OverviewRowLeft + width, OverviewContentHeight(PanelCount()));
+}
+
 TModulePanel* TSystemOverview::FindModulePanel(TModuleId moduleId) const
 {
     for (TModulePanel* panel : panels_)

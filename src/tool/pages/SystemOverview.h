@@ -25,6 +25,8 @@ public:
 
     // Throws every row away, then makes one row of the given width per module.
     void RebuildOverview(const TApplInfo& applInfo, int rowWidth);
+    // Every row becomes rowWidth wide (the window was resized).
+    void SetRowWidth(int rowWidth);
     // The row of the module, searched in row order; none when it has no row.
     TModulePanel* FindModulePanel(TModuleId moduleId) const;
     int PanelCount() const { return static_cast<int>(panels_.size()); }

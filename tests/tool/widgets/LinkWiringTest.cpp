@@ -183,19 +183,27 @@ private slots:
         QCOMPARE(panel->height(), 0);
         QCOMPARE(panel->BaudRatePnl->text(), QStringLiteral("57600 "));
 
+        // Until the panel has been slid in, received frames do not reach it.
         panel->Wait();
         line.master->Emulator().InjectFault({TFaultKind::BadChecksum});
         QVERIFY(ComInterface->SendAndWait(IdentifyMessage, ReplyTimeout, true));
         QCOMPARE(panel->ErrCnt->text(), QStringLiteral("1 "));
-        // A frame while waiting starts counting anew.
-        QVERIFY(panel->Timer1->isActive());
+        QVERIFY(!panel->Timer1->isActive());
 
         TStatusPanels* status = program.MainWindow()->StatusPanels();
         RightClick(status, status->LinkPanelsLeft() + 30);
         QTRY_VERIFY(panel->Shown());
         QCOMPARE(panel->height(), TCommInfoDlg::PanelHeight);
+        // Shown, a frame while waiting starts counting anew.
+        QVERIFY(ComInterface->SendAndWait(IdentifyMessage, ReplyTimeout, true));
+        QVERIFY(panel->Timer1->isActive());
         RightClick(status, status->LinkPanelsLeft() + 30);
         QTRY_VERIFY(!panel->Shown());
+        // Put away again, the frames no longer reach it.
+        QVERIFY(!panel->FramesFollowed());
+        panel->Wait();
+        QVERIFY(ComInterface->SendAndWait(IdentifyMessage, ReplyTimeout, true));
+        QVERIFY(!panel->Timer1->isActive());
         line.Detach();
         program.Finish();
     }

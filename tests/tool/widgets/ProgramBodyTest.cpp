@@ -13,6 +13,7 @@
 #include "model/CodeTransform.h"
 #include "model/Module.h"
 #include "model/ModuleTypes.h"
+#include "model/NameDisplay.h"
 #include "model/TempPaths.h"
 #include "tool/documents/BackupFile.h"
 #include "tool/documents/DocumentController.h"
@@ -228,6 +229,19 @@ private slots:
             QVERIFY(!qobject_cast<TSplashForm*>(window));
         program.Finish();
         QCOMPARE(SettingsOnDisk()->value("Splash/DontShow").toString(), QStringLiteral("1"));
+    }
+
+    // "TextMode" chooses the names shown from the start (only its low byte counts).
+    void namesFollowTheTextModeFromTheStart()
+    {
+        SettingsStore().setValue("Properties/TextMode", 258);
+        NameDisplay = 0;
+        TProgramBody program(Options());
+        program.Start();
+        TakePortMessage(*interaction_);
+        QCOMPARE(int(NameDisplay), 2);
+        program.Finish();
+        NameDisplay = 0;
     }
 
     void splashIsCentredOverTheSavedWindow()

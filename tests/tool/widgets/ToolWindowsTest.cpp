@@ -194,11 +194,11 @@ private slots:
             if (!action->objectName().isEmpty())
                 commands << action->objectName();
         commands.sort();
-        QCOMPARE(commands, (QStringList{"miAbout", "miAppCodes", "miChanDlg", "miExit", "miGet", "miHistory1",
-                                        "miHistory2", "miHistory3", "miHistory4", "miHistoryLine", "miModProp", "miNew",
-                                        "miOpen", "miPrint", "miSave", "miSaveAs", "miSend", "pmiProperties",
-                                        "pmiRemoveMod", "sbChannel", "sbGet", "sbOpen", "sbPrint", "sbSave",
-                                        "sbSend"}));
+        QCOMPARE(commands, (QStringList{"miAbout", "miAppCodes", "miChanDlg", "miContents", "miExit", "miGet",
+                                        "miHistory1", "miHistory2", "miHistory3", "miHistory4", "miHistoryLine",
+                                        "miModProp", "miNew", "miOpen", "miPrefs", "miPrint", "miSave",
+                                        "miSaveAs", "miSend", "pmiProperties", "pmiRemoveMod", "sbChannel",
+                                        "sbGet", "sbHelp", "sbOpen", "sbPrint", "sbSave", "sbSend"}));
 
         // A hint goes to the message panel.
         QStatusTipEvent tip(QStringLiteral("Exit VEXAdevelop"));
