@@ -18,7 +18,7 @@
 #include "tool/MainWindowSettings.h"
 #include "tool/ProgramTitle.h"
 #include "tool/ScrambleKeySettings.h"
-#include "tool/SettingsStore.h"
+#include "desktop/SettingsStore.h"
 #include "tool/SplashForm.h"
 #include "tool/ToolProperties.h"
 #include "tool/UserIdentitySettings.h"

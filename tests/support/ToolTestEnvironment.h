@@ -5,7 +5,7 @@
 
 #include "model/UserInteraction.h"
 #include "tool/documents/BackupFile.h"
-#include "tool/SettingsStore.h"
+#include "desktop/SettingsStore.h"
 
 #include <QDir>
 #include <QSettings>
