@@ -73,7 +73,7 @@ bool ParseOptions(const QStringList& arguments, PeerOptions& options)
 int main(int argc, char** argv)
 {
     QCoreApplication application(argc, argv);
-    QLoggingCategory::setFilterRules(QStringLiteral("qt.canbus.plugins.*.debug=false"));
+    QLoggingCategory::setFilterRules(QStringLiteral("qt.canbus.plugins.*=false"));
     PeerOptions options;
     if (!ParseOptions(QCoreApplication::arguments(), options)) {
         std::fprintf(stderr,

@@ -6,7 +6,7 @@
 int main(int argc, char** argv)
 {
     QCoreApplication application(argc, argv);
-    QLoggingCategory::setFilterRules(QStringLiteral("qt.canbus.plugins.*.debug=false"));
+    QLoggingCategory::setFilterRules(QStringLiteral("qt.canbus.plugins.*=false"));
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
