@@ -6,6 +6,7 @@
 
 #include <array>
 #include <exception>
+#include <limits>
 
 namespace vexa::sim {
 
@@ -42,7 +43,9 @@ void TThreadCAN::StartRun()
     terminate_.store(false);
     pollOutstanding_.store(false);
     lastFrameWasNetworkCommand_ = false;
-    lastTraffic_ = 0;
+    // The first level of a run is always reported: the window may still show
+    // the -1 of the run before.
+    lastTraffic_ = std::numeric_limits<int>::min();
     {
         std::lock_guard<std::mutex> lock(pauseMutex_);
         pauseRequested_ = false;

@@ -19,8 +19,9 @@ namespace vexa {
 namespace {
 
 // How long Open() waits for a device that connects in the background (the
-// virtual bus connects over TCP).
-constexpr std::chrono::milliseconds ConnectTimeout{3000};
+// virtual bus connects over TCP on this machine and does not report a refused
+// connection).
+constexpr std::chrono::milliseconds ConnectTimeout{1000};
 
 // SocketCAN reports a controller's lost frames in an error frame: data byte 1
 // holds the controller's problem bits, of which these two are overflows.
