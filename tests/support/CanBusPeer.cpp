@@ -109,6 +109,21 @@ std::chrono::steady_clock::time_point TCanBusPeer::Send(uint32_t id, const QByte
     return at;
 }
 
+std::vector<std::chrono::steady_clock::time_point> TCanBusPeer::SendMany(
+    const std::vector<std::pair<uint32_t, QByteArray>>& frames)
+{
+    std::vector<std::chrono::steady_clock::time_point> times;
+    times.reserve(frames.size());
+    RunOnPeerThread(host_, [&] {
+        for (const auto& [id, data] : frames) {
+            times.push_back(std::chrono::steady_clock::now());
+            if (device_)
+                device_->writeFrame(QCanBusFrame(id, data));
+        }
+    });
+    return times;
+}
+
 std::vector<TPeerFrame> TCanBusPeer::Received() const
 {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -144,6 +159,18 @@ std::optional<TPeerFrame> TCanBusPeer::AwaitFrame(const std::function<bool(const
             return std::nullopt;
         }
     }
+}
+
+bool TCanBusPeer::AwaitJoined(const std::function<void()>& writeProbe, int ms) const
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    const size_t from = ReceivedCount();
+    while (std::chrono::steady_clock::now() < deadline) {
+        writeProbe();
+        if (AwaitFrame([](const TPeerFrame& frame) { return frame.id == JoinProbeId; }, 50, from))
+            return true;
+    }
+    return false;
 }
 
 void TCanBusPeer::SetOnFrame(std::function<void(const TPeerFrame&)> onFrame)

@@ -14,6 +14,7 @@
 #include <functional>
 #include <mutex>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class QCanBusDevice;
@@ -39,6 +40,8 @@ public:
     bool Connected() const;
     // Hands the frame to the bus; its time is returned (steady clock).
     std::chrono::steady_clock::time_point Send(uint32_t id, const QByteArray& data);
+    // Hands all the frames to the bus in one go, each stamped with its time.
+    std::vector<std::chrono::steady_clock::time_point> SendMany(const std::vector<std::pair<uint32_t, QByteArray>>& frames);
     // Every frame received so far, in order.
     std::vector<TPeerFrame> Received() const;
     size_t ReceivedCount() const;
@@ -47,6 +50,12 @@ public:
     // most `ms`; none when none came.
     std::optional<TPeerFrame> AwaitFrame(const std::function<bool(const TPeerFrame&)>& match, int ms,
                                          size_t from = 0) const;
+    // The host of the virtual bus passes frames to a new node only once it has
+    // taken the node's connection in, a moment after the node sees itself
+    // connected. `writeProbe` makes the new node write a frame with identifier
+    // JoinProbeId; true once the peer has seen one (asked again every 50 ms).
+    static constexpr uint32_t JoinProbeId = 2040;
+    bool AwaitJoined(const std::function<void()>& writeProbe, int ms = 3000) const;
     // Called on the peer's thread for each frame received (set before sending).
     void SetOnFrame(std::function<void(const TPeerFrame&)> onFrame);
 

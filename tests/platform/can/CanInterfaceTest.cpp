@@ -24,6 +24,14 @@ TCanConfig VirtualBus(const QString& url = test::TestBusUrl())
     return config;
 }
 
+// Writes the frame the peer waits for to see this node joined.
+inline void WriteJoinProbe(TCanInterface& can)
+{
+    CanTxFrame probe;
+    probe.ArbitrationId = test::TCanBusPeer::JoinProbeId;
+    can.Write(probe);
+}
+
 // The bus of this test process, hosted by the peer, and our interface on it.
 class CanInterfaceTest : public testing::Test {
 protected:
@@ -33,6 +41,8 @@ protected:
         ASSERT_TRUE(peer->Connected());
         ASSERT_EQ(can.Configure(VirtualBus()), TCanStatus::Ok);
         ASSERT_EQ(can.Open(), TCanStatus::Ok) << can.LastError().toStdString();
+        ASSERT_TRUE(peer->AwaitJoined([this] { WriteJoinProbe(can); }));
+        can.Wait(CanWriteDone, 100, nullptr);
     }
 
     // Waits until `n` frames are queued or two seconds have passed.

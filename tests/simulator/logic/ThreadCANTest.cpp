@@ -48,6 +48,14 @@ TCanConfig VirtualBus(const QString& url)
     return config;
 }
 
+// Writes the frame the peer waits for to see this node joined.
+inline void WriteJoinProbe(TCanInterface& can)
+{
+    CanTxFrame probe;
+    probe.ArbitrationId = test::TCanBusPeer::JoinProbeId;
+    can.Write(probe);
+}
+
 // What the window would see of the thread, and what the routing got.
 struct ThreadObserver {
     explicit ThreadObserver(TThreadCAN& thread, bool acknowledgePolls = true)
@@ -94,6 +102,7 @@ protected:
         ASSERT_TRUE(peer->Connected());
         ASSERT_EQ(can.Configure(VirtualBus(test::TestBusUrl())), TCanStatus::Ok);
         ASSERT_EQ(can.Open(), TCanStatus::Ok) << can.LastError().toStdString();
+        ASSERT_TRUE(peer->AwaitJoined([this] { WriteJoinProbe(can); }));
     }
 
     std::unique_ptr<TCanBusPeer> peer;
