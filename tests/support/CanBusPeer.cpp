@@ -8,6 +8,8 @@
 #include <QMetaObject>
 #include <QTcpServer>
 #include <QThread>
+#include <QAbstractSocket>
+#include <QVariant>
 
 namespace vexa::test {
 
@@ -66,11 +68,17 @@ TCanBusPeer::TCanBusPeer(const QString& url)
             }
         });
         QObject::connect(device_, &QCanBusDevice::stateChanged, host_, [this](QCanBusDevice::CanBusDeviceState state) {
+            if (state == QCanBusDevice::ConnectedState)
+                for (QAbstractSocket* socket : device_->findChildren<QAbstractSocket*>())
+                    socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
             std::lock_guard<std::mutex> lock(mutex_);
             connected_ = state == QCanBusDevice::ConnectedState;
             arrived_.notify_all();
         });
         device_->connectDevice();
+        // Each frame goes out at once, not after the previous one's acknowledgement.
+        for (QAbstractSocket* socket : device_->findChildren<QAbstractSocket*>())
+            socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
         if (device_->state() == QCanBusDevice::ConnectedState) {
             std::lock_guard<std::mutex> lock(mutex_);
             connected_ = true;

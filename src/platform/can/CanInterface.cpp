@@ -4,6 +4,7 @@
 #include "platform/can/CanDriverThread.h"
 #include "platform/can/SocketCanBitRate.h"
 
+#include <QAbstractSocket>
 #include <QCanBus>
 #include <QCanBusDevice>
 #include <QCanBusFrame>
@@ -159,6 +160,7 @@ TCanStatus TCanInterface::Open()
             std::lock_guard<std::mutex> lock(mutex_);
             connected_ = true;
         }
+        SendFramesAtOnce();
     });
     Note(note);
     if (!ran)
@@ -206,6 +208,16 @@ QString TCanInterface::ApplyBitRate()
     return QStringLiteral("%1: a %2 bus has no bit rate to set; %3 bit/s used as configured")
         .arg(name, config_.plugin)
         .arg(bitRate);
+}
+
+void TCanInterface::SendFramesAtOnce()
+{
+    // The virtual bus carries each frame as a small TCP segment: without this a
+    // frame written soon after another can wait for the previous one's
+    // acknowledgement (tens of milliseconds).
+    if (device_ && config_.plugin == QLatin1String(VirtualCanPlugin))
+        for (QAbstractSocket* socket : device_->findChildren<QAbstractSocket*>())
+            socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
 }
 
 void TCanInterface::DeleteDevice()
@@ -439,6 +451,8 @@ void TCanInterface::OnFramesReceived()
 
 void TCanInterface::OnStateChanged(int state)
 {
+    if (state == QCanBusDevice::ConnectedState)
+        SendFramesAtOnce();
     std::lock_guard<std::mutex> lock(mutex_);
     if (state == QCanBusDevice::ConnectedState) {
         connected_ = true;

@@ -88,6 +88,7 @@ private:
     void OnStateChanged(int state);
     void OnFramesWritten(qint64 count);
     void DeleteDevice();
+    void SendFramesAtOnce();
     QString ApplyBitRate();
     void Note(const QString& line);
 
