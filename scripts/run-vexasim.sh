@@ -55,9 +55,12 @@ if [[ -n "$peer_port" ]]; then
     echo "The build did not produce $peer." >&2
     exit 1
   fi
-  # The peer hosts the bus and plays a master: a network command and an output frame every 10 ms.
-  "$peer" --bus "$interface" --send 0:000000 --send 102:0000000000000000 --every 10 --quiet &
+  # The peer hosts the bus and plays a master: a network command and an output frame in
+  # turn, one every 250 ms; between them the simulator's keep-alives show in its log.
+  peer_log="$root/build/vexa_can_peer.log"
+  "$peer" --bus "$interface" --send 0:000000 --send 102:0000000000000000 --every 250 > "$peer_log" &
   peer_pid=$!
+  echo "The bus peer writes the frames it receives to $peer_log"
   trap '[[ -n "$peer_pid" ]] && kill "$peer_pid" 2>/dev/null || true' EXIT
   sleep 0.5
 fi
