@@ -124,6 +124,7 @@ int TSimProgram::RunEventLoop()
 void TSimProgram::Finish()
 {
     mainWindow_.reset();
+    CanBus().Close();
     CloseSettingsStore();
     CloseDebugLog();
     instance_.reset();

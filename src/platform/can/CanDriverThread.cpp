@@ -21,8 +21,9 @@ struct DriverThread {
 
 DriverThread& Driver()
 {
-    static DriverThread driver;
-    return driver;
+    // Never destroyed: interfaces that outlive the application object still ask it.
+    static DriverThread* driver = new DriverThread;
+    return *driver;
 }
 
 void EndCanDriver()
