@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   g++ cmake ninja-build pkg-config
-  qt6-base-dev qt6-serialport-dev
+  qt6-base-dev qt6-serialport-dev qt6-serialbus-dev libsocketcan-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   nettle-dev
   clang libfuzzer-14-dev

@@ -1,7 +1,9 @@
 #include "tool/LastChanceHandler.h"
 
+#include "desktop/SettingsStore.h"
 #include "model/Exceptions.h"
 #include "model/UserInteraction.h"
+#include "tool/ProgramTitle.h"
 
 namespace vexa {
 
@@ -22,7 +24,10 @@ void ApplicationException(std::exception_ptr failure)
     CurrentUserInteraction().ShowMessageBox(report.text, mkError, mbOK, report.helpContext, 2);
 }
 
-TToolApplication::TToolApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+TToolApplication::TToolApplication(int& argc, char** argv) : QApplication(argc, argv)
+{
+    SetSettingsProgram(QString::fromLatin1(SettingsProgramName));
+}
 
 bool TToolApplication::notify(QObject* receiver, QEvent* event)
 {

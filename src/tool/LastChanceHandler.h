@@ -22,8 +22,9 @@ TFailureReport LastChanceReport(std::exception_ptr failure);
 // Shows the report in an error box (OK, DefaultButton 2).
 void ApplicationException(std::exception_ptr failure);
 
-// The tool's application object: an exception that leaves an event handler ends
-// in ApplicationException() instead of ending the program.
+// The tool's application object: it names the tool's settings store, and an
+// exception that leaves an event handler ends in ApplicationException() instead
+// of ending the program.
 class TToolApplication : public QApplication {
 public:
     TToolApplication(int& argc, char** argv);

@@ -20,7 +20,7 @@
 #include "tool/MainWindowKeyFilter.h"
 #include "tool/MainWindowSettings.h"
 #include "tool/ProgramTitle.h"
-#include "tool/SettingsStore.h"
+#include "desktop/SettingsStore.h"
 #include "tool/SplashForm.h"
 #include "tool/StatusPanels.h"
 #include "tool/ToolMessages.h"

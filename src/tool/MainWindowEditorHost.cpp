@@ -2,7 +2,7 @@
 
 #include "model/ApplInfo.h"
 #include "tool/MainWindow.h"
-#include "tool/SettingsStore.h"
+#include "desktop/SettingsStore.h"
 #include "tool/ToolMessages.h"
 
 namespace vexa {

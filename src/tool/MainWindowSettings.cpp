@@ -1,6 +1,6 @@
 #include "tool/MainWindowSettings.h"
 
-#include "tool/SettingsStore.h"
+#include "desktop/SettingsStore.h"
 
 namespace vexa {
 

@@ -21,7 +21,7 @@
 #include "tool/ProgramIcon.h"
 #include "tool/ProgramTitle.h"
 #include "tool/ScrambleKeySettings.h"
-#include "tool/SettingsStore.h"
+#include "desktop/SettingsStore.h"
 #include "tool/SplashForm.h"
 #include "model/NameDisplay.h"
 #include "tool/ToolProperties.h"

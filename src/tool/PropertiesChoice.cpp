@@ -4,7 +4,7 @@
 #include "link/LinkSettings.h"
 #include "model/NameDisplay.h"
 #include "tool/SatelliteWindows.h"
-#include "tool/SettingsStore.h"
+#include "desktop/SettingsStore.h"
 #include "tool/SplashForm.h"
 #include "tool/ToolProperties.h"
 

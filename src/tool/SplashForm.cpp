@@ -2,7 +2,7 @@
 
 #include "desktop/FormHelpers.h"
 #include "tool/ProgramTitle.h"
-#include "tool/SettingsStore.h"
+#include "desktop/SettingsStore.h"
 #include "tool/SplashPicture.h"
 #include "tool/ToolMessages.h"
 

@@ -4,8 +4,9 @@
 // interaction that records every message box and answers from a script.
 
 #include "model/UserInteraction.h"
+#include "tool/LastChanceHandler.h"
 #include "tool/documents/BackupFile.h"
-#include "tool/SettingsStore.h"
+#include "desktop/SettingsStore.h"
 
 #include <QDir>
 #include <QSettings>

@@ -97,5 +97,5 @@ private:
     std::unique_ptr<ScriptedInteraction> interaction_;
 };
 
-QTEST_MAIN(PrintMenuTest)
+VEXA_TOOL_TEST_MAIN(PrintMenuTest)
 #include "PrintMenuTest.moc"

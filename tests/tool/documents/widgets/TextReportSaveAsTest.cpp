@@ -75,5 +75,5 @@ private:
     std::unique_ptr<ScriptedInteraction> interaction_;
 };
 
-QTEST_MAIN(TextReportSaveAsTest)
+VEXA_TOOL_TEST_MAIN(TextReportSaveAsTest)
 #include "TextReportSaveAsTest.moc"

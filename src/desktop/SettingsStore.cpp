@@ -1,4 +1,4 @@
-#include "tool/SettingsStore.h"
+#include "desktop/SettingsStore.h"
 
 #include <QFileInfo>
 
@@ -12,17 +12,34 @@ std::unique_ptr<QSettings>& StoreHolder()
     return store;
 }
 
+QString& ProgramName()
+{
+    static QString program;
+    return program;
+}
+
 QString Key(const QString& section, const QString& name) { return section + QLatin1Char('/') + name; }
 
 } // namespace
 
+void SetSettingsProgram(const QString& program)
+{
+    if (ProgramName() != program)
+        CloseSettingsStore();
+    ProgramName() = program;
+}
+
+QString SettingsProgram() { return ProgramName(); }
+
 QSettings& SettingsStore()
 {
     std::unique_ptr<QSettings>& store = StoreHolder();
-    if (!store)
+    if (!store) {
+        if (ProgramName().isEmpty())
+            throw std::logic_error("the settings store is used before its program is named");
         store = std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
-                                            QString::fromLatin1(SettingsOrganization),
-                                            QString::fromLatin1(SettingsApplication));
+                                            QString::fromLatin1(SettingsOrganization), ProgramName());
+    }
     return *store;
 }
 

@@ -1,19 +1,24 @@
 #pragma once
-// The development tool's per-user settings store: QSettings("VEXA", "VEXAdevelop")
-// with the sections and value names the tool has always used. Each section's
-// reader and writer sits beside the code that owns the section.
+// A program's per-user settings store: QSettings("VEXA", <program>) with the
+// sections and value names the program has always used ("VEXAdevelop" for the
+// tool, "VEXAsimulate" for the simulator). Each section's reader and writer sits
+// beside the code that owns the section.
 
 #include <QSettings>
 #include <QString>
 
-#include <memory>
-
 namespace vexa {
 
 inline constexpr const char* SettingsOrganization = "VEXA";
-inline constexpr const char* SettingsApplication = "VEXAdevelop";
 
-// The store, opened on first use and kept until CloseSettingsStore().
+// Names the program whose store SettingsStore() opens. Called once at start,
+// before the first use; naming another program closes a store already open.
+void SetSettingsProgram(const QString& program);
+// The program named, empty before SetSettingsProgram().
+QString SettingsProgram();
+
+// The store, opened on first use and kept until CloseSettingsStore(). Raises
+// std::logic_error when no program has been named.
 QSettings& SettingsStore();
 // Writes pending values to disk and closes the store (the next use reopens it).
 void CloseSettingsStore();

@@ -1,0 +1,479 @@
+#include "platform/can/CanInterface.h"
+
+#include "platform/can/CanClock.h"
+#include "platform/can/CanDriverThread.h"
+#include "platform/can/SocketCanBitRate.h"
+
+#include <QAbstractSocket>
+#include <QCanBus>
+#include <QCanBusDevice>
+#include <QCanBusFrame>
+#include <QObject>
+#include <QThread>
+#include <QVariant>
+
+#include <algorithm>
+#include <chrono>
+
+namespace vexa {
+
+namespace {
+
+// How long Open() waits for a device that connects in the background (the
+// virtual bus connects over TCP on this machine and does not report a refused
+// connection).
+constexpr std::chrono::milliseconds ConnectTimeout{1000};
+
+// SocketCAN reports a controller's lost frames in an error frame: data byte 1
+// holds the controller's problem bits, of which these two are overflows.
+constexpr uint8_t ControllerRxOverflow = 0x01;
+constexpr uint8_t ControllerTxOverflow = 0x02;
+
+bool IsOverflowReport(const QCanBusFrame& frame)
+{
+    if (frame.frameType() != QCanBusFrame::ErrorFrame || !(frame.error() & QCanBusFrame::ControllerError))
+        return false;
+    const QByteArray payload = frame.payload();
+    return payload.size() > 1 && (static_cast<uint8_t>(payload[1]) & (ControllerRxOverflow | ControllerTxOverflow));
+}
+
+} // namespace
+
+TCanInterface::TCanInterface() = default;
+
+TCanInterface::~TCanInterface()
+{
+    Close();
+    QObject* host = host_;
+    host_ = nullptr;
+    if (host)
+        RunOnCanDriver([host] { delete host; });
+}
+
+void TCanInterface::SetDebugSink(std::function<void(const QString&)> sink) { debugSink_ = std::move(sink); }
+
+void TCanInterface::Note(const QString& line)
+{
+    if (debugSink_ && !line.isEmpty())
+        debugSink_(line);
+}
+
+bool TCanInterface::PluginAvailable(const QString& plugin)
+{
+    bool available = false;
+    RunOnCanDriver([&] { available = QCanBus::instance()->plugins().contains(plugin); });
+    return available;
+}
+
+bool TCanInterface::InterfaceExists(const QString& plugin, const QString& name)
+{
+    if (plugin == QLatin1String(VirtualCanPlugin) && name.startsWith(QLatin1String("tcp:")))
+        return IsLoopbackVirtualBusUrl(name);
+    bool exists = false;
+    RunOnCanDriver([&] {
+        if (!QCanBus::instance()->plugins().contains(plugin))
+            return;
+        const QList<QCanBusDeviceInfo> devices = QCanBus::instance()->availableDevices(plugin);
+        exists = std::any_of(devices.begin(), devices.end(),
+                             [&](const QCanBusDeviceInfo& info) { return info.name() == name; });
+    });
+    return exists;
+}
+
+TCanStatus TCanInterface::ResetInterface()
+{
+    Close();
+    std::lock_guard<std::mutex> lock(mutex_);
+    overrun_ = false;
+    woken_ = false;
+    return TCanStatus::Ok;
+}
+
+TCanStatus TCanInterface::Configure(const TCanConfig& config)
+{
+    if (!PluginAvailable(config.plugin)) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        lastError_ = QStringLiteral("the plug-in \"%1\" is not installed").arg(config.plugin);
+        return TCanStatus::NoDevice;
+    }
+    if (!InterfaceExists(config.plugin, config.interfaceName)) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        lastError_ = QStringLiteral("no interface \"%1\" on \"%2\"").arg(config.interfaceName, config.plugin);
+        return TCanStatus::NoDevice;
+    }
+    std::lock_guard<std::mutex> lock(mutex_);
+    config_ = config;
+    capacity_ = static_cast<size_t>(std::max(1, config.queueLength));
+    return TCanStatus::Ok;
+}
+
+TCanStatus TCanInterface::Open()
+{
+    Close();
+    if (!host_) {
+        host_ = new QObject;
+        host_->moveToThread(CanDriverThread());
+    }
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        connected_ = false;
+        connectFailed_ = false;
+        lastError_.clear();
+    }
+
+    TCanStatus status = TCanStatus::Ok;
+    QString note;
+    const bool ran = RunOnCanDriver([&] {
+        QString error;
+        device_ = QCanBus::instance()->createDevice(config_.plugin, config_.interfaceName, &error);
+        if (!device_) {
+            std::lock_guard<std::mutex> lock(mutex_);
+            lastError_ = error;
+            status = TCanStatus::NoDevice;
+            return;
+        }
+        QObject::connect(device_, &QCanBusDevice::framesReceived, host_, [this] { OnFramesReceived(); });
+        QObject::connect(device_, &QCanBusDevice::stateChanged, host_,
+                         [this](QCanBusDevice::CanBusDeviceState state) { OnStateChanged(state); });
+        QObject::connect(device_, &QCanBusDevice::errorOccurred, host_, [this](QCanBusDevice::CanBusError error) {
+            if (error != QCanBusDevice::ConnectionError)
+                return;
+            std::lock_guard<std::mutex> lock(mutex_);
+            lastError_ = device_->errorString();
+            if (!connected_)
+                connectFailed_ = true;
+            changed_.notify_all();
+        });
+        QObject::connect(device_, &QCanBusDevice::framesWritten, host_,
+                         [this](qint64 count) { OnFramesWritten(count); });
+        if (config_.plugin == QLatin1String(SocketCanPlugin))
+            device_->setConfigurationParameter(QCanBusDevice::ErrorFilterKey,
+                                               QVariant::fromValue(QCanBusFrame::FrameErrors(QCanBusFrame::ControllerError)));
+        note = ApplyBitRate();
+        if (!device_->connectDevice()) {
+            std::lock_guard<std::mutex> lock(mutex_);
+            lastError_ = device_->errorString();
+            status = TCanStatus::Failed;
+            return;
+        }
+        if (device_->state() == QCanBusDevice::ConnectedState) {
+            std::lock_guard<std::mutex> lock(mutex_);
+            connected_ = true;
+        }
+        SendFramesAtOnce();
+    });
+    Note(note);
+    if (!ran)
+        return TCanStatus::Closed;
+    if (status == TCanStatus::Ok) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        changed_.wait_for(lock, ConnectTimeout, [this] { return connected_ || connectFailed_; });
+        if (connected_) {
+            open_ = true;
+            started_ = true;
+            overrun_ = false;
+            woken_ = false;
+            backlog_ = false;
+            pendingWrites_ = 0;
+            queue_.clear();
+            timeZero_ = CanClockNow();
+            return TCanStatus::Ok;
+        }
+        status = TCanStatus::Failed;
+        if (lastError_.isEmpty())
+            lastError_ = QStringLiteral("the interface did not connect");
+    }
+    RunOnCanDriver([this] { DeleteDevice(); });
+    return status;
+}
+
+QString TCanInterface::ApplyBitRate()
+{
+    const QString name = config_.interfaceName;
+    const int bitRate = config_.bitRate;
+    if (config_.plugin == QLatin1String(SocketCanPlugin)) {
+        const QString refusal = SetSocketCanBitRate(name, bitRate);
+        if (refusal.isEmpty())
+            return QString();
+        return QStringLiteral("%1: bit rate %2 not set (%3); the interface runs as configured")
+            .arg(name)
+            .arg(bitRate)
+            .arg(refusal);
+    }
+    if (device_->configurationKeys().contains(QCanBusDevice::BitRateKey) ||
+        config_.plugin == QLatin1String(PeakCanPlugin)) {
+        device_->setConfigurationParameter(QCanBusDevice::BitRateKey, bitRate);
+        return QString();
+    }
+    return QStringLiteral("%1: a %2 bus has no bit rate to set; %3 bit/s used as configured")
+        .arg(name, config_.plugin)
+        .arg(bitRate);
+}
+
+void TCanInterface::SendFramesAtOnce()
+{
+    // The virtual bus carries each frame as a small TCP segment: without this a
+    // frame written soon after another can wait for the previous one's
+    // acknowledgement (tens of milliseconds).
+    if (device_ && config_.plugin == QLatin1String(VirtualCanPlugin))
+        for (QAbstractSocket* socket : device_->findChildren<QAbstractSocket*>())
+            socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+}
+
+void TCanInterface::DeleteDevice()
+{
+    if (!device_)
+        return;
+    QObject::disconnect(device_, nullptr, host_, nullptr);
+    if (device_->state() != QCanBusDevice::UnconnectedState)
+        device_->disconnectDevice();
+    delete device_;
+    device_ = nullptr;
+}
+
+TCanStatus TCanInterface::Close()
+{
+    if (host_)
+        RunOnCanDriver([this] { DeleteDevice(); });
+    std::lock_guard<std::mutex> lock(mutex_);
+    const bool wasOpen = open_;
+    open_ = false;
+    connected_ = false;
+    started_ = false;
+    queue_.clear();
+    backlog_ = false;
+    pendingWrites_ = 0;
+    changed_.notify_all();
+    return wasOpen ? TCanStatus::Ok : TCanStatus::Closed;
+}
+
+bool TCanInterface::IsOpen() const
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return open_;
+}
+
+TCanStatus TCanInterface::Reset()
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!open_)
+        return TCanStatus::Closed;
+    started_ = false;
+    overrun_ = false;
+    queue_.clear();
+    pendingWrites_ = 0;
+    changed_.notify_all();
+    return TCanStatus::Ok;
+}
+
+TCanStatus TCanInterface::Start()
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!open_)
+        return TCanStatus::Closed;
+    started_ = true;
+    return TCanStatus::Ok;
+}
+
+TCanStatus TCanInterface::Stop()
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!open_)
+        return TCanStatus::Closed;
+    started_ = false;
+    queue_.clear();
+    changed_.notify_all();
+    return TCanStatus::Ok;
+}
+
+TCanStatus TCanInterface::Wait(unsigned what, int ms, unsigned* found)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(0, ms));
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+        unsigned state = 0;
+        if ((what & CanFramesAvailable) && (!queue_.empty() || overrun_))
+            state |= CanFramesAvailable;
+        if ((what & CanWriteDone) && open_ && pendingWrites_ == 0)
+            state |= CanWriteDone;
+        if (found)
+            *found = state;
+        if (state)
+            return TCanStatus::Ok;
+        if (!open_)
+            return TCanStatus::Closed;
+        if (woken_) {
+            woken_ = false;
+            return TCanStatus::Timeout;
+        }
+        if (changed_.wait_until(lock, deadline) == std::cv_status::timeout &&
+            std::chrono::steady_clock::now() >= deadline) {
+            // One last look: something may have come with the deadline.
+            unsigned last = 0;
+            if ((what & CanFramesAvailable) && (!queue_.empty() || overrun_))
+                last |= CanFramesAvailable;
+            if ((what & CanWriteDone) && open_ && pendingWrites_ == 0)
+                last |= CanWriteDone;
+            if (found)
+                *found = last;
+            if (last)
+                return TCanStatus::Ok;
+            return open_ ? TCanStatus::Timeout : TCanStatus::Closed;
+        }
+    }
+}
+
+void TCanInterface::Wake()
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    woken_ = true;
+    changed_.notify_all();
+}
+
+TCanStatus TCanInterface::Read(CanRxFrame* frames, int capacity, int* count)
+{
+    *count = 0;
+    bool refill = false;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (overrun_) {
+            overrun_ = false;
+            queue_.clear();
+            return TCanStatus::Overrun;
+        }
+        if (!open_ && queue_.empty())
+            return TCanStatus::Closed;
+        const int n = std::min<int>(capacity, static_cast<int>(queue_.size()));
+        std::copy_n(queue_.begin(), n, frames);
+        queue_.erase(queue_.begin(), queue_.begin() + n);
+        *count = n;
+        refill = backlog_ && n > 0;
+    }
+    if (refill && host_)
+        QMetaObject::invokeMethod(host_, [this] { OnFramesReceived(); }, Qt::QueuedConnection);
+    return TCanStatus::Ok;
+}
+
+TCanStatus TCanInterface::Write(const CanTxFrame& frame)
+{
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (!open_)
+            return TCanStatus::Closed;
+        if (!started_) {
+            lastError_ = QStringLiteral("the interface is stopped");
+            return TCanStatus::Failed;
+        }
+    }
+    const int length = std::min<int>(frame.DataLength, 8);
+    QCanBusFrame busFrame(frame.ArbitrationId,
+                          QByteArray(reinterpret_cast<const char*>(frame.Data), frame.IsRemote ? 0 : length));
+    if (frame.IsRemote)
+        busFrame.setFrameType(QCanBusFrame::RemoteRequestFrame);
+    busFrame.setExtendedFrameFormat(frame.ArbitrationId > 0x7FF);
+
+    bool written = false;
+    const bool ran = RunOnCanDriver([&] {
+        if (!device_)
+            return;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            ++pendingWrites_;
+        }
+        // The device may report the frame written before it returns.
+        written = device_->writeFrame(busFrame);
+        if (!written) {
+            std::lock_guard<std::mutex> lock(mutex_);
+            pendingWrites_ = std::max<int64_t>(0, pendingWrites_ - 1);
+            lastError_ = device_->errorString();
+        }
+    });
+    if (!ran)
+        return TCanStatus::Closed;
+    if (!written) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return open_ ? TCanStatus::Failed : TCanStatus::Closed;
+    }
+    return TCanStatus::Ok;
+}
+
+uint64_t TCanInterface::Time() const
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return CanClockNow() - timeZero_;
+}
+
+void TCanInterface::SetTime(uint64_t time)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    timeZero_ = CanClockNow() - time;
+}
+
+QString TCanInterface::LastError() const
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return lastError_;
+}
+
+QString TCanInterface::StatusText(TCanStatus status) const
+{
+    if (status == TCanStatus::Failed || status == TCanStatus::NoDevice)
+        return CanStatusText(status, LastError());
+    return CanStatusText(status);
+}
+
+void TCanInterface::OnFramesReceived()
+{
+    if (!device_)
+        return;
+    std::lock_guard<std::mutex> lock(mutex_);
+    while (device_->framesAvailable() > 0 && queue_.size() < capacity_) {
+        const QCanBusFrame frame = device_->readFrame();
+        if (IsOverflowReport(frame)) {
+            overrun_ = true;
+            continue;
+        }
+        const bool remote = frame.frameType() == QCanBusFrame::RemoteRequestFrame;
+        if (!started_ || !frame.isValid() || (frame.frameType() != QCanBusFrame::DataFrame && !remote))
+            continue;
+        CanRxFrame record;
+        record.Timestamp = CanClockNow() - timeZero_;
+        record.ArbitrationId = frame.frameId();
+        record.FrameType = remote ? CanRemoteFrameType : CanDataFrameType;
+        const QByteArray payload = frame.payload();
+        record.DataLength = static_cast<uint8_t>(std::min<qsizetype>(payload.size(), 8));
+        std::copy_n(payload.constData(), record.DataLength, reinterpret_cast<char*>(record.Data));
+        queue_.push_back(record);
+    }
+    backlog_ = device_->framesAvailable() > 0;
+    changed_.notify_all();
+}
+
+void TCanInterface::OnStateChanged(int state)
+{
+    if (state == QCanBusDevice::ConnectedState)
+        SendFramesAtOnce();
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (state == QCanBusDevice::ConnectedState) {
+        connected_ = true;
+    } else if (state == QCanBusDevice::UnconnectedState) {
+        if (!connected_)
+            connectFailed_ = true;
+        // The bus went away under an open interface.
+        if (open_ && lastError_.isEmpty())
+            lastError_ = device_ ? device_->errorString() : QString();
+        open_ = false;
+        connected_ = false;
+        started_ = false;
+    }
+    changed_.notify_all();
+}
+
+void TCanInterface::OnFramesWritten(qint64 count)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    pendingWrites_ = std::max<int64_t>(0, pendingWrites_ - count);
+    changed_.notify_all();
+}
+
+} // namespace vexa

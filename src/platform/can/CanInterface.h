@@ -1,0 +1,118 @@
+#pragma once
+// TCanInterface: one connection to a CAN bus through a Qt Serial Bus plug-in
+// (SocketCAN adapters and vcan, PEAK adapters, Qt's virtual bus over TCP on
+// this machine). Every operation may be called from any thread; the device
+// itself lives on the process's CAN driver thread, which takes frames in as
+// they arrive, stamps them on the layer's clock and keeps them in a receive
+// queue of the configured length (frames beyond it wait in the device until a
+// read makes room).
+
+#include "platform/can/CanConfig.h"
+#include "platform/can/CanFrames.h"
+#include "platform/can/CanStatus.h"
+
+#include <QString>
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <mutex>
+
+class QCanBusDevice;
+class QObject;
+
+namespace vexa {
+
+// What Wait() waits for, and what it found.
+enum TCanWaitState : unsigned {
+    CanFramesAvailable = 1,  // frames can be read
+    CanWriteDone = 2,        // every frame written has gone out
+};
+
+class TCanInterface {
+public:
+    TCanInterface();
+    ~TCanInterface();
+    TCanInterface(const TCanInterface&) = delete;
+    TCanInterface& operator=(const TCanInterface&) = delete;
+
+    // Lines for the program's debug log (for example a bit rate that could not
+    // be set); called on the caller's thread.
+    void SetDebugSink(std::function<void(const QString&)> sink);
+
+    // Whether the plug-in is installed, and whether it offers the interface.
+    static bool PluginAvailable(const QString& plugin);
+    static bool InterfaceExists(const QString& plugin, const QString& name);
+
+    // Closes whatever is open on this object and forgets queued frames.
+    TCanStatus ResetInterface();
+    // Checks that the plug-in and the interface exist and keeps the settings
+    // for Open(). NoDevice when either is missing.
+    TCanStatus Configure(const TCanConfig& config);
+    // Opens the configured interface (setting its bit rate where allowed),
+    // starts it and sets its time to 0.
+    TCanStatus Open();
+    TCanStatus Close();
+    bool IsOpen() const;
+
+    // On the open interface: Reset stops it and forgets queued frames and a
+    // receive overrun; Start and Stop switch receiving and sending on and off.
+    TCanStatus Reset();
+    TCanStatus Start();
+    TCanStatus Stop();
+
+    // Waits at most `ms` until one of `what` holds (the states found in
+    // `*found`), the interface is closed (Closed) or Wake() is called
+    // (Timeout, nothing found).
+    TCanStatus Wait(unsigned what, int ms, unsigned* found);
+    // Makes the current or the next Wait() return at once.
+    void Wake();
+    // Takes up to `capacity` frames in the order received. Ok with *count 0
+    // when none are queued; Overrun (and no frames) after frames were lost.
+    TCanStatus Read(CanRxFrame* frames, int capacity, int* count);
+    TCanStatus Write(const CanTxFrame& frame);
+
+    // The interface's time in 100 ns units, on the clock of the frame stamps.
+    uint64_t Time() const;
+    void SetTime(uint64_t time);
+
+    // The device's explanation of the latest failure.
+    QString LastError() const;
+    // CanStatusText with LastError() for Failed and NoDevice.
+    QString StatusText(TCanStatus status) const;
+    const TCanConfig& Config() const { return config_; }
+
+private:
+    void OnFramesReceived();
+    void OnStateChanged(int state);
+    void OnFramesWritten(qint64 count);
+    void DeleteDevice();
+    void SendFramesAtOnce();
+    QString ApplyBitRate();
+    void Note(const QString& line);
+
+    TCanConfig config_;
+    std::function<void(const QString&)> debugSink_;
+
+    // Owned by the driver thread: the device and the object that receives its signals.
+    QObject* host_ = nullptr;
+    QCanBusDevice* device_ = nullptr;
+
+    mutable std::mutex mutex_;
+    std::condition_variable changed_;
+    std::deque<CanRxFrame> queue_;
+    size_t capacity_ = 200;
+    bool open_ = false;
+    bool connected_ = false;
+    bool connectFailed_ = false;
+    bool started_ = false;
+    bool overrun_ = false;
+    bool woken_ = false;
+    bool backlog_ = false;
+    int64_t pendingWrites_ = 0;
+    uint64_t timeZero_ = 0;
+    QString lastError_;
+};
+
+} // namespace vexa

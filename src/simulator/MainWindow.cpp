@@ -1,0 +1,203 @@
+#include "simulator/MainWindow.h"
+
+#include "desktop/FormHelpers.h"
+#include "desktop/SettingsStore.h"
+#include "desktop/TextShortening.h"
+#include "model/UserInteraction.h"
+#include "simulator/CanBinding.h"
+#include "simulator/CanStart.h"
+#include "simulator/DebugLog.h"
+#include "simulator/SimStatusBar.h"
+#include "simulator/SimWindowPlacement.h"
+#include "simulator/ThreadCAN.h"
+
+#include <QCloseEvent>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+namespace vexa::sim {
+
+TMainWindow::TMainWindow(QWidget* parent) : QMainWindow(parent)
+{
+    setObjectName(QStringLiteral("MainWindow"));
+    title_ = QString::fromLatin1(SimulatorTitle);
+    setWindowTitle(title_);
+    setAcceptDrops(true);
+
+    // The module panels' scroll box above the status bar.
+    auto* central = new QWidget(this);
+    auto* layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    scrollBox_ = new QScrollArea(central);
+    scrollBox_->setObjectName(QStringLiteral("ScrollBox"));
+    scrollBox_->setFrameShape(QFrame::NoFrame);
+    scrollBox_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scrollBox_->setWidgetResizable(true);
+    scrollBox_->verticalScrollBar()->setSingleStep(16);
+    statusBar_ = new TSimStatusBar(central);
+    statusBar_->SetHintSource([this](int panel) { return HintOf(panel); });
+    connect(statusBar_, &TSimStatusBar::LightClicked, this, &TMainWindow::CanLightClick);
+    layout->addWidget(scrollBox_, 1);
+    layout->addWidget(statusBar_, 0);
+    setCentralWidget(central);
+
+    SetupForm(this);
+    statusBar_->setFont(MessageFont());
+
+    ShowCanTraffic(0);
+
+    canThread_ = std::make_unique<TThreadCAN>(CanBus());
+    connect(canThread_.get(), &TThreadCAN::CanTraffic, this, &TMainWindow::OnCanTraffic, Qt::QueuedConnection);
+    connect(canThread_.get(), &TThreadCAN::CanStatus, this, &TMainWindow::OnCanStatus, Qt::QueuedConnection);
+    connect(canThread_.get(), &TThreadCAN::PollRequest, this, &TMainWindow::OnPollRequest, Qt::QueuedConnection);
+
+    StartCan();
+}
+
+TMainWindow::~TMainWindow()
+{
+    // The thread ends before anything it could reach goes.
+    if (canThread_) {
+        canThread_->Terminate();
+        canThread_->Resume();
+        canThread_->wait();
+    }
+    WriteSettings();
+}
+
+void TMainWindow::StartCan()
+{
+    CanBus().SetDebugSink([](const QString& line) { WriteDebugLine(line); });
+    const TCanStartResult result = StartCanInterface();
+    if (!result.active)
+        CanActive = false;
+    SetCanState(result.state, result.text);
+    if (!result.message.isEmpty())
+        CurrentUserInteraction().ShowMessageBox(QString(result.message).replace(QLatin1Char('\r'), QLatin1Char('\n')).toStdString(),
+                                                mkError, mbOK, result.helpContext, 2);
+}
+
+void TMainWindow::SetCanState(int state, const QString& text)
+{
+    canState_ = state;
+    ShowCanStatus(text);
+    statusBar_->ClearHint();
+    statusBar_->SetCanState(state);
+    statusBar_->repaint();
+}
+
+void TMainWindow::ShowCanStatus(const QString& text)
+{
+    const QString panelText = CanInterfaceName + QStringLiteral(": ") + text;
+    statusBar_->SetPanelText(CanPanel, panelText);
+    statusBar_->SetPanelWidth(CanPanel, CanPanelWidth(statusBar_->fontMetrics().horizontalAdvance(panelText)));
+    FitHintPanel();
+}
+
+void TMainWindow::ShowCanTraffic(int level)
+{
+    if (level == trafficLevel_ && level == statusBar_->TrafficLevel())
+        return;
+    trafficLevel_ = level;
+    statusBar_->SetTrafficLevel(level);
+    statusBar_->repaint();
+}
+
+void TMainWindow::ShowApplicationText(const QString& text)
+{
+    statusBar_->SetPanelText(ApplicationPanel, FitTextToWidth(text, statusBar_->fontMetrics(), ApplicationTextWidth));
+}
+
+void TMainWindow::FitHintPanel()
+{
+    statusBar_->SetPanelWidth(HintPanel, HintPanelWidth(width(), statusBar_->PanelWidth(CanPanel)));
+}
+
+QString TMainWindow::HintOf(int panel) const
+{
+    switch (panel) {
+    case ApplicationPanel:
+        // No application is open yet.
+        return ApplicationHint(true, false);
+    case TrafficPanel:
+        return TrafficHint(trafficLevel_);
+    case LightPanel:
+    case CanPanel:
+        return statusBar_->PanelText(panel);
+    default:
+        return QString();
+    }
+}
+
+void TMainWindow::StartCanThread() { canThread_->StartRun(); }
+
+void TMainWindow::CanLightClick()
+{
+    const TCanLightResult result = ClickCanLight(canState_, [this] {
+        // The thread of a closed interface ends (or has ended); a new run follows.
+        canThread_->Terminate();
+        canThread_->Resume();
+        canThread_->wait();
+    });
+    SetCanState(result.state, result.text);
+    if (result.state == CanRunning && !canThread_->isRunning()) {
+        CanActive = true;
+        canThread_->StartRun();
+    }
+}
+
+void TMainWindow::OnCanTraffic(int level, int run)
+{
+    if (run == canThread_->Run())
+        ShowCanTraffic(level);
+}
+
+void TMainWindow::OnCanStatus(const QString& text, int run)
+{
+    if (run == canThread_->Run())
+        ShowCanStatus(text);
+}
+
+void TMainWindow::OnPollRequest(int run)
+{
+    if (run != canThread_->Run())
+        return;
+    // The spreadsheet inputs are read here once the spreadsheet link exists.
+    ++pollRequests_;
+    canThread_->PollDone();
+}
+
+void TMainWindow::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    FitHintPanel();
+}
+
+void TMainWindow::closeEvent(QCloseEvent* event)
+{
+    WriteDebugLine(QStringLiteral("CANthread: ") +
+                   QStringLiteral("%1").arg(reinterpret_cast<quintptr>(canThread_.get()) & 0xFFFFFFFFu, 8, 16,
+                                            QLatin1Char('0')).toUpper());
+    if (canThread_) {
+        WriteDebugLine(QStringLiteral("CANthread suspended: ") + BoolToText(canThread_->Paused()));
+        WriteDebugLine(QStringLiteral("CANthread premature terminating: ") +
+                       BoolToText(canThread_->TerminateRequested()));
+    }
+    event->accept();
+}
+
+void TMainWindow::WriteSettings()
+{
+    TSimWindowPlacement placement;
+    const QRect normal = normalGeometry().isValid() ? normalGeometry() : geometry();
+    placement.windowState = isMinimized() ? 1 : isMaximized() ? 2 : 0;
+    placement.top = normal.top();
+    placement.left = normal.left();
+    placement.height = normal.height();
+    placement.width = normal.width();
+    WriteSimWindowPlacement(SettingsStore(), placement);
+}
+
+} // namespace vexa::sim

@@ -1,0 +1,144 @@
+#include "simulator/ProgramBody.h"
+
+#include "desktop/QtUserInteraction.h"
+#include "desktop/SettingsStore.h"
+#include "desktop/VersionInfo.h"
+#include "model/Exceptions.h"
+#include "model/TempPaths.h"
+#include "model/UserInteraction.h"
+#include "model/Version.h"
+#include "simulator/CanBinding.h"
+#include "simulator/DebugLog.h"
+#include "simulator/MainWindow.h"
+#include "simulator/SimWindowPlacement.h"
+#include "simulator/SingleInstance.h"
+#include "simulator/ThreadCAN.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QScreen>
+#include <QTimer>
+
+#include <utility>
+
+namespace vexa::sim {
+
+bool CanThreadReleaseLate(qint64 elapsedMs) { return elapsedMs > LateThreadMs; }
+
+TSimProgram::TSimProgram(QStringList arguments) : arguments_(std::move(arguments)) {}
+
+TSimProgram::~TSimProgram()
+{
+    if (mainWindow_)
+        Finish();
+}
+
+bool TSimProgram::Start()
+{
+    CanActive = true;
+    ending_ = false;
+    QCoreApplication::setApplicationName(QString::fromLatin1(SimulatorApplicationName));
+    QGuiApplication::setApplicationDisplayName(QString::fromLatin1(SimulatorTitle));
+
+    QString folder;
+    try {
+        folder = QString::fromStdString(PrivateTempFolder());
+    } catch (const EVEXAExcept& failure) {
+        CurrentUserInteraction().ShowMessageBox(failure.Message(), mkError, mbOK, failure.HelpContext(), 2);
+        return false;
+    }
+
+    instance_ = std::make_unique<TSingleInstance>();
+    if (!instance_->TryLock(folder)) {
+        CanActive = false;
+        CurrentUserInteraction().ShowMessageBox(MultipleInstancesMessage, mkError, mbOK, 0, 2);
+        return false;
+    }
+
+    {
+        const TVersionInfo versionInfo;
+        ProgramVersion = versionInfo.ProgramVersionFromFile();
+        ProgramBuild = versionInfo.ProgramBuildFromFile();
+    }
+
+    SetSettingsProgram(QString::fromLatin1(SimulatorSettingsProgram));
+    ReadCanSettings(SettingsStore());
+
+    OpenDebugLog(folder);
+    for (const QString& line :
+         DebugLogStartLines(QString::fromStdString(ProgramVersion.GetText()), ProgramBuild,
+                            QDateTime::currentDateTime(), SystemDescription(), CanDriverDescription(CanPluginName)))
+        WriteDebugText(line);
+
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QSize screenSize = screen ? screen->size() : QSize(1024, 768);
+    const TSimWindowPlacement placement =
+        ReadSimWindowPlacement(SettingsStore(), screenSize.width(), screenSize.height());
+
+    WriteDebugLine(QStringLiteral("MainWin Creating"));
+    mainWindow_ = std::make_unique<TMainWindow>();
+    WriteDebugLine(QStringLiteral("MainWin Done"));
+
+    mainWindow_->setGeometry(placement.left, placement.top, placement.width, placement.height);
+    if (placement.windowState == 2)
+        mainWindow_->showMaximized();
+    else if (placement.windowState == 1)
+        mainWindow_->showMinimized();
+    else
+        mainWindow_->show();
+
+    ReleaseCanThread();
+    return true;
+}
+
+void TSimProgram::ReleaseCanThread()
+{
+    if (!CanActive) {
+        WriteDebugLine(QStringLiteral("CANthread NOT resumed"));
+        return;
+    }
+    QElapsedTimer release;
+    release.start();
+    WriteDebugLine(QStringLiteral("CANthread Resuming"));
+    mainWindow_->StartCanThread();
+    WriteDebugLine(QStringLiteral("CANthread Done"));
+    if (CanThreadReleaseLate(release.elapsed())) {
+        mainWindow_->CanThread()->Terminate();
+        CurrentUserInteraction().ShowMessageBox(LateThreadWarning, mkWarning, mbOK, 0, 2);
+        ending_ = true;
+    }
+}
+
+int TSimProgram::RunEventLoop()
+{
+    WriteDebugLine(QStringLiteral("Application Run"));
+    WriteDebugText(QStringLiteral("----"));
+    if (ending_)
+        QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+    const int result = QApplication::exec();
+    WriteDebugLine(QStringLiteral("Application Ending"));
+    return result;
+}
+
+void TSimProgram::Finish()
+{
+    mainWindow_.reset();
+    CanBus().Close();
+    CloseSettingsStore();
+    CloseDebugLog();
+    instance_.reset();
+}
+
+int RunSimulator(const QStringList& arguments)
+{
+    InstallQtUserInteraction();
+    TSimProgram program(arguments);
+    if (!program.Start())
+        return 1;
+    const int result = program.RunEventLoop();
+    program.Finish();
+    return result;
+}
+
+} // namespace vexa::sim

@@ -1,0 +1,57 @@
+#pragma once
+// The simulator's program body, in this order: one simulator per user (a
+// second start says so and ends), the debug log with its start lines, the
+// program version, the settings store and the window's stored placement, the
+// main window (which starts the CAN interface), the receive thread released
+// once the window is ready (a release that takes over 2000 ms ends the program
+// after a warning), the event loop; afterwards the window is destroyed (ending
+// the thread, writing its settings) and the log closed.
+
+#include <QStringList>
+
+#include <memory>
+
+namespace vexa::sim {
+
+class TMainWindow;
+class TSingleInstance;
+
+inline constexpr const char* SimulatorApplicationName = "VEXAsim";
+inline constexpr const char* SimulatorSettingsProgram = "VEXAsimulate";
+inline constexpr const char* LateThreadWarning =
+    "CAN message handling initialization was late in completing. This usually causes problems. Please restart.";
+inline constexpr qint64 LateThreadMs = 2000;
+
+// Whether a release of the receive thread that took `elapsedMs` is late.
+bool CanThreadReleaseLate(qint64 elapsedMs);
+
+class TSimProgram {
+public:
+    explicit TSimProgram(QStringList arguments);
+    ~TSimProgram();
+    TSimProgram(const TSimProgram&) = delete;
+    TSimProgram& operator=(const TSimProgram&) = delete;
+
+    // Everything before the event loop; false when the program ends at once
+    // (another simulator runs).
+    bool Start();
+    int RunEventLoop();
+    void Finish();
+
+    TMainWindow* MainWindow() const { return mainWindow_.get(); }
+    // True when the program is to end as soon as the loop starts.
+    bool Ending() const { return ending_; }
+
+private:
+    void ReleaseCanThread();
+
+    QStringList arguments_;
+    std::unique_ptr<TSingleInstance> instance_;
+    std::unique_ptr<TMainWindow> mainWindow_;
+    bool ending_ = false;
+};
+
+// The program over the process's command line (without the program's name).
+int RunSimulator(const QStringList& arguments);
+
+} // namespace vexa::sim

@@ -1,0 +1,15 @@
+#include "simulator/SingleInstance.h"
+
+#include <QDir>
+
+namespace vexa::sim {
+
+bool TSingleInstance::TryLock(const QString& folder)
+{
+    lock_ = std::make_unique<QLockFile>(QDir(folder).filePath(QString::fromLatin1(InstanceLockFileName)));
+    // A lock is never stale by age, only when the process that took it has gone.
+    lock_->setStaleLockTime(0);
+    return lock_->tryLock(0);
+}
+
+} // namespace vexa::sim

@@ -1,0 +1,27 @@
+#pragma once
+// One simulator per user: a lock file in the private folder, held while the
+// program runs. The lock of a simulator that crashed is taken over.
+
+#include <QLockFile>
+#include <QString>
+
+#include <memory>
+
+namespace vexa::sim {
+
+inline constexpr const char* InstanceLockFileName = "VEXAsim.lock";
+inline constexpr const char* MultipleInstancesMessage =
+    "You have multiple instances of VEXAsimulate running. Use the Task Manager to remove any running instance of "
+    "VEXAsimulate.";
+
+class TSingleInstance {
+public:
+    // Takes the lock in `folder`; false when another simulator holds it.
+    bool TryLock(const QString& folder);
+    bool Locked() const { return lock_ && lock_->isLocked(); }
+
+private:
+    std::unique_ptr<QLockFile> lock_;
+};
+
+} // namespace vexa::sim

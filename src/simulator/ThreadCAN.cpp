@@ -1,0 +1,197 @@
+#include "simulator/ThreadCAN.h"
+
+#include "simulator/CanBinding.h"
+#include "simulator/DebugLog.h"
+#include "simulator/KeepAlive.h"
+
+#include <array>
+#include <exception>
+#include <limits>
+
+namespace vexa::sim {
+
+namespace {
+
+thread_local const CanRxFrame* currentFrame = nullptr;
+
+// Sets the current frame for the length of its routing.
+class CurrentFrameScope {
+public:
+    explicit CurrentFrameScope(const CanRxFrame& frame) { currentFrame = &frame; }
+    ~CurrentFrameScope() { currentFrame = nullptr; }
+};
+
+} // namespace
+
+TThreadCAN::TThreadCAN(TCanInterface& can, QObject* parent) : QThread(parent), can_(can) {}
+
+TThreadCAN::~TThreadCAN()
+{
+    Terminate();
+    Resume();
+    wait();
+}
+
+void TThreadCAN::SetRouting(std::function<void(const CanRxFrame&)> routing) { routing_ = std::move(routing); }
+
+const CanRxFrame* TThreadCAN::CurrentFrame() { return currentFrame; }
+
+void TThreadCAN::StartRun()
+{
+    if (isRunning())
+        return;
+    terminate_.store(false);
+    pollOutstanding_.store(false);
+    lastFrameWasNetworkCommand_ = false;
+    // The first level of a run is always reported: the window may still show
+    // the -1 of the run before.
+    lastTraffic_ = std::numeric_limits<int>::min();
+    {
+        std::lock_guard<std::mutex> lock(pauseMutex_);
+        pauseRequested_ = false;
+        paused_ = false;
+    }
+    ++run_;
+    start(QThread::TimeCriticalPriority);
+}
+
+void TThreadCAN::Terminate()
+{
+    terminate_.store(true);
+    {
+        std::lock_guard<std::mutex> lock(pauseMutex_);
+        pauseChanged_.notify_all();
+    }
+    can_.Wake();
+}
+
+void TThreadCAN::Pause()
+{
+    std::unique_lock<std::mutex> lock(pauseMutex_);
+    pauseRequested_ = true;
+    lock.unlock();
+    can_.Wake();
+    lock.lock();
+    // Only the current pass is waited for; a thread that has ended or never
+    // ran is paused already.
+    while (!paused_ && isRunning())
+        pauseChanged_.wait_for(lock, std::chrono::milliseconds(10));
+}
+
+void TThreadCAN::Resume()
+{
+    std::lock_guard<std::mutex> lock(pauseMutex_);
+    pauseRequested_ = false;
+    pauseChanged_.notify_all();
+}
+
+bool TThreadCAN::Paused() const
+{
+    std::lock_guard<std::mutex> lock(pauseMutex_);
+    return paused_ || (pauseRequested_ && !isRunning());
+}
+
+void TThreadCAN::HonourPause()
+{
+    std::unique_lock<std::mutex> lock(pauseMutex_);
+    if (!pauseRequested_)
+        return;
+    paused_ = true;
+    pauseChanged_.notify_all();
+    pauseChanged_.wait(lock, [this] { return !pauseRequested_ || terminate_.load(); });
+    paused_ = false;
+}
+
+void TThreadCAN::ReportTraffic(int frames)
+{
+    // The window repaints only on a change; unchanged levels are not sent.
+    if (frames == lastTraffic_)
+        return;
+    lastTraffic_ = frames;
+    emit CanTraffic(frames, run_.load());
+}
+
+void TThreadCAN::DispatchFrame(const CanRxFrame& frame)
+{
+    // The first frame of each run of network commands (identifier 0) asks the
+    // window to poll the spreadsheet inputs, once per master cycle.
+    const bool networkCommand = frame.ArbitrationId == 0;
+    if (networkCommand != lastFrameWasNetworkCommand_) {
+        lastFrameWasNetworkCommand_ = networkCommand;
+        if (networkCommand && !pollOutstanding_.exchange(true))
+            emit PollRequest(run_.load());
+    }
+    if (routing_) {
+        CurrentFrameScope scope(frame);
+        routing_(frame);
+    }
+}
+
+void TThreadCAN::EndAfterException(const QString& message, TCanStatus lastStatus)
+{
+    ReportTraffic(-1);
+    emit CanStatus(can_.StatusText(lastStatus), run_.load());
+    terminate_.store(true);
+    try {
+        WriteDebugLine(QStringLiteral("Closing CAN; Exception: ") + message);
+        lastStatus = can_.Close();
+        WriteDebugLine(QStringLiteral("CAN close: ") + can_.StatusText(lastStatus));
+    } catch (...) {
+    }
+}
+
+void TThreadCAN::run()
+{
+    TCanStatus lastStatus = TCanStatus::Ok;
+    std::array<CanRxFrame, CanReadFrames> buffer;
+    try {
+        bool ending = false;
+        while (!ending && !terminate_.load()) {
+            HonourPause();
+            if (terminate_.load())
+                break;
+            unsigned found = 0;
+            lastStatus = can_.Wait(CanFramesAvailable, CanWaitMs, &found);
+            if (!(found & CanFramesAvailable)) {
+                if (lastStatus == TCanStatus::Closed)
+                    ending = true;
+                ReportTraffic(0);
+                // A wait cut short to pause or end is no silence on the bus.
+                bool asked = terminate_.load();
+                {
+                    std::lock_guard<std::mutex> lock(pauseMutex_);
+                    asked = asked || pauseRequested_;
+                }
+                if (!ending && !asked)
+                    SendKeepAlive(can_);
+                continue;
+            }
+            int count = 0;
+            lastStatus = can_.Read(buffer.data(), CanReadFrames, &count);
+            if (lastStatus == TCanStatus::Ok && !terminate_.load()) {
+                ReportTraffic(count);
+                for (int i = 0; i < count; ++i)
+                    DispatchFrame(buffer[static_cast<size_t>(i)]);
+            } else {
+                ReportTraffic(0);
+                if (lastStatus == TCanStatus::Overrun) {
+                    can_.Reset();
+                    can_.Start();
+                } else if (lastStatus == TCanStatus::Closed) {
+                    ending = true;
+                }
+            }
+        }
+    } catch (const std::exception& failure) {
+        EndAfterException(QString::fromUtf8(failure.what()), lastStatus);
+        return;
+    } catch (...) {
+        EndAfterException(QStringLiteral("unknown exception"), lastStatus);
+        return;
+    }
+    ReportTraffic(-1);
+    emit CanStatus(can_.StatusText(lastStatus), run_.load());
+    terminate_.store(true);
+}
+
+} // namespace vexa::sim

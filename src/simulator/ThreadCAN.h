@@ -1,0 +1,89 @@
+#pragma once
+// TThreadCAN: the simulator's receive thread. Each pass waits at most 100 ms
+// for frames, reads up to 200 and hands each to the frame routing in this
+// thread; a silent pass writes the keep-alive frame. The traffic of each pass
+// (-1 when the thread ends), the end status and the request to poll the
+// spreadsheet inputs reach the window as queued signals: nothing on this path
+// waits for the window. An exception ends the thread, is logged and closes the
+// interface.
+//
+// Pause: Pause() asks the thread to stop between two passes (waking its wait)
+// and returns once it has; Resume() lets it go on. A thread that is not running
+// is paused at once.
+
+#include "platform/can/CanInterface.h"
+
+#include <QString>
+#include <QThread>
+
+#include <atomic>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+
+namespace vexa::sim {
+
+inline constexpr int CanWaitMs = 100;
+inline constexpr int CanReadFrames = 200;
+
+class TThreadCAN : public QThread {
+    Q_OBJECT
+
+public:
+    explicit TThreadCAN(TCanInterface& can, QObject* parent = nullptr);
+    // Ends the thread and waits for it.
+    ~TThreadCAN() override;
+
+    // Where each received frame goes after the poll check (set while the thread
+    // is not running or paused).
+    void SetRouting(std::function<void(const CanRxFrame&)> routing);
+
+    // Starts a new run (time-critical priority); the pause and end requests of
+    // an earlier run are forgotten.
+    void StartRun();
+    // The number of the current run: every signal carries the run it comes from.
+    int Run() const { return run_.load(); }
+
+    // Asks the thread to end after the current pass, waking its wait.
+    void Terminate();
+    bool TerminateRequested() const { return terminate_.load(); }
+
+    void Pause();
+    void Resume();
+    bool Paused() const;
+
+    // The window has handled the poll request: the next one may come.
+    void PollDone() { pollOutstanding_.store(false); }
+
+    // The frame being routed, valid only during its routing (on this thread).
+    static const CanRxFrame* CurrentFrame();
+
+signals:
+    void CanTraffic(int frames, int run);
+    void CanStatus(const QString& text, int run);
+    void PollRequest(int run);
+
+protected:
+    void run() override;
+
+private:
+    void HonourPause();
+    void ReportTraffic(int frames);
+    void DispatchFrame(const CanRxFrame& frame);
+    void EndAfterException(const QString& message, TCanStatus lastStatus);
+
+    TCanInterface& can_;
+    std::function<void(const CanRxFrame&)> routing_;
+    std::atomic<int> run_{0};
+    std::atomic<bool> terminate_{false};
+    std::atomic<bool> pollOutstanding_{false};
+    bool lastFrameWasNetworkCommand_ = false;
+    int lastTraffic_ = 0;
+
+    mutable std::mutex pauseMutex_;
+    std::condition_variable pauseChanged_;
+    bool pauseRequested_ = false;
+    bool paused_ = false;
+};
+
+} // namespace vexa::sim

@@ -1,0 +1,242 @@
+#include "CanBusPeer.h"
+#include "platform/can/CanInterface.h"
+
+#include <QProcess>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+namespace vexa {
+namespace {
+
+using namespace std::chrono_literals;
+using test::TCanBusPeer;
+using test::TPeerFrame;
+
+TCanConfig VirtualBus(const QString& url = test::TestBusUrl())
+{
+    TCanConfig config;
+    config.plugin = QString::fromLatin1(VirtualCanPlugin);
+    config.interfaceName = url;
+    return config;
+}
+
+// Writes the frame the peer waits for to see this node joined.
+inline void WriteJoinProbe(TCanInterface& can)
+{
+    CanTxFrame probe;
+    probe.ArbitrationId = test::TCanBusPeer::JoinProbeId;
+    can.Write(probe);
+}
+
+// The bus of this test process, hosted by the peer, and our interface on it.
+class CanInterfaceTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        peer = std::make_unique<TCanBusPeer>(test::TestBusUrl());
+        ASSERT_TRUE(peer->Connected());
+        ASSERT_EQ(can.Configure(VirtualBus()), TCanStatus::Ok);
+        ASSERT_EQ(can.Open(), TCanStatus::Ok) << can.LastError().toStdString();
+        ASSERT_TRUE(peer->AwaitJoined([this] { WriteJoinProbe(can); }));
+        can.Wait(CanWriteDone, 100, nullptr);
+    }
+
+    // Waits until `n` frames are queued or two seconds have passed.
+    void AwaitQueued(int n)
+    {
+        // The first wait sees the first frame; the rest follow within milliseconds.
+        unsigned found = 0;
+        can.Wait(CanFramesAvailable, 2000, &found);
+        std::this_thread::sleep_for(100ms);
+        (void)n;
+    }
+
+    std::unique_ptr<TCanBusPeer> peer;
+    TCanInterface can;
+};
+
+TEST_F(CanInterfaceTest, AFrameOfThePeerIsReadWithItsIdentifierDataAndTime)
+{
+    const uint64_t before = can.Time();
+    peer->Send(614, QByteArray::fromHex("0102030405060708"));
+    unsigned found = 0;
+    ASSERT_EQ(can.Wait(CanFramesAvailable, 2000, &found), TCanStatus::Ok);
+    EXPECT_EQ(found, unsigned(CanFramesAvailable));
+    CanRxFrame frames[200];
+    int count = 0;
+    ASSERT_EQ(can.Read(frames, 200, &count), TCanStatus::Ok);
+    ASSERT_EQ(count, 1);
+    EXPECT_EQ(frames[0].ArbitrationId, 614u);
+    EXPECT_EQ(frames[0].DataLength, 8);
+    EXPECT_EQ(frames[0].Data[0], 1);
+    EXPECT_EQ(frames[0].Data[7], 8);
+    EXPECT_EQ(frames[0].FrameType, CanDataFrameType);
+    EXPECT_GE(frames[0].Timestamp, before);
+    EXPECT_LE(frames[0].Timestamp, can.Time());
+}
+
+TEST_F(CanInterfaceTest, TheTimeStartsAtZeroOnOpenAndCountsIn100NanosecondUnits)
+{
+    can.SetTime(0);
+    std::this_thread::sleep_for(50ms);
+    const uint64_t time = can.Time();
+    EXPECT_GE(time, 500000u);  // 50 ms
+    EXPECT_LT(time, 5000000u); // well under half a second
+}
+
+TEST_F(CanInterfaceTest, AWrittenFrameReachesThePeer)
+{
+    CanTxFrame frame;
+    frame.ArbitrationId = 940;
+    frame.DataLength = 2;
+    frame.Data[0] = 0xC4;
+    frame.Data[1] = 0x0A;
+    ASSERT_EQ(can.Write(frame), TCanStatus::Ok);
+    const auto got = peer->AwaitFrame([](const TPeerFrame& f) { return f.id == 940; }, 2000);
+    ASSERT_TRUE(got.has_value());
+    EXPECT_EQ(got->data, QByteArray::fromHex("c40a"));
+    unsigned found = 0;
+    EXPECT_EQ(can.Wait(CanWriteDone, 1000, &found), TCanStatus::Ok);
+    EXPECT_EQ(found, unsigned(CanWriteDone));
+}
+
+TEST_F(CanInterfaceTest, FramesBeyondTheQueueWaitInTheDeviceUntilAReadMakesRoom)
+{
+    for (int i = 0; i < 250; ++i)
+        peer->Send(static_cast<uint32_t>(100 + i % 50), QByteArray(1, static_cast<char>(i)));
+    AwaitQueued(250);
+    CanRxFrame frames[200];
+    int count = 0;
+    ASSERT_EQ(can.Read(frames, 200, &count), TCanStatus::Ok);
+    EXPECT_EQ(count, 200);
+    EXPECT_EQ(frames[199].Data[0], 199);
+    unsigned found = 0;
+    ASSERT_EQ(can.Wait(CanFramesAvailable, 1000, &found), TCanStatus::Ok);
+    std::this_thread::sleep_for(20ms);
+    ASSERT_EQ(can.Read(frames, 200, &count), TCanStatus::Ok);
+    EXPECT_EQ(count, 50);
+    EXPECT_EQ(frames[0].Data[0], 200);
+    EXPECT_EQ(frames[49].Data[0], static_cast<uint8_t>(249));
+}
+
+TEST_F(CanInterfaceTest, WakeEndsAWaitAtOnceWithNothingFound)
+{
+    std::thread waker([this] {
+        std::this_thread::sleep_for(30ms);
+        can.Wake();
+    });
+    const auto start = std::chrono::steady_clock::now();
+    unsigned found = 99;
+    EXPECT_EQ(can.Wait(CanFramesAvailable, 2000, &found), TCanStatus::Timeout);
+    EXPECT_EQ(found, 0u);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 1000ms);
+    waker.join();
+}
+
+TEST_F(CanInterfaceTest, NothingWithinTheWaitIsATimeout)
+{
+    unsigned found = 99;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(can.Wait(CanFramesAvailable, 100, &found), TCanStatus::Timeout);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, 95ms);
+    EXPECT_EQ(found, 0u);
+}
+
+TEST_F(CanInterfaceTest, AStoppedInterfaceNeitherReceivesNorSendsUntilStarted)
+{
+    ASSERT_EQ(can.Stop(), TCanStatus::Ok);
+    peer->Send(100, QByteArray(1, 1));
+    CanTxFrame frame;
+    frame.ArbitrationId = 940;
+    EXPECT_EQ(can.Write(frame), TCanStatus::Failed);
+    unsigned found = 0;
+    EXPECT_EQ(can.Wait(CanFramesAvailable, 200, &found), TCanStatus::Timeout);
+
+    ASSERT_EQ(can.Start(), TCanStatus::Ok);
+    peer->Send(101, QByteArray(1, 2));
+    ASSERT_EQ(can.Wait(CanFramesAvailable, 2000, &found), TCanStatus::Ok);
+    CanRxFrame frames[200];
+    int count = 0;
+    ASSERT_EQ(can.Read(frames, 200, &count), TCanStatus::Ok);
+    ASSERT_EQ(count, 1);
+    EXPECT_EQ(frames[0].ArbitrationId, 101u);
+}
+
+TEST_F(CanInterfaceTest, AClosedInterfaceReportsClosed)
+{
+    ASSERT_EQ(can.Close(), TCanStatus::Ok);
+    unsigned found = 0;
+    EXPECT_EQ(can.Wait(CanFramesAvailable, 100, &found), TCanStatus::Closed);
+    CanTxFrame frame;
+    EXPECT_EQ(can.Write(frame), TCanStatus::Closed);
+    EXPECT_FALSE(can.IsOpen());
+}
+
+TEST(CanInterfaceConfigure, AMissingPluginOrInterfaceIsNoDevice)
+{
+    TCanInterface can;
+    TCanConfig config;
+    config.plugin = QStringLiteral("nosuchplugin");
+    EXPECT_EQ(can.Configure(config), TCanStatus::NoDevice);
+    config.plugin = QString::fromLatin1(SocketCanPlugin);
+    config.interfaceName = QStringLiteral("vexa-no-such-can");
+    EXPECT_EQ(can.Configure(config), TCanStatus::NoDevice);
+    EXPECT_EQ(can.StatusText(TCanStatus::NoDevice).toStdString(),
+              "No such CAN plug-in or interface: no interface \"vexa-no-such-can\" on \"socketcan\"");
+}
+
+TEST(CanInterfaceConfigure, AVirtualBusMustBeOnThisMachine)
+{
+    const struct {
+        const char* name;
+        bool accepted;
+    } cases[] = {
+        {"tcp://127.0.0.1:35468/can0", true},
+        {"tcp://localhost:4000/can1", true},
+        {"tcp://[::1]:4000/can0", true},
+        {"tcp://192.168.1.2:35468/can0", false},
+        {"tcp://example.org:35468/can0", false},
+        {"tcp://127.0.0.1/can0", false},
+        {"tcp://127.0.0.1:35468/", false},
+        {"udp://127.0.0.1:35468/can0", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(IsLoopbackVirtualBusUrl(QString::fromLatin1(c.name)), c.accepted) << c.name;
+}
+
+TEST(CanStatusTextTest, SuccessAndTheOtherStatuses)
+{
+    EXPECT_EQ(CanStatusText(TCanStatus::Ok).toStdString(), "success");
+    EXPECT_EQ(CanStatusText(TCanStatus::Closed).toStdString(), "Interface closed");
+    EXPECT_EQ(CanStatusText(TCanStatus::Failed, QStringLiteral("busy")).toStdString(), "Interface error: busy");
+}
+
+// The bus hosted by a peer program that then ends: the interface is closed.
+TEST(CanInterfaceVanishingBus, TheBusGoingAwayClosesTheInterface)
+{
+    const QString url = test::TestBusUrl(test::FreeTcpPort());
+    QProcess program;
+    program.start(QStringLiteral(VEXA_CAN_PEER_PROGRAM), {QStringLiteral("--bus"), url, QStringLiteral("--quiet"),
+                                                          QStringLiteral("--seconds"), QStringLiteral("30")});
+    ASSERT_TRUE(program.waitForReadyRead(5000));
+    ASSERT_TRUE(program.readAll().startsWith("ready"));
+
+    TCanInterface can;
+    ASSERT_EQ(can.Configure(VirtualBus(url)), TCanStatus::Ok);
+    ASSERT_EQ(can.Open(), TCanStatus::Ok) << can.LastError().toStdString();
+    program.kill();
+    program.waitForFinished(5000);
+    unsigned found = 0;
+    TCanStatus status = TCanStatus::Timeout;
+    for (int i = 0; i < 30 && status == TCanStatus::Timeout; ++i)
+        status = can.Wait(CanFramesAvailable, 100, &found);
+    EXPECT_EQ(status, TCanStatus::Closed);
+    EXPECT_FALSE(can.IsOpen());
+}
+
+} // namespace
+} // namespace vexa

@@ -1,0 +1,306 @@
+#include "CanBusPeer.h"
+#include "simulator/DebugLog.h"
+#include "simulator/KeepAlive.h"
+#include "simulator/ThreadCAN.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <mutex>
+#include <stdexcept>
+#include <thread>
+#include <vector>
+
+namespace vexa::sim {
+namespace {
+
+using namespace std::chrono_literals;
+using test::TCanBusPeer;
+using test::TPeerFrame;
+using Clock = std::chrono::steady_clock;
+
+// Lets the queued signals of the thread arrive until `done` or `ms` passed.
+template <typename Pred>
+bool ProcessEventsUntil(Pred done, int ms)
+{
+    const auto deadline = Clock::now() + std::chrono::milliseconds(ms);
+    while (!done()) {
+        if (Clock::now() >= deadline)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        std::this_thread::sleep_for(1ms);
+    }
+    return true;
+}
+
+TCanConfig VirtualBus(const QString& url)
+{
+    TCanConfig config;
+    config.plugin = QString::fromLatin1(VirtualCanPlugin);
+    config.interfaceName = url;
+    return config;
+}
+
+// Writes the frame the peer waits for to see this node joined.
+inline void WriteJoinProbe(TCanInterface& can)
+{
+    CanTxFrame probe;
+    probe.ArbitrationId = test::TCanBusPeer::JoinProbeId;
+    can.Write(probe);
+}
+
+// What the window would see of the thread, and what the routing got.
+struct ThreadObserver {
+    explicit ThreadObserver(TThreadCAN& thread, bool acknowledgePolls = true)
+    {
+        QObject::connect(&thread, &TThreadCAN::CanTraffic, &context, [this](int frames, int) { traffic.push_back(frames); });
+        QObject::connect(&thread, &TThreadCAN::CanStatus, &context, [this](const QString& text, int) { status.push_back(text); });
+        QObject::connect(&thread, &TThreadCAN::PollRequest, &context, [this, &thread, acknowledgePolls](int) {
+            ++polls;
+            if (acknowledgePolls)
+                thread.PollDone();
+        });
+        thread.SetRouting([this](const CanRxFrame& frame) {
+            std::lock_guard<std::mutex> lock(mutex);
+            routed.push_back(frame);
+            currentWasFrame = currentWasFrame && TThreadCAN::CurrentFrame() == &frame;
+        });
+    }
+    size_t Routed()
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        return routed.size();
+    }
+    std::vector<int> NonZeroTraffic() const
+    {
+        std::vector<int> levels;
+        std::copy_if(traffic.begin(), traffic.end(), std::back_inserter(levels), [](int level) { return level != 0; });
+        return levels;
+    }
+
+    QObject context;
+    std::vector<int> traffic;
+    std::vector<QString> status;
+    int polls = 0;
+    std::mutex mutex;
+    std::vector<CanRxFrame> routed;
+    bool currentWasFrame = true;
+};
+
+class ThreadCANTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        peer = std::make_unique<TCanBusPeer>(test::TestBusUrl());
+        ASSERT_TRUE(peer->Connected());
+        ASSERT_EQ(can.Configure(VirtualBus(test::TestBusUrl())), TCanStatus::Ok);
+        ASSERT_EQ(can.Open(), TCanStatus::Ok) << can.LastError().toStdString();
+        ASSERT_TRUE(peer->AwaitJoined([this] { WriteJoinProbe(can); }));
+    }
+
+    std::unique_ptr<TCanBusPeer> peer;
+    TCanInterface can;
+};
+
+TEST_F(ThreadCANTest, ASilentBusGetsTheKeepAliveAboutEvery100Ms)
+{
+    TThreadCAN thread(can);
+    ThreadObserver observer(thread);
+    const size_t from = peer->ReceivedCount();
+    thread.StartRun();
+    std::this_thread::sleep_for(1050ms);
+    thread.Terminate();
+    thread.wait();
+
+    std::vector<TPeerFrame> keepAlives;
+    const std::vector<TPeerFrame> received = peer->Received();
+    for (size_t i = from; i < received.size(); ++i)
+        if (received[i].id == KeepAliveId)
+            keepAlives.push_back(received[i]);
+    ASSERT_GE(keepAlives.size(), 8u);
+    EXPECT_LE(keepAlives.size(), 11u);
+    EXPECT_EQ(keepAlives.front().data, QByteArray::fromHex("c40a"));
+    std::vector<long> gaps;
+    for (size_t i = 1; i < keepAlives.size(); ++i)
+        gaps.push_back(std::chrono::duration_cast<std::chrono::milliseconds>(keepAlives[i].at - keepAlives[i - 1].at).count());
+    std::sort(gaps.begin(), gaps.end());
+    EXPECT_GE(gaps[gaps.size() / 2], 95);
+    EXPECT_LE(gaps[gaps.size() / 2], 130);
+}
+
+TEST_F(ThreadCANTest, FramesQueuedDuringAPauseAreReadAs200Then50AndHeldUntilResumed)
+{
+    TThreadCAN thread(can);
+    ThreadObserver observer(thread);
+    thread.StartRun();
+    std::this_thread::sleep_for(50ms);
+
+    const auto pauseStart = Clock::now();
+    thread.Pause();
+    EXPECT_LT(Clock::now() - pauseStart, 150ms);
+    EXPECT_TRUE(thread.Paused());
+    for (int i = 0; i < 250; ++i)
+        peer->Send(static_cast<uint32_t>(100 + i % 10), QByteArray(1, static_cast<char>(i)));
+    std::this_thread::sleep_for(300ms);
+    EXPECT_EQ(observer.Routed(), 0u);
+
+    ProcessEventsUntil([] { return false; }, 20);
+    observer.traffic.clear();
+    thread.Resume();
+    ASSERT_TRUE(ProcessEventsUntil([&] { return observer.Routed() == 250; }, 3000));
+    ProcessEventsUntil([&] { return observer.NonZeroTraffic().size() >= 2; }, 1000);
+    thread.Terminate();
+    thread.wait();
+
+    const std::vector<int> levels = observer.NonZeroTraffic();
+    ASSERT_GE(levels.size(), 2u);
+    EXPECT_EQ(levels[0], 200);
+    EXPECT_EQ(levels[1], 50);
+    EXPECT_EQ(observer.routed[0].Data[0], 0);
+    EXPECT_EQ(observer.routed[249].Data[0], static_cast<uint8_t>(249));
+    EXPECT_TRUE(observer.currentWasFrame);
+}
+
+TEST_F(ThreadCANTest, EachRunOfNetworkCommandsAsksForOnePoll)
+{
+    TThreadCAN thread(can);
+    ThreadObserver observer(thread);
+    thread.StartRun();
+    auto sendAndSettle = [&](uint32_t id) {
+        const size_t before = observer.Routed();
+        peer->Send(id, QByteArray::fromHex("000000"));
+        ASSERT_TRUE(ProcessEventsUntil([&] { return observer.Routed() == before + 1; }, 2000));
+        ProcessEventsUntil([] { return false; }, 30);
+    };
+    sendAndSettle(0);
+    sendAndSettle(0);
+    EXPECT_EQ(observer.polls, 1);
+    sendAndSettle(102);
+    EXPECT_EQ(observer.polls, 1);
+    sendAndSettle(0);
+    EXPECT_EQ(observer.polls, 2);
+    thread.Terminate();
+    thread.wait();
+}
+
+TEST_F(ThreadCANTest, APollRequestNotYetHandledHoldsBackTheNext)
+{
+    TThreadCAN thread(can);
+    ThreadObserver observer(thread, false);
+    thread.StartRun();
+    for (uint32_t id : {0u, 102u, 0u}) {
+        const size_t before = observer.Routed();
+        peer->Send(id, QByteArray(3, 0));
+        ASSERT_TRUE(ProcessEventsUntil([&] { return observer.Routed() == before + 1; }, 2000));
+    }
+    ProcessEventsUntil([] { return false; }, 50);
+    EXPECT_EQ(observer.polls, 1);
+    thread.PollDone();
+    peer->Send(102, QByteArray(1, 0));
+    peer->Send(0, QByteArray(3, 0));
+    ProcessEventsUntil([&] { return observer.polls == 2; }, 2000);
+    EXPECT_EQ(observer.polls, 2);
+    thread.Terminate();
+    thread.wait();
+}
+
+TEST_F(ThreadCANTest, AFrameWrittenFromAnotherThreadIsOnTheBusWithin10Ms)
+{
+    TThreadCAN thread(can);
+    ThreadObserver observer(thread);
+    thread.StartRun();
+    std::this_thread::sleep_for(30ms);
+    std::vector<long> latencies;
+    for (int i = 0; i < 20; ++i) {
+        CanTxFrame frame;
+        frame.ArbitrationId = 1810;
+        frame.DataLength = 2;
+        frame.Data[0] = 0xC1;
+        frame.Data[1] = static_cast<uint8_t>(i);
+        const size_t from = peer->ReceivedCount();
+        const auto written = Clock::now();
+        ASSERT_EQ(can.Write(frame), TCanStatus::Ok);
+        const auto got = peer->AwaitFrame([&](const TPeerFrame& f) { return f.id == 1810 && f.data[1] == char(i); }, 1000, from);
+        ASSERT_TRUE(got.has_value());
+        latencies.push_back(std::chrono::duration_cast<std::chrono::microseconds>(got->at - written).count());
+        std::this_thread::sleep_for(std::chrono::milliseconds(7 * (i % 5)));
+    }
+    thread.Terminate();
+    thread.wait();
+    std::sort(latencies.begin(), latencies.end());
+    EXPECT_LT(latencies[latencies.size() * 9 / 10], 10000) << "90th percentile in microseconds";
+}
+
+TEST_F(ThreadCANTest, AnExceptionInTheRoutingEndsTheThreadLogsItAndClosesTheInterface)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(OpenDebugLog(folder.path()));
+    TThreadCAN thread(can);
+    ThreadObserver observer(thread);
+    thread.SetRouting([](const CanRxFrame&) { throw std::runtime_error("module failed"); });
+    thread.StartRun();
+    peer->Send(102, QByteArray(2, 0));
+    ASSERT_TRUE(thread.wait(3000));
+    ProcessEventsUntil([&] { return !observer.status.empty(); }, 1000);
+    const QString logPath = DebugLogPath();
+    CloseDebugLog();
+
+    ASSERT_FALSE(observer.traffic.empty());
+    EXPECT_EQ(observer.traffic.back(), -1);
+    ASSERT_EQ(observer.status.size(), 1u);
+    EXPECT_EQ(observer.status[0].toStdString(), "success");
+    EXPECT_FALSE(can.IsOpen());
+    QFile log(logPath);
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = log.readAll().split('\n');
+    ASSERT_GE(lines.size(), 2);
+    EXPECT_TRUE(lines[0].contains("\tClosing CAN; Exception: module failed\r")) << lines[0].toStdString();
+    EXPECT_TRUE(lines[1].contains("\tCAN close: success\r")) << lines[1].toStdString();
+}
+
+TEST(ThreadCANVanishingBus, ABusThatGoesAwayEndsTheThreadWithMinusOneAndItsText)
+{
+    const QString url = test::TestBusUrl(test::FreeTcpPort());
+    QProcess program;
+    program.start(QStringLiteral(VEXA_CAN_PEER_PROGRAM), {QStringLiteral("--bus"), url, QStringLiteral("--quiet"),
+                                                          QStringLiteral("--seconds"), QStringLiteral("30")});
+    ASSERT_TRUE(program.waitForReadyRead(5000));
+    TCanInterface can;
+    ASSERT_EQ(can.Configure(VirtualBus(url)), TCanStatus::Ok);
+    ASSERT_EQ(can.Open(), TCanStatus::Ok);
+    TThreadCAN thread(can);
+    ThreadObserver observer(thread);
+    thread.StartRun();
+    std::this_thread::sleep_for(150ms);
+    program.kill();
+    program.waitForFinished(5000);
+    ASSERT_TRUE(thread.wait(3000));
+    ProcessEventsUntil([&] { return !observer.status.empty(); }, 1000);
+    ASSERT_FALSE(observer.traffic.empty());
+    EXPECT_EQ(observer.traffic.back(), -1);
+    ASSERT_EQ(observer.status.size(), 1u);
+    EXPECT_EQ(observer.status[0].toStdString(), "Interface closed");
+    EXPECT_TRUE(thread.TerminateRequested());
+}
+
+TEST(ThreadCANPause, AThreadThatDoesNotRunIsPausedAtOnce)
+{
+    TCanInterface can;
+    TThreadCAN thread(can);
+    const auto start = Clock::now();
+    thread.Pause();
+    EXPECT_LT(Clock::now() - start, 50ms);
+    EXPECT_TRUE(thread.Paused());
+    thread.Resume();
+    EXPECT_FALSE(thread.Paused());
+}
+
+} // namespace
+} // namespace vexa::sim

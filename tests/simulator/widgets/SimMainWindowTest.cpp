@@ -1,0 +1,316 @@
+// The simulator's main window and program start against a peer on the virtual
+// bus of this test program.
+#include "CanBusPeer.h"
+#include "ScriptedUserInteraction.h"
+#include "desktop/SettingsStore.h"
+#include "model/TempPaths.h"
+#include "simulator/CanBinding.h"
+#include "simulator/CanStart.h"
+#include "simulator/DebugLog.h"
+#include "simulator/KeepAlive.h"
+#include "simulator/MainWindow.h"
+#include "simulator/ProgramBody.h"
+#include "simulator/SimStatusBar.h"
+#include "simulator/SingleInstance.h"
+#include "simulator/ThreadCAN.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLoggingCategory>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+using namespace vexa;
+using namespace vexa::sim;
+
+namespace {
+
+QString UnusedBusUrl() { return test::TestBusUrl(test::FreeTcpPort()); }
+
+void UseBus(const QString& plugin, const QString& interfaceName)
+{
+    SettingsStore().clear();
+    SettingsStore().setValue(QStringLiteral("CAN/Plugin"), plugin);
+    SettingsStore().setValue(QStringLiteral("CAN/Interface"), interfaceName);
+    ReadCanSettings(SettingsStore());
+    CanActive = true;
+}
+
+QStringList DebugLogLines()
+{
+    QFile file(DebugLogPath());
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QStringList lines;
+    for (const QByteArray& line : file.readAll().split('\n')) {
+        QString text = QString::fromUtf8(line).remove(QLatin1Char('\r'));
+        const int tab = text.indexOf(QLatin1Char('\t'));
+        if (tab >= 0)
+            text = text.mid(tab + 1);
+        if (!text.isEmpty())
+            lines << text;
+    }
+    return lines;
+}
+
+void ClickLight(TMainWindow& window)
+{
+    TSimStatusBar* bar = window.StatusBar();
+    QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->PanelRect(LightPanel).center());
+}
+
+} // namespace
+
+class SimMainWindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        SetSettingsProgram(QStringLiteral("VEXAsimulate"));
+        // The peer hosts this program's bus before anything else opens one.
+        peer_ = std::make_unique<test::TCanBusPeer>(test::TestBusUrl());
+        QVERIFY(peer_->Connected());
+    }
+
+    void init()
+    {
+        interaction_ = std::make_unique<ScriptedUserInteraction>();
+        QVERIFY(OpenDebugLog(QString::fromStdString(PrivateTempFolder())));
+    }
+
+    void cleanup()
+    {
+        CloseDebugLog();
+        CanBus().ResetInterface();
+        interaction_.reset();
+    }
+
+    void cleanupTestCase()
+    {
+        SettingsStore().clear();
+        CloseSettingsStore();
+        peer_.reset();
+    }
+
+    void theCanStartOnTheBusConnects()
+    {
+        UseBus(QStringLiteral("virtualcan"), test::TestBusUrl());
+        TMainWindow window;
+        QCOMPARE(window.windowTitle(), QStringLiteral("VEXAsimulate"));
+        QCOMPARE(window.CanState(), CanRunning);
+        QCOMPARE(window.StatusBar()->PanelText(CanPanel), test::TestBusUrl() + QStringLiteral(": Connected"));
+        QCOMPARE(window.StatusBar()->PanelText(HintPanel), QStringLiteral("Welcome to VEXAsimulate!"));
+        QCOMPARE(window.StatusBar()->PanelText(ApplicationPanel), QStringLiteral("Application description"));
+        QCOMPARE(window.StatusBar()->CanState(), CanRunning);
+        QVERIFY(interaction_->boxes.empty());
+        QVERIFY(CanActive);
+        const QString name = test::TestBusUrl();
+        const QStringList expected = {name + QStringLiteral(" reset: success"), name + QStringLiteral(" config"),
+                                      name + QStringLiteral(" config: success"), name + QStringLiteral(" open")};
+        const QStringList lines = DebugLogLines();
+        QVERIFY2(lines.size() >= 6, qPrintable(lines.join(QLatin1Char('|'))));
+        QCOMPARE(lines.mid(0, 4), expected);
+        QVERIFY(lines.contains(name + QStringLiteral(" open: success")));
+        QVERIFY(CanBus().Time() < 10000000u);  // started at 0 a moment ago
+    }
+
+    void theTrafficBarAndTheKeepAlivesOnceTheThreadRuns()
+    {
+        UseBus(QStringLiteral("virtualcan"), test::TestBusUrl());
+        TMainWindow window;
+        window.show();
+        QCOMPARE(window.TrafficLevel(), 0);
+        const size_t from = peer_->ReceivedCount();
+        window.StartCanThread();
+        QVERIFY(peer_->AwaitFrame([](const test::TPeerFrame& f) { return f.id == KeepAliveId; }, 1000, from));
+        for (int i = 0; i < 5; ++i)
+            peer_->Send(102, QByteArray(2, 0));
+        QTRY_VERIFY_WITH_TIMEOUT(window.TrafficLevel() > 0, 2000);
+        QCOMPARE(window.StatusBar()->TrafficLevel(), window.TrafficLevel());
+        peer_->Send(0, QByteArray(3, 0));
+        QTRY_COMPARE_WITH_TIMEOUT(window.PollRequests(), 1, 2000);
+        QTRY_COMPARE_WITH_TIMEOUT(window.TrafficLevel(), 0, 2000);
+    }
+
+    void noInterfaceMeansNotConfigured()
+    {
+        UseBus(QStringLiteral("vexa-no-such-plugin"), QStringLiteral("can0"));
+        TMainWindow window;
+        QCOMPARE(window.CanState(), CanStopped);
+        QCOMPARE(window.StatusBar()->CanState(), CanStopped);
+        QVERIFY(window.StatusBar()->PanelText(CanPanel).endsWith(QStringLiteral(": Not configured")));
+        QCOMPARE(CanActive, false);
+        QCOMPARE(interaction_->Texts(), std::vector<std::string>{NotConfiguredMessage});
+        QCOMPARE(interaction_->boxes[0].Kind, mkError);
+        const QStringList lines = DebugLogLines();
+        QCOMPARE(lines.filter(QStringLiteral(" reset: ")).size(), 2);
+        QVERIFY(lines.contains(QStringLiteral("can32 config: No such CAN plug-in or interface: the plug-in "
+                                              "\"vexa-no-such-plugin\" is not installed")));
+    }
+
+    void aBusNobodyHostsMeansNotOpened()
+    {
+        UseBus(QStringLiteral("virtualcan"), UnusedBusUrl());
+        TMainWindow window;
+        QCOMPARE(window.CanState(), CanStopped);
+        QVERIFY(window.StatusBar()->PanelText(CanPanel).endsWith(QStringLiteral(": Not opened")));
+        QCOMPARE(CanActive, false);
+        QCOMPARE(interaction_->Texts(), std::vector<std::string>{NotOpenedMessage});
+    }
+
+    void theLightStopsAndRestarts()
+    {
+        UseBus(QStringLiteral("virtualcan"), test::TestBusUrl());
+        TMainWindow window;
+        window.show();
+        window.StartCanThread();
+        ClickLight(window);
+        QCOMPARE(window.CanState(), CanStopped);
+        QVERIFY(window.StatusBar()->PanelText(CanPanel).endsWith(QStringLiteral(": Stopped")));
+        QCOMPARE(window.StatusBar()->CanState(), CanStopped);
+        CanTxFrame frame;
+        frame.ArbitrationId = 100;
+        QCOMPARE(CanBus().Write(frame), TCanStatus::Failed);
+
+        ClickLight(window);
+        QCOMPARE(window.CanState(), CanRunning);
+        QVERIFY(window.StatusBar()->PanelText(CanPanel).endsWith(QStringLiteral(": OK")));
+        QCOMPARE(CanBus().Write(frame), TCanStatus::Ok);
+        QVERIFY(window.CanThread()->isRunning());
+        // Only a left click alone counts.
+        TSimStatusBar* bar = window.StatusBar();
+        QTest::mouseClick(bar, Qt::RightButton, Qt::NoModifier, bar->PanelRect(LightPanel).center());
+        QTest::mouseClick(bar, Qt::LeftButton, Qt::ShiftModifier, bar->PanelRect(LightPanel).center());
+        QCOMPARE(window.CanState(), CanRunning);
+    }
+
+    void aRestartFromTheLightStartsTheThreadAfterAFailedStart()
+    {
+        UseBus(QStringLiteral("virtualcan"), UnusedBusUrl());
+        TMainWindow window;
+        window.show();
+        QCOMPARE(window.CanState(), CanStopped);
+        QVERIFY(!window.CanThread()->isRunning());
+        CanInterfaceName = test::TestBusUrl();
+        ClickLight(window);
+        QCOMPARE(window.CanState(), CanRunning);
+        QVERIFY(window.StatusBar()->PanelText(CanPanel).endsWith(QStringLiteral(": OK")));
+        QVERIFY(window.CanThread()->isRunning());
+        QVERIFY(CanActive);
+        const size_t from = peer_->ReceivedCount();
+        QVERIFY(peer_->AwaitFrame([](const test::TPeerFrame& f) { return f.id == KeepAliveId; }, 1000, from));
+    }
+
+    void aRestartFromTheLightStartsTheThreadThatEndedWithAClosedInterface()
+    {
+        UseBus(QStringLiteral("virtualcan"), test::TestBusUrl());
+        TMainWindow window;
+        window.show();
+        window.StartCanThread();
+        CanBus().Close();
+        QTRY_COMPARE_WITH_TIMEOUT(window.TrafficLevel(), -1, 2000);
+        QTRY_VERIFY_WITH_TIMEOUT(window.StatusBar()->PanelText(CanPanel).endsWith(QStringLiteral(": Interface closed")),
+                                 2000);
+        QCOMPARE(window.CanState(), CanRunning);  // the light itself is not told
+        ClickLight(window);
+        QCOMPARE(window.CanState(), CanStopped);
+        ClickLight(window);
+        QCOMPARE(window.CanState(), CanRunning);
+        QVERIFY(window.CanThread()->isRunning());
+        QTRY_COMPARE_WITH_TIMEOUT(window.TrafficLevel(), 0, 2000);
+        // The ended run's reports do not overwrite the new state.
+        QTest::qWait(50);
+        QVERIFY(window.StatusBar()->PanelText(CanPanel).endsWith(QStringLiteral(": OK")));
+    }
+
+    void theCanPanelWidthFollowsItsText()
+    {
+        UseBus(QStringLiteral("virtualcan"), test::TestBusUrl());
+        TMainWindow window;
+        window.resize(767, 560);
+        window.SetCanState(CanTimedOut, QStringLiteral("Timeout error"));
+        TSimStatusBar* bar = window.StatusBar();
+        const int textWidth = bar->fontMetrics().horizontalAdvance(bar->PanelText(CanPanel));
+        QCOMPARE(bar->PanelWidth(CanPanel), std::max(110, textWidth + 30));
+        QCOMPARE(bar->PanelWidth(HintPanel), std::max(120, window.width() - bar->PanelWidth(CanPanel) - 189));
+        QCOMPARE(bar->CanState(), CanTimedOut);
+        window.ShowApplicationText(QStringLiteral("A very long application description that cannot fit 1.00"));
+        QVERIFY(bar->fontMetrics().horizontalAdvance(bar->PanelText(ApplicationPanel)) <= 150);
+        QVERIFY(bar->PanelText(ApplicationPanel).contains(QStringLiteral("...")));
+        QCOMPARE(bar->HintAt(bar->PanelRect(TrafficPanel).center().x()), QStringLiteral("No CAN traffic."));
+    }
+
+    void theProgramReleasesTheThreadAndWritesThePlacement()
+    {
+        UseBus(QStringLiteral("virtualcan"), test::TestBusUrl());
+        CloseDebugLog();
+        {
+            TSimProgram program({});
+            QVERIFY(program.Start());
+            QVERIFY(program.MainWindow());
+            QVERIFY(program.MainWindow()->CanThread()->isRunning());
+            QVERIFY(!program.Ending());
+            program.MainWindow()->setGeometry(40, 50, 700, 500);
+            const QStringList lines = DebugLogLines();
+            QVERIFY(lines.value(0).startsWith(QStringLiteral("VEXAsimulate ")));
+            QVERIFY(lines.contains(QStringLiteral("MainWin Creating")));
+            QVERIFY(lines.contains(QStringLiteral("MainWin Done")));
+            QVERIFY(lines.indexOf(QStringLiteral("CANthread Resuming")) < lines.indexOf(QStringLiteral("CANthread Done")));
+            program.Finish();
+        }
+        QCOMPARE(SettingsStore().value(QStringLiteral("MainWindow/Width")).toInt(), 700);
+        QCOMPARE(SettingsStore().value(QStringLiteral("MainWindow/Height")).toInt(), 500);
+        QCOMPARE(SettingsStore().value(QStringLiteral("MainWindow/WindowState")).toInt(), 0);
+        QVERIFY(OpenDebugLog(QString::fromStdString(PrivateTempFolder())));
+    }
+
+    void aFailedStartLeavesTheThreadAlone()
+    {
+        UseBus(QStringLiteral("virtualcan"), UnusedBusUrl());
+        CloseDebugLog();
+        TSimProgram program({});
+        QVERIFY(program.Start());
+        QVERIFY(!program.MainWindow()->CanThread()->isRunning());
+        QVERIFY(DebugLogLines().contains(QStringLiteral("CANthread NOT resumed")));
+        program.Finish();
+        QVERIFY(OpenDebugLog(QString::fromStdString(PrivateTempFolder())));
+    }
+
+    void aSecondSimulatorSaysSoAndEnds()
+    {
+        UseBus(QStringLiteral("virtualcan"), test::TestBusUrl());
+        TSingleInstance running;
+        QVERIFY(running.TryLock(QString::fromStdString(PrivateTempFolder())));
+        CloseDebugLog();
+        QFile::remove(QDir(QString::fromStdString(PrivateTempFolder())).filePath(QString::fromLatin1(DebugLogFileName)));
+        TSimProgram program({});
+        QVERIFY(!program.Start());
+        QVERIFY(!program.MainWindow());
+        QCOMPARE(interaction_->Texts(), std::vector<std::string>{MultipleInstancesMessage});
+        QVERIFY(!QFile::exists(QDir(QString::fromStdString(PrivateTempFolder())).filePath(QString::fromLatin1(DebugLogFileName))));
+        QVERIFY(!CanActive);
+        QVERIFY(OpenDebugLog(QString::fromStdString(PrivateTempFolder())));
+    }
+
+private:
+    std::unique_ptr<test::TCanBusPeer> peer_;
+    std::unique_ptr<ScriptedUserInteraction> interaction_;
+};
+
+int main(int argc, char** argv)
+{
+    QTemporaryDir root;
+    qputenv("XDG_CONFIG_HOME", QDir(root.path()).filePath(QStringLiteral("config")).toUtf8());
+    qputenv("XDG_CACHE_HOME", QDir(root.path()).filePath(QStringLiteral("cache")).toUtf8());
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    QLoggingCategory::setFilterRules(QStringLiteral("qt.canbus.plugins.*=false"));
+    SimMainWindowTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "SimMainWindowTest.moc"

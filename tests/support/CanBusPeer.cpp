@@ -1,0 +1,205 @@
+#include "CanBusPeer.h"
+
+#include <QCanBus>
+#include <QCanBusDevice>
+#include <QCanBusFrame>
+#include <QCoreApplication>
+#include <QHostAddress>
+#include <QMetaObject>
+#include <QTcpServer>
+#include <QThread>
+#include <QAbstractSocket>
+#include <QVariant>
+
+namespace vexa::test {
+
+namespace {
+
+// The peers' thread lives as long as the application object: the virtual bus
+// that a peer hosts keeps running in it.
+QThread* PeerThread()
+{
+    static QThread* thread = [] {
+        auto* created = new QThread;
+        created->setObjectName(QStringLiteral("bus peer"));
+        created->start();
+        qAddPostRoutine([] {
+            // The thread object itself stays: the bus's objects may outlive it.
+            QThread* peer = PeerThread();
+            peer->quit();
+            peer->wait();
+        });
+        return created;
+    }();
+    return thread;
+}
+
+void RunOnPeerThread(QObject* host, const std::function<void()>& work)
+{
+    if (QThread::currentThread() == host->thread())
+        work();
+    else
+        QMetaObject::invokeMethod(host, work, Qt::BlockingQueuedConnection);
+}
+
+} // namespace
+
+TCanBusPeer::TCanBusPeer(const QString& url)
+{
+    host_ = new QObject;
+    host_->moveToThread(PeerThread());
+    RunOnPeerThread(host_, [&] {
+        device_ = QCanBus::instance()->createDevice(QStringLiteral("virtualcan"), url);
+        if (!device_)
+            return;
+        QObject::connect(device_, &QCanBusDevice::framesReceived, host_, [this] {
+            while (device_->framesAvailable() > 0) {
+                const QCanBusFrame frame = device_->readFrame();
+                TPeerFrame record{frame.frameId(), frame.payload(), std::chrono::steady_clock::now()};
+                std::function<void(const TPeerFrame&)> onFrame;
+                {
+                    std::lock_guard<std::mutex> lock(mutex_);
+                    received_.push_back(record);
+                    onFrame = onFrame_;
+                }
+                arrived_.notify_all();
+                if (onFrame)
+                    onFrame(record);
+            }
+        });
+        QObject::connect(device_, &QCanBusDevice::stateChanged, host_, [this](QCanBusDevice::CanBusDeviceState state) {
+            if (state == QCanBusDevice::ConnectedState)
+                for (QAbstractSocket* socket : device_->findChildren<QAbstractSocket*>())
+                    socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+            std::lock_guard<std::mutex> lock(mutex_);
+            connected_ = state == QCanBusDevice::ConnectedState;
+            arrived_.notify_all();
+        });
+        device_->connectDevice();
+        // Each frame goes out at once, not after the previous one's acknowledgement.
+        for (QAbstractSocket* socket : device_->findChildren<QAbstractSocket*>())
+            socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+        if (device_->state() == QCanBusDevice::ConnectedState) {
+            std::lock_guard<std::mutex> lock(mutex_);
+            connected_ = true;
+        }
+    });
+    std::unique_lock<std::mutex> lock(mutex_);
+    arrived_.wait_for(lock, std::chrono::seconds(2), [this] { return connected_; });
+}
+
+TCanBusPeer::~TCanBusPeer()
+{
+    RunOnPeerThread(host_, [this] {
+        if (device_) {
+            QObject::disconnect(device_, nullptr, host_, nullptr);
+            device_->disconnectDevice();
+            delete device_;
+            device_ = nullptr;
+        }
+        delete host_;
+    });
+}
+
+bool TCanBusPeer::Connected() const
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return connected_;
+}
+
+std::chrono::steady_clock::time_point TCanBusPeer::Send(uint32_t id, const QByteArray& data)
+{
+    const auto at = std::chrono::steady_clock::now();
+    RunOnPeerThread(host_, [&] {
+        if (device_)
+            device_->writeFrame(QCanBusFrame(id, data));
+    });
+    return at;
+}
+
+std::vector<std::chrono::steady_clock::time_point> TCanBusPeer::SendMany(
+    const std::vector<std::pair<uint32_t, QByteArray>>& frames)
+{
+    std::vector<std::chrono::steady_clock::time_point> times;
+    times.reserve(frames.size());
+    RunOnPeerThread(host_, [&] {
+        for (const auto& [id, data] : frames) {
+            times.push_back(std::chrono::steady_clock::now());
+            if (device_)
+                device_->writeFrame(QCanBusFrame(id, data));
+        }
+    });
+    return times;
+}
+
+std::vector<TPeerFrame> TCanBusPeer::Received() const
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return received_;
+}
+
+size_t TCanBusPeer::ReceivedCount() const
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return received_.size();
+}
+
+void TCanBusPeer::ClearReceived()
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    received_.clear();
+}
+
+std::optional<TPeerFrame> TCanBusPeer::AwaitFrame(const std::function<bool(const TPeerFrame&)>& match, int ms,
+                                                  size_t from) const
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    std::unique_lock<std::mutex> lock(mutex_);
+    size_t next = from;
+    for (;;) {
+        for (; next < received_.size(); ++next)
+            if (match(received_[next]))
+                return received_[next];
+        if (arrived_.wait_until(lock, deadline) == std::cv_status::timeout) {
+            for (; next < received_.size(); ++next)
+                if (match(received_[next]))
+                    return received_[next];
+            return std::nullopt;
+        }
+    }
+}
+
+bool TCanBusPeer::AwaitJoined(const std::function<void()>& writeProbe, int ms) const
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    const size_t from = ReceivedCount();
+    while (std::chrono::steady_clock::now() < deadline) {
+        writeProbe();
+        if (AwaitFrame([](const TPeerFrame& frame) { return frame.id == JoinProbeId; }, 50, from))
+            return true;
+    }
+    return false;
+}
+
+void TCanBusPeer::SetOnFrame(std::function<void(const TPeerFrame&)> onFrame)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    onFrame_ = std::move(onFrame);
+}
+
+quint16 FreeTcpPort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    return probe.serverPort();
+}
+
+quint16 TestBusPort()
+{
+    static const quint16 port = FreeTcpPort();
+    return port;
+}
+
+QString TestBusUrl(quint16 port) { return QStringLiteral("tcp://127.0.0.1:%1/can0").arg(port); }
+
+} // namespace vexa::test
