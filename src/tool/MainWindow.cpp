@@ -16,6 +16,7 @@
 #include "tool/HintPauses.h"
 #include "tool/LinkStatusText.h"
 #include "tool/MainWindowSettings.h"
+#include "tool/measuring/MeasureReceivers.h"
 #include "tool/ProgramTitle.h"
 #include "tool/SettingsStore.h"
 #include "tool/SplashForm.h"
@@ -57,12 +58,18 @@ TMainWindow::TMainWindow(std::unique_ptr<TComInterface> link, TCommInfoDlg* comm
     ConnectLink();
     // The application, the error/event log and the document, which starts empty.
     CreateDocuments();
+    CreateMeasuring();
 }
 
 TMainWindow::~TMainWindow()
 {
     // A splash still up goes first: hiding stores its check box with the rest.
     delete splash_;
+    // The receivers leave the link before the link goes.
+    if (link_) {
+        link_->RemoveReceiver(blockMeasRec_.get());
+        link_->RemoveReceiver(moduleMeasRec_.get());
+    }
     pageControl_->setCurrentWidget(tsOverview_);
     // The pages go with the window's children, after the application: their
     // last changes must not reach this window any more.
@@ -239,15 +246,11 @@ void TMainWindow::OpenFile(const QString& fileName) { documents_->OpenFile(fileN
 
 bool TMainWindow::QuerySaveChanges(bool askSend) { return documents_->QuerySaveChanges(askSend); }
 
-void TMainWindow::StopMeasuring()
-{
-    // Nothing measures yet.
-}
-
 void TMainWindow::OnlineChanged(bool online)
 {
     statusPanels_->SetOnline(online);
     ShowLinkStatus(online ? QStringLiteral("Online") : QStringLiteral("Offline"));
+    MeasuringOnlineChanged(online);
     BroadcastToolMessage(WM_ONLINECHANGED, online ? 1 : 0);
 }
 

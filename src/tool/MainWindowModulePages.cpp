@@ -7,6 +7,7 @@
 #include "model/Channel.h"
 #include "tool/controls/ChannelCellContent.h"
 #include "tool/controls/ChannelControl.h"
+#include "tool/measuring/Multimeter.h"
 #include "tool/pages/ModulePanel.h"
 #include "tool/pages/ModuleTabSheet.h"
 #include "tool/pages/SystemOverview.h"
@@ -48,6 +49,8 @@ void TMainWindow::ChannelRemoved(TChannelControl* cell)
     applInfo_->CollectMeasuredChannels();
     if (cell)
         cell->SetDeclared(false);
+    if (measureForm_)
+        measureForm_->RebuildRows();
 }
 
 void TMainWindow::ShowChannelName(TChannelControl* cell, const TChannel* channel)
@@ -66,7 +69,18 @@ void TMainWindow::ShowChannelName(TChannelControl* cell, const TChannel* channel
     cell->SetHintName(name);
 }
 
-void TMainWindow::RefreshViews() { modulePages_->FillActivePage(); }
+void TMainWindow::RefreshViews()
+{
+    modulePages_->FillActivePage();
+    if (measureForm_)
+        measureForm_->RebuildRows();
+}
+
+void TMainWindow::ChannelValueClick(TChannelControl* cell)
+{
+    if (TChannel* channel = applInfo_->FindChannel(TModuleTabSheet::CellId(cell)))
+        ToggleChannelMeasuring(channel);
+}
 
 void TMainWindow::RefreshNames()
 {

@@ -53,6 +53,7 @@ void TMainWindow::PageChanged(int index)
 {
     if (pageControl_->widget(index) == tsOverview_)
         RebuildOverview();
+    MeasuringPageChanged();
 }
 
 void TMainWindow::RebuildPages()

@@ -94,6 +94,12 @@ public:
     // The stream goes quiet for a while (the master busy elsewhere).
     void PauseStream(int64_t durationUs) { streamPausedUntilUs_ = host_.NowUs() + durationUs; }
     int StreamFramesSent() const { return streamCount_; }
+    // The frames of the measuring stream, made from the request that started
+    // it and the number of master cycles (StreamPeriodUs each) since the first
+    // frame, instead of a running count. Such a stream sends a frame at the
+    // first cycle after the line is free again.
+    using TStreamSource = std::function<TIDPMsg(const TIDPMsg& request, int cycle)>;
+    void SetStreamSource(TStreamSource source) { streamSource_ = std::move(source); }
 
 private:
     void Handle(const TIDPMsg& request);
@@ -113,6 +119,9 @@ private:
     bool streaming_ = false;
     uint64_t streamGeneration_ = 0;
     int streamCount_ = 0;
+    int streamIndex_ = 0;
+    TIDPMsg streamRequest_{0};
+    TStreamSource streamSource_;
     int64_t streamPausedUntilUs_ = 0;
 };
 

@@ -43,6 +43,7 @@ void TModulePageSet::RebuildPages()
         });
         connect(page, &TModuleTabSheet::ChannelAdded, this, &TModulePageSet::ChannelAdded);
         connect(page, &TModuleTabSheet::ChannelRemoved, this, &TModulePageSet::ChannelRemoved);
+        connect(page, &TModuleTabSheet::ChannelValueClick, this, &TModulePageSet::ChannelValueClick);
         page->SetBlockPopupMenu(blockPopupMenu_);
     }
 }

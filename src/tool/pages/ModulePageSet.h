@@ -51,6 +51,8 @@ signals:
     // A drop on a page brought a channel into a cell or took one from it.
     void ChannelAdded(vexa::TChannelControl* cell);
     void ChannelRemoved(vexa::TChannelControl* cell);
+    // A click on a cell's value area.
+    void ChannelValueClick(vexa::TChannelControl* cell);
 
 private:
     void PageChanged(int index);

@@ -251,6 +251,10 @@ void TModuleTabSheet::LayoutChannelControls()
         connect(cell, &TChannelControl::OnEnter, this, &TModuleTabSheet::ChannelControlEnter);
         connect(cell, &TChannelControl::OnExit, this, &TModuleTabSheet::ChannelControlExit);
         connect(cell, &TChannelControl::OnNameClick, this, &TModuleTabSheet::ChannelNameClick);
+        connect(cell, &TChannelControl::OnValueClick, this, [this](TChannelControl* sender) {
+            if (appl_.FindChannel(CellId(sender)))
+                emit ChannelValueClick(sender);
+        });
         connect(cell, &TChannelControl::OnNameMouseDown, this,
                 [this](TChannelControl* sender, Qt::MouseButton button, TShiftState shift, int, int) {
                     ChannelNameMouseDown(sender, button, shift);

@@ -72,6 +72,8 @@ signals:
     // A drop brought a channel into the cell, or took one away from it.
     void ChannelAdded(vexa::TChannelControl* cell);
     void ChannelRemoved(vexa::TChannelControl* cell);
+    // A click on the value area of a cell whose slot holds a channel.
+    void ChannelValueClick(vexa::TChannelControl* cell);
 
 private:
     void BuildHeader();

@@ -189,9 +189,10 @@ private slots:
             if (!action->objectName().isEmpty())
                 commands << action->objectName();
         commands.sort();
-        QCOMPARE(commands, (QStringList{"miAbout", "miAppCodes", "miExit", "miHistory1", "miHistory2", "miHistory3", "miHistory4",
-                                        "miHistoryLine", "miNew", "miOpen", "miSave", "miSaveAs", "pmiRemoveMod", "sbOpen",
-                                        "sbSave"}));
+        QCOMPARE(commands, (QStringList{"miAbout", "miAppCodes", "miAutoStart", "miExit", "miHistory1", "miHistory2",
+                                        "miHistory3", "miHistory4", "miHistoryLine", "miMeasure", "miNew", "miOpen",
+                                        "miReset", "miSave", "miSaveAs", "miShowMultimeter", "pmiRemoveMod", "sbMeas",
+                                        "sbOpen", "sbSave", "sbStart", "sbStop"}));
 
         // A hint goes to the message panel.
         QStatusTipEvent tip(QStringLiteral("Exit VEXAdevelop"));
