@@ -90,6 +90,10 @@ void TMasterEmulator::Receive(std::span<const uint8_t> bytes)
             faults_.pop_front();
             continue;
         }
+        if (auto ignored = ignored_.find(command); ignored != ignored_.end() && ignored->second > 0) {
+            --ignored->second;
+            continue;
+        }
         Handle(request);
     }
 }

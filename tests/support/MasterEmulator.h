@@ -85,6 +85,8 @@ public:
     void AddHandler(TRequestHandler handler) { handlers_.push_back(std::move(handler)); }
     // Faults for the next outgoing frames, one frame each, in order.
     void InjectFault(const TFault& fault, int frames = 1);
+    // The next requests of that command are not seen at all.
+    void IgnoreCommand(uint16_t command, int times) { ignored_[command] = times; }
 
     // What arrived: good request frames in order, and bad ones.
     const std::vector<TIDPMsg>& Requests() const { return requests_; }
@@ -114,6 +116,7 @@ private:
     std::map<uint16_t, TIDPMsg> answers_;
     std::vector<TRequestHandler> handlers_;
     std::deque<TFault> faults_;
+    std::map<uint16_t, int> ignored_;
     std::vector<TIDPMsg> requests_;
     int badFrames_ = 0;
     bool streaming_ = false;
