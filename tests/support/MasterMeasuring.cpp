@@ -82,7 +82,7 @@ TIDPMsg MeasValuesFrame(TMasterMeasuring& store, const TIDPMsg& request, int cyc
     uint16_t pos = 6;
     for (int32_t id : ids) {
         const auto source = store.Sources.find(id);
-        const TValueSource value = source == store.Sources.end() ? TValueSource{} : source->second;
+        const TValueSource& value = source == store.Sources.end() ? store.DefaultSource : source->second;
         const int32_t measured = value.ValueAt(stamp);
         frame.SetLongInt(pos, id);
         frame.SetSmallInt(pos + 4, static_cast<int16_t>(std::clamp(measured / 256, -32768, 32767)));

@@ -43,8 +43,9 @@ struct TMasterMeasuring {
     TVersion Protocol{6, 2};
     // Status of each module (64 for modules not listed).
     std::map<uint16_t, uint16_t> ModuleStatuses;
-    // Value source of each channel (constant 0, status 64, for those not listed).
+    // Value source of each channel; DefaultSource for those not listed.
     std::map<int32_t, TValueSource> Sources;
+    TValueSource DefaultSource;
     // Object-value lists (wire order) of a channel, sent when the request asks
     // for that channel's object values.
     std::map<int32_t, std::vector<std::vector<TObjectValueItem>>> ObjectValues;

@@ -19,10 +19,9 @@
 #include "model/GraphInfo.h"
 #include "model/IDPCommands.h"
 #include "model/Module.h"
-#include "model/StatusTexts.h"
 #include "model/UserInteraction.h"
-#include "tool/controls/ChannelStatus.h"
 #include "tool/documents/DocumentController.h"
+#include "tool/measuring/CellValue.h"
 #include "tool/measuring/MeasValuesApply.h"
 #include "tool/measuring/MeasureButtonPictures.h"
 #include "tool/measuring/MeasureMessages.h"
@@ -335,10 +334,7 @@ void TMainWindow::ShowValueInCell(const TChannel& channel)
     if (!cell)
         return;
     try {
-        const auto status = static_cast<uint8_t>(channel.MeasuredStatus);
-        cell->SetValue(QString::fromStdString(channel.GetValueText()));
-        cell->SetStatus(ChannelStatusFromCode(status));
-        cell->SetHintValue(QString::fromStdString(StatusCodeText(status)));
+        ShowMeasuredValue(*cell, channel);
     } catch (const std::exception&) {
         // A value the cell cannot show waits for the next message.
     }

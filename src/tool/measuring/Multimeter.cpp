@@ -1,7 +1,6 @@
 #include "tool/measuring/Multimeter.h"
 
 #include "desktop/FormHelpers.h"
-#include "desktop/MessageDlg.h"
 #include "model/ApplInfo.h"
 #include "model/Channel.h"
 #include "model/StatusTexts.h"
@@ -194,6 +193,7 @@ TMeasureForm::TMeasureForm(QWidget* parent, TApplInfo& appl, TMeasureFormHost ho
     header_->setObjectName(QStringLiteral("Header"));
     header_->setModel(headerModel_);
     header_->setSectionsClickable(false);
+    header_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     header_->setStretchLastSection(false);
     header_->setMinimumSectionSize(1);
     header_->setMaximumSectionSize(StatusSectionWidth);
