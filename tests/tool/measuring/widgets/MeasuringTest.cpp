@@ -28,6 +28,7 @@
 #include "tool/documents/DocumentController.h"
 #include "tool/LastChanceHandler.h"
 #include "tool/MainWindow.h"
+#include "tool/measuring/MeasureMessages.h"
 #include "tool/measuring/Multimeter.h"
 #include "tool/pages/ModulePageSet.h"
 #include "tool/pages/ModulePanel.h"
@@ -448,6 +449,55 @@ private slots:
         QVERIFY(!rig.window->Measuring());
         QCOMPARE(meter->RowCount(), 0);
         QVERIFY(!rig.window->findChild<QAction*>("sbStart")->isEnabled());
+    }
+
+    void atMostOneStreamMessageOfChannels()
+    {
+        Rig rig;
+        rig.OpenAndLoad();
+        TApplInfo& appl = rig.window->ApplInfo();
+        // 148 channels measured (a measure-settings file may mark more).
+        for (uint8_t kind : {ctMEM, ctTMR, ctHCNT})
+            for (uint8_t number = 0; number < 64 && appl.MeasuredChannels().size() < 148; ++number) {
+                TChannel* channel = appl.FindChannel(MakeChannelId(kind, mtHVQ, 0, number));
+                if (!channel) {
+                    auto made = std::make_unique<TChannel>(kind);
+                    made->SetId(MakeChannelId(kind, mtHVQ, 0, number));
+                    channel = appl.AddChannel(std::move(made));
+                }
+                appl.AddMeasuredChannel(channel);
+            }
+        QCOMPARE(appl.MeasuredChannels().size(), size_t(148));
+        rig.window->SelectPage(ModulePage);
+        QVERIFY(!rig.Channel(Fp1)->Selected);
+        rig.ClickValue(Fp1);
+        QVERIFY(!rig.Channel(Fp1)->Selected);
+        QVERIFY(!rig.window->Measuring());
+        QCOMPARE(interaction_->shown.back().text, TooManyMeasuredText(149));
+        // A larger set is refused at the start, nothing sent.
+        appl.AddMeasuredChannel(rig.Channel(Fp1));
+        const int identified = rig.Master().RequestCount(cmdIdentify);
+        interaction_->shown.clear();
+        rig.window->StartMeasuring();
+        QVERIFY(!rig.window->Measuring());
+        QCOMPARE(rig.Master().RequestCount(cmdIdentify), identified);
+        QCOMPARE(interaction_->shown.back().text, TooManyMeasuredText(149));
+    }
+
+    void theLinkGoingOfflineStopsMeasuring()
+    {
+        Rig rig;
+        rig.OpenAndLoad();
+        rig.window->SelectPage(ModulePage);
+        rig.window->ApplInfo().AddMeasuredChannel(rig.Channel(Fp1));
+        rig.window->StartMeasuring();
+        rig.Run(100);
+        QVERIFY(rig.window->Measuring());
+        rig.fake.port->InjectClose(1000);
+        rig.Run(100);
+        QVERIFY(!rig.window->Measuring());
+        QVERIFY(!rig.window->findChild<QAction*>("sbStart")->isEnabled());
+        QVERIFY(!rig.window->findChild<QAction*>("miMeasure")->isEnabled());
     }
 
 private:
