@@ -122,6 +122,7 @@ void TMainWindow::CreateDocuments()
     connect(modulePages_.get(), &TModulePageSet::ChannelAdded, this, &TMainWindow::ChannelAdded);
     connect(modulePages_.get(), &TModulePageSet::ChannelRemoved, this, &TMainWindow::ChannelRemoved);
     connect(modulePages_.get(), &TModulePageSet::ChannelValueClick, this, &TMainWindow::ChannelValueClick);
+    connect(modulePages_.get(), &TModulePageSet::StopMeasuringRequested, this, &TMainWindow::StopMeasuring);
     hooks.dropViews = [this] {
         currentChannelId_ = -1;
         modulePages_->DropPages();

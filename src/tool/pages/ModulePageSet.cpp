@@ -44,6 +44,7 @@ void TModulePageSet::RebuildPages()
         connect(page, &TModuleTabSheet::ChannelAdded, this, &TModulePageSet::ChannelAdded);
         connect(page, &TModuleTabSheet::ChannelRemoved, this, &TModulePageSet::ChannelRemoved);
         connect(page, &TModuleTabSheet::ChannelValueClick, this, &TModulePageSet::ChannelValueClick);
+        connect(page, &TModuleTabSheet::StopMeasuringRequested, this, &TModulePageSet::StopMeasuringRequested);
         page->SetBlockPopupMenu(blockPopupMenu_);
     }
 }

@@ -53,6 +53,8 @@ signals:
     void ChannelRemoved(vexa::TChannelControl* cell);
     // A click on a cell's value area.
     void ChannelValueClick(vexa::TChannelControl* cell);
+    // A drop is about to change channels.
+    void StopMeasuringRequested();
 
 private:
     void PageChanged(int index);

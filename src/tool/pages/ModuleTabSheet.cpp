@@ -368,6 +368,7 @@ void TModuleTabSheet::DropChannel(TChannelControl* target, QObject* source)
     auto* sourceCell = qobject_cast<TChannelControl*>(source);
     if (!sourceCell)
         return;
+    emit StopMeasuringRequested();
     // The drag cursor followed Ctrl until the drop: it tells a copy from a move.
     const bool ctrl = sourceCell->DragCursor() == 2;
     const TChannelDropKind kind = ChannelDropKind(ctrl, appl_.FindChannel(CellId(target)) != nullptr);

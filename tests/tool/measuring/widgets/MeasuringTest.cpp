@@ -484,6 +484,38 @@ private slots:
         QCOMPARE(interaction_->shown.back().text, TooManyMeasuredText(149));
     }
 
+    void aDropStopsMeasuringFirst()
+    {
+        Rig rig;
+        rig.OpenAndLoad();
+        rig.window->SelectPage(ModulePage);
+        rig.window->ApplInfo().AddMeasuredChannel(rig.Channel(Fp1));
+        rig.window->StartMeasuring();
+        rig.Run(100);
+        QVERIFY(rig.window->Measuring());
+        TChannelControl* source = rig.Cell(Fp1);
+        TChannelControl* target = rig.Page()->Cell(ctFP, 5);
+        source->SetDragCursor(1);
+        interaction_->answers = {mrNo};
+        emit target->OnDragDrop(target, source, 5, 5);
+        QVERIFY(!rig.window->Measuring());
+        QCOMPARE(rig.window->Link()->State(), lsIdle);
+    }
+
+    void aFailingStartIsShownAndStops()
+    {
+        Rig rig;
+        rig.OpenAndLoad();
+        rig.refused = {cmdGetModule};
+        rig.window->StartMeasuring();
+        QVERIFY(!rig.window->Measuring());
+        QCOMPARE(interaction_->shown.size(), size_t(1));
+        QCOMPARE(interaction_->shown[0].kind, mkError);
+        QVERIFY(!rig.window->windowTitle().contains(QStringLiteral("[Measuring]")));
+        QCOMPARE(rig.measuring.StatusRequests, 0);
+        QVERIFY(rig.window->findChild<QAction*>("sbStart")->isEnabled());
+    }
+
     void theLinkGoingOfflineStopsMeasuring()
     {
         Rig rig;
