@@ -172,8 +172,8 @@ void ApplyWithViews(benchmark::State& state)
     page.show();
     page.BuildModulePage();
     for (uint8_t kind = 0; kind < ctNone && appl.MeasuredChannels().size() < MaxMeasuredChannels; ++kind)
-        for (uint8_t number = 0; number < TModuleTabSheet::MaxCellNumbers &&
-                                 appl.MeasuredChannels().size() < MaxMeasuredChannels; ++number)
+        for (uint8_t number = 0;
+             number < TModuleTabSheet::MaxCellNumbers && appl.MeasuredChannels().size() < MaxMeasuredChannels; ++number)
             if (page.Cell(kind, number)) {
                 auto channel = std::make_unique<TChannel>(kind);
                 channel->SetId(MakeChannelId(kind, mtHVB, 0, number));

@@ -53,11 +53,11 @@ struct TMasterMeasuring {
     uint32_t StartCycle = 0;
 
     // Faults, counted down frame by frame.
-    int WrongCountFrames = 0;  // the last record left out, N one less
-    int UnknownIdFrames = 0;   // the first record names an unknown channel
-    int ShortFrames = 0;       // the frame ends after ShortLength data bytes
+    int WrongCountFrames = 0; // the last record left out, N one less
+    int UnknownIdFrames = 0;  // the first record names an unknown channel
+    int ShortFrames = 0;      // the frame ends after ShortLength data bytes
     uint16_t ShortLength = 10;
-    int EndFrames = 0;         // a frame of 4 data bytes
+    int EndFrames = 0; // a frame of 4 data bytes
 
     // What arrived: the last 221 (view flag, state word, channel id, ids).
     int ChannelRequests = 0;

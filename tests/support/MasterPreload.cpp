@@ -35,8 +35,9 @@ void PreloadMaster(const std::string& applicationFile, TMasterPreload& preload)
     preload.Identity.OsId = report.OsId;
     preload.Identity.HoldsApplication = false;
     preload.Check.Protocol = report.Protocol;
-    preload.Check.CommandsWithCode = {cmdGetApplInfo, cmdGetModuleList, cmdGetChannelList, cmdGetModule, cmdGetFmiTexts,
-                                      cmdGetChannel, cmdGetChannelFunction, cmdGetAdjustables, cmdSetValue};
+    preload.Check.CommandsWithCode = {cmdGetApplInfo,        cmdGetModuleList,  cmdGetChannelList,
+                                      cmdGetModule,          cmdGetFmiTexts,    cmdGetChannel,
+                                      cmdGetChannelFunction, cmdGetAdjustables, cmdSetValue};
     preload.Modules.Protocol = report.Protocol;
 
     QTemporaryDir dir;

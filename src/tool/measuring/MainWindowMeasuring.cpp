@@ -48,8 +48,7 @@ constexpr const char* SendQuestion =
     "Your changes have not been sent to your VEXA system. Do you want to send your changes now?";
 constexpr const char* InvalidApplicationText =
     "Invalid application. Please send a valid application to the VEXA system and try again.";
-constexpr const char* LogClearedQuestion =
-    "The log will be cleared. This cannot be undone. Do you want to continue?";
+constexpr const char* LogClearedQuestion = "The log will be cleared. This cannot be undone. Do you want to continue?";
 // A graph log shorter than this is not kept when measuring stops.
 constexpr int32_t MinimumLogSamples = 20;
 constexpr int32_t SendSettleMs = 1500;
@@ -70,12 +69,12 @@ void TMainWindow::CreateMeasuring()
 {
     channelRequest_.SetCommand(cmdGetMeasValues);
     statusRequest_.SetCommand(cmdGetModuleStatus);
-    moduleMeasRec_ = std::make_unique<TModuleMeasRec>(TMeasureCallbacks{
-        [this] { return measuring_; }, [this](const TIDPMsg& msg) { ModuleStatusReply(msg); },
-        [this] { StopMeasuring(); }});
-    blockMeasRec_ = std::make_unique<TBlockMeasRec>(TMeasureCallbacks{
-        [this] { return measuring_; }, [this](const TIDPMsg& msg) { MeasValuesReply(msg); },
-        [this] { StopMeasuring(); }});
+    moduleMeasRec_ = std::make_unique<TModuleMeasRec>(
+        TMeasureCallbacks{[this] { return measuring_; }, [this](const TIDPMsg& msg) { ModuleStatusReply(msg); },
+                          [this] { StopMeasuring(); }});
+    blockMeasRec_ = std::make_unique<TBlockMeasRec>(
+        TMeasureCallbacks{[this] { return measuring_; }, [this](const TIDPMsg& msg) { MeasValuesReply(msg); },
+                          [this] { StopMeasuring(); }});
 
     viewMenu_ = new QMenu(QStringLiteral("&View"), this);
     viewMenu_->setObjectName(QStringLiteral("ViewMenu"));
@@ -137,8 +136,7 @@ void TMainWindow::SetMeasureControls(int state)
     bool ready = false;
     if (state == 1) {
         const bool overview = pageControl_->currentWidget() == tsOverview_;
-        ready = LinkOnline && link_ &&
-                (!applInfo_->MeasuredChannels().empty() || (overview && !applInfo_->IsEmpty()));
+        ready = LinkOnline && link_ && (!applInfo_->MeasuredChannels().empty() || (overview && !applInfo_->IsEmpty()));
     }
     sbStart_->setEnabled(ready);
     sbStop_->setEnabled(measuring);
@@ -214,7 +212,8 @@ void TMainWindow::StartMeasuring()
     } else {
         THeadlessCommProgress progress;
         result = RunTransfer(progress, check.Transfer, [this](const TTransferFailure& failure) {
-            ShowTransferFailure(failure, [this](const std::string& text) { ShowLinkStatus(QString::fromStdString(text)); });
+            ShowTransferFailure(failure,
+                                [this](const std::string& text) { ShowLinkStatus(QString::fromStdString(text)); });
         });
     }
     if (result != mrOk)
@@ -481,7 +480,8 @@ void TMainWindow::MeasuringPageChanged()
         return;
     }
     // Once the new page is built.
-    QMetaObject::invokeMethod(this, [this] { StartMeasuring(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { StartMeasuring(); }, Qt::QueuedConnection);
 }
 
 void TMainWindow::MeasuringOnlineChanged(bool online)

@@ -19,7 +19,7 @@ constexpr uint16_t FourByteStatusVersion = 602;
 constexpr uint16_t RequestIdsStart = 8;
 
 constexpr std::array<uint8_t, 5> OutputLists{oltControllingPos, oltLimitingPos, oltLocking, oltControllingNeg,
-                                              oltLimitingNeg};
+                                             oltLimitingNeg};
 constexpr std::array<uint8_t, 3> CounterLists{oltActivating, oltLocking, oltBlocking};
 constexpr std::array<uint8_t, 3> DigitalLists{oltActivating, oltBlocking, oltLocking};
 constexpr std::array<uint8_t, 1> AnaMathList{oltAnaMath};
@@ -40,7 +40,10 @@ void FillModuleStatusRequest(TIDPMsg& msg, const TApplInfo& appl)
     }
 }
 
-uint16_t ModuleStatusRecordSize(const TVersion& idpVersion) { return idpVersion.GetNumber() >= FourByteStatusVersion ? 4 : 8; }
+uint16_t ModuleStatusRecordSize(const TVersion& idpVersion)
+{
+    return idpVersion.GetNumber() >= FourByteStatusVersion ? 4 : 8;
+}
 
 std::vector<TModuleStatusRecord> DecodeModuleStatus(const TIDPMsg& msg, const TVersion& idpVersion)
 {
@@ -92,7 +95,8 @@ TMeasValues DecodeMeasValues(const TIDPMsg& msg)
     uint32_t pos = MeasRecordsStart;
     for (uint16_t i = 0; i < values.Count && Fits(msg, pos, MeasRecordSize); ++i, pos += MeasRecordSize) {
         const auto at = static_cast<uint16_t>(pos);
-        values.Records.push_back({msg.GetLongInt(at), msg.GetSmallInt(at + 4), msg.GetInt24(at + 6), msg.GetByte(at + 9)});
+        values.Records.push_back(
+            {msg.GetLongInt(at), msg.GetSmallInt(at + 4), msg.GetInt24(at + 6), msg.GetByte(at + 9)});
     }
     pos = MeasRecordsStart + uint32_t(MeasRecordSize) * values.Count;
     if (values.Records.size() != values.Count || !Fits(msg, pos, 8))
@@ -161,7 +165,8 @@ bool ReadObjectValueList(TObjectListEntry& list, uint8_t listType, const TIDPMsg
         return false;
     const uint16_t count = msg.GetWord(pos);
     uint16_t item = static_cast<uint16_t>(pos + 2);
-    for (uint16_t k = 0; k < count && k < list.Objects.size(); ++k, item = static_cast<uint16_t>(item + ObjectValueItemSize)) {
+    for (uint16_t k = 0; k < count && k < list.Objects.size();
+         ++k, item = static_cast<uint16_t>(item + ObjectValueItemSize)) {
         TBaseObject& object = *list.Objects[k];
         object.Value = listType == oltAnaMath ? msg.GetLongInt(item) : msg.GetInt24(item);
         object.Status = msg.GetByte(item + 4);

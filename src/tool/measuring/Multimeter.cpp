@@ -35,8 +35,7 @@ constexpr int StatusSectionWidth = 10000;
 constexpr int RowPitch = 20;
 constexpr int RowWidth = 500;
 
-constexpr const char* LogClearedQuestion =
-    "The log will be cleared. This cannot be undone. Do you want to continue?";
+constexpr const char* LogClearedQuestion = "The log will be cleared. This cannot be undone. Do you want to continue?";
 constexpr const char* GraphActiveText = "This operation cannot be done when graph is active.";
 
 QString Text(const std::string& text) { return QString::fromStdString(text); }
@@ -198,8 +197,9 @@ TMeasureForm::TMeasureForm(QWidget* parent, TApplInfo& appl, TMeasureFormHost ho
     header_->setMinimumSectionSize(1);
     header_->setMaximumSectionSize(StatusSectionWidth);
     for (int i = 0; i < 3; ++i)
-        header_->resizeSection(i, std::clamp(ReadInteger(Section, QStringLiteral("Sect%1").arg(i), DefaultWidths[size_t(i)]),
-                                             MinWidths[size_t(i)], MaxWidths[size_t(i)]));
+        header_->resizeSection(
+            i, std::clamp(ReadInteger(Section, QStringLiteral("Sect%1").arg(i), DefaultWidths[size_t(i)]),
+                          MinWidths[size_t(i)], MaxWidths[size_t(i)]));
     header_->resizeSection(3, StatusSectionWidth);
     layout->addWidget(header_);
     connect(header_, &QHeaderView::sectionResized, this, &TMeasureForm::HeaderSectionResize);

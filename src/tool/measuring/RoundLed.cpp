@@ -13,8 +13,10 @@ namespace {
 // $00BBGGRR as the colours have always been given.
 QColor FromBgr(uint32_t bgr) { return QColor(int(bgr & 0xFF), int(bgr >> 8 & 0xFF), int(bgr >> 16 & 0xFF)); }
 
-constexpr std::array<uint32_t, 8> OnColors{0xC0C0C0, 0x0000FF, 0x00FF00, 0x00FFFF, 0xFF0000, 0xFF00FF, 0xFFFF00, 0xFFFFFF};
-constexpr std::array<uint32_t, 8> OffColors{0x000000, 0x000080, 0x008000, 0x008080, 0x800000, 0x800080, 0x808000, 0x808080};
+constexpr std::array<uint32_t, 8> OnColors{0xC0C0C0, 0x0000FF, 0x00FF00, 0x00FFFF,
+                                           0xFF0000, 0xFF00FF, 0xFFFF00, 0xFFFFFF};
+constexpr std::array<uint32_t, 8> OffColors{0x000000, 0x000080, 0x008000, 0x008080,
+                                            0x800000, 0x800080, 0x808000, 0x808080};
 
 // The surround and the lamp pixels of the picture.
 const QRgb SurroundPixel = FromBgr(0x008080).rgb();
@@ -122,7 +124,7 @@ QImage TRoundLed::Picture() const
 {
     QImage image = picture_;
     const QColor background = parentWidget() ? parentWidget()->palette().color(parentWidget()->backgroundRole())
-                                              : palette().color(QPalette::Window);
+                                             : palette().color(QPalette::Window);
     Replace(image, image.rect(), SurroundPixel, background.rgb());
     const QColor lamp = active_ ? LedOnColorValue(onColor_) : LedOffColorValue(offColor_);
     Replace(image, LampRect, LampPixel, lamp.rgb());

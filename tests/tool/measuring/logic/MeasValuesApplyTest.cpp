@@ -123,7 +123,8 @@ TEST_F(MeasValuesApplyTest, InconsistenciesAskForANewRequest)
     const std::vector<Case> cases{
         {"fewer records than measured", Frame(1, {vin})},
         {"an unmeasured channel", Frame(1, {vin, unmeasured})},
-        {"more records than the data holds", [&] {
+        {"more records than the data holds",
+         [&] {
              TIDPMsg m = Frame(1, {vin, dout});
              m.SetWord(4, 3);
              return m;

@@ -23,7 +23,10 @@ constexpr TModuleId Hvq = MakeModuleId(mtHVQ, 0);
 constexpr TModuleId Gja1 = MakeModuleId(mtGJA, 1);
 constexpr TModuleId Gja2 = MakeModuleId(mtGJA, 2);
 
-TIDPMsg FromBytes(uint16_t command, const std::vector<uint8_t>& bytes) { return TIDPMsg::CreateWithData(command, bytes); }
+TIDPMsg FromBytes(uint16_t command, const std::vector<uint8_t>& bytes)
+{
+    return TIDPMsg::CreateWithData(command, bytes);
+}
 
 TEST(ModuleStatusRequest, ListsTheModulesLeftAfterARemoval)
 {

@@ -71,8 +71,9 @@ public:
             return error;
         });
         check.Protocol = report.Protocol;
-        check.CommandsWithCode = {cmdGetApplInfo, cmdGetModuleList, cmdGetChannelList, cmdGetModule, cmdGetFmiTexts,
-                                  cmdGetChannel, cmdGetChannelFunction, cmdGetAdjustables, cmdSetValue};
+        check.CommandsWithCode = {cmdGetApplInfo,        cmdGetModuleList,  cmdGetChannelList,
+                                  cmdGetModule,          cmdGetFmiTexts,    cmdGetChannel,
+                                  cmdGetChannelFunction, cmdGetAdjustables, cmdSetValue};
         TeachCodeCheck(Master(), check);
         TeachApplicationCommands(Master(), application);
         modules.Protocol = report.Protocol;
@@ -235,7 +236,8 @@ private slots:
         }
 
         // A wrong count, an unknown id and a short frame each rebuild the request.
-        for (int* fault : {&rig.measuring.WrongCountFrames, &rig.measuring.UnknownIdFrames, &rig.measuring.ShortFrames}) {
+        for (int* fault :
+             {&rig.measuring.WrongCountFrames, &rig.measuring.UnknownIdFrames, &rig.measuring.ShortFrames}) {
             const int before = rig.measuring.ChannelRequests;
             *fault = 1;
             rig.Run(1000);
@@ -302,8 +304,9 @@ private slots:
         rig.window->StartMeasuring();
         QVERIFY(rig.window->Measuring());
         QCOMPARE(interaction_->shown.size(), size_t(1));
-        QCOMPARE(interaction_->shown[0].text,
-                 std::string("Your changes have not been sent to your VEXA system. Do you want to send your changes now?"));
+        QCOMPARE(
+            interaction_->shown[0].text,
+            std::string("Your changes have not been sent to your VEXA system. Do you want to send your changes now?"));
         QCOMPARE(interaction_->shown[0].defaultButton, 2);
         rig.window->StopMeasuring();
         rig.window->StartMeasuring();
