@@ -316,7 +316,13 @@ void TMainWindow::ModuleStatusReply(const TIDPMsg& reply)
     }
     // The next poll goes out before this reply is decoded.
     const TIDPMsg msg(reply);
-    link_->StartRequest(statusRequest_, moduleMeasRec_.get(), cmdModuleStatus, ReplyTimeout);
+    try {
+        link_->StartRequest(statusRequest_, moduleMeasRec_.get(), cmdModuleStatus, ReplyTimeout);
+    } catch (const Exception& e) {
+        StopMeasuring();
+        ShowError(e.Message(), e.HelpContext());
+        return;
+    }
     for (const TModuleStatusRecord& record : DecodeModuleStatus(msg, ConnectedIdpVersion))
         if (TModulePanel* panel = FindModulePanel(record.ModuleId))
             panel->ShowStatus(record.Status);
