@@ -192,7 +192,7 @@ TMeasureForm::TMeasureForm(QWidget* parent, TApplInfo& appl, TMeasureFormHost ho
     header_->setObjectName(QStringLiteral("Header"));
     header_->setModel(headerModel_);
     header_->setSectionsClickable(false);
-    header_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    header_->setFixedHeight(header_->fontMetrics().height() + 8);
     header_->setStretchLastSection(false);
     header_->setMinimumSectionSize(1);
     header_->setMaximumSectionSize(StatusSectionWidth);
