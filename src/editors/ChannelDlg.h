@@ -7,6 +7,7 @@
 // buffer back. It keeps the channel's id, not the channel, and looks it up
 // again before every use. The main window is reached only through the host.
 
+#include "model/ChannelEditorInterface.h"
 #include "model/Identities.h"
 
 #include <QPointer>
@@ -25,7 +26,8 @@ class TChannel;
 class TChannelEditorHost;
 class TCommonPropPage;
 
-class TChannelDlg : public QWidget {
+// The channel editor; measuring reaches it through the editor interface.
+class TChannelDlg : public QWidget, public TChannelEditorInterface {
     Q_OBJECT
 
 public:
@@ -37,7 +39,7 @@ public:
     // Shows a channel (null: none). With askToApply, a visible editor first
     // collects its edit: false when that fails its checks (the editor keeps its
     // channel, the failing field focused); pending changes are offered to apply.
-    bool ShowChannel(TChannel* channel, bool askToApply);
+    bool ShowChannel(TChannel* channel, bool askToApply) override;
     // Validates the controls into the edit buffer and runs the change test.
     bool CollectPage();
     bool ResolveChannel();
@@ -45,9 +47,16 @@ public:
     // Offers to apply, then hides; false when the edit failed its checks.
     bool CloseEditor();
     // The live value of the shown channel while the tool measures it.
-    void ShowLiveValue();
+    void ShowLiveValue() override;
 
-    TChannelId CurrentChannelId() const { return currentChannelId_; }
+    TChannelId CurrentChannelId() const override { return currentChannelId_; }
+    // The editor interface: the function pages and live object values come
+    // with the function page, so no state page shows and no object value is asked.
+    bool Visible() const override { return isVisible(); }
+    int CurrentStateIndex() const override { return -1; }
+    std::string FunctionPageName() const override { return {}; }
+    bool ShowsLiveObjectValues() const override { return false; }
+    void ShowObjectValues(int) override {}
     TChannel* CurrentChannel() const { return currentChannel_; }
     const TChannel& EditBuffer() const { return *editBuffer_; }
     bool PendingChanges() const { return pendingChanges_; }

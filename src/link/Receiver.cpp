@@ -14,11 +14,13 @@ TReceiver::~TReceiver()
 
 void TReceiver::HandleReply(const TIDPMsg&) {}
 
-void TReceiver::HandleError(int errorCode, int)
+void TReceiver::HandleError(int errorCode, int) { ReportError(link_, errorCode); }
+
+void TReceiver::ReportError(TComInterface* link, int errorCode)
 {
     std::string text = ProtocolErrorText(errorCode);
-    if (link_)
-        emit link_->OnStatus(QString::fromStdString(text));
+    if (link)
+        emit link->OnStatus(QString::fromStdString(text));
     // OK is the third button bit.
     CurrentUserInteraction().ShowMessageBox("VEXA: " + text, mkError, mbOK, 0, 2);
 }

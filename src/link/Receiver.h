@@ -29,6 +29,8 @@ public:
 protected:
     // The link while this is its current receiver.
     TComInterface* Link() const { return link_; }
+    // What the base HandleError does, with the link given (null: status untouched).
+    static void ReportError(TComInterface* link, int errorCode);
 
 private:
     friend class TComInterface;

@@ -19,6 +19,7 @@
 #include "tool/MainWindowEditorHost.h"
 #include "tool/MainWindowKeyFilter.h"
 #include "tool/MainWindowSettings.h"
+#include "tool/measuring/MeasureReceivers.h"
 #include "tool/ProgramTitle.h"
 #include "desktop/SettingsStore.h"
 #include "tool/SplashForm.h"
@@ -65,6 +66,7 @@ TMainWindow::TMainWindow(std::unique_ptr<TComInterface> link, TCommInfoDlg* comm
     CreateDocuments();
     CreateChannelEditor();
     CreatePageSwitch();
+    CreateMeasuring();
 }
 
 TMainWindow::~TMainWindow()
@@ -77,7 +79,13 @@ TMainWindow::~TMainWindow()
     // The channel editor stores its position as it hides, and goes before the application.
     if (channelDlg_)
         channelDlg_->hide();
+    InstallChannelEditor(nullptr);
     delete channelDlg_;
+    // The receivers leave the link before the link goes.
+    if (link_) {
+        link_->RemoveReceiver(blockMeasRec_.get());
+        link_->RemoveReceiver(moduleMeasRec_.get());
+    }
     pageControl_->setCurrentWidget(tsOverview_);
     // The pages go with the window's children, after the application: their
     // last changes must not reach this window any more.
@@ -239,17 +247,11 @@ void TMainWindow::OpenFile(const QString& fileName) { documents_->OpenFile(fileN
 
 bool TMainWindow::QuerySaveChanges(bool askSend) { return documents_->QuerySaveChanges(askSend); }
 
-void TMainWindow::StopMeasuring()
-{
-    // Nothing measures yet; the editor's live values are cleared.
-    if (channelDlg_)
-        channelDlg_->ShowLiveValue();
-}
-
 void TMainWindow::OnlineChanged(bool online)
 {
     statusPanels_->SetOnline(online);
     ShowLinkStatus(online ? QStringLiteral("Online") : QStringLiteral("Offline"));
+    MeasuringOnlineChanged(online);
     BroadcastToolMessage(WM_ONLINECHANGED, online ? 1 : 0);
     UpdateSendButtons();
 }

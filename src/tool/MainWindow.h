@@ -35,7 +35,6 @@ namespace vexa {
 class TApplInfo;
 class TChannel;
 class TChannelControl;
-class TCommProgress;
 class TCommProgressDlg;
 class TDocumentController;
 class TMainWindowKeyFilter;
@@ -43,6 +42,10 @@ class TEnterAppCodeDlg;
 class TErrorLog;
 class TGraphInfo;
 class TMainWindowEditorHost;
+class TBlockMeasRec;
+class TCommProgress;
+class TMeasureForm;
+class TModuleMeasRec;
 class TModulePanel;
 class TPrintCommand;
 class TStatusPanels;
@@ -82,7 +85,31 @@ public:
     // Asks whether to save unsaved changes (and, with askSend, whether to send
     // unsent ones); false when the user cancels.
     bool QuerySaveChanges(bool askSend);
+
+    // Measuring (measuring/MainWindowMeasuring.cpp). StopMeasuring is safe at
+    // any time; when it returns the link is idle and the receivers detached.
+    void StartMeasuring();
     void StopMeasuring();
+    // 0 off, 1 ready, 2 measuring.
+    void SetMeasureControls(int state);
+    // Builds the channel-value request anew and, while measuring, restarts it.
+    void RequestChannelValues();
+    // A channel joins the measured set or leaves it (a click on its cell's value area).
+    void ToggleChannelMeasuring(TChannel* channel);
+    bool Measuring() const { return measuring_; }
+    bool GraphMeasuring() const { return graphMeasuring_; }
+    int32_t LastSampleIndex() const { return lastSampleIndex_; }
+    void MeasureMenuClick();
+    void miMeasureClick();
+    void miAutoStartClick();
+    void miResetClick();
+    void sbStartClick();
+    void sbStopClick();
+    void miShowMultimeterClick();
+    void ClearGraphLog();
+    void ResetGraphView();
+    TMeasureForm* MeasureForm() const { return measureForm_; }
+    QMenu* MeasureMenu() const { return measureMenu_; }
     // Shows the link's online state in the status bar and tells every window.
     void OnlineChanged(bool online);
     // The link-status panel shows text after the name of the line.
@@ -127,6 +154,8 @@ public:
     // the cell shows what its slot holds now.
     void ChannelAdded(TChannelControl* cell);
     void ChannelRemoved(TChannelControl* cell);
+    // A click on a cell's value area: its channel joins or leaves the measured set.
+    void ChannelValueClick(TChannelControl* cell);
     // After a rename: the cell (without one: the current channel's cell on the
     // page shown, when its view holds it) shows the channel's name.
     void ShowChannelName(TChannelControl* cell, const TChannel* channel);
@@ -266,6 +295,14 @@ private:
     void ScrollShownPage(int direction);
     void LayoutOverviewRows();
     TShownPage PageKindOf(const QWidget* page) const;
+    void CreateMeasuring();
+    void WMStartMeasuring(TCommProgress& progress);
+    void StartOnPage();
+    void ModuleStatusReply(const TIDPMsg& msg);
+    void MeasValuesReply(const TIDPMsg& msg);
+    void ShowValueInCell(const TChannel& channel);
+    void AskToSendBeforeMeasuring();
+    void MeasuringOnlineChanged(bool online);
     void RebuildPages();
     void CreateStatusBar();
     void ConnectLink();
@@ -304,6 +341,25 @@ private:
     QPointer<TSplashForm> splash_;
     std::unique_ptr<TComInterface> link_;
     QPointer<TCommInfoDlg> commInfo_;
+    // Measuring: the state, the two requests kept for the window's life, the
+    // receivers and the page measuring runs on.
+    bool measuring_ = false;
+    bool graphMeasuring_ = false;
+    int32_t lastSampleIndex_ = -1;
+    TIDPMsg channelRequest_{0};
+    TIDPMsg statusRequest_{0};
+    std::unique_ptr<TBlockMeasRec> blockMeasRec_;
+    std::unique_ptr<TModuleMeasRec> moduleMeasRec_;
+    QPointer<QWidget> measuredPage_;
+    TMeasureForm* measureForm_ = nullptr;
+    QMenu* measureMenu_ = nullptr;
+    QAction* miMeasure_ = nullptr;
+    QAction* miAutoStart_ = nullptr;
+    QAction* miReset_ = nullptr;
+    QAction* miShowMultimeter_ = nullptr;
+    QAction* sbStart_ = nullptr;
+    QAction* sbStop_ = nullptr;
+    QAction* sbMeas_ = nullptr;
     TCommProgressDlg* commProgressDlg_ = nullptr;
     TEnterAppCodeDlg* enterAppCodeDlg_ = nullptr;
     std::unique_ptr<TMainWindowEditorHost> editorHost_;

@@ -24,6 +24,8 @@ void TMainWindow::CreateChannelEditor()
     editorHost_ = std::make_unique<TMainWindowEditorHost>(*this);
     channelDlg_ = new TChannelDlg(*editorHost_, this, ToolProperties.alwaysOnTop);
     modulePages_->SetChannelDlg(channelDlg_);
+    // Measuring shows live values in it.
+    InstallChannelEditor(channelDlg_);
     connect(modulePages_.get(), &TModulePageSet::OpenChannelEditor, this, &TMainWindow::ShowChannelEditor);
     // Enter on the main window shows the editor (the window's key preview).
     KeyHooks.showChannelEditor = [this] { ShowChannelEditor(); };

@@ -4,6 +4,8 @@
 
 #include "tool/MainWindow.h"
 
+#include "tool/measuring/Multimeter.h"
+
 #include "desktop/TextShortening.h"
 #include "link/ComInterface.h"
 #include "linkui/AppCodesDlg.h"
@@ -133,6 +135,8 @@ void TMainWindow::CreateDocuments()
     modulePages_->SetBlockPopupMenu(pmSystemOverview_);
     connect(modulePages_.get(), &TModulePageSet::ChannelAdded, this, &TMainWindow::ChannelAdded);
     connect(modulePages_.get(), &TModulePageSet::ChannelRemoved, this, &TMainWindow::ChannelRemoved);
+    connect(modulePages_.get(), &TModulePageSet::ChannelValueClick, this, &TMainWindow::ChannelValueClick);
+    connect(modulePages_.get(), &TModulePageSet::StopMeasuringRequested, this, &TMainWindow::StopMeasuring);
     hooks.dropViews = [this] {
         currentChannelId_ = -1;
         modulePages_->DropPages();
@@ -150,6 +154,7 @@ void TMainWindow::CreateDocuments()
     hooks.documentShown = [this] { DocumentShown(); };
     hooks.enableSaveButton = [this](bool enabled) { sbSave_->setEnabled(enabled); };
     hooks.stopMeasuring = [this] { StopMeasuring(); };
+    hooks.setMeasureControls = [this](int state) { SetMeasureControls(state); };
     hooks.processEvents = [] { QCoreApplication::processEvents(); };
     hooks.linkOnline = [] { return LinkOnline; };
     hooks.linkIsModem = [this] { return link_ && link_->IsModem(); };
@@ -202,6 +207,8 @@ void TMainWindow::DocumentShown()
     sbPrint_->setEnabled(!applInfo_->IsEmpty());
     UpdateHistoryMenu();
     UpdateSendButtons();
+    if (measureForm_)
+        measureForm_->RebuildRows();
 }
 
 void TMainWindow::UpdateHistoryMenu()

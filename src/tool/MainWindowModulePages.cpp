@@ -8,6 +8,7 @@
 #include "model/GraphInfo.h"
 #include "tool/controls/ChannelCellContent.h"
 #include "tool/controls/ChannelControl.h"
+#include "tool/measuring/Multimeter.h"
 #include "tool/pages/ModulePanel.h"
 #include "tool/pages/ModuleTabSheet.h"
 #include "tool/pages/SystemOverview.h"
@@ -60,6 +61,8 @@ void TMainWindow::ChannelRemoved(TChannelControl* cell)
     RefreshChannelEditor();
     if (cell)
         cell->SetDeclared(false);
+    if (measureForm_)
+        measureForm_->RebuildRows();
 }
 
 void TMainWindow::ShowChannelName(TChannelControl* cell, const TChannel* channel)
@@ -82,6 +85,14 @@ void TMainWindow::RefreshViews()
 {
     RefreshChannelEditor();
     modulePages_->FillActivePage();
+    if (measureForm_)
+        measureForm_->RebuildRows();
+}
+
+void TMainWindow::ChannelValueClick(TChannelControl* cell)
+{
+    if (TChannel* channel = applInfo_->FindChannel(TModuleTabSheet::CellId(cell)))
+        ToggleChannelMeasuring(channel);
 }
 
 void TMainWindow::RefreshNames()

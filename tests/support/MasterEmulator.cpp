@@ -90,6 +90,10 @@ void TMasterEmulator::Receive(std::span<const uint8_t> bytes)
             faults_.pop_front();
             continue;
         }
+        if (auto ignored = ignored_.find(command); ignored != ignored_.end() && ignored->second > 0) {
+            --ignored->second;
+            continue;
+        }
         Handle(request);
     }
 }
@@ -147,6 +151,8 @@ void TMasterEmulator::Handle(const TIDPMsg& request)
     case cmdGetMeasValues: {
         Reply(TIDPMsg(cmdAck), TurnaroundUs);
         streaming_ = true;
+        streamRequest_ = request;
+        streamIndex_ = 0;
         uint64_t generation = ++streamGeneration_;
         host_.After(TurnaroundUs + StreamPeriodUs, [this, generation] { StreamNext(generation); });
         return;
@@ -169,13 +175,26 @@ void TMasterEmulator::StreamNext(uint64_t generation)
         return;
     }
     TIDPMsg frame(cmdMeasValues);
-    uint16_t length = std::max<uint16_t>(StreamFrameLength, 4);
-    for (uint16_t i = 4; i < length; ++i)
-        frame.SetByte(i, static_cast<uint8_t>(i));
-    frame.SetLongInt(0, streamCount_);
+    if (streamSource_) {
+        frame = streamSource_(streamRequest_, streamIndex_);
+    } else {
+        uint16_t length = std::max<uint16_t>(StreamFrameLength, 4);
+        for (uint16_t i = 4; i < length; ++i)
+            frame.SetByte(i, static_cast<uint8_t>(i));
+        frame.SetLongInt(0, streamCount_);
+    }
     ++streamCount_;
+    const uint16_t length = frame.GetDataLength();
     Reply(frame, 0);
     int64_t wireUs = int64_t(length + FrameOverhead) * 10'000'000 / std::max(baud_, 1);
+    if (streamSource_) {
+        // A measuring master sends at the first cycle after the line is free again.
+        const int64_t period = std::max<int64_t>(StreamPeriodUs, 1);
+        const int64_t cycles = std::max<int64_t>(1, (wireUs + period - 1) / period);
+        streamIndex_ += static_cast<int>(cycles);
+        host_.After(cycles * period, [this, generation] { StreamNext(generation); });
+        return;
+    }
     host_.After(wireUs + StreamPeriodUs, [this, generation] { StreamNext(generation); });
 }
 

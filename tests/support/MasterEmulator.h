@@ -85,6 +85,8 @@ public:
     void AddHandler(TRequestHandler handler) { handlers_.push_back(std::move(handler)); }
     // Faults for the next outgoing frames, one frame each, in order.
     void InjectFault(const TFault& fault, int frames = 1);
+    // The next requests of that command are not seen at all.
+    void IgnoreCommand(uint16_t command, int times) { ignored_[command] = times; }
 
     // What arrived: good request frames in order, and bad ones.
     const std::vector<TIDPMsg>& Requests() const { return requests_; }
@@ -94,6 +96,12 @@ public:
     // The stream goes quiet for a while (the master busy elsewhere).
     void PauseStream(int64_t durationUs) { streamPausedUntilUs_ = host_.NowUs() + durationUs; }
     int StreamFramesSent() const { return streamCount_; }
+    // The frames of the measuring stream, made from the request that started
+    // it and the number of master cycles (StreamPeriodUs each) since the first
+    // frame, instead of a running count. Such a stream sends a frame at the
+    // first cycle after the line is free again.
+    using TStreamSource = std::function<TIDPMsg(const TIDPMsg& request, int cycle)>;
+    void SetStreamSource(TStreamSource source) { streamSource_ = std::move(source); }
 
 private:
     void Handle(const TIDPMsg& request);
@@ -108,11 +116,15 @@ private:
     std::map<uint16_t, TIDPMsg> answers_;
     std::vector<TRequestHandler> handlers_;
     std::deque<TFault> faults_;
+    std::map<uint16_t, int> ignored_;
     std::vector<TIDPMsg> requests_;
     int badFrames_ = 0;
     bool streaming_ = false;
     uint64_t streamGeneration_ = 0;
     int streamCount_ = 0;
+    int streamIndex_ = 0;
+    TIDPMsg streamRequest_{0};
+    TStreamSource streamSource_;
     int64_t streamPausedUntilUs_ = 0;
 };
 

@@ -3,19 +3,37 @@
 // its standard input closes. It holds a whole application (what a send writes,
 // a get reads back) and shows the operator's display: a display message is
 // answered with the chosen key (F1 unless told), an error reply, or not at all.
+// With --application it starts holding that application file (as if the tool
+// had sent it; the master's type is the file's) and measures: module statuses
+// "OK", and every channel's value a ramp over its cycles (--cycle ms each, 20
+// unless given).
 //
 //   vexa_master_emulator_pty [--unpaced] [--baud N] [--master TYPE] [--os-id N]
 //                            [--protocol MAJOR.MINOR] [--software MAJOR.MINOR]
 //                            [--display-key N | --display-error CODE | --display-silent]
+//                            [--application FILE.idt] [--cycle MS]
+//   vexa_master_emulator_pty --write-demo FILE.idt
 //
 // TYPE is a module type's name (HVQ, HVB, WYK8, ...): the master reports that
-// type's system-software id and expected protocol version.
+// type's system-software id and expected protocol version. --write-demo writes
+// a small application to try measuring with (an HVQ master with fixed
+// parameters, memories and a math channel) and ends.
 
+#include "MasterMeasuring.h"
+#include "MasterPreload.h"
 #include "MasterWholeApplication.h"
 #include "PtyMasterEmulator.h"
 
+#include "model/ApplInfo.h"
+#include "model/Channel.h"
+#include "model/Module.h"
 #include "model/ModuleTypes.h"
 #include "model/Version.h"
+
+#include <QCoreApplication>
+
+#include <algorithm>
+#include <exception>
 
 #include <cstdio>
 #include <cstdlib>
@@ -46,18 +64,47 @@ int Usage(const char* program)
 {
     std::fprintf(stderr,
                  "usage: %s [--unpaced] [--baud N] [--master TYPE] [--os-id N] [--protocol MAJOR.MINOR]\n"
-                 "          [--software MAJOR.MINOR] [--display-key N | --display-error CODE | --display-silent]\n",
-                 program);
+                 "          [--software MAJOR.MINOR] [--display-key N | --display-error CODE | --display-silent]\n"
+                 "          [--application FILE.idt] [--cycle MS]\n"
+                 "       %s --write-demo FILE.idt\n",
+                 program, program);
     return 2;
+}
+
+int WriteDemoApplication(const std::string& fileName)
+{
+    using namespace vexa;
+    TApplInfo appl;
+    appl.AddModule(MakeModuleId(mtHVQ, 0))->Name1 = "Crane";
+    int n = 0;
+    for (uint8_t kind : {ctFP, ctMEM, ctMAC})
+        for (uint8_t number = 1; number <= (kind == ctMAC ? 1 : 4); ++number) {
+            auto channel = std::make_unique<TChannel>(kind);
+            channel->SetId(MakeChannelId(kind, mtHVQ, 0, number));
+            channel->Name1 = "Value " + std::to_string(++n);
+            channel->Name2 = channel->Name1;
+            appl.AddChannel(std::move(channel));
+        }
+    appl.Description = "Measuring demo";
+    try {
+        appl.SaveToFile(fileName);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s: %s\n", fileName.c_str(), e.what());
+        return 1;
+    }
+    return 0;
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
+    QCoreApplication application(argc, argv);
     bool paced = true;
     int baud = 57600;
     vexa::test::TWholeMaster master;
+    std::string applicationFile;
+    int cycleMs = 20;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const bool hasValue = i + 1 < argc;
@@ -69,6 +116,12 @@ int main(int argc, char** argv)
             return Usage(argv[0]);
         else if (arg == "--baud")
             baud = std::atoi(argv[++i]);
+        else if (arg == "--application")
+            applicationFile = argv[++i];
+        else if (arg == "--write-demo")
+            return WriteDemoApplication(argv[++i]);
+        else if (arg == "--cycle")
+            cycleMs = std::max(1, std::atoi(argv[++i]));
         else if (arg == "--master") {
             const int type = ModuleTypeOfName(argv[++i]);
             if (type < 0)
@@ -91,12 +144,27 @@ int main(int argc, char** argv)
         } else
             return Usage(argv[0]);
     }
+    if (!applicationFile.empty()) {
+        try {
+            vexa::test::PreloadMaster(applicationFile, master);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "%s: %s\n", applicationFile.c_str(), e.what());
+            return 1;
+        }
+    }
     vexa::test::TPtyMasterEmulator emulator(paced);
     emulator.Emulator().SetBaudRate(baud);
     emulator.Emulator().Identity.OsId = master.Report.OsId;
     emulator.Emulator().Identity.ProtocolMajor = master.Report.Protocol.Major();
     emulator.Emulator().Identity.ProtocolMinor = master.Report.Protocol.Minor();
     vexa::test::TeachWholeApplication(emulator.Emulator(), master);
+    vexa::test::TMasterMeasuring measuring;
+    if (!applicationFile.empty()) {
+        measuring.Protocol = master.Report.Protocol;
+        measuring.DefaultSource = {vexa::test::TValueShape::Ramp, 0, 100 * 256, 64, 10, 64};
+        vexa::test::TeachMeasuring(emulator.Emulator(), measuring);
+        emulator.Emulator().StreamPeriodUs = int64_t(cycleMs) * 1000;
+    }
     emulator.Start();
     std::printf("%s\n", emulator.SlavePath().c_str());
     std::fflush(stdout);

@@ -45,6 +45,8 @@ void TModulePageSet::RebuildPages()
         });
         connect(page, &TModuleTabSheet::ChannelAdded, this, &TModulePageSet::ChannelAdded);
         connect(page, &TModuleTabSheet::ChannelRemoved, this, &TModulePageSet::ChannelRemoved);
+        connect(page, &TModuleTabSheet::ChannelValueClick, this, &TModulePageSet::ChannelValueClick);
+        connect(page, &TModuleTabSheet::StopMeasuringRequested, this, &TModulePageSet::StopMeasuringRequested);
         page->SetBlockPopupMenu(blockPopupMenu_);
         connect(page, &TModuleTabSheet::OpenChannelEditor, this, &TModulePageSet::OpenChannelEditor);
         page->SetChannelDlg(channelDlg_);

@@ -66,6 +66,10 @@ signals:
     void ChannelRemoved(vexa::TChannelControl* cell);
     // A double click on a cell's index or name: the channel editor opens.
     void OpenChannelEditor();
+    // A click on a cell's value area.
+    void ChannelValueClick(vexa::TChannelControl* cell);
+    // A drop is about to change channels.
+    void StopMeasuringRequested();
 
 private:
     void PageChanged(int index);

@@ -261,6 +261,10 @@ void TModuleTabSheet::LayoutChannelControls()
         connect(cell, &TChannelControl::OnExit, this, &TModuleTabSheet::ChannelControlExit);
         connect(cell, &TChannelControl::OnNameClick, this, &TModuleTabSheet::ChannelNameClick);
         connect(cell, &TChannelControl::OnDblClick, this, &TModuleTabSheet::ChannelControlDblClick);
+        connect(cell, &TChannelControl::OnValueClick, this, [this](TChannelControl* sender) {
+            if (appl_.FindChannel(CellId(sender)))
+                emit ChannelValueClick(sender);
+        });
         connect(cell, &TChannelControl::OnNameMouseDown, this,
                 [this](TChannelControl* sender, Qt::MouseButton button, TShiftState shift, int, int) {
                     ChannelNameMouseDown(sender, button, shift);
@@ -437,6 +441,7 @@ void TModuleTabSheet::DropChannel(TChannelControl* target, QObject* source)
     auto* sourceCell = qobject_cast<TChannelControl*>(source);
     if (!sourceCell)
         return;
+    emit StopMeasuringRequested();
     // The drag cursor followed Ctrl until the drop: it tells a copy from a move.
     const bool ctrl = sourceCell->DragCursor() == 2;
     const TChannelDropKind kind = ChannelDropKind(ctrl, appl_.FindChannel(CellId(target)) != nullptr);

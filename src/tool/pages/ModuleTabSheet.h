@@ -79,6 +79,10 @@ signals:
     void ChannelRemoved(vexa::TChannelControl* cell);
     // A double click on a cell's index or name.
     void OpenChannelEditor();
+    // A click on the value area of a cell whose slot holds a channel.
+    void ChannelValueClick(vexa::TChannelControl* cell);
+    // A drop is about to change channels: measuring must stop first.
+    void StopMeasuringRequested();
 
 private:
     void BuildHeader();

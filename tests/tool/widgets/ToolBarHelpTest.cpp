@@ -52,7 +52,7 @@ private slots:
         TMainWindow window;
         QToolBar* bar = window.ToolBar();
         QCOMPARE(Items(bar), (QStringList{"sbOpen", "sbSave", "sbPrint", "|", "sbGet", "sbSend", "|", "sbChannel",
-                                          "|", "sbHelp"}));
+                                          "sbMeas", "|", "sbStart", "sbStop", "|", "sbHelp"}));
         QAction* help = window.findChild<QAction*>(QStringLiteral("sbHelp"));
         QCOMPARE(help->statusTip(), QStringLiteral("Display the help file"));
         QCOMPARE(help->toolTip(), QStringLiteral("Display the help file"));
@@ -61,12 +61,13 @@ private slots:
         QVERIFY(window.AddToolButton(Button(&window, "sbNavigator")));
         QVERIFY(window.AddToolButton(Button(&window, "sbInfo")));
         QCOMPARE(Items(bar), (QStringList{"sbOpen", "sbSave", "sbPrint", "sbInfo", "|", "sbGet", "sbSend", "|",
-                                          "sbChannel", "sbNavigator", "|", "sbHelp"}));
+                                          "sbChannel", "sbNavigator", "sbMeas", "|", "sbStart", "sbStop", "|",
+                                          "sbHelp"}));
         // A button without a hint of its own takes the table's.
         QCOMPARE(window.findChild<QAction*>(QStringLiteral("sbInfo"))->statusTip(),
                  QStringLiteral("Show information about current application"));
         QVERIFY(!window.AddToolButton(Button(&window, "sbSomething")));
-        QCOMPARE(Items(bar).size(), 12);
+        QCOMPARE(Items(bar).size(), 16);
     }
 
     void helpMenuHasContentsThenAbout()

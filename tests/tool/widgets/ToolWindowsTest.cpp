@@ -194,11 +194,13 @@ private slots:
             if (!action->objectName().isEmpty())
                 commands << action->objectName();
         commands.sort();
-        QCOMPARE(commands, (QStringList{"miAbout", "miAppCodes", "miChanDlg", "miContents", "miExit", "miGet",
-                                        "miHistory1", "miHistory2", "miHistory3", "miHistory4", "miHistoryLine",
-                                        "miModProp", "miNew", "miOpen", "miPrefs", "miPrint", "miSave",
-                                        "miSaveAs", "miSend", "pmiProperties", "pmiRemoveMod", "sbChannel",
-                                        "sbGet", "sbHelp", "sbOpen", "sbPrint", "sbSave", "sbSend"}));
+        QCOMPARE(commands, (QStringList{"miAbout", "miAppCodes", "miAutoStart", "miChanDlg", "miContents",
+                                        "miExit", "miGet", "miHistory1", "miHistory2", "miHistory3",
+                                        "miHistory4", "miHistoryLine", "miMeasure", "miModProp", "miMultimeter",
+                                        "miNew", "miOpen", "miPrefs", "miPrint", "miReset", "miSave", "miSaveAs",
+                                        "miSend", "pmiProperties", "pmiRemoveMod", "sbChannel", "sbGet",
+                                        "sbHelp", "sbMeas", "sbOpen", "sbPrint", "sbSave", "sbSend", "sbStart",
+                                        "sbStop"}));
 
         // A hint goes to the message panel.
         QStatusTipEvent tip(QStringLiteral("Exit VEXAdevelop"));

@@ -1,0 +1,500 @@
+// The main window's side of measuring: the Measure menu and its buttons, the
+// start (with its compatibility check inside the progress dialog) and stop,
+// the replies of the module-status poll and of the channel-value stream, a
+// channel joining or leaving the measured set, and the multimeter.
+
+#include "tool/MainWindow.h"
+
+#include "link/ApplicationCompare.h"
+#include "link/ApplicationReceive.h"
+#include "link/CommProgress.h"
+#include "link/ModuleTransfer.h"
+#include "linkui/CommProgressDlg.h"
+#include "linkui/LongOperationDlg.h"
+#include "desktop/WaitProcessingMessages.h"
+#include "model/ApplInfo.h"
+#include "model/Channel.h"
+#include "model/ChannelEditorInterface.h"
+#include "model/Exceptions.h"
+#include "model/GraphInfo.h"
+#include "model/IDPCommands.h"
+#include "model/Module.h"
+#include "model/UserInteraction.h"
+#include "tool/documents/DocumentController.h"
+#include "tool/measuring/CellValue.h"
+#include "tool/measuring/MeasValuesApply.h"
+#include "tool/measuring/MeasureButtonPictures.h"
+#include "tool/measuring/MeasureMessages.h"
+#include "tool/measuring/MeasureReceivers.h"
+#include "tool/measuring/Multimeter.h"
+#include "tool/MainWindowSettings.h"
+#include "tool/pages/ModulePanel.h"
+#include "tool/pages/ModuleTabSheet.h"
+#include "tool/pages/SystemOverview.h"
+#include "tool/ToolMessages.h"
+#include "tool/ToolProperties.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTabWidget>
+#include <QToolBar>
+
+namespace vexa {
+
+namespace {
+
+constexpr const char* SendQuestion =
+    "Your changes have not been sent to your VEXA system. Do you want to send your changes now?";
+constexpr const char* InvalidApplicationText =
+    "Invalid application. Please send a valid application to the VEXA system and try again.";
+constexpr const char* LogClearedQuestion = "The log will be cleared. This cannot be undone. Do you want to continue?";
+// A graph log shorter than this is not kept when measuring stops.
+constexpr int32_t MinimumLogSamples = 20;
+constexpr int32_t SendSettleMs = 1500;
+
+void ShowError(const std::string& text, int helpContext)
+{
+    CurrentUserInteraction().ShowMessageBox(text, mkError, mbOK, helpContext, 2);
+}
+
+bool ConfirmLogCleared()
+{
+    return CurrentUserInteraction().ShowMessageBox(LogClearedQuestion, mkConfirmation, mbYes | mbNo, 0, 2) == mrYes;
+}
+
+} // namespace
+
+void TMainWindow::CreateMeasuring()
+{
+    channelRequest_.SetCommand(cmdGetMeasValues);
+    statusRequest_.SetCommand(cmdGetModuleStatus);
+    moduleMeasRec_ = std::make_unique<TModuleMeasRec>(
+        TMeasureCallbacks{[this] { return measuring_; }, [this](const TIDPMsg& msg) { ModuleStatusReply(msg); },
+                          [this] { StopMeasuring(); }});
+    blockMeasRec_ = std::make_unique<TBlockMeasRec>(
+        TMeasureCallbacks{[this] { return measuring_; }, [this](const TIDPMsg& msg) { MeasValuesReply(msg); },
+                          [this] { StopMeasuring(); }});
+
+    // The View menu is the channel editor's (made before).
+    miShowMultimeter_ = viewMenu_->addAction(QStringLiteral("Show &multimeter"));
+    miShowMultimeter_->setObjectName(QStringLiteral("miMultimeter"));
+    miShowMultimeter_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_3));
+    miShowMultimeter_->setStatusTip(QStringLiteral("Show multimeter"));
+    connect(miShowMultimeter_, &QAction::triggered, this, &TMainWindow::miShowMultimeterClick);
+
+    measureMenu_ = new QMenu(QStringLiteral("&Measure"), this);
+    measureMenu_->setObjectName(QStringLiteral("MeasureMenu"));
+    miMeasure_ = measureMenu_->addAction(QStringLiteral("&Start measure"));
+    miMeasure_->setObjectName(QStringLiteral("miMeasure"));
+    miMeasure_->setShortcut(QKeySequence(Qt::Key_F4));
+    connect(miMeasure_, &QAction::triggered, this, &TMainWindow::miMeasureClick);
+    miAutoStart_ = measureMenu_->addAction(QStringLiteral("Start &automatically"));
+    miAutoStart_->setObjectName(QStringLiteral("miAutoStart"));
+    miAutoStart_->setCheckable(true);
+    miAutoStart_->setChecked(autoStart_);
+    connect(miAutoStart_, &QAction::triggered, this, &TMainWindow::miAutoStartClick);
+    miReset_ = measureMenu_->addAction(QStringLiteral("&Reset selected"));
+    miReset_->setObjectName(QStringLiteral("miReset"));
+    connect(miReset_, &QAction::triggered, this, &TMainWindow::miResetClick);
+    connect(measureMenu_, &QMenu::aboutToShow, this, &TMainWindow::MeasureMenuClick);
+    menuBar()->insertMenu(viewMenu_->menuAction(), measureMenu_);
+
+    sbStart_ = new QAction(StartMeasurePicture(), QStringLiteral("Start measure"), this);
+    sbStart_->setObjectName(QStringLiteral("sbStart"));
+    connect(sbStart_, &QAction::triggered, this, &TMainWindow::sbStartClick);
+    sbStop_ = new QAction(StopMeasurePicture(), QStringLiteral("Stop measure"), this);
+    sbStop_->setObjectName(QStringLiteral("sbStop"));
+    connect(sbStop_, &QAction::triggered, this, &TMainWindow::sbStopClick);
+    sbMeas_ = new QAction(MultimeterPicture(), QStringLiteral("Show  multimeter"), this);
+    sbMeas_->setObjectName(QStringLiteral("sbMeas"));
+    connect(sbMeas_, &QAction::triggered, this, &TMainWindow::miShowMultimeterClick);
+    AddToolButton(sbMeas_);
+    AddToolButton(sbStart_);
+    AddToolButton(sbStop_);
+
+    // A page change stops measuring and starts it again on the new page
+    // (checked again there) once that page is built.
+    TPageSwitchHooks& pageHooks = pageSwitch_.Hooks;
+    pageHooks.measuring = [this] { return measuring_; };
+    pageHooks.setMeasureControls = [this](int state) { SetMeasureControls(state); };
+    pageHooks.startMeasuring = [this] {
+        QMetaObject::invokeMethod(
+            this, [this] { StartMeasuring(); }, Qt::QueuedConnection);
+    };
+
+    TMeasureFormHost host;
+    host.measuring = [this] { return measuring_; };
+    host.graphMeasuring = [this] { return graphMeasuring_; };
+    host.graphHasData = [this] { return graphLog_->HasData; };
+    host.clearGraphLog = [this] { ClearGraphLog(); };
+    host.refreshViews = [this] { RefreshViews(); };
+    host.resetSelected = [this] { miResetClick(); };
+    host.gotoChannel = [this](int channelId) { PostToolMessage(this, WM_GOTOCHANNEL, 0, channelId); };
+    host.setButtonHint = [this](const QString& hint) {
+        sbMeas_->setText(hint);
+        sbMeas_->setToolTip(hint);
+    };
+    measureForm_ = new TMeasureForm(this, *applInfo_, std::move(host));
+    SetMeasureControls(0);
+}
+
+void TMainWindow::SetMeasureControls(int state)
+{
+    if (!sbStart_)
+        return;
+    const bool measuring = state == 2;
+    bool ready = false;
+    if (state == 1) {
+        const bool overview = pageControl_->currentWidget() == tsOverview_;
+        ready = LinkOnline && link_ && (!applInfo_->MeasuredChannels().empty() || (overview && !applInfo_->IsEmpty()));
+    }
+    sbStart_->setEnabled(ready);
+    sbStop_->setEnabled(measuring);
+    miMeasure_->setEnabled(measuring || ready);
+    miMeasure_->setText(measuring ? QStringLiteral("&Stop measure") : QStringLiteral("&Start measure"));
+    miMeasure_->setStatusTip(measuring ? QStringLiteral("Stop measure") : QStringLiteral("Start measure"));
+}
+
+void TMainWindow::MeasureMenuClick()
+{
+    miAutoStart_->setChecked(autoStart_);
+    miReset_->setEnabled(!measuring_ && !applInfo_->MeasuredChannels().empty());
+}
+
+void TMainWindow::miMeasureClick()
+{
+    if (measuring_)
+        StopMeasuring();
+    else
+        StartMeasuring();
+}
+
+void TMainWindow::miAutoStartClick()
+{
+    autoStart_ = !autoStart_;
+    miAutoStart_->setChecked(autoStart_);
+}
+
+void TMainWindow::sbStartClick() { StartMeasuring(); }
+
+void TMainWindow::sbStopClick() { StopMeasuring(); }
+
+void TMainWindow::miShowMultimeterClick() { measureForm_->setVisible(!measureForm_->isVisible()); }
+
+void TMainWindow::AskToSendBeforeMeasuring()
+{
+    // Asked once per change, and only once there is a send command to run.
+    const TDocumentHooks& hooks = documents_->Hooks;
+    if (!applInfo_->Sent && hooks.send && ReadToolProperties().sendWarnings &&
+        CurrentUserInteraction().ShowMessageBox(SendQuestion, mkConfirmation, mbYes | mbNo, 0, 2) == mrYes) {
+        hooks.send();
+        WaitProcessingMessages(SendSettleMs);
+        return;
+    }
+    applInfo_->Sent = true;
+}
+
+void TMainWindow::StartMeasuring()
+{
+    if (!LinkOnline || !link_ || measuring_)
+        return;
+    const bool overview = pageControl_->currentWidget() == tsOverview_;
+    if (applInfo_->MeasuredChannels().empty() && !(overview && !applInfo_->IsEmpty()))
+        return;
+    TChannelEditorInterface& editor = ChannelEditor();
+    if (editor.Visible())
+        editor.ShowChannel(GetCurrentChannel(), true);
+    AskToSendBeforeMeasuring();
+    // One message 222 carries the values of at most so many channels.
+    if (!overview && applInfo_->MeasuredChannels().size() > MaxMeasuredChannels) {
+        ShowError(TooManyMeasuredText(applInfo_->MeasuredChannels().size()), 0);
+        return;
+    }
+
+    if (commInfo_) {
+        commInfo_->AutoReset();
+        commInfo_->AutoWait();
+    }
+    TLongOperation check{"Receiving...", false, -1, [this](TCommProgress& progress) { WMStartMeasuring(progress); }};
+    int result = mrCancel;
+    if (commProgressDlg_) {
+        result = RunLongOperation(*commProgressDlg_, check);
+    } else {
+        THeadlessCommProgress progress;
+        result = RunTransfer(progress, check.Transfer, [this](const TTransferFailure& failure) {
+            ShowTransferFailure(failure,
+                                [this](const std::string& text) { ShowLinkStatus(QString::fromStdString(text)); });
+        });
+    }
+    if (result != mrOk)
+        return;
+
+    graphLog_->Clear();
+    ShowLinkStatus(QStringLiteral("Measuring..."));
+    SetMeasureControls(2);
+    measuring_ = true;
+    measuredPage_ = pageControl_->currentWidget();
+    setWindowTitle(QString::fromStdString(documents_->Caption()) + QStringLiteral(" [Measuring]"));
+    try {
+        StartOnPage();
+    } catch (const Exception& e) {
+        ShowError(e.Message(), e.HelpContext());
+        ShowLinkStatus(QString::fromLatin1(TransmissionAbortedText));
+        StopMeasuring();
+    }
+}
+
+void TMainWindow::WMStartMeasuring(TCommProgress& progress)
+{
+    progress.SetOperation("Receiving...", false);
+    progress.SetMessage("Checking compatibility...");
+    int masterType = applInfo_->GetMasterType();
+    const TIDPMsg& reply = link_->IdentifyMaster(true, masterType);
+    if (reply.GetShortInt(6) == 0)
+        throw ECommError(InvalidApplicationText);
+    CompareApplicationWithMaster(*link_, *applInfo_);
+}
+
+void TMainWindow::StartOnPage()
+{
+    QWidget* page = pageControl_->currentWidget();
+    if (page == tsOverview_) {
+        THeadlessCommProgress progress;
+        ReceiveApplicationModules(*link_, *applInfo_, progress);
+        for (int row = 0; row < scOverview_->PanelCount(); ++row)
+            scOverview_->Panel(row)->UpdateFromModule(*applInfo_);
+        FillModuleStatusRequest(statusRequest_, *applInfo_);
+        link_->StartRequest(statusRequest_, moduleMeasRec_.get(), cmdModuleStatus, ReplyTimeout);
+        return;
+    }
+    if (page == tsGraph_) {
+        if (graphLog_->ChannelCount == 0) {
+            StopMeasuring();
+            return;
+        }
+        ResetGraphView();
+        graphMeasuring_ = true;
+        // The master's cycle time is the sample interval; the application's
+        // when the master cannot be read. A cycle time of 0 is no interval.
+        uint16_t interval = 0;
+        if (const TModule* master = applInfo_->GetMasterModule()) {
+            try {
+                TModule held(master->GetId());
+                held.Assign(*master);
+                THeadlessCommProgress progress;
+                ReceiveModuleFromMaster(*link_, held, progress);
+                interval = held.CycleTime;
+            } catch (const std::exception&) {
+                interval = master->CycleTime;
+            }
+        }
+        if (interval != 0)
+            SampleInterval = interval;
+    }
+    TChannelEditorInterface& editor = ChannelEditor();
+    if (editor.Visible())
+        editor.ShowChannel(GetCurrentChannel(), false);
+    RequestChannelValues();
+}
+
+void TMainWindow::RequestChannelValues()
+{
+    applInfo_->CollectMeasuredChannels();
+    TObjectValuesWanted wanted;
+    TChannelEditorInterface& editor = ChannelEditor();
+    if (editor.ShowsLiveObjectValues()) {
+        wanted.View = true;
+        wanted.StateIndex = editor.CurrentStateIndex();
+        const TChannel* current = GetCurrentChannel();
+        wanted.ChannelId = current ? current->GetId() : 0;
+    }
+    const std::vector<TChannel*>& channels = applInfo_->MeasuredChannels();
+    FillChannelValuesRequest(channelRequest_, wanted, channels);
+    for (TChannel* channel : channels)
+        channel->MeasuredStatus = 255;
+    if (!measuring_)
+        return;
+    link_->StopCyclicRequest();
+    link_->StartCyclicRequest(channelRequest_, blockMeasRec_.get(), cmdAck, cmdMeasValues, ReplyTimeout);
+}
+
+void TMainWindow::ModuleStatusReply(const TIDPMsg& reply)
+{
+    if (reply.GetDataLength() == 0) {
+        StopMeasuring();
+        return;
+    }
+    // The next poll goes out before this reply is decoded.
+    const TIDPMsg msg(reply);
+    try {
+        link_->StartRequest(statusRequest_, moduleMeasRec_.get(), cmdModuleStatus, ReplyTimeout);
+    } catch (const Exception& e) {
+        StopMeasuring();
+        ShowError(e.Message(), e.HelpContext());
+        return;
+    }
+    for (const TModuleStatusRecord& record : DecodeModuleStatus(msg, ConnectedIdpVersion))
+        if (TModulePanel* panel = FindModulePanel(record.ModuleId))
+            panel->ShowStatus(record.Status);
+}
+
+void TMainWindow::ShowValueInCell(const TChannel& channel)
+{
+    TModuleTabSheet* page = modulePages_->ActivePage();
+    const TChannelId id = channel.GetId();
+    if (!page || !page->HasBody() || ChannelIdModuleId(id) != page->Tag())
+        return;
+    // Only the cells of the view shown exist.
+    TChannelControl* cell = page->Cell(ChannelIdKind(id), ChannelIdNumber(id));
+    if (!cell)
+        return;
+    try {
+        ShowMeasuredValue(*cell, channel);
+    } catch (const std::exception&) {
+        // A value the cell cannot show waits for the next message.
+    }
+}
+
+void TMainWindow::MeasValuesReply(const TIDPMsg& msg)
+{
+    if (EndsMeasuring(msg)) {
+        StopMeasuring();
+        return;
+    }
+    const TMeasApplyResult result =
+        ApplyMeasValues(msg, *applInfo_, GetCurrentChannel(), ChannelEditor(), SampleInterval);
+    if (pageControl_->currentWidget() != tsOverview_ && pageControl_->currentWidget() != tsGraph_)
+        for (const TChannel* channel : result.Applied)
+            ShowValueInCell(*channel);
+    if (measureForm_->isVisible())
+        measureForm_->UpdateValues();
+    if (pageControl_->currentWidget() == tsGraph_)
+        graphLog_->AddSample(result.TimeMs, lastSampleIndex_);
+    if (!result.Rerequest)
+        return;
+    try {
+        RequestChannelValues();
+    } catch (const Exception& e) {
+        StopMeasuring();
+        ShowError(e.Message(), e.HelpContext());
+    }
+}
+
+void TMainWindow::StopMeasuring()
+{
+    graphMeasuring_ = false;
+    if (!measuring_)
+        return;
+    measuring_ = false;
+    if (link_) {
+        link_->StopCyclicRequest();
+        link_->RemoveReceiver(moduleMeasRec_.get());
+        link_->RemoveReceiver(blockMeasRec_.get());
+    }
+    if (commInfo_)
+        commInfo_->AutoStop();
+    ShowLinkStatus(LinkOnline ? QStringLiteral("Online") : QStringLiteral("Offline"));
+    SetMeasureControls(1);
+    setWindowTitle(QString::fromStdString(documents_->Caption()));
+
+    QWidget* page = measuredPage_;
+    measuredPage_ = nullptr;
+    if (page == tsOverview_) {
+        for (int row = 0; row < scOverview_->PanelCount(); ++row)
+            scOverview_->Panel(row)->UpdateFromModule(*applInfo_);
+    } else if (page == tsGraph_) {
+        if (lastSampleIndex_ >= MinimumLogSamples) {
+            graphLog_->FinishLog(lastSampleIndex_);
+            graphLog_->BuildPlotPoints(false);
+            applInfo_->Saved = false;
+            UpdateSaveButton(false);
+        } else {
+            ResetGraphView();
+        }
+    } else if (TModuleTabSheet* modulePage = modulePages_->ActivePage(); modulePage && modulePage == page) {
+        modulePage->FillChannelControls();
+    }
+    if (measureForm_->isVisible())
+        measureForm_->UpdateRowLayouts();
+    TChannelEditorInterface& editor = ChannelEditor();
+    if (editor.Visible())
+        editor.ShowLiveValue();
+    editor.ShowChannel(GetCurrentChannel(), false);
+}
+
+void TMainWindow::ClearGraphLog()
+{
+    graphLog_->Clear();
+    lastSampleIndex_ = -1;
+}
+
+void TMainWindow::ResetGraphView()
+{
+    lastSampleIndex_ = -1;
+    graphLog_->Clear();
+}
+
+void TMainWindow::ToggleChannelMeasuring(TChannel* channel)
+{
+    if (!channel)
+        return;
+    const bool wasSelected = channel->Selected;
+    if (!wasSelected && applInfo_->MeasuredChannels().size() >= MaxMeasuredChannels) {
+        ShowError(TooManyMeasuredText(applInfo_->MeasuredChannels().size() + 1), 0);
+        return;
+    }
+    if (graphLog_->HasData) {
+        if (!ConfirmLogCleared())
+            return;
+        ClearGraphLog();
+    }
+    if (TModuleTabSheet* page = modulePages_->ActivePage(); page && page->HasBody())
+        if (TChannelControl* cell = page->Cell(channel->Kind, channel->Number))
+            if (ChannelIdModuleId(channel->GetId()) == page->Tag())
+                cell->SetShowValue(!wasSelected);
+    TChannelEditorInterface& editor = ChannelEditor();
+    if (wasSelected) {
+        applInfo_->RemoveMeasuredChannel(channel);
+        editor.ShowChannel(channel, false);
+        if (editor.Visible())
+            editor.ShowLiveValue();
+        if (applInfo_->MeasuredChannels().empty()) {
+            StopMeasuring();
+            SetMeasureControls(0);
+        }
+    } else {
+        applInfo_->AddMeasuredChannel(channel);
+        if (!measuring_) {
+            SetMeasureControls(1);
+            if (autoStart_)
+                StartMeasuring();
+        }
+    }
+    measureForm_->RebuildRows();
+}
+
+void TMainWindow::miResetClick()
+{
+    StopMeasuring();
+    if (graphLog_->HasData) {
+        if (!ConfirmLogCleared())
+            return;
+        ClearGraphLog();
+    }
+    applInfo_->ClearMeasuredChannels();
+    RefreshViews();
+    SetMeasureControls(1);
+}
+
+void TMainWindow::MeasuringOnlineChanged(bool online)
+{
+    if (!online) {
+        StopMeasuring();
+        SetMeasureControls(0);
+    } else {
+        SetMeasureControls(1);
+    }
+}
+
+} // namespace vexa

@@ -1,0 +1,543 @@
+// Measuring in the main window against the master-module emulator on the fake
+// port: the overview's status poll, the channel-value stream on a module page
+// and on the graph page, the compatibility check before a start, the send
+// question, failures, page changes and "&Reset selected".
+
+#include "ToolTestEnvironment.h"
+
+#include "FakeLink.h"
+#include "MasterApplicationStore.h"
+#include "MasterChannelStore.h"
+#include "MasterCodeCheck.h"
+#include "MasterIdentities.h"
+#include "MasterMeasuring.h"
+#include "MasterModuleStore.h"
+#include "ChannelSamples.h"
+
+#include "link/ApplicationSend.h"
+#include "link/CommProgress.h"
+#include "model/ApplInfo.h"
+#include "model/Channel.h"
+#include "model/GraphInfo.h"
+#include "model/IDPCommands.h"
+#include "model/Module.h"
+#include "model/ProtocolErrors.h"
+#include "model/StatusTexts.h"
+#include "tool/controls/ChannelCellMouse.h"
+#include "tool/controls/ChannelControl.h"
+#include "tool/documents/DocumentController.h"
+#include "tool/LastChanceHandler.h"
+#include "tool/MainWindow.h"
+#include "tool/measuring/MeasureMessages.h"
+#include "tool/measuring/Multimeter.h"
+#include "tool/pages/ModulePageSet.h"
+#include "tool/pages/ModulePanel.h"
+#include "tool/pages/ModuleTabSheet.h"
+#include "tool/pages/OverviewRows.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <set>
+
+using namespace vexa;
+using namespace vexa::test;
+
+namespace {
+
+constexpr TModuleId HvqId = MakeModuleId(mtHVQ, 0);
+const TChannelId Fp1 = MakeChannelId(ctFP, mtHVQ, 0, 1);
+const TChannelId Fp2 = MakeChannelId(ctFP, mtHVQ, 0, 2);
+const TChannelId Mem3 = MakeChannelId(ctMEM, mtHVQ, 0, 3);
+constexpr int ModulePage = 2;
+
+// The main window on the fake link, the emulator knowing the application
+// commands, the modules, the channels and measuring.
+class Rig {
+public:
+    Rig()
+    {
+        fake.Make();
+        report = MasterOfType(mtHVQ);
+        Master().SetAnswer(cmdIdentify, IdentifyReplyOf(report));
+        Master().AddHandler([this](const TIDPMsg& request) -> std::optional<TIDPMsg> {
+            if (!refused.count(request.GetCommand()))
+                return std::nullopt;
+            TIDPMsg error(cmdError);
+            error.SetWord(0, peInvalidData);
+            return error;
+        });
+        check.Protocol = report.Protocol;
+        check.CommandsWithCode = {cmdGetApplInfo,        cmdGetModuleList,  cmdGetChannelList,
+                                  cmdGetModule,          cmdGetFmiTexts,    cmdGetChannel,
+                                  cmdGetChannelFunction, cmdGetAdjustables, cmdSetValue};
+        TeachCodeCheck(Master(), check);
+        TeachApplicationCommands(Master(), application);
+        modules.Protocol = report.Protocol;
+        TeachModuleCommands(Master(), modules);
+        TeachChannelCommands(Master(), channels);
+        measuring.Protocol = report.Protocol;
+        TeachMeasuring(Master(), measuring);
+        window = std::make_unique<TMainWindow>(std::move(fake.link));
+        window->CreateSatelliteForms(false);
+        window->show();
+    }
+    ~Rig()
+    {
+        window->StopMeasuring();
+        fake.master.reset();
+        window.reset();
+    }
+
+    TMasterEmulator& Master() { return fake.Master(); }
+
+    // The application of the tests, opened and sent to the master.
+    void OpenAndLoad(uint16_t cycleTime = 50)
+    {
+        TApplInfo appl;
+        TModule* master = appl.AddModule(HvqId);
+        master->CycleTime = cycleTime;
+        int n = 0;
+        for (TChannelId id : {Fp1, Fp2, Mem3}) {
+            auto channel = std::make_unique<TChannel>(ChannelIdKind(id));
+            FillSampleChannel(*channel, ChannelIdKind(id), ChannelIdNumber(id));
+            channel->Name1 = "Channel " + std::to_string(++n);
+            appl.AddChannel(std::move(channel));
+        }
+        appl.Description = "Kran Nord";
+        appl.Version = TVersion(3, 1);
+        const QString path = dir.filePath(QStringLiteral("Measure.idt"));
+        appl.SaveToFile(path.toStdString());
+        window->OpenFile(path);
+        THeadlessCommProgress progress;
+        SendApplicationToMaster(*window->Link(), window->ApplInfo(), progress, {});
+        report.HoldsApplication = true;
+        Master().SetAnswer(cmdIdentify, IdentifyReplyOf(report));
+        window->ApplInfo().Sent = true;
+    }
+
+    void Run(int milliseconds)
+    {
+        fake.clock.RunFor(int64_t(milliseconds) * 1000);
+        QCoreApplication::processEvents();
+    }
+    TChannel* Channel(TChannelId id) const { return window->ApplInfo().FindChannel(id); }
+    TModuleTabSheet* Page() const { return window->ModulePages().ActivePage(); }
+    TChannelControl* Cell(TChannelId id) const { return Page()->Cell(ChannelIdKind(id), ChannelIdNumber(id)); }
+
+    // A left click in the cell's value area.
+    void ClickValue(TChannelId id)
+    {
+        TChannelControl* cell = Cell(id);
+        QVERIFY(cell);
+        const TChannelCellLayout layout = cell->Layout();
+        for (int x = 0; x < cell->width(); ++x)
+            if (CellMouseUp(layout, true, cell->ShowValue(), true, x) == TCellClick::Value) {
+                QTest::mouseClick(cell, Qt::LeftButton, {}, QPoint(x, cell->height() / 2));
+                return;
+            }
+        QFAIL("no value area");
+    }
+
+    QTemporaryDir dir;
+    TFakeLink fake;
+    TMasterReport report;
+    std::set<uint16_t> refused;
+    TMasterCodeCheck check;
+    TMasterApplicationStore application;
+    TMasterModuleStore modules;
+    TMasterChannelStore channels;
+    TMasterMeasuring measuring;
+    std::unique_ptr<TMainWindow> window;
+};
+
+} // namespace
+
+class MeasuringTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        EraseAllSettings();
+        interaction_ = InstallScriptedInteraction();
+    }
+    void cleanup() { RemoveScriptedInteraction(interaction_); }
+
+    void overviewPollShowsModuleStatuses()
+    {
+        Rig rig;
+        rig.OpenAndLoad();
+        QVERIFY(interaction_->shown.empty());
+        rig.measuring.ModuleStatuses[HvqId] = 0x1282;
+        QVERIFY(rig.window->findChild<QAction*>("sbStart")->isEnabled());
+        const int identified = rig.Master().RequestCount(cmdIdentify);
+        rig.window->StartMeasuring();
+        QVERIFY(rig.window->Measuring());
+        QCOMPARE(rig.Master().RequestCount(cmdIdentify), identified + 1);
+        QVERIFY(rig.window->windowTitle().endsWith(QStringLiteral(" [Measuring]")));
+        QVERIFY(rig.window->findChild<QAction*>("sbStop")->isEnabled());
+        QCOMPARE(rig.window->findChild<QAction*>("miMeasure")->text(), QStringLiteral("&Stop measure"));
+        rig.Run(300);
+        QVERIFY(rig.measuring.StatusRequests >= 3);
+        QCOMPARE(rig.measuring.PolledModules, std::vector<uint16_t>{HvqId});
+        QCOMPARE(rig.window->FindModulePanel(HvqId)->ValueLabel(olStatus)->text(),
+                 QString::fromStdString(StatusCodeText(130)));
+
+        rig.window->miMeasureClick();
+        QVERIFY(!rig.window->Measuring());
+        QCOMPARE(rig.window->Link()->State(), lsIdle);
+        QVERIFY(!rig.window->windowTitle().contains(QStringLiteral("[Measuring]")));
+        const int polls = rig.measuring.StatusRequests;
+        rig.Run(300);
+        QCOMPARE(rig.measuring.StatusRequests, polls);
+        QVERIFY(rig.window->findChild<QAction*>("sbStart")->isEnabled());
+    }
+
+    void aValueClickStartsMeasuringAndValuesReachTheCells()
+    {
+        Rig rig;
+        rig.OpenAndLoad();
+        QVERIFY(rig.window->SelectPage(ModulePage));
+        QVERIFY(rig.window->AutoStart());
+        rig.measuring.Sources[Fp1] = {TValueShape::Constant, 0x1280, 0, 256, 10, 100};
+        rig.measuring.Sources[Fp2] = {TValueShape::Constant, -512, 0, 256, 10, 150};
+        rig.ClickValue(Fp1);
+        QVERIFY(rig.Channel(Fp1)->Selected);
+        QVERIFY(rig.window->Measuring());
+        QVERIFY(rig.Cell(Fp1)->ShowValue());
+        rig.Run(200);
+        QCOMPARE(rig.measuring.RequestedIds, std::vector<int32_t>{Fp1});
+        QCOMPARE(rig.Channel(Fp1)->MeasuredValue, 0x1280);
+        QCOMPARE(rig.Cell(Fp1)->Value(), QString::fromStdString(rig.Channel(Fp1)->GetValueText()));
+        QCOMPARE(rig.Cell(Fp1)->Status(), csOK);
+        QCOMPARE(rig.Cell(Fp1)->HintValue(), QString::fromStdString(StatusCodeText(100)));
+
+        // A channel added while measuring: the next message has one record too few.
+        const int requests = rig.measuring.ChannelRequests;
+        rig.ClickValue(Fp2);
+        QVERIFY(rig.Channel(Fp2)->Selected);
+        // The restart waits for the line to go quiet after the stop frame.
+        rig.Run(1000);
+        QCOMPARE(rig.measuring.ChannelRequests, requests + 1);
+        QCOMPARE(rig.measuring.RequestedIds, (std::vector<int32_t>{Fp1, Fp2}));
+        QCOMPARE(rig.Cell(Fp2)->Status(), csWarning);
+
+        // Status codes as the cells show them.
+        const std::vector<std::pair<uint8_t, TChannelStatus>> statuses{
+            {40, csError}, {100, csOK}, {150, csWarning}, {200, csError}, {10, csNone}};
+        for (const auto& [status, cellStatus] : statuses) {
+            rig.measuring.Sources[Fp1].Status = status;
+            rig.Run(100);
+            QCOMPARE(rig.Cell(Fp1)->Status(), cellStatus);
+        }
+
+        // A wrong count, an unknown id and a short frame each rebuild the request.
+        for (int* fault :
+             {&rig.measuring.WrongCountFrames, &rig.measuring.UnknownIdFrames, &rig.measuring.ShortFrames}) {
+            const int before = rig.measuring.ChannelRequests;
+            *fault = 1;
+            rig.Run(1000);
+            QCOMPARE(rig.measuring.ChannelRequests, before + 1);
+            QVERIFY(rig.window->Measuring());
+        }
+        QVERIFY(interaction_->shown.empty());
+
+        // The master ends the stream with a frame of 4 bytes.
+        rig.measuring.EndFrames = 1;
+        rig.Run(200);
+        QVERIFY(!rig.window->Measuring());
+    }
+
+    void noAcknowledgeTwiceStopsWithTheLinksError()
+    {
+        Rig rig;
+        rig.OpenAndLoad();
+        rig.window->SelectPage(ModulePage);
+        rig.window->ApplInfo().AddMeasuredChannel(rig.Channel(Fp1));
+        rig.Master().IgnoreCommand(cmdGetMeasValues, 2);
+        rig.window->StartMeasuring();
+        QVERIFY(rig.window->Measuring());
+        rig.Run(3000);
+        QVERIFY(!rig.window->Measuring());
+        QCOMPARE(rig.Master().RequestCount(cmdGetMeasValues), 2);
+        QVERIFY(!interaction_->shown.empty());
+        QCOMPARE(interaction_->shown.back().text, "VEXA: " + ProtocolErrorText(peNoResponse));
+        QCOMPARE(rig.window->Link()->State(), lsIdle);
+    }
+
+    void theCompatibilityCheckKeepsMeasuringOff()
+    {
+        Rig rig;
+        rig.OpenAndLoad();
+        // No application in the master.
+        rig.report.HoldsApplication = false;
+        rig.Master().SetAnswer(cmdIdentify, IdentifyReplyOf(rig.report));
+        rig.window->StartMeasuring();
+        QVERIFY(!rig.window->Measuring());
+        QCOMPARE(interaction_->shown.back().text,
+                 std::string("Invalid application. Please send a valid application to the VEXA system and try again."));
+        // Another description, answered No.
+        rig.report.HoldsApplication = true;
+        rig.Master().SetAnswer(cmdIdentify, IdentifyReplyOf(rig.report));
+        rig.window->ApplInfo().Description = "Bagger";
+        interaction_->shown.clear();
+        interaction_->answers = {mrNo};
+        rig.window->StartMeasuring();
+        QVERIFY(!rig.window->Measuring());
+        QCOMPARE(interaction_->shown.size(), size_t(1));
+        QCOMPARE(interaction_->shown[0].kind, mkConfirmation);
+        QCOMPARE(rig.measuring.StatusRequests, 0);
+    }
+
+    void theSendQuestionComesOncePerChange()
+    {
+        Rig rig;
+        rig.OpenAndLoad();
+        int sends = 0;
+        rig.window->Documents().Hooks.send = [&sends] { ++sends; };
+        rig.window->ApplInfo().Sent = false;
+        interaction_->answers = {mrNo};
+        rig.window->StartMeasuring();
+        QVERIFY(rig.window->Measuring());
+        QCOMPARE(interaction_->shown.size(), size_t(1));
+        QCOMPARE(
+            interaction_->shown[0].text,
+            std::string("Your changes have not been sent to your VEXA system. Do you want to send your changes now?"));
+        QCOMPARE(interaction_->shown[0].defaultButton, 2);
+        rig.window->StopMeasuring();
+        rig.window->StartMeasuring();
+        QVERIFY(rig.window->Measuring());
+        QCOMPARE(interaction_->shown.size(), size_t(1));
+        QCOMPARE(sends, 0);
+        // Without a send command nothing is asked.
+        rig.window->StopMeasuring();
+        rig.window->Documents().Hooks.send = nullptr;
+        rig.window->ApplInfo().Sent = false;
+        rig.window->StartMeasuring();
+        QCOMPARE(interaction_->shown.size(), size_t(1));
+        QVERIFY(rig.window->ApplInfo().Sent);
+    }
+
+    void graphPageSampleIntervalAndLog()
+    {
+        Rig rig;
+        rig.OpenAndLoad(40);
+        TApplInfo& appl = rig.window->ApplInfo();
+        appl.AddMeasuredChannel(rig.Channel(Fp1));
+        TGraphInfo& log = rig.window->GraphLog();
+        log.ApplInfo = &appl;
+        log.ChannelCount = 1;
+        log.Channels[0] = rig.Channel(Fp1);
+        // The application's master now says 30 ms; the master module keeps 40.
+        appl.GetMasterModule()->CycleTime = 30;
+        rig.window->SelectPage(1);
+        SampleInterval = 50;
+        rig.window->StartMeasuring();
+        QVERIFY(rig.window->GraphMeasuring());
+        QCOMPARE(int(SampleInterval), 40);
+        rig.Run(25 * 20 + 10);
+        QVERIFY(rig.window->LastSampleIndex() >= 20);
+        appl.Saved = true;
+        rig.window->StopMeasuring();
+        QVERIFY(!rig.window->GraphMeasuring());
+        QVERIFY(log.HasData);
+        QVERIFY(!appl.Saved);
+
+        // The master module cannot be read: the application's cycle time.
+        rig.refused = {cmdGetModule};
+        rig.window->StartMeasuring();
+        QCOMPARE(int(SampleInterval), 30);
+        QVERIFY(!log.HasData);
+        rig.Run(10 * 20 - 10);
+        QVERIFY(rig.window->LastSampleIndex() < 20);
+        appl.Saved = true;
+        rig.window->StopMeasuring();
+        QCOMPARE(rig.window->LastSampleIndex(), -1);
+        QVERIFY(!log.HasData);
+        QVERIFY(appl.Saved);
+
+        // A cycle time of 0 is never the interval.
+        appl.GetMasterModule()->CycleTime = 0;
+        rig.window->StartMeasuring();
+        QCOMPARE(int(SampleInterval), 30);
+        rig.window->StopMeasuring();
+    }
+
+    void timeStampsPastTheTickWrapKeepOneSamplePerCycle()
+    {
+        Rig rig;
+        rig.OpenAndLoad(50);
+        TApplInfo& appl = rig.window->ApplInfo();
+        appl.AddMeasuredChannel(rig.Channel(Fp1));
+        TGraphInfo& log = rig.window->GraphLog();
+        log.ApplInfo = &appl;
+        log.ChannelCount = 1;
+        log.Channels[0] = rig.Channel(Fp1);
+        rig.window->SelectPage(1);
+        // 50 ms x the stamp passes 2^32 ms after the fifth cycle.
+        rig.measuring.StartCycle = 85'899'341;
+        rig.window->StartMeasuring();
+        rig.Run(12 * 20 + 10);
+        const int frames = rig.Master().StreamFramesSent();
+        QVERIFY(frames >= 10);
+        QCOMPARE(rig.window->LastSampleIndex(), frames - 1);
+        rig.window->StopMeasuring();
+    }
+
+    void aPageChangeChecksAgainAndMeasuresThere()
+    {
+        Rig rig;
+        rig.OpenAndLoad();
+        rig.window->SelectPage(ModulePage);
+        rig.window->ApplInfo().AddMeasuredChannel(rig.Channel(Fp1));
+        rig.window->StartMeasuring();
+        rig.Run(100);
+        QVERIFY(rig.window->Measuring());
+        const int identified = rig.Master().RequestCount(cmdIdentify);
+        rig.window->SelectPage(0);
+        QVERIFY(!rig.window->Measuring());
+        QCoreApplication::processEvents();
+        QVERIFY(rig.window->Measuring());
+        QCOMPARE(rig.Master().RequestCount(cmdIdentify), identified + 1);
+        rig.Run(100);
+        QVERIFY(rig.measuring.StatusRequests > 0);
+    }
+
+    void resetSelectedAnsweredNoKeepsTheSet()
+    {
+        Rig rig;
+        rig.OpenAndLoad();
+        TApplInfo& appl = rig.window->ApplInfo();
+        appl.AddMeasuredChannel(rig.Channel(Fp1));
+        appl.AddMeasuredChannel(rig.Channel(Mem3));
+        rig.window->MeasureForm()->show();
+        QCOMPARE(rig.window->MeasureForm()->RowCount(), 2);
+        rig.window->StartMeasuring();
+        QVERIFY(rig.window->Measuring());
+        // A log from an earlier measurement.
+        rig.window->GraphLog().HasData = true;
+        interaction_->answers = {mrNo};
+        rig.window->miResetClick();
+        QVERIFY(!rig.window->Measuring());
+        QCOMPARE(appl.MeasuredChannels().size(), size_t(2));
+        QCOMPARE(interaction_->shown.back().text,
+                 std::string("The log will be cleared. This cannot be undone. Do you want to continue?"));
+        interaction_->answers = {mrYes};
+        rig.window->miResetClick();
+        QVERIFY(appl.MeasuredChannels().empty());
+        QVERIFY(!rig.Channel(Fp1)->Selected);
+        QCOMPARE(rig.window->MeasureForm()->RowCount(), 0);
+    }
+
+    void theMultimeterFollowsTheStream()
+    {
+        Rig rig;
+        rig.OpenAndLoad();
+        rig.window->SelectPage(ModulePage);
+        rig.window->findChild<QAction*>("miMultimeter")->trigger();
+        TMeasureForm* meter = rig.window->MeasureForm();
+        QVERIFY(meter->isVisible());
+        rig.measuring.Sources[Fp1] = {TValueShape::Constant, 256, 0, 256, 10, 64};
+        rig.ClickValue(Fp1);
+        QCOMPARE(meter->RowCount(), 1);
+        rig.Run(200);
+        QCOMPARE(meter->Row(0)->StatusLabel()->text(), QStringLiteral("OK"));
+        QCOMPARE(meter->Row(0)->ValueLabel()->text(), QString::fromStdString(rig.Channel(Fp1)->GetValueText()));
+        // The last measured channel leaves: measuring stops, controls off.
+        rig.ClickValue(Fp1);
+        QVERIFY(!rig.window->Measuring());
+        QCOMPARE(meter->RowCount(), 0);
+        QVERIFY(!rig.window->findChild<QAction*>("sbStart")->isEnabled());
+    }
+
+    void atMostOneStreamMessageOfChannels()
+    {
+        Rig rig;
+        rig.OpenAndLoad();
+        TApplInfo& appl = rig.window->ApplInfo();
+        // 148 channels measured (a measure-settings file may mark more).
+        for (uint8_t kind : {ctMEM, ctTMR, ctHCNT})
+            for (uint8_t number = 0; number < 64 && appl.MeasuredChannels().size() < 148; ++number) {
+                TChannel* channel = appl.FindChannel(MakeChannelId(kind, mtHVQ, 0, number));
+                if (!channel) {
+                    auto made = std::make_unique<TChannel>(kind);
+                    made->SetId(MakeChannelId(kind, mtHVQ, 0, number));
+                    channel = appl.AddChannel(std::move(made));
+                }
+                appl.AddMeasuredChannel(channel);
+            }
+        QCOMPARE(appl.MeasuredChannels().size(), size_t(148));
+        rig.window->SelectPage(ModulePage);
+        QVERIFY(!rig.Channel(Fp1)->Selected);
+        rig.ClickValue(Fp1);
+        QVERIFY(!rig.Channel(Fp1)->Selected);
+        QVERIFY(!rig.window->Measuring());
+        QCOMPARE(interaction_->shown.back().text, TooManyMeasuredText(149));
+        // A larger set is refused at the start, nothing sent.
+        appl.AddMeasuredChannel(rig.Channel(Fp1));
+        const int identified = rig.Master().RequestCount(cmdIdentify);
+        interaction_->shown.clear();
+        rig.window->StartMeasuring();
+        QVERIFY(!rig.window->Measuring());
+        QCOMPARE(rig.Master().RequestCount(cmdIdentify), identified);
+        QCOMPARE(interaction_->shown.back().text, TooManyMeasuredText(149));
+    }
+
+    void aDropStopsMeasuringFirst()
+    {
+        Rig rig;
+        rig.OpenAndLoad();
+        rig.window->SelectPage(ModulePage);
+        rig.window->ApplInfo().AddMeasuredChannel(rig.Channel(Fp1));
+        rig.window->StartMeasuring();
+        rig.Run(100);
+        QVERIFY(rig.window->Measuring());
+        TChannelControl* source = rig.Cell(Fp1);
+        TChannelControl* target = rig.Page()->Cell(ctFP, 5);
+        source->SetDragCursor(1);
+        interaction_->answers = {mrNo};
+        emit target->OnDragDrop(target, source, 5, 5);
+        QVERIFY(!rig.window->Measuring());
+        QCOMPARE(rig.window->Link()->State(), lsIdle);
+    }
+
+    void aFailingStartIsShownAndStops()
+    {
+        Rig rig;
+        rig.OpenAndLoad();
+        rig.refused = {cmdGetModule};
+        rig.window->StartMeasuring();
+        QVERIFY(!rig.window->Measuring());
+        QCOMPARE(interaction_->shown.size(), size_t(1));
+        QCOMPARE(interaction_->shown[0].kind, mkError);
+        QVERIFY(!rig.window->windowTitle().contains(QStringLiteral("[Measuring]")));
+        QCOMPARE(rig.measuring.StatusRequests, 0);
+        QVERIFY(rig.window->findChild<QAction*>("sbStart")->isEnabled());
+    }
+
+    void theLinkGoingOfflineStopsMeasuring()
+    {
+        Rig rig;
+        rig.OpenAndLoad();
+        rig.window->SelectPage(ModulePage);
+        rig.window->ApplInfo().AddMeasuredChannel(rig.Channel(Fp1));
+        rig.window->StartMeasuring();
+        rig.Run(100);
+        QVERIFY(rig.window->Measuring());
+        rig.fake.port->InjectClose(1000);
+        rig.Run(100);
+        QVERIFY(!rig.window->Measuring());
+        QVERIFY(!rig.window->findChild<QAction*>("sbStart")->isEnabled());
+        QVERIFY(!rig.window->findChild<QAction*>("miMeasure")->isEnabled());
+    }
+
+private:
+    std::unique_ptr<ScriptedInteraction> interaction_;
+};
+
+VEXA_TOOL_TEST_MAIN(MeasuringTest)
+#include "MeasuringTest.moc"
