@@ -10,6 +10,7 @@
 #include "tool/pages/ModulePageSet.h"
 #include "tool/SplashForm.h"
 #include "tool/WindowPlacement.h"
+#include "tool/graph/GraphPrintView.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -33,6 +34,7 @@ class TDocumentController;
 class TEnterAppCodeDlg;
 class TErrorLog;
 class TGraphInfo;
+class TGraphPage;
 class TModulePanel;
 class TStatusPanels;
 class TSystemOverview;
@@ -147,6 +149,32 @@ public:
     QToolBar* ToolBar() const { return toolBar_; }
     TComInterface* Link() const { return link_.get(); }
 
+    // The graph page (MainWindowGraph.cpp). Measuring on the graph page tells
+    // the view through GraphView(): GraphMeasuringStarted, SampleAdded,
+    // GraphMeasuringStopped, and keeps the last sample index in
+    // GraphView()->LastSampleIndex().
+    TGraphPage* GraphView() const { return graphPage_; }
+    // "Clear &log" asks first; ClearGraphLog resets the view and the log and,
+    // unless an application file is the document, makes the document an
+    // application without a file.
+    void miClearLogClick();
+    void ClearGraphLog();
+    void ResetGraphView();
+    // Opens a graph log file; a failure leaves the empty document and reaches the caller.
+    void OpenGraphFile(const QString& fileName);
+    void SaveGraphFile(const QString& fileName);
+    // The cursors, moved by delta pixels (clamped in place; Ctrl+F11/F12).
+    void MoveLeftCursor(int& delta);
+    void MoveRightCursor(int& delta);
+    // For the print command: the print tags and what the printout takes from the view.
+    bool HasPrintTags() const;
+    void CreatePrintTags();
+    TGraphPrintView GraphPrintView() const;
+    // The Edit menu: Copy puts the graph log on the clipboard as text.
+    void EditMenuClick();
+    void miCopyClick();
+    QMenu* MeasureMenu() const { return measureMenu_; }
+
     void miAboutClick();
     void miExitClick();
     void FileMenuClick();
@@ -174,6 +202,10 @@ private:
     void CreateToolBar();
     void CreatePages();
     void CreateOverview();
+    void CreateGraphPage();
+    void GraphPageShown();
+    void GraphFileOpened();
+    void WriteGraphSettingsOnExit();
     void PageChanged(int index);
     void RebuildPages();
     void CreateStatusBar();
@@ -211,6 +243,9 @@ private:
 
     QMenu* fileMenu_ = nullptr;
     QMenu* helpMenu_ = nullptr;
+    QMenu* editMenu_ = nullptr;
+    QMenu* measureMenu_ = nullptr;
+    QAction* miCopy_ = nullptr;
     QAction* miNew_ = nullptr;
     QAction* miOpen_ = nullptr;
     QAction* miSave_ = nullptr;
@@ -226,6 +261,7 @@ private:
     QTabWidget* pageControl_ = nullptr;
     QWidget* tsOverview_ = nullptr;
     QWidget* tsGraph_ = nullptr;
+    TGraphPage* graphPage_ = nullptr;
     TSystemOverview* scOverview_ = nullptr;
     QMenu* pmSystemOverview_ = nullptr;
     QAction* pmiRemoveMod_ = nullptr;

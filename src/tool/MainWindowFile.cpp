@@ -107,6 +107,7 @@ void TMainWindow::CreateDocuments()
     SetCurrentApplInfo(applInfo_.get());
     errorLog_ = std::make_unique<TErrorLog>();
     graphLog_ = std::make_unique<TGraphInfo>();
+    CreateGraphPage();
 
     std::vector<std::string> history;
     for (const QString& entry : ReadHistory())
@@ -130,7 +131,8 @@ void TMainWindow::CreateDocuments()
         RebuildPages();
         currentChannelId_ = -1;
     };
-    hooks.graphFileOpened = [this] { pageControl_->setCurrentWidget(tsGraph_); };
+    hooks.resetGraphView = [this] { ResetGraphView(); };
+    hooks.graphFileOpened = [this] { GraphFileOpened(); };
     hooks.documentShown = [this] { DocumentShown(); };
     hooks.enableSaveButton = [this](bool enabled) { sbSave_->setEnabled(enabled); };
     hooks.stopMeasuring = [this] { StopMeasuring(); };

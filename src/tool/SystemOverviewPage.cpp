@@ -53,6 +53,8 @@ void TMainWindow::PageChanged(int index)
 {
     if (pageControl_->widget(index) == tsOverview_)
         RebuildOverview();
+    else if (pageControl_->widget(index) == tsGraph_)
+        GraphPageShown();
 }
 
 void TMainWindow::RebuildPages()

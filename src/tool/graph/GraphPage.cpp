@@ -1273,15 +1273,15 @@ void TGraphPage::ZoomToBand(QRect band)
         const TValueRange range = Range(slot);
         if (xy && slot == axis) {
             ViewMin[At(slot)] = view.PixelToXValue(range, band.left());
-            ViewMax[At(slot)] = view.PixelToXValue(range, band.right() + 1);
+            ViewMax[At(slot)] = view.PixelToXValue(range, band.right());
         } else {
-            ViewMin[At(slot)] = view.PixelToValue(range, band.bottom() + 1);
+            ViewMin[At(slot)] = view.PixelToValue(range, band.bottom());
             ViewMax[At(slot)] = view.PixelToValue(range, band.top());
         }
     }
     if (!xy) {
         const TTimeWindow window =
-            BandZoomWindow(view, band.left(), band.right() + 1, static_cast<int64_t>(SampleInterval) * lastSampleIndex_);
+            BandZoomWindow(view, band.left(), band.right(), static_cast<int64_t>(SampleInterval) * lastSampleIndex_);
         graph_.ViewStart = static_cast<int32_t>(window.Start);
         graph_.ViewEnd = static_cast<int32_t>(window.End);
     }
