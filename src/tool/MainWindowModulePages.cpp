@@ -7,6 +7,7 @@
 #include "model/Channel.h"
 #include "tool/controls/ChannelCellContent.h"
 #include "tool/controls/ChannelControl.h"
+#include "tool/graph/GraphPage.h"
 #include "tool/pages/ModulePanel.h"
 #include "tool/pages/ModuleTabSheet.h"
 #include "tool/pages/SystemOverview.h"
@@ -46,6 +47,7 @@ void TMainWindow::ChannelRemoved(TChannelControl* cell)
 {
     MarkApplicationChanged();
     applInfo_->CollectMeasuredChannels();
+    graphPage_->FillGraphChannels();
     if (cell)
         cell->SetDeclared(false);
 }
@@ -66,7 +68,11 @@ void TMainWindow::ShowChannelName(TChannelControl* cell, const TChannel* channel
     cell->SetHintName(name);
 }
 
-void TMainWindow::RefreshViews() { modulePages_->FillActivePage(); }
+void TMainWindow::RefreshViews()
+{
+    modulePages_->FillActivePage();
+    graphPage_->FillGraphChannels();
+}
 
 void TMainWindow::RefreshNames()
 {

@@ -430,6 +430,7 @@ void TGraphPage::FillGraphChannels()
     vertTabSet_->Tabs().Clear();
     graph_.ChannelCount = 0;
     graph_.ActiveSlot = 0;
+    graph_.Channels.fill(nullptr);
     const std::vector<TChannel*>& measured = applInfo_.MeasuredChannels();
     cbXYmode_->setEnabled(measured.size() > 1);
     if (measured.size() <= 1) {

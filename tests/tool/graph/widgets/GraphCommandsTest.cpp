@@ -13,6 +13,7 @@
 #include "tool/LastChanceHandler.h"
 #include "tool/MainWindow.h"
 #include "tool/documents/DocumentController.h"
+#include "tool/graph/GraphLayer.h"
 #include "tool/graph/GraphPage.h"
 #include "tool/graph/GraphSettings.h"
 #include "tool/StatusPanels.h"
@@ -120,6 +121,23 @@ private slots:
         QVERIFY(!view->TimeScrollBar()->isEnabled());
         window.findChild<QAction*>(QStringLiteral("miCopy"))->trigger();
         QCOMPARE(QGuiApplication::clipboard()->text(), text); // nothing copied without a log
+    }
+
+    void ANewDocumentEmptiesTheChannelList()
+    {
+        TMainWindow window;
+        window.resize(1000, 700);
+        window.show();
+        window.OpenGraphFile(WriteGraphLog(dir_, "Lift.idl", 600));
+        QCOMPARE(window.GraphLog().ChannelCount, 1);
+        user_->answers = {mrNo};
+        window.findChild<QAction*>(QStringLiteral("miNew"))->trigger();
+        // The log's channels went with the application: the graph lists none.
+        QCOMPARE(window.GraphLog().ChannelCount, 0);
+        QVERIFY(window.GraphLog().Channels[0] == nullptr);
+        window.PageControl()->setCurrentWidget(window.GraphPage());
+        QCOMPARE(window.GraphView()->ActiveChannelLabel()->text(), QString("No channels selected"));
+        window.GraphView()->GraphLayer()->repaint();
     }
 
     void ALogWithoutTwoIntervalsIsRefused()
