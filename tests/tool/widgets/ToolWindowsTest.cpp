@@ -194,9 +194,12 @@ private slots:
             if (!action->objectName().isEmpty())
                 commands << action->objectName();
         commands.sort();
-        QCOMPARE(commands, (QStringList{"miAbout", "miAppCodes", "miExit", "miHistory1", "miHistory2", "miHistory3", "miHistory4",
-                                        "miHistoryLine", "miNew", "miOpen", "miSave", "miSaveAs", "pmiRemoveMod", "sbOpen",
-                                        "sbSave"}));
+        QCOMPARE(commands, (QStringList{"miAbout", "miAppCodes", "miClearLog", "miCopy", "miCreatePrintTags",
+                                        "miExit", "miHistory1", "miHistory2", "miHistory3", "miHistory4",
+                                        "miHistoryLine", "miNew", "miOpen", "miRemPrintTags", "miSave", "miSaveAs",
+                                        "miZoomOut", "pmiCreatePrintTags", "pmiGlitchDetect", "pmiLockLeft",
+                                        "pmiLockRight", "pmiRemPrintTags", "pmiRemoveMod", "pmiViewCursorRange",
+                                        "sbOpen", "sbSave"}));
 
         // A hint goes to the message panel.
         QStatusTipEvent tip(QStringLiteral("Exit VEXAdevelop"));
