@@ -21,6 +21,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QtTest>
 
 #include <memory>
@@ -302,6 +303,37 @@ private slots:
         QVERIFY(!f.page->Zoomed());
         QCOMPARE(f.graph.ViewEnd, 20000);
         QCOMPARE(f.page->ViewMax[0], 10.0f);
+    }
+
+    void ScrollBarsMoveValuesAndTime()
+    {
+        GraphFixture f;
+        f.Log(400, [](int32_t) { return 8.0f; }, [](int32_t) { return 1.0f; });
+        // Without Ctrl every curve moves against the bar: a line up adds a 24th.
+        QTest::keyRelease(f.page.get(), Qt::Key_Control);
+        f.page->ValueScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepSub);
+        QCOMPARE(f.page->ViewMin[0], 10.0f / 24);
+        QCOMPARE(f.page->ViewMax[1], 3.0f + 6.0f / 24);
+        QCOMPARE(f.vin->GraphMax, 10.0f); // the channels keep their scales
+        // With Ctrl only the active curve moves, by a tenth, and its channel keeps it.
+        QTest::keyPress(f.page.get(), Qt::Key_Control, Qt::ControlModifier);
+        const float before = f.page->ViewMax[1];
+        f.page->ValueScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+        QTest::keyRelease(f.page.get(), Qt::Key_Control, Qt::ControlModifier);
+        QCOMPARE(f.page->ViewMin[0], 10.0f / 24 + 1.0f);
+        QCOMPARE(f.vin->GraphMin, f.page->ViewMin[0]);
+        QCOMPARE(f.vin->GraphMax, f.page->ViewMax[0]);
+        QCOMPARE(f.page->ViewMax[1], before);
+        QCOMPARE(f.page->ValueScrollBar()->value(), 50);
+        // The time bar pages through the log in whole windows.
+        f.graph.ViewStart = 0;
+        f.graph.ViewEnd = 5000;
+        f.page->BuildPlotPoints();
+        f.page->DrawGraph();
+        f.page->TimeScrollBar()->triggerAction(QAbstractSlider::SliderPageStepAdd);
+        QCOMPARE(f.graph.ViewStart, 5000);
+        QCOMPARE(f.graph.ViewEnd, 10000);
+        QCOMPARE(f.page->TimeScrollBar()->value(), 100);
     }
 
     void PrintTagsOnCtrlClickAndCreate()
