@@ -44,6 +44,8 @@ void TMainWindow::CreateGraphPage()
     miCopy_->setStatusTip(QStringLiteral("Copy"));
     connect(miCopy_, &QAction::triggered, this, &TMainWindow::miCopyClick);
     connect(editMenu_, &QMenu::aboutToShow, this, &TMainWindow::EditMenuClick);
+    // Closed, the menu leaves Ctrl+C to the command, which checks for itself.
+    connect(editMenu_, &QMenu::aboutToHide, this, [this] { miCopy_->setEnabled(true); });
 
     measureMenu_ = new QMenu(QStringLiteral("&Measure"), this);
     measureMenu_->setObjectName(QStringLiteral("MeasureMenu"));
@@ -92,6 +94,8 @@ void TMainWindow::miCopyClick()
 
 void TMainWindow::miClearLogClick()
 {
+    if (!graphLog_->HasData)
+        return;
     const int answer = CurrentUserInteraction().ShowMessageBox(
         "All measured values will be deleted. This cannot be undone. Do you want to proceed?", mkConfirmation,
         mbYes | mbNo, 0, 0);

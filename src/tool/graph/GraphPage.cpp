@@ -259,6 +259,7 @@ void TGraphPage::CreatePopupMenu()
     pmiGlitchDetect_->setChecked(glitchDetect_);
     connect(pmiGlitchDetect_, &QAction::triggered, this, [this](bool on) { SetGlitchDetect(on); });
     connect(pmGraph_, &QMenu::aboutToShow, this, &TGraphPage::PopupAboutToShow);
+    connect(pmGraph_, &QMenu::aboutToHide, this, &TGraphPage::EnableShortcuts);
 }
 
 void TGraphPage::AddMeasureMenuItems(QMenu* menu, const std::function<void()>& clearLog)
@@ -279,7 +280,7 @@ void TGraphPage::AddMeasureMenuItems(QMenu* menu, const std::function<void()>& c
     miRemPrintTags_->setObjectName(QStringLiteral("miRemPrintTags"));
     connect(miRemPrintTags_, &QAction::triggered, this, &TGraphPage::RemovePrintTags);
     connect(menu, &QMenu::aboutToShow, this, &TGraphPage::UpdateMenuItems);
-    UpdateMenuItems();
+    connect(menu, &QMenu::aboutToHide, this, &TGraphPage::EnableShortcuts);
 }
 
 void TGraphPage::UpdateMenuItems()
@@ -292,6 +293,15 @@ void TGraphPage::UpdateMenuItems()
         miCreatePrintTags_->setEnabled(hasData && !XYMode());
     if (miRemPrintTags_)
         miRemPrintTags_->setEnabled(hasData);
+}
+
+void TGraphPage::EnableShortcuts()
+{
+    // The enabled states are those of an open menu; closed, the keys reach
+    // the commands, which check for themselves whether they can run.
+    for (QAction* item : {miClearLog_, miZoomOut_, miCreatePrintTags_, miRemPrintTags_})
+        if (item)
+            item->setEnabled(true);
 }
 
 void TGraphPage::PopupAboutToShow()

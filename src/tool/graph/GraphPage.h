@@ -128,6 +128,8 @@ public:
     // states when it opens. clearLog runs "Clear &log".
     void AddMeasureMenuItems(QMenu* menu, const std::function<void()>& clearLog);
     void UpdateMenuItems();
+    // After a menu closed its items' keys work again (the commands check themselves).
+    void EnableShortcuts();
     // Adds a page to the notebook at the right with its tab (after "Stat").
     void AddNotebookPage(const QString& caption, QWidget* page);
 

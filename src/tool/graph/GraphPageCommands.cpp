@@ -242,7 +242,7 @@ void TGraphPage::ShowStatistics()
 
 void TGraphPage::ZoomOut()
 {
-    if (!graph_.HasData)
+    if (!graph_.HasData || !zoomed_)
         return;
     zoomed_ = false;
     graph_.ViewStart = 0;

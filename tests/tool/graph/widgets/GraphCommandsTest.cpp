@@ -99,6 +99,11 @@ private slots:
         QVERIFY(window.findChild<QAction*>(QStringLiteral("miClearLog"))->isEnabled());
         QVERIFY(!view->ZoomOutAction()->isEnabled());
         QVERIFY(window.findChild<QAction*>(QStringLiteral("miCreatePrintTags"))->isEnabled());
+        // Closed, the menu leaves the keys to the commands: Ctrl+M works after a zoom.
+        emit measure->aboutToHide();
+        QVERIFY(view->ZoomOutAction()->isEnabled());
+        view->ZoomOutAction()->trigger(); // not zoomed: nothing changes
+        QCOMPARE(window.GraphLog().ViewEnd, 600 * 50);
 
         // Copy puts the log on the clipboard.
         window.findChild<QAction*>(QStringLiteral("miCopy"))->trigger();
