@@ -305,6 +305,36 @@ private slots:
         QCOMPARE(f.page->ViewMax[0], 10.0f);
     }
 
+    void LiveSamplesDrawOneSegmentEach()
+    {
+        GraphFixture f;
+        f.graph.SetOnSample([&](TGraphInfo&, int32_t from, int32_t to, int32_t slot, float value, float previous) {
+            f.page->DrawSampleSegment(from, to, slot, value, previous);
+        });
+        f.page->GraphMeasuringStarted();
+        QVERIFY(f.page->Measuring());
+        QCOMPARE(f.page->LastSampleIndex(), -1);
+        f.vin->MeasuredValue = 8 * 256;
+        f.din->MeasuredInt = 0;
+        f.page->GraphLayer()->RefreshCurveImage();
+        const uint64_t builds = f.page->GraphLayer()->CurveImageBuilds();
+        for (uint32_t k = 0; k < 30; ++k) {
+            const bool moved = f.graph.AddSample(1000 + k * 50, f.page->LastSampleIndex());
+            f.page->SampleAdded(moved);
+        }
+        QCOMPARE(f.page->LastSampleIndex(), 29);
+        // Every sample drew its segment into the kept image: no rebuild.
+        QCOMPARE(f.page->GraphLayer()->CurveImageBuilds(), builds);
+        QCOMPARE(f.Pixel(25, 60), White); // 1,250 ms of the 20-second page, value 8
+        QCOMPARE(f.Pixel(25, 150), Aqua); // the DIN at 0
+        QCOMPARE(f.Pixel(40, 60), Black); // not logged yet
+        // Stopped with 20 samples or more, the log is finished.
+        QVERIFY(f.page->GraphMeasuringStopped());
+        QVERIFY(f.graph.HasData);
+        QCOMPARE(f.graph.ViewEnd, 29 * 50);
+        QVERIFY(!f.page->Measuring());
+    }
+
     void ScrollBarsMoveValuesAndTime()
     {
         GraphFixture f;
