@@ -133,8 +133,10 @@ public:
     // Adds a page to the notebook at the right with its tab (after "Stat").
     void AddNotebookPage(const QString& caption, QWidget* page);
 
-    // Right click on a channel's check box (channel properties), set by the
-    // graph settings; the scale of a slot that the user changed.
+    // A right click on a channel's check box asks for the channel's
+    // properties (given by whoever provides that dialog; without it the click
+    // does nothing). After a change the slot shows its new scale through
+    // ChannelScaleChanged.
     std::function<void(int slot)> OnEditChannel;
     // The active slot changed (the trigger page follows it).
     std::function<void(int slot)> OnActiveSlotChanged;
