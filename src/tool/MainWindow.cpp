@@ -367,6 +367,7 @@ void TMainWindow::SaveSettingsAndRelease()
         commInfo_->AutoStop();
     WriteWindowPlacement(CurrentPlacement());
     WriteBlockAutoStart(autoStart_);
+    WriteGraphSettingsOnExit();
     WriteToolPaths(ToolPaths);
     QStringList history;
     for (const std::string& entry : documents_->HistoryForExit())

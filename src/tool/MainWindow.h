@@ -16,6 +16,7 @@
 #include "tool/pages/ModulePageSet.h"
 #include "tool/SplashForm.h"
 #include "tool/WindowPlacement.h"
+#include "tool/graph/GraphPrintView.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -46,6 +47,7 @@ class TBlockMeasRec;
 class TCommProgress;
 class TMeasureForm;
 class TModuleMeasRec;
+class TGraphPage;
 class TModulePanel;
 class TPrintCommand;
 class TStatusPanels;
@@ -98,7 +100,7 @@ public:
     void ToggleChannelMeasuring(TChannel* channel);
     bool Measuring() const { return measuring_; }
     bool GraphMeasuring() const { return graphMeasuring_; }
-    int32_t LastSampleIndex() const { return lastSampleIndex_; }
+    int32_t LastSampleIndex() const;
     void MeasureMenuClick();
     void miMeasureClick();
     void miAutoStartClick();
@@ -106,8 +108,6 @@ public:
     void sbStartClick();
     void sbStopClick();
     void miShowMultimeterClick();
-    void ClearGraphLog();
-    void ResetGraphView();
     TMeasureForm* MeasureForm() const { return measureForm_; }
     QMenu* MeasureMenu() const { return measureMenu_; }
     // Shows the link's online state in the status bar and tells every window.
@@ -246,6 +246,31 @@ public:
 
     void miContentsClick();
     void miPrefsClick();
+    // The graph page (MainWindowGraph.cpp). Measuring on the graph page tells
+    // the view through GraphView(): GraphMeasuringStarted, SampleAdded,
+    // GraphMeasuringStopped, and keeps the last sample index in
+    // GraphView()->LastSampleIndex().
+    TGraphPage* GraphView() const { return graphPage_; }
+    // "Clear &log" asks first; ClearGraphLog resets the view and the log and,
+    // unless an application file is the document, makes the document an
+    // application without a file.
+    void miClearLogClick();
+    void ClearGraphLog();
+    void ResetGraphView();
+    // Opens a graph log file; a failure leaves the empty document and reaches the caller.
+    void OpenGraphFile(const QString& fileName);
+    void SaveGraphFile(const QString& fileName);
+    // The cursors, moved by delta pixels (clamped in place; Ctrl+F11/F12).
+    void MoveLeftCursor(int& delta);
+    void MoveRightCursor(int& delta);
+    // For the print command: the print tags and what the printout takes from the view.
+    bool HasPrintTags() const;
+    void CreatePrintTags();
+    TGraphPrintView GraphPrintView() const;
+    // The Edit menu: Copy puts the graph log on the clipboard as text.
+    void EditMenuClick();
+    void miCopyClick();
+
     void miAboutClick();
     void miExitClick();
     void FileMenuClick();
@@ -288,6 +313,10 @@ private:
     void CreateToolBar();
     void CreatePages();
     void CreateOverview();
+    void CreateGraphPage();
+    void GraphPageShown();
+    void GraphFileOpened();
+    void WriteGraphSettingsOnExit();
     void PageChanged(int index);
     void CreateHelpCommands();
     void CreatePropertiesCommand();
@@ -345,7 +374,6 @@ private:
     // receivers and the page measuring runs on.
     bool measuring_ = false;
     bool graphMeasuring_ = false;
-    int32_t lastSampleIndex_ = -1;
     TIDPMsg channelRequest_{0};
     TIDPMsg statusRequest_{0};
     std::unique_ptr<TBlockMeasRec> blockMeasRec_;
@@ -376,6 +404,8 @@ private:
     QMenu* viewMenu_ = nullptr;
     QAction* miChanDlg_ = nullptr;
     QAction* sbChannel_ = nullptr;
+    QMenu* editMenu_ = nullptr;
+    QAction* miCopy_ = nullptr;
     QAction* miNew_ = nullptr;
     QAction* miOpen_ = nullptr;
     QAction* miSave_ = nullptr;
@@ -401,6 +431,7 @@ private:
     QTabWidget* pageControl_ = nullptr;
     QWidget* tsOverview_ = nullptr;
     QWidget* tsGraph_ = nullptr;
+    TGraphPage* graphPage_ = nullptr;
     TSystemOverview* scOverview_ = nullptr;
     QMenu* pmSystemOverview_ = nullptr;
     QAction* pmiProperties_ = nullptr;

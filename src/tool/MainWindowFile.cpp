@@ -122,6 +122,7 @@ void TMainWindow::CreateDocuments()
     applInfo_->OnChannelReplaced = [this](const TChannel* old, TChannel* replacement) {
         ChannelReplaced(old, replacement);
     };
+    CreateGraphPage();
 
     std::vector<std::string> history;
     for (const QString& entry : ReadHistory())
@@ -150,7 +151,8 @@ void TMainWindow::CreateDocuments()
         RefreshChannelEditor();
     };
     hooks.settleChannelEdits = [this] { SettleChannelEdits(); };
-    hooks.graphFileOpened = [this] { pageControl_->setCurrentWidget(tsGraph_); };
+    hooks.resetGraphView = [this] { ResetGraphView(); };
+    hooks.graphFileOpened = [this] { GraphFileOpened(); };
     hooks.documentShown = [this] { DocumentShown(); };
     hooks.enableSaveButton = [this](bool enabled) { sbSave_->setEnabled(enabled); };
     hooks.stopMeasuring = [this] { StopMeasuring(); };

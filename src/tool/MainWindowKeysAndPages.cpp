@@ -3,6 +3,8 @@
 
 #include "tool/MainWindow.h"
 
+#include "tool/graph/GraphPage.h"
+
 #include "model/ApplInfo.h"
 #include "tool/MainWindowKeyFilter.h"
 #include "tool/pages/ModuleTabSheet.h"
@@ -10,7 +12,9 @@
 #include "tool/pages/SystemOverview.h"
 #include "tool/ToolMessages.h"
 
+#include <QApplication>
 #include <QKeyEvent>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTabWidget>
@@ -49,6 +53,20 @@ void TMainWindow::CreatePageSwitch()
     hooks.rebuildOverview = [this] { RebuildOverview(); };
     hooks.buildModulePage = [this] { return modulePages_->BuildActivePage(); };
     hooks.postGotoChannel = [this](TChannelId id) { PostToolMessage(this, WM_GOTOCHANNEL, 0, id); };
+    hooks.fillGraphChannels = [this] { graphPage_->FillGraphChannels(); };
+    hooks.layoutGraph = [this] { graphPage_->LayoutGraph(); };
+    hooks.drawGraph = [this] { graphPage_->DrawGraph(); };
+    // Ctrl(+Shift)+F11/F12 move the graph's cursors.
+    KeyHooks.moveLeftCursor = [this](int delta) { MoveLeftCursor(delta); };
+    KeyHooks.moveRightCursor = [this](int delta) { MoveRightCursor(delta); };
+    KeyHooks.focusedCursor = [this] {
+        const QWidget* focused = QApplication::focusWidget();
+        if (focused && focused == graphPage_->LeftCursorButton())
+            return TFocusedCursor::Left;
+        if (focused && focused == graphPage_->RightCursorButton())
+            return TFocusedCursor::Right;
+        return TFocusedCursor::None;
+    };
     shownPage_ = pageControl_->currentWidget();
     connect(pageControl_, &QTabWidget::currentChanged, this, &TMainWindow::PageChanged);
 }

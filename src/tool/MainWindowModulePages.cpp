@@ -9,6 +9,7 @@
 #include "tool/controls/ChannelCellContent.h"
 #include "tool/controls/ChannelControl.h"
 #include "tool/measuring/Multimeter.h"
+#include "tool/graph/GraphPage.h"
 #include "tool/pages/ModulePanel.h"
 #include "tool/pages/ModuleTabSheet.h"
 #include "tool/pages/SystemOverview.h"
@@ -59,6 +60,7 @@ void TMainWindow::ChannelRemoved(TChannelControl* cell)
     MarkApplicationChanged();
     applInfo_->CollectMeasuredChannels();
     RefreshChannelEditor();
+    graphPage_->FillGraphChannels();
     if (cell)
         cell->SetDeclared(false);
     if (measureForm_)
@@ -85,6 +87,7 @@ void TMainWindow::RefreshViews()
 {
     RefreshChannelEditor();
     modulePages_->FillActivePage();
+    graphPage_->FillGraphChannels();
     if (measureForm_)
         measureForm_->RebuildRows();
 }

@@ -4,6 +4,7 @@
 
 #include "tool/MainWindow.h"
 
+#include "tool/graph/GraphPage.h"
 #include "tool/pages/ModuleTabSheet.h"
 
 #include "model/ApplInfo.h"
@@ -63,6 +64,8 @@ void TMainWindow::RebuildPages()
         pageControl_->setCurrentWidget(tsOverview_);
     }
     RebuildOverview();
+    // The graph lists the new application's measured channels.
+    GraphView()->FillGraphChannels();
 }
 
 void TMainWindow::ShowModulePage(TModuleId moduleId)

@@ -4,6 +4,7 @@
 // channel joining or leaving the measured set, and the multimeter.
 
 #include "tool/MainWindow.h"
+#include "tool/graph/GraphPage.h"
 
 #include "link/ApplicationCompare.h"
 #include "link/ApplicationReceive.h"
@@ -50,7 +51,6 @@ constexpr const char* InvalidApplicationText =
     "Invalid application. Please send a valid application to the VEXA system and try again.";
 constexpr const char* LogClearedQuestion = "The log will be cleared. This cannot be undone. Do you want to continue?";
 // A graph log shorter than this is not kept when measuring stops.
-constexpr int32_t MinimumLogSamples = 20;
 constexpr int32_t SendSettleMs = 1500;
 
 void ShowError(const std::string& text, int helpContext)
@@ -97,6 +97,9 @@ void TMainWindow::CreateMeasuring()
     miReset_ = measureMenu_->addAction(QStringLiteral("&Reset selected"));
     miReset_->setObjectName(QStringLiteral("miReset"));
     connect(miReset_, &QAction::triggered, this, &TMainWindow::miResetClick);
+    // The graph's log, zoom and settings commands follow.
+    measureMenu_->addSeparator();
+    graphPage_->AddMeasureMenuItems(measureMenu_, [this] { miClearLogClick(); });
     connect(measureMenu_, &QMenu::aboutToShow, this, &TMainWindow::MeasureMenuClick);
     menuBar()->insertMenu(viewMenu_->menuAction(), measureMenu_);
 
@@ -273,7 +276,7 @@ void TMainWindow::StartOnPage()
             StopMeasuring();
             return;
         }
-        ResetGraphView();
+        graphPage_->GraphMeasuringStarted();
         graphMeasuring_ = true;
         // The master's cycle time is the sample interval; the application's
         // when the master cannot be read. A cycle time of 0 is no interval.
@@ -369,8 +372,10 @@ void TMainWindow::MeasValuesReply(const TIDPMsg& msg)
             ShowValueInCell(*channel);
     if (measureForm_->isVisible())
         measureForm_->UpdateValues();
-    if (pageControl_->currentWidget() == tsGraph_)
-        graphLog_->AddSample(result.TimeMs, lastSampleIndex_);
+    if (pageControl_->currentWidget() == tsGraph_) {
+        const bool moved = graphLog_->AddSample(result.TimeMs, graphPage_->LastSampleIndex());
+        graphPage_->SampleAdded(moved);
+    }
     if (!result.Rerequest)
         return;
     try {
@@ -404,13 +409,10 @@ void TMainWindow::StopMeasuring()
         for (int row = 0; row < scOverview_->PanelCount(); ++row)
             scOverview_->Panel(row)->UpdateFromModule(*applInfo_);
     } else if (page == tsGraph_) {
-        if (lastSampleIndex_ >= MinimumLogSamples) {
-            graphLog_->FinishLog(lastSampleIndex_);
-            graphLog_->BuildPlotPoints(false);
+        // A log of enough samples is finished and drawn; a shorter one is dropped.
+        if (graphPage_->GraphMeasuringStopped()) {
             applInfo_->Saved = false;
             UpdateSaveButton(false);
-        } else {
-            ResetGraphView();
         }
     } else if (TModuleTabSheet* modulePage = modulePages_->ActivePage(); modulePage && modulePage == page) {
         modulePage->FillChannelControls();
@@ -421,18 +423,6 @@ void TMainWindow::StopMeasuring()
     if (editor.Visible())
         editor.ShowLiveValue();
     editor.ShowChannel(GetCurrentChannel(), false);
-}
-
-void TMainWindow::ClearGraphLog()
-{
-    graphLog_->Clear();
-    lastSampleIndex_ = -1;
-}
-
-void TMainWindow::ResetGraphView()
-{
-    lastSampleIndex_ = -1;
-    graphLog_->Clear();
 }
 
 void TMainWindow::ToggleChannelMeasuring(TChannel* channel)

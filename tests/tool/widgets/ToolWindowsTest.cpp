@@ -194,13 +194,15 @@ private slots:
             if (!action->objectName().isEmpty())
                 commands << action->objectName();
         commands.sort();
-        QCOMPARE(commands, (QStringList{"miAbout", "miAppCodes", "miAutoStart", "miChanDlg", "miContents",
-                                        "miExit", "miGet", "miHistory1", "miHistory2", "miHistory3",
-                                        "miHistory4", "miHistoryLine", "miMeasure", "miModProp", "miMultimeter",
-                                        "miNew", "miOpen", "miPrefs", "miPrint", "miReset", "miSave", "miSaveAs",
-                                        "miSend", "pmiProperties", "pmiRemoveMod", "sbChannel", "sbGet",
-                                        "sbHelp", "sbMeas", "sbOpen", "sbPrint", "sbSave", "sbSend", "sbStart",
-                                        "sbStop"}));
+        QCOMPARE(commands, (QStringList{"miAbout", "miAppCodes", "miAutoStart", "miChanDlg", "miClearLog",
+                                        "miContents", "miCopy", "miCreatePrintTags", "miExit", "miGet",
+                                        "miHistory1", "miHistory2", "miHistory3", "miHistory4", "miHistoryLine",
+                                        "miMeasure", "miModProp", "miMultimeter", "miNew", "miOpen", "miPrefs",
+                                        "miPrint", "miRemPrintTags", "miReset", "miSave", "miSaveAs", "miSend",
+                                        "miZoomOut", "pmiCreatePrintTags", "pmiGlitchDetect", "pmiLockLeft",
+                                        "pmiLockRight", "pmiProperties", "pmiRemPrintTags", "pmiRemoveMod",
+                                        "pmiViewCursorRange", "sbChannel", "sbGet", "sbHelp", "sbMeas", "sbOpen",
+                                        "sbPrint", "sbSave", "sbSend", "sbStart", "sbStop"}));
 
         // A hint goes to the message panel.
         QStatusTipEvent tip(QStringLiteral("Exit VEXAdevelop"));

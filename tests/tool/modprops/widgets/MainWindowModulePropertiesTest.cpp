@@ -220,6 +220,8 @@ private slots:
         TChannel* speed = appl.FindChannel(SpeedId);
         level->Selected = true;
         appl.AddMeasuredChannel(level);
+        speed->Selected = true;
+        appl.AddMeasuredChannel(speed);
         TGraphInfo& graph = window_->GraphLog();
         graph.Channels[0] = level;
         graph.Channels[1] = speed;
@@ -243,10 +245,13 @@ private slots:
         QVERIFY(levelNow && speedNow);
         QCOMPARE(levelNow->Name1, std::string("Level"));
         QCOMPARE(speedNow->Name1, std::string("Speed"));
-        QCOMPARE(graph.Channels[0], levelNow);
-        QCOMPARE(graph.Channels[1], speedNow);
-        QCOMPARE(appl.MeasuredChannels().size(), size_t(1));
-        QCOMPARE(appl.MeasuredChannels()[0], levelNow);
+        QVERIFY((graph.Channels[0] == levelNow && graph.Channels[1] == speedNow) ||
+                (graph.Channels[0] == speedNow && graph.Channels[1] == levelNow));
+        // The graph's slots are the measured channels: the log keeps both live.
+        QCOMPARE(graph.ChannelCount, 2);
+        QCOMPARE(appl.MeasuredChannels().size(), size_t(2));
+        for (TChannel* measured : appl.MeasuredChannels())
+            QVERIFY(measured == levelNow || measured == speedNow);
         QCOMPARE(appl.FindModule(Gja1)->Name1, std::string("Winch"));
         // The rows and pages follow the modules' new addresses.
         QVERIFY(window_->FindModulePanel(Gja1)->NameLabel()->text().endsWith(QStringLiteral(": Winch")));

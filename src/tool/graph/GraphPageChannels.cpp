@@ -1,0 +1,223 @@
+// The graph page's channel list: check boxes, the active-channel tabs and x/y mode.
+
+#include "tool/graph/GraphPage.h"
+
+#include "desktop/SecondsToText.h"
+#include "desktop/TextShortening.h"
+#include "model/ApplInfo.h"
+#include "model/Channel.h"
+#include "model/GraphInfo.h"
+#include "model/Numbers.h"
+#include "reports/ColorRef.h"
+#include "reports/ReportLocale.h"
+#include "tool/controls/HorzTabSet.h"
+#include "tool/controls/VertTabSet.h"
+#include "tool/graph/DefaultGraphScale.h"
+#include "tool/graph/GraphBand.h"
+#include "tool/graph/GraphCursorMoves.h"
+#include "tool/graph/GraphLayer.h"
+#include "tool/graph/GraphLogText.h"
+#include "tool/graph/GraphNumberText.h"
+#include "tool/graph/GraphPageParts.h"
+#include "tool/graph/GraphScrolling.h"
+#include "tool/graph/GraphStatistics.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QStatusTipEvent>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+namespace vexa {
+
+using namespace graphpage;
+
+// ---------------------------------------------------------------- channels
+
+void TGraphPage::FillGraphChannels()
+{
+    for (QCheckBox* box : checkBoxes_)
+        box->setVisible(false);
+    const int remembered = vertTabSet_->TabIndex();
+    vertTabSet_->Tabs().Clear();
+    graph_.ChannelCount = 0;
+    graph_.ActiveSlot = 0;
+    graph_.Channels.fill(nullptr);
+    const std::vector<TChannel*>& measured = applInfo_.MeasuredChannels();
+    cbXYmode_->setEnabled(measured.size() > 1);
+    if (measured.size() <= 1) {
+        cbXYmode_->setChecked(false);
+        gbXY_->setEnabled(false);
+    }
+    QStringList captions;
+    QStringList tabs;
+    const QFontMetrics metrics(activeChanLbl_->font());
+    for (size_t i = 0; i < measured.size() && i < 10; ++i) {
+        TChannel* channel = measured[i];
+        graph_.Channels[i] = channel;
+        ++graph_.ChannelCount;
+        ApplyDefaultGraphScale(*channel);
+        ViewMin[i] = channel->GraphMin;
+        ViewMax[i] = channel->GraphMax;
+        QCheckBox* box = checkBoxes_[i];
+        const QString caption = FitTextToWidth(QString::fromStdString(channel->GetDisplayName()), metrics,
+                                               box->width() - 20);
+        fillingChecks_ = true;
+        box->setText(caption);
+        box->setToolTip(QString::fromStdString(channel->GetLocationText()));
+        box->setVisible(true);
+        box->setChecked(graph_.Visible[i]);
+        fillingChecks_ = false;
+        captions.append(caption);
+        tabs.append(QString());
+    }
+    vertTabSet_->Tabs().AddStrings(tabs);
+    if (remembered >= 0 && remembered < vertTabSet_->Tabs().Count()) {
+        vertTabSet_->SetTabIndex(remembered);
+        graph_.ActiveSlot = static_cast<uint8_t>(remembered);
+    } else if (vertTabSet_->Tabs().Count() > 0) {
+        vertTabSet_->SetTabIndex(graph_.ActiveSlot);
+    }
+    vertTabSet_->KeepSelectedVisible();
+    const int axis = cbXYxaxis_->currentIndex();
+    cbXYxaxis_->clear();
+    cbXYxaxis_->addItems(captions);
+    cbXYxaxis_->setCurrentIndex(axis >= 0 && axis < captions.size() ? axis : (captions.isEmpty() ? -1 : 0));
+}
+
+void TGraphPage::RestoreChannelScales()
+{
+    for (int slot = 0; slot < std::min(graph_.ChannelCount, GraphSlotCount); ++slot) {
+        const TChannel* channel = graph_.Channels[At(slot)];
+        if (!channel)
+            continue;
+        ViewMin[At(slot)] = channel->GraphMin;
+        ViewMax[At(slot)] = channel->GraphMax;
+    }
+}
+
+void TGraphPage::ChannelScaleChanged(int slot)
+{
+    if (slot < 0 || slot >= std::min(graph_.ChannelCount, GraphSlotCount) || !graph_.Channels[At(slot)])
+        return;
+    ViewMin[At(slot)] = graph_.Channels[At(slot)]->GraphMin;
+    ViewMax[At(slot)] = graph_.Channels[At(slot)]->GraphMax;
+    DrawGraph();
+}
+
+void TGraphPage::CheckBoxClick(int slot)
+{
+    if (fillingChecks_)
+        return;
+    graph_.Visible[At(slot)] = checkBoxes_[At(slot)]->isChecked();
+    DrawGraph();
+}
+
+void TGraphPage::VertTabSetChange(int newTab, bool& allowChange)
+{
+    if (XYMode())
+        allowChange = newTab != XAxisSlot();
+    if (allowChange && newTab != graph_.ActiveSlot && newTab >= 0) {
+        graph_.ActiveSlot = static_cast<uint8_t>(newTab);
+        // The tab set takes the new index after this event: the drawing
+        // reads the active slot from the log.
+        DrawGraph();
+        if (OnActiveSlotChanged)
+            OnActiveSlotChanged(newTab);
+    }
+}
+
+void TGraphPage::SetActiveTab(int slot)
+{
+    if (slot >= 0 && slot < vertTabSet_->Tabs().Count() && vertTabSet_->CanChangeTo(slot))
+        vertTabSet_->SetTabIndex(slot);
+}
+
+void TGraphPage::VertTabSetDrawTab(QPainter* canvas, QRect r, int index, bool selected)
+{
+    if (index < 0 || index >= GraphSlotCount)
+        return;
+    const QRect face(QPoint(r.left() + 3, r.top() + 2), r.bottomRight());
+    canvas->setPen(QPen(Qt::black, 1));
+    canvas->setBrush(ColorRefToQColor(graph_.ChannelColors[At(index)]));
+    canvas->drawRect(face);
+    if (selected) {
+        canvas->setPen(palette().color(QPalette::Dark));
+        canvas->drawLine(r.left() + 3, r.bottom() - 1, r.left() + 3, r.top() + 2);
+        canvas->drawLine(r.left() + 3, r.top() + 2, r.right(), r.top() + 2);
+        canvas->setPen(palette().color(QPalette::Light));
+        canvas->drawLine(r.left() + 3, r.bottom() - 1, r.right(), r.bottom() - 1);
+    }
+    if (checkBoxes_[At(index)]->isChecked()) {
+        canvas->setPen(QPen(Qt::black, 1));
+        canvas->drawLine(r.left() + 6, r.top() + 4, r.left() + 11, r.top() + 9);
+        canvas->drawLine(r.left() + 6, r.top() + 8, r.left() + 11, r.top() + 3);
+    }
+}
+
+void TGraphPage::NotebookTabChanged()
+{
+    const int index = tstGraph_->TabIndex();
+    if (index < 0 || index >= nbGraph_->count())
+        return;
+    nbGraph_->setCurrentIndex(index);
+    if (nbGraph_->currentWidget() == statPage_)
+        ShowStatistics();
+}
+
+void TGraphPage::XYModeClick()
+{
+    RemovePrintTags();
+    if (graph_.ChannelCount <= 1)
+        cbXYmode_->setChecked(false);
+    const bool on = XYMode();
+    gbXY_->setEnabled(on);
+    cbXYxaxis_->setEnabled(on);
+    if (cbXYxaxis_->currentIndex() < 0 && cbXYxaxis_->count() > 0)
+        cbXYxaxis_->setCurrentIndex(0);
+    const int axis = XAxisSlot();
+    for (int slot = 0; slot < 10; ++slot)
+        checkBoxes_[At(slot)]->setEnabled(!(on && slot == axis));
+    if (on && axis == graph_.ActiveSlot)
+        MoveActiveTabOffAxis();
+    else
+        DrawGraph();
+    if (on)
+        cbXYxaxis_->setFocus();
+}
+
+void TGraphPage::XAxisChange()
+{
+    if (!XYMode())
+        return;
+    const int axis = XAxisSlot();
+    const int count = std::min<int>(static_cast<int>(applInfo_.MeasuredChannels().size()), 10);
+    for (int slot = 0; slot < count; ++slot)
+        checkBoxes_[At(slot)]->setEnabled(slot != axis);
+    if (axis == graph_.ActiveSlot)
+        MoveActiveTabOffAxis();
+    else
+        DrawGraph();
+}
+
+void TGraphPage::MoveActiveTabOffAxis()
+{
+    SetActiveTab(XAxisSlot() == 0 ? 1 : 0);
+    DrawGraph();
+}
+
+} // namespace vexa

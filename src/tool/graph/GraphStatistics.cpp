@@ -1,0 +1,86 @@
+#include "tool/graph/GraphStatistics.h"
+
+#include "desktop/SecondsToText.h"
+#include "tool/graph/GraphNumberText.h"
+
+#include <cmath>
+
+namespace vexa {
+
+TStatistics ComputeStatistics(const TStatisticsInput& input)
+{
+    TStatistics stat;
+    const int interval = input.SampleInterval > 0 ? input.SampleInterval : 1;
+    const int64_t i1 = input.T1 / interval;
+    const int64_t i2 = input.T2 / interval;
+    const int64_t last = input.LastIndex;
+    const auto valid = [&](int64_t i) { return i >= 0 && i <= last; };
+
+    if (input.T1 < input.S || input.T1 > input.E) {
+        stat.T1InWindow = false;
+        if (i2 >= 1 && valid(i2))
+            stat.Value2 = input.Sample(i2);
+        return stat;
+    }
+    if (valid(i1))
+        stat.Value1 = input.Sample(i1);
+    if (valid(i2))
+        stat.Value2 = input.Sample(i2);
+    if (!valid(i1))
+        return stat;
+
+    float min = input.Sample(i1);
+    float max = min;
+    int64_t minIndex = i1;
+    int64_t maxIndex = i1;
+    double sum = 0;
+    double squares = 0;
+    for (int64_t i = i1; i <= i2 && i <= last; ++i) {
+        const float v = input.Sample(i);
+        ++stat.Count;
+        sum += v;
+        squares += static_cast<double>(v) * v;
+        if (v < min) {
+            min = v;
+            minIndex = i;
+        }
+        if (v > max) {
+            max = v;
+            maxIndex = i;
+        }
+    }
+    if (stat.Count == 0)
+        return stat;
+    stat.Min = min;
+    stat.Max = max;
+    stat.Mean = sum / static_cast<double>(stat.Count);
+    stat.Rms = std::sqrt(squares / static_cast<double>(stat.Count));
+    stat.Rise = minIndex < maxIndex;
+    stat.RiseFallMs = (stat.Rise ? maxIndex - minIndex : minIndex - maxIndex) * input.SampleInterval;
+    return stat;
+}
+
+TStatisticsTexts StatisticsTexts(const TStatisticsInput& input)
+{
+    TStatisticsTexts texts;
+    texts.T1 = SecondsToText(true, input.T2 / 1000.0, input.T1 / 1000.0);
+    texts.T2 = SecondsToText(true, 0, input.T2 / 1000.0);
+    texts.T2T1 = SecondsToText(true, 0, (input.T2 - input.T1) / 1000.0);
+    const TStatistics stat = ComputeStatistics(input);
+    if (stat.Value1)
+        texts.Value1 = StatisticsValueText(*stat.Value1);
+    if (stat.Value2)
+        texts.Value2 = StatisticsValueText(*stat.Value2);
+    if (stat.Count == 0)
+        return texts;
+    texts.Min = StatisticsValueText(stat.Min);
+    texts.Max = StatisticsValueText(stat.Max);
+    texts.PeakToPeak = StatisticsValueText(static_cast<double>(stat.Max) - stat.Min);
+    texts.Mean = StatisticsValueText(stat.Mean);
+    texts.Rms = StatisticsValueText(stat.Rms);
+    texts.RiseFallCaption = stat.Rise ? QStringLiteral("Rise time") : QStringLiteral("Fall time");
+    texts.RiseFall = SecondsToText(true, 0, stat.RiseFallMs / 1000.0);
+    return texts;
+}
+
+} // namespace vexa
