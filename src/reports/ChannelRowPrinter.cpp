@@ -67,6 +67,7 @@ void TRowPrinter::EndBlock()
 
 void TRowPrinter::DrawCell(int width, const std::vector<TCellLine>& lines)
 {
+    cellLeft_ = x_;
     canvas_.Rectangle(x_, top_, x_ + width, top_ + H_);
     for (size_t k = 0; k < lines.size(); ++k)
         canvas_.TextOut(x_, top_ + h_ + static_cast<int>(k) * L_, lines[k].label);
@@ -78,6 +79,15 @@ void TRowPrinter::DrawCell(int width, const std::vector<TCellLine>& lines)
 void TRowPrinter::Cell(int percent, const std::vector<TCellLine>& lines) { DrawCell(Percent(percent), lines); }
 
 void TRowPrinter::RestCell(const std::vector<TCellLine>& lines) { DrawCell(X_ + W_ - x_, lines); }
+
+void TRowPrinter::ClippedLabel(int line, const std::string& text, int bottom)
+{
+    if (text.empty())
+        return;
+    canvas_.ClipTo(cellLeft_, top_, x_, bottom);
+    canvas_.TextOut(cellLeft_, Baseline(line), text);
+    canvas_.NoClip();
+}
 
 void TRowPrinter::NameCell(bool withUnit)
 {
@@ -135,10 +145,15 @@ void TRowPrinter::CloseRow(int rowHeight)
     canvas_.Line(X_, y, X_ + W_, y);
 }
 
-std::string TRowPrinter::Ref(const std::string& prefix, TChannelId id, const std::string& missing, int percent) const
+const TChannel* TRowPrinter::FindRef(TChannelId id) const
 {
     const TChannelOwner* appl = channel_.GetApplInfo();
-    const TChannel* target = appl ? appl->FindChannel(id) : nullptr;
+    return appl ? appl->FindChannel(id) : nullptr;
+}
+
+std::string TRowPrinter::Ref(const std::string& prefix, TChannelId id, const std::string& missing, int percent) const
+{
+    const TChannel* target = FindRef(id);
     if (!target)
         return missing;
     const int width = percent > 0 ? Percent(percent) : X_ + W_ - x_;

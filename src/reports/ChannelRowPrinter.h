@@ -46,6 +46,15 @@ public:
     // The next block starts below this one, at the left edge.
     void EndBlock();
 
+    // The baseline of line k (0 for the first) of the current block, and the
+    // block's bottom.
+    int Baseline(int line) const { return top_ + h_ + line * L_; }
+    int BlockBottom() const { return top_ + H_; }
+    // A text at the left border of line k (0 for the first) of the cell drawn
+    // last, cut at that cell's right border and at bottom, so that it never
+    // runs into the next cell or below its band.
+    void ClippedLabel(int line, const std::string& text, int bottom);
+
     // One object-list cell: nothing for an empty list.
     void PrintObjectList(const TObjectListEntry& entry, const std::string& label);
     // The lists of state 1, or of every state labelled with its number when
@@ -56,6 +65,8 @@ public:
     // The line that closes a row of height rowHeight.
     void CloseRow(int rowHeight);
 
+    // The channel with that id in the channel's own application, or nullptr.
+    const TChannel* FindRef(TChannelId id) const;
     // prefix + the display name of the channel with that id, shortened to the
     // width of p per cent (the whole width left of the edge with p = 0), or the
     // literal for a missing channel.
@@ -75,6 +86,7 @@ private:
     int X_, Y_, W_;
     int h_ = 0, L_ = 0;
     int x_ = 0, top_ = 0, H_ = 0;
+    int cellLeft_ = 0;  // the left border of the cell drawn last
 };
 
 // The heading of an object-list cell by list type and channel kind, followed by

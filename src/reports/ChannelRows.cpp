@@ -9,6 +9,7 @@
 #include "model/Module.h"
 #include "model/ModuleTypes.h"
 #include "reports/ChannelRowPrinter.h"
+#include "reports/MessageRows.h"
 #include "reports/ObjectListReport.h"
 #include "reports/PrintCanvas.h"
 #include "reports/PrintLayout.h"
@@ -316,25 +317,6 @@ void PrintMem(TRowPrinter& r, const TChannel& c)
     r.ListsOfFirstState(DigitalLists);
 }
 
-// The message, J1939 and SMS kinds show their name and their lists for now;
-// their cells are not printed yet.
-void PrintNameAndLists(TRowPrinter& r, const TChannel& c, int rowLines)
-{
-    const bool withUnit = c.Kind == ctJAIN || c.Kind == ctSMSIN;
-    const bool stateLists = c.Kind == ctCMSG || c.Kind == ctIMSG;
-    const bool listsOverStates = c.Kind == ctSMSOUT;
-    const int listLines = stateLists        ? CountListsOfStates(c, 1, DigitalLists)
-                          : listsOverStates ? CountListsOverStates(c, DigitalLists)
-                                            : 0;
-    FirstBlock(r, withUnit, rowLines - listLines);
-    r.RestCell();
-    r.EndBlock();
-    if (stateLists)
-        r.ListsOfFirstState(DigitalLists);
-    else if (listsOverStates)
-        r.ListsOverStates(DigitalLists);
-}
-
 void PrintKind(TRowPrinter& r, const TChannel& c, int rowLines)
 {
     switch (c.Kind) {
@@ -379,10 +361,16 @@ void PrintKind(TRowPrinter& r, const TChannel& c, int rowLines)
     case ctELOG:
         PrintDigitalWithCell(r, false, 20, {{r.Ref(" Input: ", c.ChannelRef2, " Input: None", 20), {}}});
         break;
-    case ctCMSG: case ctIMSG: case ctJAIN: case ctJGAS: case ctJDIN: case ctJDGN: case ctJAOUT: case ctJDOUT:
-    case ctSMSOUT: case ctSMSIN:
-        PrintNameAndLists(r, c, rowLines);
-        break;
+    case ctCMSG: PrintCmsg(r, c); break;
+    case ctIMSG: PrintImsg(r, c); break;
+    case ctJAIN: PrintJain(r, c); break;
+    case ctJGAS: PrintJgas(r, c); break;
+    case ctJDIN: PrintJdin(r, c); break;
+    case ctJDGN: PrintJdgn(r, c); break;
+    case ctJAOUT: PrintJaout(r, c); break;
+    case ctJDOUT: PrintJdout(r, c); break;
+    case ctSMSOUT: PrintSmsOut(r, c); break;
+    case ctSMSIN: PrintSmsIn(r, c); break;
     default:  // DFIN and PCNT: no contents, only the closing line
         break;
     }

@@ -18,6 +18,8 @@ std::string IntValue(int64_t value) { return std::to_string(value) + ValueGap; }
 
 std::string UnsignedValue(uint32_t value) { return std::to_string(value) + ValueGap; }
 
+std::string ByteValue(uint32_t value) { return std::to_string(value & 0xFFu) + ValueGap; }
+
 std::string YesNoValue(bool value) { return value ? "Yes   " : "No   "; }
 
 std::string EnabledValue(const TReportLocale& locale, bool enabled, int32_t fixed256)

@@ -22,6 +22,8 @@ std::string FixedValue(const TReportLocale& locale, int32_t fixed256);
 std::string FixedValue0(const TReportLocale& locale, int32_t fixed256);
 std::string IntValue(int64_t value);
 std::string UnsignedValue(uint32_t value);
+// The low eight bits of the value.
+std::string ByteValue(uint32_t value);
 std::string YesNoValue(bool value);
 // The value (fixed) when its enable flag is set, else "No   ".
 std::string EnabledValue(const TReportLocale& locale, bool enabled, int32_t fixed256);

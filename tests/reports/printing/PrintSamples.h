@@ -1,6 +1,6 @@
 #pragma once
-// Applications to print: one channel of every kind that the input, output and
-// calculation rows show, with every property away from its default.
+// Applications to print: one channel of every kind, with every property away
+// from its default (several states with objects, messages with dual channels).
 
 #include "model/ApplInfo.h"
 #include "model/Channel.h"
@@ -15,12 +15,13 @@
 
 namespace printtest {
 
-// The kinds whose rows show their own cells.
-inline constexpr std::array<uint8_t, 29> RowKinds = {
-    vexa::ctVIN,  vexa::ctDIN,  vexa::ctJLIC, vexa::ctFIN,  vexa::ctDAC,  vexa::ctEPOS, vexa::ctMDGN, vexa::ctMAC,
-    vexa::ctMDC,  vexa::ctIAC,  vexa::ctIDC,  vexa::ctPID,  vexa::ctCOUT, vexa::ctPWM,  vexa::ctDOUT, vexa::ctEGAS,
-    vexa::ctECNT, vexa::ctFP,   vexa::ctALRM, vexa::ctTMR,  vexa::ctHCNT, vexa::ctELD,  vexa::ctILC,  vexa::ctSSC,
-    vexa::ctMSC,  vexa::ctMEM,  vexa::ctELOG, vexa::ctDFIN, vexa::ctPCNT,
+// Every channel kind.
+inline constexpr std::array<uint8_t, vexa::ChannelKindCount> RowKinds = {
+    vexa::ctVIN,  vexa::ctDIN,   vexa::ctJLIC,   vexa::ctFIN,   vexa::ctDAC,  vexa::ctEPOS, vexa::ctMDGN, vexa::ctMAC,
+    vexa::ctMDC,  vexa::ctIAC,   vexa::ctIDC,    vexa::ctPID,   vexa::ctCOUT, vexa::ctPWM,  vexa::ctDOUT, vexa::ctEGAS,
+    vexa::ctECNT, vexa::ctFP,    vexa::ctALRM,   vexa::ctTMR,   vexa::ctHCNT, vexa::ctELD,  vexa::ctILC,  vexa::ctSSC,
+    vexa::ctMSC,  vexa::ctMEM,   vexa::ctELOG,   vexa::ctDFIN,  vexa::ctPCNT, vexa::ctCMSG, vexa::ctIMSG, vexa::ctJAIN,
+    vexa::ctJGAS, vexa::ctJDIN,  vexa::ctJDGN,   vexa::ctJAOUT, vexa::ctJDOUT, vexa::ctSMSOUT, vexa::ctSMSIN,
 };
 
 // The name of a sample channel: "N" and the kind's short name, one word.

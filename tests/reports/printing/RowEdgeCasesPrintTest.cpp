@@ -182,6 +182,135 @@ const std::vector<TRowCase>& Cases()
              c->DelayOff = 34;
          },
          {R"(Active time:\s+12)", R"(Passive time:\s+34)"}, {}},
+        {"CMSG in text-and-channel mode with its channel missing",
+         [](TApplInfo& a) {
+             TChannel* c = Add(a, ctCMSG);
+             c->TextOnly = false;
+             c->Texts[0] = "Oil hot";
+             c->Texts[3] = "Oel heiss";
+             c->ChannelRef1 = MakeChannelId(ctVIN, mtHVQ, 0, 9);
+         },
+         {"Text and channel", R"(Oil hot\s+Oel heiss\s*\n\s*\n\s+-\s+-\s*\n)"}, {"Dual channels"}},
+        {"CMSG text only with dual channels",
+         [](TApplInfo& a) {
+             Add(a, ctVIN, mtHVQ, 2, "Pressure");
+             TChannel* c = Add(a, ctCMSG);
+             c->Texts = {"L1a", "L1b", "L1c", "L2a", "L2b", "L2c", "RightOne", "RechtsZwei"};
+             c->RightPart = c->ShowAlways = c->BoldText = true;
+             c->DelayOn = 15;
+             c->ChannelRef2 = MakeChannelId(ctVIN, mtHVQ, 0, 2);
+         },
+         {R"(Delay on:\s+15)", "Text only", "Show always", "Bold text", "Dual channels", R"(L1a\s+L2a\s*\n)",
+          R"(L1b\s+L2b\s*\n)", R"(L1c\s+L2c\s*\n)", R"(RightOne\s+RechtsZwei\s*\n\s+Pressure\s+Pressure\s*\n)"},
+         {}},
+        {"IMSG function keys per language",
+         [](TApplInfo& a) {
+             TChannel* c = Add(a, ctIMSG);
+             c->TextOnly = false;
+             c->BoldText = true;
+             for (size_t i = 0; i < 6; ++i)
+                 c->Texts[8 + i] = std::string(1, static_cast<char>('a' + i)) + "key";
+         },
+         {"Text and channel", "Bold text", R"(F1=akey,\s+F2=bkey,\s+F3=ckey\s+F1=dkey,\s+F2=ekey,\s+F3=fkey)"}, {}},
+        {"JAIN in byte form with length 3",
+         [](TApplInfo& a) {
+             TChannel* c = Add(a, ctJAIN);
+             c->J1939StdFormat = true;
+             c->DataLengthBits = 3;
+             c->SetJ1939Priority(6);
+             c->SetJ1939PGN(65265);
+             c->SetJ1939SourceAddress(0x17);
+             c->Spn = 84;
+             c->TxRate = 100;
+             c->DataOffsetBits = 8;
+             c->MaxBits = 64255;
+         },
+         {R"(Data length:\s+4 byte)", R"(Prio:\s+6\s)", R"(PGN:\s+65265)", R"(SA:\s+23\s)", R"(SPN:\s+84)",
+          R"(Trans\. rate:\s+100)", R"(Data offset:\s+8)", R"(Max:\s+64255)", R"(Al\. low:\s+No)"}, {}},
+        {"JAIN in bit form with length 12",
+         [](TApplInfo& a) {
+             TChannel* c = Add(a, ctJAIN);
+             c->J1939StdFormat = false;
+             c->DataLengthBits = 12;
+         },
+         {R"(Data length:\s+12 bit)"}, {"byte"}},
+        {"JAIN in byte form with length 0 or beyond 32",
+         [](TApplInfo& a) {
+             TChannel* zero = Add(a, ctJAIN, mtHVQ, 0, "Zero");
+             zero->J1939StdFormat = true;
+             zero->DataLengthBits = 0;
+             TChannel* damaged = Add(a, ctJAIN, mtHVQ, 1, "Damaged");
+             damaged->J1939StdFormat = true;
+             damaged->DataLengthBits = 40;
+         },
+         {R"(Data length:\s+0 byte)", R"(Data length:\s+\?\s)"}, {"inf", "nan"}},
+        {"JAOUT with a trigger channel and a channel input",
+         [](TApplInfo& a) {
+             Add(a, ctDIN, mtHVQ, 1, "Start");
+             Add(a, ctVIN, mtHVQ, 2, "Speed");
+             TChannel* c = Add(a, ctJAOUT);
+             c->ChannelRef1 = MakeChannelId(ctDIN, mtHVQ, 0, 1);
+             c->RegP = {TValueRec::vkChannel, MakeChannelId(ctVIN, mtHVQ, 0, 2)};
+             c->TxRate = 250;
+         },
+         {"Trig: Start", "Input: Speed"}, {"Trans. rate", "Transmit continuously"}},
+        {"JAOUT without a trigger and with a constant input",
+         [](TApplInfo& a) {
+             TChannel* c = Add(a, ctJAOUT);
+             c->TxRate = 250;
+             c->RegP = {TValueRec::vkConstant, 512};
+         },
+         {"Trig: Transmit continuously", R"(Trans\. rate:\s+250)", R"(Input: 512\s)"}, {}},
+        {"JAOUT with its input channel missing",
+         [](TApplInfo& a) { Add(a, ctJAOUT)->RegP = {TValueRec::vkChannel, MakeChannelId(ctVIN, mtHVQ, 0, 9)}; },
+         {R"(Input: -\s)"}, {}},
+        {"JDOUT in the standard format without a trigger",
+         [](TApplInfo& a) {
+             TChannel* c = Add(a, ctJDOUT);
+             c->J1939StdFormat = true;
+             c->TxRate = 40;
+         },
+         {R"(Data length:\s+2 bit)", R"(Trans\. rate:\s+40)", "Transmit continuously"}, {}},
+        {"JDIN simulated true in one bit",
+         [](TApplInfo& a) {
+             TChannel* c = Add(a, ctJDIN);
+             c->J1939StdFormat = false;
+             c->Simulated = true;
+             c->SimValue = 1;
+         },
+         {R"(Sim:\s+True)", R"(Data length:\s+1 bit)"}, {}},
+        {"JDGN SPN", [](TApplInfo& a) { Add(a, ctJDGN)->Spn = 523; }, {R"(SPN:\s+523)"}, {}},
+        {"JGAS without its command channel",
+         [](TApplInfo& a) {
+             TChannel* c = Add(a, ctJGAS);
+             c->ScaledMin = 800 * 256;
+             c->Unit1 = "rpm";
+         },
+         {"Cmd: None", R"(Idle speed \[RPM\]:\s+800\.00)", R"(Row \[rpm\])"}, {}},
+        {"SMSOUT without its SMS channel",
+         [](TApplInfo& a) {
+             TChannel* c = Add(a, ctSMSOUT);
+             c->Texts[0] = "Tank empty";
+             c->Texts[1] = "+4912345";
+             c->StoreValue = true;
+         },
+         {R"(Phone:\s+\+4912345)", "No channel", "Tank empty", "Store value"}, {}},
+        {"SMSIN that allows any number",
+         [](TApplInfo& a) {
+             TChannel* c = Add(a, ctSMSIN);
+             c->Texts[5] = "LEVEL";
+             c->SimValue = 3200;
+             c->AdjValue = 256;
+         },
+         {"Any number allowed", R"(Value: 12\.50\s+Adjustable: 1\.00\s*\n)", "#SV#LEVEL=<Value>"}, {R"(\[)"}},
+        {"SMSIN with listed numbers",
+         [](TApplInfo& a) {
+             TChannel* c = Add(a, ctSMSIN);
+             c->CurrentCheck = true;
+             for (size_t i = 0; i < 5; ++i)
+                 c->Texts[i] = "+49" + std::to_string(i + 1);
+         },
+         {R"(\+491\s)", R"(\n\s+\+492\s)", R"(\n\s+\+495\s*\n)"}, {"Any number"}},
     };
     return cases;
 }
