@@ -24,6 +24,8 @@ class TApplInfo;
 class TChannel;
 class TChannelEditorHost;
 class TCommonPropPage;
+class TAnaObjectDlg;
+class TDigObjectDlg;
 
 class TChannelDlg : public QWidget {
     Q_OBJECT
@@ -50,6 +52,11 @@ public:
     TChannelId CurrentChannelId() const { return currentChannelId_; }
     TChannel* CurrentChannel() const { return currentChannel_; }
     const TChannel& EditBuffer() const { return *editBuffer_; }
+    // The object editors change the buffer's object lists.
+    TChannel& EditBuffer() { return *editBuffer_; }
+    // The object editors, made with the editor and placed over it.
+    TDigObjectDlg* DigObjectDlg() const { return digObjectDlg_; }
+    TAnaObjectDlg* AnaObjectDlg() const { return anaObjectDlg_; }
     bool PendingChanges() const { return pendingChanges_; }
     // Whether the last ShowChannel asked the apply question.
     bool AskedToApply() const { return askedToApply_; }
@@ -78,6 +85,7 @@ protected:
 
 private:
     void CreateForm();
+    void CreateObjectEditors();
     void ReadPosition();
     void WritePosition();
     void SetSheetVisible(QWidget* sheet, bool visible);
@@ -126,6 +134,8 @@ private:
     TCommonPropPage* common_ = nullptr;
     QPushButton* btnApply_ = nullptr;
     QPushButton* btnClose_ = nullptr;
+    TDigObjectDlg* digObjectDlg_ = nullptr;
+    TAnaObjectDlg* anaObjectDlg_ = nullptr;
 };
 
 } // namespace vexa
