@@ -5,6 +5,8 @@
 #include "editors/ChannelEditorHost.h"
 #include "editors/CommonPropPage.h"
 #include "editors/EditorMessages.h"
+#include "editors/objects/AnaObjectDlg.h"
+#include "editors/objects/DigObjectDlg.h"
 #include "model/ApplInfo.h"
 #include "model/Channel.h"
 #include "model/Module.h"
@@ -51,6 +53,19 @@ TChannelDlg::TChannelDlg(TChannelEditorHost& host, QWidget* owner, bool alwaysOn
     SetSheetVisible(tsFunc_, false);
     SetSheetVisible(tsCAN_, false);
     nbProp_->hide();
+    CreateObjectEditors();
+}
+
+void TChannelDlg::CreateObjectEditors()
+{
+    digObjectDlg_ = new TDigObjectDlg(this);
+    anaObjectDlg_ = new TAnaObjectDlg(this);
+    for (TObjectDlgBase* editor :
+         {static_cast<TObjectDlgBase*>(digObjectDlg_), static_cast<TObjectDlgBase*>(anaObjectDlg_)}) {
+        editor->SetHintsSource(
+            [this] { return host_.Settings().value(QStringLiteral("Properties/VXHints"), true).toBool(); });
+        connect(editor, &TObjectDlgBase::ApplicationChanged, this, [this] { host_.ChannelsChanged(); });
+    }
 }
 
 TChannelDlg::~TChannelDlg() = default;

@@ -25,6 +25,8 @@ class TApplInfo;
 class TChannel;
 class TChannelEditorHost;
 class TCommonPropPage;
+class TAnaObjectDlg;
+class TDigObjectDlg;
 
 // The channel editor; measuring reaches it through the editor interface.
 class TChannelDlg : public QWidget, public TChannelEditorInterface {
@@ -59,6 +61,11 @@ public:
     void ShowObjectValues(int) override {}
     TChannel* CurrentChannel() const { return currentChannel_; }
     const TChannel& EditBuffer() const { return *editBuffer_; }
+    // The object editors change the buffer's object lists.
+    TChannel& EditBuffer() { return *editBuffer_; }
+    // The object editors, made with the editor and placed over it.
+    TDigObjectDlg* DigObjectDlg() const { return digObjectDlg_; }
+    TAnaObjectDlg* AnaObjectDlg() const { return anaObjectDlg_; }
     bool PendingChanges() const { return pendingChanges_; }
     // Whether the last ShowChannel asked the apply question.
     bool AskedToApply() const { return askedToApply_; }
@@ -87,6 +94,7 @@ protected:
 
 private:
     void CreateForm();
+    void CreateObjectEditors();
     void ReadPosition();
     void WritePosition();
     void SetSheetVisible(QWidget* sheet, bool visible);
@@ -135,6 +143,8 @@ private:
     TCommonPropPage* common_ = nullptr;
     QPushButton* btnApply_ = nullptr;
     QPushButton* btnClose_ = nullptr;
+    TDigObjectDlg* digObjectDlg_ = nullptr;
+    TAnaObjectDlg* anaObjectDlg_ = nullptr;
 };
 
 } // namespace vexa
