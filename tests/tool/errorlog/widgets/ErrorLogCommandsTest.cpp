@@ -17,6 +17,7 @@
 #include "model/ChannelKinds.h"
 #include "model/ErrorLog.h"
 #include "model/IDPCommands.h"
+#include "model/LogRecord.h"
 #include "model/MessageBoxTypes.h"
 #include "model/Module.h"
 #include "model/ModuleTypes.h"
@@ -205,6 +206,32 @@ private slots:
         QVERIFY(line.logs.Errors.empty());
         QCOMPARE(line.whole.Application.Controls, std::vector<uint16_t>{1});
         QVERIFY(window->StatusPanels()->LinkStatus().endsWith(QStringLiteral("Send OK")));
+        line.Detach();
+        program.Finish();
+    }
+
+    void openingAnIdeFileShowsTheViewer()
+    {
+        QTemporaryDir dir;
+        const QString name = dir.filePath(QStringLiteral("crane.ide"));
+        {
+            TApplInfo appl;
+            appl.AddModule(MakeModuleId(mtHVQ, 0))->Name1 = "Crane";
+            TErrorLog log;
+            log.Add(std::make_unique<TLogRecord>(0, 4, 0, 0, 0x0101, 45000.25, &appl));
+            log.Add(std::make_unique<TLogRecord>(0, 5, 0, 0, 0x0101, 45000.5, &appl));
+            log.SaveToFile(name.toStdString(), appl);
+        }
+        FakeLine line;
+        TProgramBody program(line.Options());
+        program.Start();
+        TMainWindow* window = program.MainWindow();
+        int errorRows = 0;
+        WhenLogShows([&](TLogDialog& dialog) { errorRows = dialog.sgErrors->rowCount(); });
+        window->OpenFile(name);
+        QVERIFY2(interaction_->shown.empty(), interaction_->shown.empty() ? "" : interaction_->shown[0].text.c_str());
+        QCOMPARE(errorRows, 2);
+        QCOMPARE(window->ErrorLog().GetCount(), size_t(0));
         line.Detach();
         program.Finish();
     }

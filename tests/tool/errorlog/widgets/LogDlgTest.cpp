@@ -9,11 +9,13 @@
 #include "model/ErrorLog.h"
 #include "model/LogRecord.h"
 #include "model/Module.h"
+#include "model/MessageBoxTypes.h"
 #include "model/ModuleTypes.h"
 #include "tool/LastChanceHandler.h"
 #include "tool/LogDlg.h"
 #include "tool/SettingsStore.h"
 
+#include <QDir>
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
@@ -153,6 +155,34 @@ private slots:
         Fill(log);
         dialog.hide();
         QCOMPARE(log.GetCount(), size_t(0));
+    }
+
+    void failedTextSaveIsShownAndLeavesTheOldFile()
+    {
+        auto interaction = InstallScriptedInteraction();
+        TErrorLog log;
+        TApplInfo appl;
+        TLogDialog dialog(log, appl);
+        dialog.show();
+        QTemporaryDir dir;
+        const QString name = dir.filePath(QStringLiteral("missing/log.txt"));
+        dialog.SaveLog(name);
+        QCOMPARE(interaction->shown.size(), size_t(1));
+        QVERIFY(interaction->shown[0].text.starts_with("Cannot save file \""));
+        QCOMPARE(interaction->shown[0].kind, mkError);
+        QVERIFY(!QFile::exists(name));
+
+        // A good save replaces the old file whole; no temporary is left beside it.
+        const QString kept = dir.filePath(QStringLiteral("log.txt"));
+        QFile old(kept);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("old");
+        old.close();
+        dialog.SaveLog(kept);
+        QVERIFY(old.open(QIODevice::ReadOnly));
+        QVERIFY(old.readAll().startsWith("Application description\t"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 1);
+        RemoveScriptedInteraction(interaction);
     }
 
     void settingsRoundTrip()
