@@ -6,6 +6,7 @@
 #include "ToolTestEnvironment.h"
 
 #include "FakeMasterConnection.h"
+#include "MasterIdentities.h"
 #include "MasterLogStore.h"
 #include "MasterWholeApplication.h"
 
@@ -67,12 +68,12 @@ struct FakeLine {
     void Detach() { master.reset(); }
 };
 
-QString WriteApplication(const QTemporaryDir& dir)
+QString WriteApplication(const QTemporaryDir& dir, TModuleType master = mtHVQ)
 {
     TApplInfo appl;
-    appl.AddModule(MakeModuleId(mtHVQ, 0))->Name1 = "Crane";
+    appl.AddModule(MakeModuleId(master, 0))->Name1 = "Crane";
     auto channel = std::make_unique<TChannel>(ctDIN);
-    channel->SetId(MakeChannelId(ctDIN, mtHVQ, 0, 1));
+    channel->SetId(MakeChannelId(ctDIN, master, 0, 1));
     channel->Name1 = "Door";
     appl.AddChannel(std::move(channel));
     const QString name = dir.filePath(QStringLiteral("app.idt"));
@@ -206,6 +207,43 @@ private slots:
         QVERIFY(line.logs.Errors.empty());
         QCOMPARE(line.whole.Application.Controls, std::vector<uint16_t>{1});
         QVERIFY(window->StatusPanels()->LinkStatus().endsWith(QStringLiteral("Send OK")));
+        line.Detach();
+        program.Finish();
+    }
+
+    void wyk2MasterHasNoLog()
+    {
+        QTemporaryDir dir;
+        FakeLine line;
+        line.whole.Report = MasterOfType(mtWYK2);
+        TProgramBody program(line.Options());
+        program.Start();
+        TMainWindow* window = program.MainWindow();
+        window->OpenFile(WriteApplication(dir, mtWYK2));
+        interaction_->shown.clear();
+        interaction_->answers = {mrNo};
+        window->miGetErrorEventLogClick();
+        QCOMPARE(interaction_->shown.size(), size_t(2));
+        QCOMPARE(interaction_->shown[1].text, std::string("The current master module does not support error/event log."));
+        QCOMPARE(interaction_->shown[1].kind, mkInformation);
+        QCOMPARE(line.Requests(cmdGetLog), 0);
+        line.Detach();
+        program.Finish();
+    }
+
+    void offlineCommandsSayNotConnected()
+    {
+        FakeLine line;
+        TProgramBody program(line.Options());
+        program.Start();
+        TMainWindow* window = program.MainWindow();
+        window->Link()->SetOpen(false);
+        window->miGetErrorEventLogClick();
+        window->miClearErrorLogClick();
+        window->miClearEventLogClick();
+        QCOMPARE(interaction_->shown.size(), size_t(3));
+        for (const auto& shown : interaction_->shown)
+            QCOMPARE(shown.text, std::string("Not connected to a master module. Please connect and try again."));
         line.Detach();
         program.Finish();
     }
