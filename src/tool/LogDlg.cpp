@@ -124,7 +124,9 @@ TLogDialog::TLogDialog(TErrorLog& log, TApplInfo& applInfo, QWidget* parent)
 
     const QString section = QString::fromLatin1(LogDlgSection);
     resize(std::max(width(), 4 * LogColumnDefaultWidth + 120), std::max(height(), 360));
-    move(ReadInteger(section, QStringLiteral("Left"), x()), ReadInteger(section, QStringLiteral("Top"), y()));
+    // Without a stored position the window opens centred over its parent.
+    if (SettingsStore().contains(section + QStringLiteral("/Left")))
+        move(ReadInteger(section, QStringLiteral("Left"), x()), ReadInteger(section, QStringLiteral("Top"), y()));
     const int rowHeight = std::abs(fontMetrics().height()) * 3 / 2;
     for (QTableWidget* grid : {sgEvents, sgErrors})
         grid->verticalHeader()->setDefaultSectionSize(rowHeight);
