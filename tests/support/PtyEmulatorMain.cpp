@@ -1,7 +1,8 @@
 // The master-module emulator as a program: opens a pseudo-terminal, prints the
 // path of its slave end on the first line of its output, and answers on it until
 // its standard input closes. It holds a whole application (what a send writes,
-// a get reads back) and shows the operator's display: a display message is
+// a get reads back), keeps the error and event logs (empty at start; a clear
+// stores who cleared them) and shows the operator's display: a display message is
 // answered with the chosen key (F1 unless told), an error reply, or not at all.
 //
 //   vexa_master_emulator_pty [--unpaced] [--baud N] [--master TYPE] [--os-id N]
@@ -11,6 +12,7 @@
 // TYPE is a module type's name (HVQ, HVB, WYK8, ...): the master reports that
 // type's system-software id and expected protocol version.
 
+#include "MasterLogStore.h"
 #include "MasterWholeApplication.h"
 #include "PtyMasterEmulator.h"
 
@@ -97,6 +99,9 @@ int main(int argc, char** argv)
     emulator.Emulator().Identity.ProtocolMajor = master.Report.Protocol.Major();
     emulator.Emulator().Identity.ProtocolMinor = master.Report.Protocol.Minor();
     vexa::test::TeachWholeApplication(emulator.Emulator(), master);
+    vexa::test::TMasterLogStore logs;
+    logs.Protocol = master.Report.Protocol;
+    vexa::test::TeachLogCommands(emulator.Emulator(), logs);
     emulator.Start();
     std::printf("%s\n", emulator.SlavePath().c_str());
     std::fflush(stdout);

@@ -15,6 +15,8 @@
 #include "tool/LogDlg.h"
 #include "tool/SettingsStore.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
@@ -183,6 +185,24 @@ private slots:
         QVERIFY(old.readAll().startsWith("Application description\t"));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 1);
         RemoveScriptedInteraction(interaction);
+    }
+
+    void copyPutsTheActiveGridOnTheClipboard()
+    {
+        TErrorLog log;
+        TApplInfo appl;
+        Fill(log);
+        TLogDialog dialog(log, appl);
+        QStringList messages;
+        dialog.ShowMessage = [&](const QString& text) { messages << text; };
+        dialog.show();
+        dialog.PageControl->setCurrentWidget(dialog.tsErrors);
+        dialog.btnCopy->click();
+        const QString text = QApplication::clipboard()->text();
+        QVERIFY(text.contains(QStringLiteral("\r\n\r\nDate and time\tName\tChannel/Module\tStatus\r\n")));
+        QVERIFY(text.endsWith(dialog.sgErrors->item(0, 3)->text()));
+        // One row of a grid of two rows (header included): 50 %, then the panel is emptied.
+        QCOMPARE(messages, (QStringList{QStringLiteral("50 %"), QString()}));
     }
 
     void settingsRoundTrip()
