@@ -125,7 +125,8 @@ TLogDialog::TLogDialog(TErrorLog& log, TApplInfo& applInfo, QWidget* parent)
     const QString section = QString::fromLatin1(LogDlgSection);
     resize(std::max(width(), 4 * LogColumnDefaultWidth + 120), std::max(height(), 360));
     // Without a stored position the window opens centred over its parent.
-    if (SettingsStore().contains(section + QStringLiteral("/Left")))
+    placed_ = SettingsStore().contains(section + QStringLiteral("/Left"));
+    if (placed_)
         move(ReadInteger(section, QStringLiteral("Left"), x()), ReadInteger(section, QStringLiteral("Top"), y()));
     const int rowHeight = std::abs(fontMetrics().height()) * 3 / 2;
     for (QTableWidget* grid : {sgEvents, sgErrors})
@@ -149,8 +150,11 @@ TLogDialog::TLogDialog(TErrorLog& log, TApplInfo& applInfo, QWidget* parent)
 TLogDialog::~TLogDialog()
 {
     const QString section = QString::fromLatin1(LogDlgSection);
-    WriteInteger(section, QStringLiteral("Top"), y());
-    WriteInteger(section, QStringLiteral("Left"), x());
+    // A window that never showed has no position of its own to keep.
+    if (placed_) {
+        WriteInteger(section, QStringLiteral("Top"), y());
+        WriteInteger(section, QStringLiteral("Left"), x());
+    }
     for (int c = 0; c < 4; ++c) {
         WriteInteger(section, QStringLiteral("EventCol%1").arg(c), sgEvents->columnWidth(c));
         WriteInteger(section, QStringLiteral("ErrorCol%1").arg(c), sgErrors->columnWidth(c));
@@ -206,6 +210,7 @@ void TLogDialog::showEvent(QShowEvent* event)
     FillGrids();
     sortLatch_ = true;
     PageControl->setCurrentWidget(tsEvents);
+    placed_ = true;
     QDialog::showEvent(event);
 }
 

@@ -82,6 +82,8 @@ private:
     TLogGridRows rows_;
     // True while no sort is pending.
     bool sortLatch_ = true;
+    // The window has a position: stored, or shown at least once.
+    bool placed_ = false;
 };
 
 } // namespace vexa

@@ -215,6 +215,13 @@ private slots:
             QCOMPARE(dialog.sgErrors->columnWidth(3), LogColumnDefaultWidth);
             dialog.sgEvents->setColumnWidth(1, 77);
             dialog.sgErrors->setColumnWidth(3, 99);
+        }
+        // Never shown: the widths are kept, no position.
+        QCOMPARE(ReadInteger("LogDlg", "EventCol1", 0), 77);
+        QVERIFY(!SettingsStore().contains("LogDlg/Left"));
+        {
+            TLogDialog dialog(log, appl);
+            dialog.show();
             dialog.move(40, 50);
         }
         QCOMPARE(ReadInteger("LogDlg", "EventCol1", 0), 77);
