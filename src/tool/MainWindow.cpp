@@ -16,6 +16,7 @@
 #include "tool/documents/DocumentController.h"
 #include "tool/HintPauses.h"
 #include "tool/LinkStatusText.h"
+#include "tool/LogDlg.h"
 #include "tool/MainWindowEditorHost.h"
 #include "tool/MainWindowKeyFilter.h"
 #include "tool/MainWindowSettings.h"
@@ -86,6 +87,9 @@ TMainWindow::~TMainWindow()
         link_->RemoveReceiver(blockMeasRec_.get());
         link_->RemoveReceiver(moduleMeasRec_.get());
     }
+    // The log viewer stores its settings as it goes.
+    delete logDlg_;
+    logDlg_ = nullptr;
     pageControl_->setCurrentWidget(tsOverview_);
     // The pages go with the window's children, after the application: their
     // last changes must not reach this window any more.
@@ -106,6 +110,7 @@ void TMainWindow::CreateSatelliteForms(bool hintsShown)
     enterAppCodeDlg_->setObjectName(QStringLiteral("EnterAppCodeDlg"));
     enterAppCodeDlg_->SetHintsShown(hintsShown);
     InstallAppCodeEntry(enterAppCodeDlg_);
+    CreateLogDialog(hintsShown);
 }
 
 void TMainWindow::CreateMenus()

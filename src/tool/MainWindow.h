@@ -41,6 +41,7 @@ class TDocumentController;
 class TMainWindowKeyFilter;
 class TEnterAppCodeDlg;
 class TErrorLog;
+class TLogDialog;
 class TGraphInfo;
 class TMainWindowEditorHost;
 class TBlockMeasRec;
@@ -292,6 +293,11 @@ public:
     // Send and Get are enabled by the application and the link.
     void UpdateSendButtons();
     QMenu* SystemMenu() const { return systemMenu_; }
+    // The error/event log commands of the System menu (MainWindowErrorLog.cpp).
+    void miGetErrorEventLogClick();
+    void miClearErrorLogClick();
+    void miClearEventLogClick();
+    TLogDialog* LogDialog() const { return logDlg_; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -352,6 +358,9 @@ private:
     void SaveSettingsAndRelease();
     void NoteFrameOffset();
     void CreateSendCommands();
+    void CreateErrorLogCommands();
+    void CreateLogDialog(bool hintsShown);
+    void ClearLogCommand(int which);
     void WMSendApplication(TSendMessageParams params, TCommProgress& progress);
     void WMGetApplication(TCommProgress& progress);
     TSendGetHooks TransferHooks();
@@ -427,6 +436,10 @@ private:
     QAction* sbSend_ = nullptr;
     QAction* sbGet_ = nullptr;
     bool getSucceeded_ = false;
+    QAction* miGetErrorEventLog_ = nullptr;
+    QAction* miClearErrorLog_ = nullptr;
+    QAction* miClearEventLog_ = nullptr;
+    TLogDialog* logDlg_ = nullptr;
     QToolBar* toolBar_ = nullptr;
     QTabWidget* pageControl_ = nullptr;
     QWidget* tsOverview_ = nullptr;

@@ -59,6 +59,7 @@ void TMainWindow::CreateSendCommands()
     connect(miGet_, &QAction::triggered, this, &TMainWindow::miGetClick);
     systemMenu_->addAction(miSend_);
     systemMenu_->addAction(miGet_);
+    CreateErrorLogCommands();
     connect(systemMenu_, &QMenu::aboutToShow, this, &TMainWindow::UpdateSendButtons);
 
     sbSend_ = MakeCommand(this, "sbSend", QStringLiteral("Send"), SendHint);

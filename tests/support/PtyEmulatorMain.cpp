@@ -1,7 +1,8 @@
 // The master-module emulator as a program: opens a pseudo-terminal, prints the
 // path of its slave end on the first line of its output, and answers on it until
 // its standard input closes. It holds a whole application (what a send writes,
-// a get reads back) and shows the operator's display: a display message is
+// a get reads back), keeps the error and event logs (empty at start; a clear
+// stores who cleared them) and shows the operator's display: a display message is
 // answered with the chosen key (F1 unless told), an error reply, or not at all.
 // With --application it starts holding that application file (as if the tool
 // had sent it; the master's type is the file's) and measures: module statuses
@@ -19,6 +20,7 @@
 // a small application to try measuring with (an HVQ master with fixed
 // parameters, memories and a math channel) and ends.
 
+#include "MasterLogStore.h"
 #include "MasterMeasuring.h"
 #include "MasterPreload.h"
 #include "MasterWholeApplication.h"
@@ -165,6 +167,9 @@ int main(int argc, char** argv)
         vexa::test::TeachMeasuring(emulator.Emulator(), measuring);
         emulator.Emulator().StreamPeriodUs = int64_t(cycleMs) * 1000;
     }
+    vexa::test::TMasterLogStore logs;
+    logs.Protocol = master.Report.Protocol;
+    vexa::test::TeachLogCommands(emulator.Emulator(), logs);
     emulator.Start();
     std::printf("%s\n", emulator.SlavePath().c_str());
     std::fflush(stdout);

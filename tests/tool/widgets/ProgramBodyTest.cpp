@@ -44,7 +44,9 @@ using namespace vexa::test;
 namespace {
 
 // No serial port: the configured device does not exist.
-const QString MissingPort = QStringLiteral("/nonexistent/ttyVEXA");
+// Unique per test process: the serial port layer takes a lock named after the
+// device, which parallel runs would otherwise share.
+const QString MissingPort = QStringLiteral("/nonexistent/ttyVEXA%1").arg(QCoreApplication::applicationPid());
 
 TStartOptions Options(const QStringList& arguments = {})
 {

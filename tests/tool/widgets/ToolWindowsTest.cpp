@@ -194,8 +194,9 @@ private slots:
             if (!action->objectName().isEmpty())
                 commands << action->objectName();
         commands.sort();
-        QCOMPARE(commands, (QStringList{"miAbout", "miAppCodes", "miAutoStart", "miChanDlg", "miClearLog",
-                                        "miContents", "miCopy", "miCreatePrintTags", "miExit", "miGet",
+        QCOMPARE(commands, (QStringList{"miAbout", "miAppCodes", "miAutoStart", "miChanDlg", "miClearErrorLog",
+                                        "miClearEventLog", "miClearLog", "miContents", "miCopy",
+                                        "miCreatePrintTags", "miExit", "miGet", "miGetErrorEventLog",
                                         "miHistory1", "miHistory2", "miHistory3", "miHistory4", "miHistoryLine",
                                         "miMeasure", "miModProp", "miMultimeter", "miNew", "miOpen", "miPrefs",
                                         "miPrint", "miRemPrintTags", "miReset", "miSave", "miSaveAs", "miSend",
