@@ -7,7 +7,7 @@
 
 namespace vexa {
 
-TFailureReport LastChanceReport(std::exception_ptr failure)
+TLastChanceReport LastChanceReport(std::exception_ptr failure)
 {
     try {
         std::rethrow_exception(failure);
@@ -20,7 +20,7 @@ TFailureReport LastChanceReport(std::exception_ptr failure)
 
 void ApplicationException(std::exception_ptr failure)
 {
-    const TFailureReport report = LastChanceReport(failure);
+    const TLastChanceReport report = LastChanceReport(failure);
     CurrentUserInteraction().ShowMessageBox(report.text, mkError, mbOK, report.helpContext, 2);
 }
 

@@ -3,6 +3,7 @@
 // own failures are shown with their text and help context, anything else with a
 // general text, and the program goes on.
 
+#include "link/LongOperation.h"
 #include <QApplication>
 
 #include <exception>
@@ -10,15 +11,13 @@
 
 namespace vexa {
 
-inline constexpr const char* UnexpectedProblemText = "An unexpected problem occured. Please try again.";
-
-struct TFailureReport {
+struct TLastChanceReport {
     std::string text;
     int helpContext = 0;
 };
 
 // What the user is told about the exception.
-TFailureReport LastChanceReport(std::exception_ptr failure);
+TLastChanceReport LastChanceReport(std::exception_ptr failure);
 // Shows the report in an error box (OK, DefaultButton 2).
 void ApplicationException(std::exception_ptr failure);
 

@@ -11,14 +11,14 @@ using namespace vexa;
 namespace {
 
 template <typename E>
-TFailureReport ReportOf(const E& failure)
+TLastChanceReport ReportOf(const E& failure)
 {
     return LastChanceReport(std::make_exception_ptr(failure));
 }
 
 TEST(LastChanceHandlerTest, OwnFailuresShowTheirTextAndHelp)
 {
-    const TFailureReport report = ReportOf(EFileError("Cannot find file: x.idt", 17));
+    const TLastChanceReport report = ReportOf(EFileError("Cannot find file: x.idt", 17));
     EXPECT_EQ(report.text, "Cannot find file: x.idt");
     EXPECT_EQ(report.helpContext, 17);
     EXPECT_EQ(ReportOf(ESendError("Send failed")).text, "Send failed");
@@ -28,7 +28,7 @@ TEST(LastChanceHandlerTest, OwnFailuresShowTheirTextAndHelp)
 TEST(LastChanceHandlerTest, AnythingElseShowsTheGeneralText)
 {
     // A corrupt block and a bad number lie outside the family.
-    for (const TFailureReport& report :
+    for (const TLastChanceReport& report :
          {ReportOf(EStreamReadError("Stream read error", 5)), ReportOf(EConvertError("'x' is not a number")),
           ReportOf(std::runtime_error("boom")), LastChanceReport(std::make_exception_ptr(42))}) {
         EXPECT_EQ(report.text, "An unexpected problem occured. Please try again.");
