@@ -6,6 +6,7 @@
 
 #include "editors/ChannelDlg.h"
 #include "link/ComInterface.h"
+#include "link/ModemCall.h"
 #include "link/SendGetCommands.h"
 #include "linkui/CommInfoDlg.h"
 #include "model/Identities.h"
@@ -37,6 +38,7 @@ class TChannel;
 class TChannelControl;
 class TCommProgress;
 class TCommProgressDlg;
+class TDialDlg;
 class TDocumentController;
 class TMainWindowKeyFilter;
 class TEnterAppCodeDlg;
@@ -239,6 +241,17 @@ public:
     void UpdateSendButtons();
     QMenu* SystemMenu() const { return systemMenu_; }
 
+    // The modem connection (MainWindowModem.cpp).
+    void miConnectClick();
+    void WMDial();
+    void AbortDial();
+    void miDisconnectClick();
+    void TapiPortOpened(int32_t rate);
+    void TapiStatus(const QString& text);
+    TModemCall* ModemCall() const { return modemCall_.get(); }
+    // Shows the dial dialog and returns its modal result (tests answer it).
+    std::function<int(TDialDlg&)> ExecDialDialog;
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void customEvent(QEvent* event) override;
@@ -257,6 +270,9 @@ private:
     void CreateDocuments();
     void DocumentShown();
     void CreateToolBar();
+    void CreateModemCommands();
+    void CreateModemCall();
+    void UpdateModemCommands();
     void CreatePages();
     void CreateOverview();
     void PageChanged(int index);
@@ -354,6 +370,11 @@ private:
     QAction* sbHelp_ = nullptr;
     QAction* miPrefs_ = nullptr;
     TModemDevices modemDevices_;
+    std::unique_ptr<TModemCall> modemCall_;
+    QAction* miConnect_ = nullptr;
+    QAction* miDisconnect_ = nullptr;
+    // The number being dialled.
+    QString dialNumber_;
     TPageSwitch pageSwitch_;
     // The page shown before the current change.
     QPointer<QWidget> shownPage_;
