@@ -212,7 +212,7 @@ public:
     // the simulator link gives its notice here.
     std::function<void()> SimulatorFieldClick;
 
-    // The modem layer's devices for the properties dialog (none until it is built).
+    // The modem layer's devices for the properties dialog.
     void SetModemDevices(TModemDevices devices) { modemDevices_ = std::move(devices); }
     // The views of other windows that show names again when the name language changes.
     TPropertiesViews PropertiesViews;

@@ -194,8 +194,8 @@ private slots:
             if (!action->objectName().isEmpty())
                 commands << action->objectName();
         commands.sort();
-        QCOMPARE(commands, (QStringList{"miAbout", "miAppCodes", "miChanDlg", "miContents", "miExit", "miGet",
-                                        "miHistory1", "miHistory2", "miHistory3", "miHistory4", "miHistoryLine",
+        QCOMPARE(commands, (QStringList{"miAbout", "miAppCodes", "miChanDlg", "miConnect", "miContents",
+                                        "miDisconnect", "miExit", "miGet", "miHistory1", "miHistory2", "miHistory3", "miHistory4", "miHistoryLine",
                                         "miModProp", "miNew", "miOpen", "miPrefs", "miPrint", "miSave",
                                         "miSaveAs", "miSend", "pmiProperties", "pmiRemoveMod", "sbChannel",
                                         "sbGet", "sbHelp", "sbOpen", "sbPrint", "sbSave", "sbSend"}));
