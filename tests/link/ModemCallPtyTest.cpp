@@ -191,6 +191,15 @@ TEST_F(ModemCallPtyTest, CancelWhileDiallingHangsUp)
     ExpectBackOnTheSerialLine();
 }
 
+TEST_F(ModemCallPtyTest, HangUpTheModemDoesNotConfirmStillReturnsToTheSerialLine)
+{
+    Start({"--silent-hangup"});
+    ASSERT_TRUE(Connect("888"));
+    call->HangUp();
+    EXPECT_EQ(ended, "Disconnected");
+    ExpectBackOnTheSerialLine();
+}
+
 TEST_F(ModemCallPtyTest, RemoteDropReturnsToTheSerialLine)
 {
     Start({});

@@ -80,6 +80,8 @@ void TModemFront::Command(const std::string& line)
     if (upper.rfind("ATH", 0) == 0) {
         connected_ = false;
         online_ = false;
+        if (SilentHangUp)
+            return;
     } else if (upper == "ATO" && connected_) {
         Reply("CONNECT");
         online_ = true;

@@ -30,6 +30,8 @@ public:
 
     // The outcome of dialling number (digits as dialled); others connect at 9600.
     void SetOutcome(const std::string& number, TDialOutcome outcome) { outcomes_[number] = std::move(outcome); }
+    // "ATH" hangs up without a word (a modem that does not confirm).
+    bool SilentHangUp = false;
     // Silence before "+++" that makes it an escape.
     int64_t GuardUs = 500'000;
 

@@ -7,7 +7,7 @@
 //   vexa_master_emulator_pty [--unpaced] [--baud N] [--master TYPE] [--os-id N]
 //                            [--protocol MAJOR.MINOR] [--software MAJOR.MINOR]
 //                            [--display-key N | --display-error CODE | --display-silent]
-//                            [--modem] [--dial NUMBER=REPLY[@DELAYMS]]...
+//                            [--modem] [--dial NUMBER=REPLY[@DELAYMS]]... [--silent-hangup]
 //
 // TYPE is a module type's name (HVQ, HVB, WYK8, ...): the master reports that
 // type's system-software id and expected protocol version.
@@ -15,8 +15,8 @@
 // --modem puts a modem in front of the master: the tool dials it with AT
 // commands; --dial sets what dialling NUMBER brings (REPLY "CONNECT 9600",
 // "BUSY", "NO CARRIER", "NO ANSWER", or empty for silence; default CONNECT 9600
-// after 200 ms). A line "drop" on standard input drops the call from the remote
-// end (and hangs up the line).
+// after 200 ms); --silent-hangup leaves "ATH" unanswered. A line "drop" on
+// standard input drops the call from the remote end (and hangs up the line).
 
 #include "MasterWholeApplication.h"
 #include "PtyMasterEmulator.h"
@@ -56,7 +56,7 @@ int Usage(const char* program)
     std::fprintf(stderr,
                  "usage: %s [--unpaced] [--baud N] [--master TYPE] [--os-id N] [--protocol MAJOR.MINOR]\n"
                  "          [--software MAJOR.MINOR] [--display-key N | --display-error CODE | --display-silent]\n"
-                 "          [--modem] [--dial NUMBER=REPLY[@DELAYMS]]...\n",
+                 "          [--modem] [--dial NUMBER=REPLY[@DELAYMS]]... [--silent-hangup]\n",
                  program);
     return 2;
 }
@@ -69,6 +69,7 @@ int main(int argc, char** argv)
     int baud = 57600;
     vexa::test::TWholeMaster master;
     bool modem = false;
+    bool silentHangUp = false;
     std::vector<std::pair<std::string, vexa::test::TDialOutcome>> outcomes;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -77,6 +78,8 @@ int main(int argc, char** argv)
             paced = false;
         else if (arg == "--modem")
             modem = true;
+        else if (arg == "--silent-hangup")
+            silentHangUp = true;
         else if (arg == "--display-silent")
             master.Display.Reply = vexa::test::TDisplayReply::Silence;
         else if (!hasValue)
@@ -126,6 +129,7 @@ int main(int argc, char** argv)
     vexa::test::TeachWholeApplication(emulator.Emulator(), master);
     if (modem || !outcomes.empty()) {
         vexa::test::TModemFront& front = emulator.UseModemFront();
+        front.SilentHangUp = silentHangUp;
         for (const auto& [number, outcome] : outcomes)
             front.SetOutcome(number, outcome);
     }
