@@ -13,17 +13,24 @@
 #include "link/IdentifyMaster.h"
 #include "link/PhoneBook.h"
 #include "linkui/DialDlg.h"
+#include "linkui/ModemConfigDlg.h"
 #include "model/IDPCommands.h"
 #include "model/MessageBoxTypes.h"
 #include "model/ModuleTypes.h"
 #include "tool/LastChanceHandler.h"
 #include "tool/MainWindow.h"
 #include "tool/ProgramBody.h"
+#include "tool/PropertiesDlg.h"
 #include "tool/SettingsStore.h"
 #include "tool/StatusPanels.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QPushButton>
+#include <QSpinBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -135,6 +142,45 @@ private slots:
         program.Finish();
     }
 
+    void propertiesListTheModemDeviceAndConfigureIt()
+    {
+        TPtyMasterEmulator remote(false);
+        remote.UseModemFront();
+        SettingsStore().setValue("Communication/ComPort", QString::fromStdString(remote.SlavePath()));
+        SettingsStore().setValue("Communication/TAPIDevice", QString::fromStdString(remote.SlavePath()));
+        TStartOptions options;
+        TProgramBody program(options);
+        program.Start();
+        QStringList listed;
+        bool configurable = false;
+        bool configured = false;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<TPropertiesDlg*>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            for (int i = 0; i < dialog->cbDevice->count(); ++i)
+                listed << dialog->cbDevice->itemText(i);
+            configurable = dialog->btnConfig->isEnabled();
+            QTimer::singleShot(0, [&] {
+                if (auto* config = qobject_cast<TModemConfigDlg*>(QApplication::activeModalWidget())) {
+                    config->edInit->setText("AT&F");
+                    config->seTimeout->setValue(30);
+                    config->btnOk->click();
+                    configured = true;
+                }
+            });
+            dialog->btnConfig->click();
+            dialog->reject();
+        });
+        program.MainWindow()->miPrefsClick();
+        QVERIFY(listed.contains(QString::fromStdString(remote.SlavePath())));
+        QVERIFY(configurable);
+        QVERIFY(configured);
+        QCOMPARE(SettingsStore().value("Communication/ModemInit").toString(), QString("AT&F"));
+        QCOMPARE(SettingsStore().value("Communication/DialTimeout").toInt(), 30);
+        program.Finish();
+    }
+
     void dialDialogBookAndRecentNumbers()
     {
         QSettings& settings = SettingsStore();
@@ -166,6 +212,27 @@ private slots:
         dialog.miDelClick();
         QCOMPARE(interaction_->shown.back().text, std::string("Do you want to delete Mill?"));
         QCOMPARE(dialog.lbNumbers->count(), 2);
+        QCOMPARE(PhoneBookNames(settings), (QStringList{"Plant", "Yard"}));
+
+        // Export, change the book, import: the book is back after the question.
+        QTemporaryDir dir;
+        const QString file = dir.filePath("book.reg");
+        dialog.SetOnChooseFile([&](bool) { return file; });
+        dialog.btnExportClick();
+        AddPhoneEntry(settings);
+        interaction_->answers = {mrYes};
+        dialog.btnImportClick();
+        QCOMPARE(PhoneBookNames(settings), (QStringList{"Plant", "Yard"}));
+        QCOMPARE(dialog.lbNumbers->count(), 2);
+        // A damaged file is reported and changes nothing.
+        QFile damaged(file);
+        QVERIFY(damaged.open(QIODevice::WriteOnly));
+        damaged.write("REGEDIT4\r\n\r\nnot a key\r\n");
+        damaged.close();
+        const size_t boxes = interaction_->shown.size();
+        dialog.btnImportClick();
+        QCOMPARE(interaction_->shown.size(), boxes + 1);
+        QCOMPARE(interaction_->shown.back().kind, mkError);
         QCOMPARE(PhoneBookNames(settings), (QStringList{"Plant", "Yard"}));
 
         // Cancel still records the number.
