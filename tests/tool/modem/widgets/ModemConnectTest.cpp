@@ -207,7 +207,15 @@ private slots:
         dialog.lbNumbersClick();
         QCOMPARE(dialog.Number(), QString("222"));
 
-        // Delete asks first; Yes removes the entry.
+        // Del on the list asks first (No keeps the entry); Yes removes it.
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        dialog.lbNumbers->setFocus();
+        interaction_->answers = {mrNo};
+        QTest::keyClick(dialog.lbNumbers, Qt::Key_Delete);
+        QCOMPARE(interaction_->shown.back().text, std::string("Do you want to delete Mill?"));
+        QCOMPARE(dialog.lbNumbers->count(), 3);
+        dialog.lbNumbers->setCurrentRow(1);
         interaction_->answers = {mrYes};
         dialog.miDelClick();
         QCOMPARE(interaction_->shown.back().text, std::string("Do you want to delete Mill?"));
