@@ -15,12 +15,19 @@ void TModemFront::Receive(std::span<const uint8_t> bytes)
 {
     const int64_t now = host_.NowUs();
     if (online_) {
-        const std::string text(bytes.begin(), bytes.end());
-        if (text == "+++" && now - lastDataUs_ >= GuardUs) {
-            online_ = false;
-            host_.After(GuardUs, [this] { Reply("OK"); });
+        // "+++" after the guard time escapes, also when its pluses arrive in
+        // more than one piece.
+        const bool pluses = std::all_of(bytes.begin(), bytes.end(), [](uint8_t b) { return b == '+'; });
+        if (pluses && (plusCount_ > 0 || now - lastDataUs_ >= GuardUs)) {
+            plusCount_ += bytes.size();
+            if (plusCount_ >= 3) {
+                plusCount_ = 0;
+                online_ = false;
+                host_.After(GuardUs, [this] { Reply("OK"); });
+            }
             return;
         }
+        plusCount_ = 0;
         lastDataUs_ = now;
         master_.Receive(bytes);
         return;

@@ -60,6 +60,7 @@ private:
     uint64_t dialSerial_ = 0;
     bool dialling_ = false;
     int64_t lastDataUs_ = 0;
+    size_t plusCount_ = 0;
     std::vector<std::string> commands_;
     std::vector<std::string> dialled_;
 };

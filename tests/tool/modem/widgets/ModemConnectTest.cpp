@@ -122,7 +122,7 @@ private slots:
         window->miConnectClick();
         QVERIFY(!window->Link()->IsModem());
         QVERIFY(LinkOnline);
-        QCOMPARE(window->StatusPanels()->LinkStatus().endsWith("BUSY"), true);
+        QVERIFY2(window->StatusPanels()->LinkStatus().endsWith("BUSY"), qPrintable(window->StatusPanels()->LinkStatus()));
 
         // A number that would add modem commands is refused; nothing is dialled.
         window->ExecDialDialog = [&](TDialDlg& dialog) {
