@@ -210,6 +210,17 @@ TEST_F(ModemCallPtyTest, RemoteDropReturnsToTheSerialLine)
     ExpectBackOnTheSerialLine();
 }
 
+TEST_F(ModemCallPtyTest, CarrierLossReturnsToTheSerialLine)
+{
+    Start({});
+    ASSERT_TRUE(Connect("999"));
+    // A pseudo-terminal has no DCD line: the port's notice stands in for the
+    // driver's report of a dropped carrier.
+    emit link->Port().CarrierLost();
+    EXPECT_EQ(ended, "NO CARRIER");
+    ExpectBackOnTheSerialLine();
+}
+
 TEST_F(ModemCallPtyTest, NumberWithModemCommandsIsRefused)
 {
     Start({});
