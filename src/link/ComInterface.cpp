@@ -109,6 +109,12 @@ void TComInterface::DisconnectEvents()
     port_->disconnect(this);
 }
 
+void TComInterface::ReconnectEvents()
+{
+    port_->disconnect(this);
+    ConnectPort();
+}
+
 void TComInterface::ApplySettings(const TLinkSettings& settings)
 {
     comPort_ = settings.ComPort;
@@ -168,6 +174,12 @@ void TComInterface::SetOpen(bool open)
 {
     if (!open) {
         port_->Close();
+        return;
+    }
+    // A port opened while the link was not listening (a modem's call) is
+    // announced now.
+    if (port_->IsOpen()) {
+        PortOpenClose(true);
         return;
     }
     QString failure;

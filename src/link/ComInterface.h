@@ -83,8 +83,10 @@ public:
     void SetModemConnection(bool modem, int32_t connectionRate);
     // A modem connection ended by itself: back to the serial settings.
     void ModemClosed(QSettings& settings);
-    // Detaches the link from the port's notices (while the tool closes).
+    // Detaches the link from the port's notices (while the tool closes, and while
+    // the modem speaks its commands on the port); ReconnectEvents attaches it again.
     void DisconnectEvents();
+    void ReconnectEvents();
     TLinkPort& Port() { return *port_; }
 
     // Counters and state

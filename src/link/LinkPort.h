@@ -34,6 +34,12 @@ public:
     // The DSR line as far as the port can tell: false while closed and where the
     // device does not report its modem lines.
     virtual bool Dsr() const = 0;
+    // Sets the DTR line; false where the device has no such line.
+    virtual bool SetDtr(bool on)
+    {
+        (void)on;
+        return false;
+    }
 
     virtual int32_t BaudRate() const = 0;
     virtual void SetBaudRate(int32_t rate) = 0;
@@ -68,6 +74,8 @@ signals:
     // A break on the line (announced before its LineError).
     void LineBreak();
     void DsrChanged(bool on);
+    // The DCD line dropped (where the device reports it): a modem lost its carrier.
+    void CarrierLost();
     void OpenChanged(bool open);
     // The device went away (an adapter unplugged, the line hung up): the port
     // has been closed (OpenChanged came first).

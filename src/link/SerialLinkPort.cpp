@@ -91,6 +91,7 @@ void TSerialLinkPort::Close()
     poll_.stop();
     timer_.stop();
     port_.close();
+    dcd_ = false;
     if (dsr_) {
         dsr_ = false;
         emit DsrChanged(false);
@@ -296,11 +297,22 @@ void TSerialLinkPort::PollLineCounts()
 
 void TSerialLinkPort::PollModemLines()
 {
-    const bool dsr = port_.pinoutSignals().testFlag(QSerialPort::DataSetReadySignal);
+    const QSerialPort::PinoutSignals lines = port_.pinoutSignals();
+    const bool dcd = lines.testFlag(QSerialPort::DataCarrierDetectSignal);
+    const bool carrierLost = dcd_ && !dcd;
+    dcd_ = dcd;
+    const bool dsr = lines.testFlag(QSerialPort::DataSetReadySignal);
     if (dsr != dsr_ && port_.isOpen()) {
         dsr_ = dsr;
         emit DsrChanged(dsr);
     }
+    if (carrierLost && port_.isOpen())
+        emit CarrierLost();
+}
+
+bool TSerialLinkPort::SetDtr(bool on)
+{
+    return port_.isOpen() && watchesLines_ && port_.setDataTerminalReady(on);
 }
 
 } // namespace vexa

@@ -27,6 +27,7 @@ public:
     void Close() override;
     bool IsOpen() const override { return port_.isOpen(); }
     bool Dsr() const override { return dsr_; }
+    bool SetDtr(bool on) override;
     int32_t BaudRate() const override { return baud_; }
     void SetBaudRate(int32_t rate) override;
     bool WriteSlowly(std::span<const uint8_t> bytes, int gapMicroseconds, QString& errorText) override;
@@ -71,6 +72,7 @@ private:
     bool watchesLines_ = false;
     TLineCounts counts_;
     bool dsr_ = false;
+    bool dcd_ = false;
     bool losing_ = false;
 };
 

@@ -52,6 +52,7 @@ TMainWindow::TMainWindow(std::unique_ptr<TComInterface> link, TCommInfoDlg* comm
     CreateToolBar();
     CreateFileCommands();
     CreateSendCommands();
+    CreateModemCommands();
     CreatePropertiesCommand();
     CreateHelpCommands();
     CreatePages();
@@ -162,6 +163,7 @@ void TMainWindow::ConnectLink()
         return;
     connect(link_.get(), &TComInterface::OnOpenChanged, this, &TMainWindow::OnlineChanged);
     connect(link_.get(), &TComInterface::OnStatus, this, &TMainWindow::LinkStatusChanged);
+    CreateModemCall();
     // The trace panel follows the link's rate and retries itself (it was given
     // the link when it was made); it shows the rate the link has now at once.
     // Received frames reach it once it has been slid in.

@@ -6,6 +6,7 @@
 
 #include "editors/ChannelDlg.h"
 #include "link/ComInterface.h"
+#include "link/ModemCall.h"
 #include "link/SendGetCommands.h"
 #include "linkui/CommInfoDlg.h"
 #include "model/Identities.h"
@@ -37,6 +38,7 @@ class TApplInfo;
 class TChannel;
 class TChannelControl;
 class TCommProgressDlg;
+class TDialDlg;
 class TDocumentController;
 class TMainWindowKeyFilter;
 class TEnterAppCodeDlg;
@@ -240,7 +242,7 @@ public:
     // the simulator link gives its notice here.
     std::function<void()> SimulatorFieldClick;
 
-    // The modem layer's devices for the properties dialog (none until it is built).
+    // The modem layer's devices for the properties dialog.
     void SetModemDevices(TModemDevices devices) { modemDevices_ = std::move(devices); }
     // The views of other windows that show names again when the name language changes.
     TPropertiesViews PropertiesViews;
@@ -299,6 +301,17 @@ public:
     void miClearEventLogClick();
     TLogDialog* LogDialog() const { return logDlg_; }
 
+    // The modem connection (MainWindowModem.cpp).
+    void miConnectClick();
+    void WMDial();
+    void AbortDial();
+    void miDisconnectClick();
+    void TapiPortOpened(int32_t rate);
+    void TapiStatus(const QString& text);
+    TModemCall* ModemCall() const { return modemCall_.get(); }
+    // Shows the dial dialog and returns its modal result (tests answer it).
+    std::function<int(TDialDlg&)> ExecDialDialog;
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void customEvent(QEvent* event) override;
@@ -317,6 +330,9 @@ private:
     void CreateDocuments();
     void DocumentShown();
     void CreateToolBar();
+    void CreateModemCommands();
+    void CreateModemCall();
+    void UpdateModemCommands();
     void CreatePages();
     void CreateOverview();
     void CreateGraphPage();
@@ -454,6 +470,11 @@ private:
     QAction* sbHelp_ = nullptr;
     QAction* miPrefs_ = nullptr;
     TModemDevices modemDevices_;
+    std::unique_ptr<TModemCall> modemCall_;
+    QAction* miConnect_ = nullptr;
+    QAction* miDisconnect_ = nullptr;
+    // The number being dialled.
+    QString dialNumber_;
     TPageSwitch pageSwitch_;
     // The page shown before the current change.
     QPointer<QWidget> shownPage_;

@@ -1,7 +1,7 @@
 #pragma once
 // The modem layer's side of the program properties: the devices it knows and
-// their own configuration dialog. Until the modem connection is part of the
-// program nobody provides them: no device is listed and none can be configured.
+// their own configuration dialog (the main window's modem call provides them;
+// without them no device is listed and none can be configured).
 
 #include <QString>
 #include <QStringList>

@@ -13,12 +13,19 @@
 //                            [--protocol MAJOR.MINOR] [--software MAJOR.MINOR]
 //                            [--display-key N | --display-error CODE | --display-silent]
 //                            [--application FILE.idt] [--cycle MS]
+//                            [--modem] [--dial NUMBER=REPLY[@DELAYMS]]... [--silent-hangup]
 //   vexa_master_emulator_pty --write-demo FILE.idt
 //
 // TYPE is a module type's name (HVQ, HVB, WYK8, ...): the master reports that
 // type's system-software id and expected protocol version. --write-demo writes
 // a small application to try measuring with (an HVQ master with fixed
 // parameters, memories and a math channel) and ends.
+//
+// --modem puts a modem in front of the master: the tool dials it with AT
+// commands; --dial sets what dialling NUMBER brings (REPLY "CONNECT 9600",
+// "BUSY", "NO CARRIER", "NO ANSWER", or empty for silence; default CONNECT 9600
+// after 200 ms); --silent-hangup leaves "ATH" unanswered. A line "drop" on
+// standard input drops the call from the remote end (and hangs up the line).
 
 #include "MasterLogStore.h"
 #include "MasterMeasuring.h"
@@ -41,6 +48,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <unistd.h>
 
@@ -68,6 +77,7 @@ int Usage(const char* program)
                  "usage: %s [--unpaced] [--baud N] [--master TYPE] [--os-id N] [--protocol MAJOR.MINOR]\n"
                  "          [--software MAJOR.MINOR] [--display-key N | --display-error CODE | --display-silent]\n"
                  "          [--application FILE.idt] [--cycle MS]\n"
+                 "          [--modem] [--dial NUMBER=REPLY[@DELAYMS]]... [--silent-hangup]\n"
                  "       %s --write-demo FILE.idt\n",
                  program, program);
     return 2;
@@ -107,16 +117,36 @@ int main(int argc, char** argv)
     vexa::test::TWholeMaster master;
     std::string applicationFile;
     int cycleMs = 20;
+    bool modem = false;
+    bool silentHangUp = false;
+    std::vector<std::pair<std::string, vexa::test::TDialOutcome>> outcomes;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const bool hasValue = i + 1 < argc;
         if (arg == "--unpaced")
             paced = false;
+        else if (arg == "--modem")
+            modem = true;
+        else if (arg == "--silent-hangup")
+            silentHangUp = true;
         else if (arg == "--display-silent")
             master.Display.Reply = vexa::test::TDisplayReply::Silence;
         else if (!hasValue)
             return Usage(argv[0]);
-        else if (arg == "--baud")
+        else if (arg == "--dial") {
+            const std::string spec = argv[++i];
+            const size_t equals = spec.find('=');
+            if (equals == std::string::npos)
+                return Usage(argv[0]);
+            vexa::test::TDialOutcome outcome;
+            std::string reply = spec.substr(equals + 1);
+            if (const size_t at = reply.rfind('@'); at != std::string::npos) {
+                outcome.DelayUs = int64_t(std::atoi(reply.c_str() + at + 1)) * 1000;
+                reply.resize(at);
+            }
+            outcome.Reply = reply;
+            outcomes.emplace_back(spec.substr(0, equals), outcome);
+        } else if (arg == "--baud")
             baud = std::atoi(argv[++i]);
         else if (arg == "--application")
             applicationFile = argv[++i];
@@ -170,11 +200,25 @@ int main(int argc, char** argv)
     vexa::test::TMasterLogStore logs;
     logs.Protocol = master.Report.Protocol;
     vexa::test::TeachLogCommands(emulator.Emulator(), logs);
+    if (modem || !outcomes.empty()) {
+        vexa::test::TModemFront& front = emulator.UseModemFront();
+        front.SilentHangUp = silentHangUp;
+        for (const auto& [number, outcome] : outcomes)
+            front.SetOutcome(number, outcome);
+    }
     emulator.Start();
     std::printf("%s\n", emulator.SlavePath().c_str());
     std::fflush(stdout);
+    std::string line;
     char c;
     while (::read(STDIN_FILENO, &c, 1) > 0) {
+        if (c != '\n') {
+            line += c;
+            continue;
+        }
+        if (line == "drop")
+            emulator.DropModemCall();
+        line.clear();
     }
     emulator.Stop();
     return 0;

@@ -47,6 +47,23 @@ TPtyMasterEmulator::~TPtyMasterEmulator()
     ::close(slaveFd_);
 }
 
+TModemFront& TPtyMasterEmulator::UseModemFront()
+{
+    if (!front_)
+        front_ = std::make_unique<TModemFront>(*this, emulator_);
+    return *front_;
+}
+
+void TPtyMasterEmulator::DropModemCall()
+{
+    if (front_) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        front_->DropCall();
+        WriteDue(SteadyUs() + 1'000'000'000);
+    }
+    HangUp();
+}
+
 void TPtyMasterEmulator::Start()
 {
     if (thread_.joinable())
@@ -134,7 +151,9 @@ void TPtyMasterEmulator::Run()
             ssize_t n = ::read(masterFd_, buffer.data(), buffer.size());
             if (n > 0)
                 bytesFromTool_ += uint64_t(n);
-            if (n > 0)
+            if (n > 0 && front_)
+                front_->Receive(std::span<const uint8_t>(buffer.data(), size_t(n)));
+            else if (n > 0)
                 emulator_.Receive(std::span<const uint8_t>(buffer.data(), size_t(n)));
         }
         int64_t now = SteadyUs();

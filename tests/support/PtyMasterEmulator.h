@@ -5,10 +5,12 @@
 // thread; reach it before Start() or through Locked().
 
 #include "MasterEmulator.h"
+#include "ModemFront.h"
 
 #include <atomic>
 #include <deque>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -24,6 +26,13 @@ public:
 
     const std::string& SlavePath() const { return slavePath_; }
     TMasterEmulator& Emulator() { return emulator_; }
+
+    // Puts a modem in front of the master (before Start): the tool then dials it.
+    TModemFront& UseModemFront();
+    TModemFront* ModemFront() { return front_.get(); }
+    // The remote end drops the modem call: "NO CARRIER", then the line hangs up
+    // (a pseudo-terminal has no carrier line to drop).
+    void DropModemCall();
 
     void Start();
     void Stop();
@@ -59,6 +68,7 @@ private:
     std::string slavePath_;
     std::mutex mutex_;
     TMasterEmulator emulator_;
+    std::unique_ptr<TModemFront> front_;
     std::deque<uint8_t> output_;
     int64_t nextByteUs_ = 0;
     std::multimap<int64_t, std::function<void()>> timers_;

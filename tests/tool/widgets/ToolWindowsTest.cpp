@@ -195,15 +195,16 @@ private slots:
                 commands << action->objectName();
         commands.sort();
         QCOMPARE(commands, (QStringList{"miAbout", "miAppCodes", "miAutoStart", "miChanDlg", "miClearErrorLog",
-                                        "miClearEventLog", "miClearLog", "miContents", "miCopy",
-                                        "miCreatePrintTags", "miExit", "miGet", "miGetErrorEventLog",
-                                        "miHistory1", "miHistory2", "miHistory3", "miHistory4", "miHistoryLine",
-                                        "miMeasure", "miModProp", "miMultimeter", "miNew", "miOpen", "miPrefs",
-                                        "miPrint", "miRemPrintTags", "miReset", "miSave", "miSaveAs", "miSend",
-                                        "miZoomOut", "pmiCreatePrintTags", "pmiGlitchDetect", "pmiLockLeft",
-                                        "pmiLockRight", "pmiProperties", "pmiRemPrintTags", "pmiRemoveMod",
-                                        "pmiViewCursorRange", "sbChannel", "sbGet", "sbHelp", "sbMeas", "sbOpen",
-                                        "sbPrint", "sbSave", "sbSend", "sbStart", "sbStop"}));
+                                        "miClearEventLog", "miClearLog", "miConnect", "miContents", "miCopy",
+                                        "miCreatePrintTags", "miDisconnect", "miExit", "miGet",
+                                        "miGetErrorEventLog", "miHistory1", "miHistory2", "miHistory3",
+                                        "miHistory4", "miHistoryLine", "miMeasure", "miModProp", "miMultimeter",
+                                        "miNew", "miOpen", "miPrefs", "miPrint", "miRemPrintTags", "miReset",
+                                        "miSave", "miSaveAs", "miSend", "miZoomOut", "pmiCreatePrintTags",
+                                        "pmiGlitchDetect", "pmiLockLeft", "pmiLockRight", "pmiProperties",
+                                        "pmiRemPrintTags", "pmiRemoveMod", "pmiViewCursorRange", "sbChannel",
+                                        "sbGet", "sbHelp", "sbMeas", "sbOpen", "sbPrint", "sbSave", "sbSend",
+                                        "sbStart", "sbStop"}));
 
         // A hint goes to the message panel.
         QStatusTipEvent tip(QStringLiteral("Exit VEXAdevelop"));
