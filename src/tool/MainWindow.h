@@ -288,6 +288,12 @@ private:
     void CreateSendCommands();
     void WMSendApplication(TSendMessageParams params, TCommProgress& progress);
     void WMGetApplication(TCommProgress& progress);
+    // The System menu's "Set clock" and "Restart master" (MainWindowClock.cpp).
+    void CreateClockCommands();
+    void miSetClockClick();
+    void WMSetClock(TCommProgress& progress);
+    void miRestartClick();
+    void WMRestartMaster(TCommProgress& progress);
     TSendGetHooks TransferHooks();
     // Tells the simulator about a backup file (nothing until the simulator link exists).
     void NotifySimulator(const QString& fileName, bool written);

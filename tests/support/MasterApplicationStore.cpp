@@ -120,6 +120,8 @@ std::optional<TIDPMsg> Answer(TMasterApplicationStore& store, const TIDPMsg& req
         return reply;
     }
     case cmdSetClock:
+        if (!store.HasClock)
+            return Refusal(peInvalidForm);
         ++store.ClockSets;
         return TIDPMsg(cmdAck);
     default:

@@ -30,6 +30,8 @@ struct TMasterApplicationStore {
     // Control sub-commands received, in order.
     std::vector<uint16_t> Controls;
     int ClockSets = 0;
+    // A master without a real-time clock refuses the clock as an unknown command.
+    bool HasClock = true;
 };
 
 // Installs the store's answers on emulator; store stays owned by the caller.
