@@ -27,6 +27,8 @@ struct TMasterApplicationStore {
     std::vector<int32_t> ChannelIds;
     // The stored value (value x 256) of each channel.
     std::map<int32_t, int32_t> Values;
+    // The status byte answered with a channel's value (0 when not set).
+    std::map<int32_t, uint8_t> Statuses;
     // Control sub-commands received, in order.
     std::vector<uint16_t> Controls;
     int ClockSets = 0;
