@@ -43,6 +43,7 @@ class TEnterAppCodeDlg;
 class TErrorLog;
 class TGraphInfo;
 class TMainWindowEditorHost;
+class THCNTValueDlg;
 class TModulePanel;
 class TPrintCommand;
 class TStatusPanels;
@@ -238,6 +239,10 @@ public:
     // Send and Get are enabled by the application and the link.
     void UpdateSendButtons();
     QMenu* SystemMenu() const { return systemMenu_; }
+    // The channel editor's "Change value..." of an hour counter
+    // (MainWindowHourCounter.cpp): reads the value in the master, then lets the
+    // user send a new one; true when the master took it.
+    bool ChangeHourCounterValue(int32_t channelId);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -294,6 +299,7 @@ private:
     void WMSetClock(TCommProgress& progress);
     void miRestartClick();
     void WMRestartMaster(TCommProgress& progress);
+    void WMReadHourCounter(int32_t channelId, THCNTValueDlg& dialog, TCommProgress& progress);
     TSendGetHooks TransferHooks();
     // Tells the simulator about a backup file (nothing until the simulator link exists).
     void NotifySimulator(const QString& fileName, bool written);
