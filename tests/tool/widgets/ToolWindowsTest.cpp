@@ -196,8 +196,8 @@ private slots:
         commands.sort();
         QCOMPARE(commands, (QStringList{"miAbout", "miAppCodes", "miChanDlg", "miContents", "miExit", "miGet",
                                         "miHistory1", "miHistory2", "miHistory3", "miHistory4", "miHistoryLine",
-                                        "miModProp", "miNew", "miOpen", "miPrefs", "miPrint", "miSave",
-                                        "miSaveAs", "miSend", "pmiProperties", "pmiRemoveMod", "sbChannel",
+                                        "miModProp", "miNew", "miOpen", "miPrefs", "miPrint", "miRestart",
+                                        "miSave", "miSaveAs", "miSend", "miSetClock", "pmiProperties", "pmiRemoveMod", "sbChannel",
                                         "sbGet", "sbHelp", "sbOpen", "sbPrint", "sbSave", "sbSend"}));
 
         // A hint goes to the message panel.
