@@ -32,8 +32,6 @@ namespace vexa {
 
 namespace {
 
-constexpr const char* InvalidApplicationText =
-    "Invalid application. Please send a valid application to the VEXA system and try again.";
 constexpr const char* ChannelListErrorText = "An error occured when receiving channels.";
 constexpr const char* ModuleListErrorText = "An error occured when receiving modules.";
 constexpr const char* ApplInfoErrorText = "An error occured when receiving application info.";

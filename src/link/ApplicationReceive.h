@@ -9,6 +9,10 @@
 
 namespace vexa {
 
+// The refusal of a master that holds no valid application.
+inline constexpr const char* InvalidApplicationText =
+    "Invalid application. Please send a valid application to the VEXA system and try again.";
+
 class TApplInfo;
 class TComInterface;
 class TCommProgress;

@@ -16,9 +16,6 @@ namespace vexa {
 
 namespace {
 
-constexpr uint16_t DisplayMessageLength = 92;
-constexpr uint16_t UnknownCommandCode = 2;
-
 void Call(const std::function<void()>& hook)
 {
     if (hook)
@@ -49,41 +46,6 @@ TApplicationSendOptions SendOptionsFromMessage(std::intptr_t wParam, std::intptr
     return options;
 }
 
-TIDPMsg DownloadConfirmationMessage()
-{
-    TIDPMsg msg(cmdDisplayMessage);
-    msg.SetDataLength(DisplayMessageLength);
-    msg.SetOemString(0, "Stop the machine and");
-    msg.SetOemString(30, "confirm application download!");
-    msg.SetOemString(60, "START");
-    msg.SetOemString(70, "CANCEL");
-    msg.SetWord(90, ConfirmationTimeoutSeconds);
-    return msg;
-}
-
-bool ApprovedByDisplayAnswer(const TIDPMsg& reply)
-{
-    // Only the operator's F1 approves: an error reply's code (6 is "no
-    // response") is no key.
-    return reply.GetCommand() == cmdDisplayAnswer && reply.GetDataLength() >= 2 && reply.GetWord(0) == ApproveKey;
-}
-
-bool ConfirmDownloadByOperator(TComInterface& link, int masterType, TCommProgress& progress)
-{
-    progress.SetMessage(WaitingForConfirmationText);
-    const TVersion& expected = ExpectedIdpVersions[size_t(masterType)];
-    IdentifyMessage.SetByte(1, expected.Major());
-    IdentifyMessage.SetByte(2, expected.Minor());
-    link.SendAndWaitOrRaise(IdentifyMessage, cmdIdentifyReply, ReplyTimeout, true);
-
-    const TIDPMsg& reply = link.SendAndWaitOrRaise(DownloadConfirmationMessage(), -1,
-                                                   ReplyTimeout + ConfirmationTimeoutSeconds * 1000u, false);
-    if (reply.GetCommand() == cmdError && reply.GetDataLength() >= 1 && reply.GetByte(0) == UnknownCommandCode)
-        return CurrentUserInteraction().ShowMessageBox(ConfirmationNotSupportedText, mkWarning, mbOK | mbCancel, 0,
-                                                       2) == mrOk;
-    return ApprovedByDisplayAnswer(reply);
-}
-
 void SendApplicationCommand(TComInterface& link, TApplInfo& current, TCommProgress& progress,
                             const TApplicationSendOptions& options, const TSendGetHooks& hooks)
 {
@@ -96,7 +58,7 @@ void SendApplicationCommand(TComInterface& link, TApplInfo& current, TCommProgre
         throw ESendError(OtherMasterTypeText);
     CheckSystemSoftwareGates(current, static_cast<uint8_t>(masterType), software);
 
-    const bool approved = !link.IsModem() || ConfirmDownloadByOperator(link, masterType, progress);
+    const bool approved = !link.IsModem() || ConfirmByOperator(link, masterType, progress, DownloadConfirmation);
     if (!approved) {
         CurrentUserInteraction().ShowMessageBox(NotApprovedText, mkInformation, mbOK, 0, 2);
         Status(hooks, TransmissionAbortedText);

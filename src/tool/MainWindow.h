@@ -51,6 +51,7 @@ class TCommProgress;
 class TMeasureForm;
 class TModuleMeasRec;
 class TGraphPage;
+class THCNTValueDlg;
 class TModulePanel;
 class TPrintCommand;
 class TStatusPanels;
@@ -311,6 +312,10 @@ public:
     TModemCall* ModemCall() const { return modemCall_.get(); }
     // Shows the dial dialog and returns its modal result (tests answer it).
     std::function<int(TDialDlg&)> ExecDialDialog;
+    // The channel editor's "Change value..." of an hour counter
+    // (MainWindowHourCounter.cpp): reads the value in the master, then lets the
+    // user send a new one; true when the master took it.
+    bool ChangeHourCounterValue(int32_t channelId);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -379,6 +384,13 @@ private:
     void ClearLogCommand(int which);
     void WMSendApplication(TSendMessageParams params, TCommProgress& progress);
     void WMGetApplication(TCommProgress& progress);
+    // The System menu's "Set clock" and "Restart master" (MainWindowClock.cpp).
+    void CreateClockCommands();
+    void miSetClockClick();
+    void WMSetClock(TCommProgress& progress);
+    void miRestartClick();
+    void WMRestartMaster(TCommProgress& progress);
+    void WMReadHourCounter(int32_t channelId, THCNTValueDlg& dialog, TCommProgress& progress);
     TSendGetHooks TransferHooks();
     // Tells the simulator about a backup file (nothing until the simulator link exists).
     void NotifySimulator(const QString& fileName, bool written);

@@ -61,6 +61,7 @@ void TMainWindow::CreateSendCommands()
     systemMenu_->addAction(miGet_);
     CreateErrorLogCommands();
     connect(systemMenu_, &QMenu::aboutToShow, this, &TMainWindow::UpdateSendButtons);
+    CreateClockCommands();
 
     sbSend_ = MakeCommand(this, "sbSend", QStringLiteral("Send"), SendHint);
     sbSend_->setIcon(style()->standardIcon(QStyle::SP_ArrowUp));

@@ -12,6 +12,7 @@
 #include "link/ComInterface.h"
 #include "link/IdentifyMaster.h"
 #include "link/ModemCall.h"
+#include "link/OperatorConfirmation.h"
 #include "link/SendGetCommands.h"
 #include "model/ApplInfo.h"
 #include "model/IDPCommands.h"
@@ -136,7 +137,7 @@ TEST_F(ModemCallPtyTest, ConnectsAtTheReportedRateIdentifiesGetsAndHangsUp)
     EXPECT_NE(masterType, UnknownMasterType);
     // The operator at the machine approves the download (the display's F1).
     THeadlessCommProgress progress;
-    EXPECT_TRUE(ConfirmDownloadByOperator(*link, masterType, progress));
+    EXPECT_TRUE(ConfirmByOperator(*link, masterType, progress, DownloadConfirmation));
     // The get goes through the modem and finds the master without an application.
     TApplInfo got;
     TSendGetHooks hooks;

@@ -71,7 +71,7 @@ TEST_F(PtyEmulatorProgramTest, ReportsTheMasterTypeAndSoftwareItIsGiven)
 TEST_F(PtyEmulatorProgramTest, DisplayAnswersWithTheChosenKey)
 {
     Start({"--unpaced", "--display-key", "5"});
-    const TIDPMsg& reply = link->SendAndWaitOrRaise(DownloadConfirmationMessage(), -1, ReplyTimeout, false);
+    const TIDPMsg& reply = link->SendAndWaitOrRaise(OperatorConfirmationMessage(DownloadConfirmation), -1, ReplyTimeout, false);
     EXPECT_EQ(reply.GetCommand(), cmdDisplayAnswer);
     EXPECT_EQ(reply.GetWord(0), 5);
     EXPECT_FALSE(ApprovedByDisplayAnswer(reply));
@@ -80,7 +80,7 @@ TEST_F(PtyEmulatorProgramTest, DisplayAnswersWithTheChosenKey)
 TEST_F(PtyEmulatorProgramTest, DisplayOfAMasterThatDoesNotKnowIt)
 {
     Start({"--unpaced", "--display-error", "2"});
-    const TIDPMsg& reply = link->SendAndWaitOrRaise(DownloadConfirmationMessage(), -1, ReplyTimeout, false);
+    const TIDPMsg& reply = link->SendAndWaitOrRaise(OperatorConfirmationMessage(DownloadConfirmation), -1, ReplyTimeout, false);
     EXPECT_EQ(reply.GetCommand(), cmdError);
     EXPECT_EQ(reply.GetWord(0), 2);
 }
@@ -88,6 +88,6 @@ TEST_F(PtyEmulatorProgramTest, DisplayOfAMasterThatDoesNotKnowIt)
 TEST_F(PtyEmulatorProgramTest, SilentDisplayGivesNoResponse)
 {
     Start({"--unpaced", "--display-silent"});
-    EXPECT_EQ(RaisedText([&] { link->SendAndWaitOrRaise(DownloadConfirmationMessage(), -1, 0, false); }),
+    EXPECT_EQ(RaisedText([&] { link->SendAndWaitOrRaise(OperatorConfirmationMessage(DownloadConfirmation), -1, 0, false); }),
               "No response from VEXA system");
 }

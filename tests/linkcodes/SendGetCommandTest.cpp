@@ -142,7 +142,7 @@ TEST(SendChoices, BecomeTheSendFlags)
 
 TEST(DownloadConfirmation, AsksTheOperatorForTwentySeconds)
 {
-    const TIDPMsg msg = DownloadConfirmationMessage();
+    const TIDPMsg msg = OperatorConfirmationMessage(DownloadConfirmation);
     EXPECT_EQ(msg.GetCommand(), cmdDisplayMessage);
     ASSERT_EQ(msg.GetDataLength(), 92);
     EXPECT_EQ(msg.GetString(0), "Stop the machine and");
@@ -301,9 +301,9 @@ TEST_F(SendGetCommandTest, OperatorConfirmsOverAModem)
         {"F2", TDisplayReply::Key, 5, 0, 0, false, {NotApprovedText}},
         {"time-out of the display", TDisplayReply::Key, 0, 0, 0, false, {NotApprovedText}},
         {"no response error code 6", TDisplayReply::Error, 0, 6, 0, false, {NotApprovedText}},
-        {"unknown command, OK", TDisplayReply::Error, 0, 2, mrOk, true, {ConfirmationNotSupportedText}},
+        {"unknown command, OK", TDisplayReply::Error, 0, 2, mrOk, true, {DownloadConfirmation.NotSupportedText}},
         {"unknown command, Cancel", TDisplayReply::Error, 0, 2, mrCancel, false,
-         {ConfirmationNotSupportedText, NotApprovedText}},
+         {DownloadConfirmation.NotSupportedText, NotApprovedText}},
     };
     for (const Case& c : cases) {
         ViaModem(c.Reply, c.Key, c.Code);

@@ -15,9 +15,9 @@ constexpr uint16_t ApplInfoLength = 376;
 constexpr uint16_t ApplInfoShortLength = 120;
 constexpr uint16_t SetValueLength = 24;
 constexpr uint16_t GetValueLength = 12;
-constexpr uint16_t GetValueReplyLength = 15;
+constexpr uint16_t GetValueReplyLength = 16;
 constexpr uint16_t GetValueOldLength = 10;
-constexpr uint16_t GetValueOldReplyLength = 13;
+constexpr uint16_t GetValueOldReplyLength = 14;
 
 TIDPMsg Refusal(uint16_t code)
 {
@@ -30,6 +30,12 @@ template <typename T> void Remember(std::vector<T>& ids, T id)
 {
     if (std::find(ids.begin(), ids.end(), id) == ids.end())
         ids.push_back(id);
+}
+
+uint8_t StatusOf(const TMasterApplicationStore& store, int32_t channelId)
+{
+    auto status = store.Statuses.find(channelId);
+    return status == store.Statuses.end() ? 0 : status->second;
 }
 
 TIDPMsg IdList(uint16_t command, const std::vector<uint8_t>& bytes) { return TIDPMsg::CreateWithData(command, bytes); }
@@ -105,6 +111,7 @@ std::optional<TIDPMsg> Answer(TMasterApplicationStore& store, const TIDPMsg& req
         reply.SetSmallInt(10, int16_t(value->second >> 8));
         for (uint16_t i = 0; i < 3; ++i)
             reply.SetByte(uint16_t(12 + i), uint8_t(uint32_t(value->second) >> (8 * i)));
+        reply.SetByte(15, StatusOf(store, value->first));
         return reply;
     }
     case cmdGetValueOld: {
@@ -117,9 +124,12 @@ std::optional<TIDPMsg> Answer(TMasterApplicationStore& store, const TIDPMsg& req
         reply.SetDataLength(GetValueOldReplyLength);
         for (uint16_t i = 0; i < 3; ++i)
             reply.SetByte(uint16_t(10 + i), uint8_t(uint32_t(value->second) >> (8 * i)));
+        reply.SetByte(13, StatusOf(store, value->first));
         return reply;
     }
     case cmdSetClock:
+        if (!store.HasClock)
+            return Refusal(peInvalidForm);
         ++store.ClockSets;
         return TIDPMsg(cmdAck);
     default:

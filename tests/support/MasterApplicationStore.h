@@ -27,9 +27,13 @@ struct TMasterApplicationStore {
     std::vector<int32_t> ChannelIds;
     // The stored value (value x 256) of each channel.
     std::map<int32_t, int32_t> Values;
+    // The status byte answered with a channel's value (0 when not set).
+    std::map<int32_t, uint8_t> Statuses;
     // Control sub-commands received, in order.
     std::vector<uint16_t> Controls;
     int ClockSets = 0;
+    // A master without a real-time clock refuses the clock as an unknown command.
+    bool HasClock = true;
 };
 
 // Installs the store's answers on emulator; store stays owned by the caller.

@@ -47,8 +47,6 @@ namespace {
 
 constexpr const char* SendQuestion =
     "Your changes have not been sent to your VEXA system. Do you want to send your changes now?";
-constexpr const char* InvalidApplicationText =
-    "Invalid application. Please send a valid application to the VEXA system and try again.";
 constexpr const char* LogClearedQuestion = "The log will be cleared. This cannot be undone. Do you want to continue?";
 // A graph log shorter than this is not kept when measuring stops.
 constexpr int32_t SendSettleMs = 1500;

@@ -200,11 +200,11 @@ private slots:
                                         "miGetErrorEventLog", "miHistory1", "miHistory2", "miHistory3",
                                         "miHistory4", "miHistoryLine", "miMeasure", "miModProp", "miMultimeter",
                                         "miNew", "miOpen", "miPrefs", "miPrint", "miRemPrintTags", "miReset",
-                                        "miSave", "miSaveAs", "miSend", "miZoomOut", "pmiCreatePrintTags",
-                                        "pmiGlitchDetect", "pmiLockLeft", "pmiLockRight", "pmiProperties",
-                                        "pmiRemPrintTags", "pmiRemoveMod", "pmiViewCursorRange", "sbChannel",
-                                        "sbGet", "sbHelp", "sbMeas", "sbOpen", "sbPrint", "sbSave", "sbSend",
-                                        "sbStart", "sbStop"}));
+                                        "miRestart", "miSave", "miSaveAs", "miSend", "miSetClock", "miZoomOut",
+                                        "pmiCreatePrintTags", "pmiGlitchDetect", "pmiLockLeft", "pmiLockRight",
+                                        "pmiProperties", "pmiRemPrintTags", "pmiRemoveMod", "pmiViewCursorRange",
+                                        "sbChannel", "sbGet", "sbHelp", "sbMeas", "sbOpen", "sbPrint", "sbSave",
+                                        "sbSend", "sbStart", "sbStop"}));
 
         // A hint goes to the message panel.
         QStatusTipEvent tip(QStringLiteral("Exit VEXAdevelop"));

@@ -6,8 +6,7 @@
 
 #include "ToolTestEnvironment.h"
 
-#include "FakeMasterConnection.h"
-#include "MasterWholeApplication.h"
+#include "FakeToolLine.h"
 
 #include "link/ApplicationReceive.h"
 #include "link/ComInterface.h"
@@ -52,27 +51,7 @@ namespace {
 
 const char* const NotConnected = "Not connected to a master module. Please connect and try again.";
 
-struct FakeLine {
-    TVirtualClock clock;
-    TFakeLinkPort* port = nullptr;
-    std::unique_ptr<TFakeMasterConnection> master;
-    TWholeMaster whole;
-
-    TStartOptions Options(const QStringList& arguments = {})
-    {
-        TStartOptions options;
-        options.arguments = arguments;
-        options.makeLinkPort = [this] {
-            auto made = std::make_unique<TFakeLinkPort>(clock);
-            port = made.get();
-            master = std::make_unique<TFakeMasterConnection>(*made);
-            TeachWholeApplication(master->Emulator(), whole);
-            return made;
-        };
-        return options;
-    }
-    void Detach() { master.reset(); }
-};
+using FakeLine = FakeToolLine;
 
 void AddChannel(TApplInfo& appl, uint8_t kind, uint8_t number, const std::string& name)
 {
