@@ -54,6 +54,7 @@ TMainWindow::TMainWindow(std::unique_ptr<TComInterface> link, TCommInfoDlg* comm
     CreateHelpCommands();
     CreatePages();
     CreateModulePropertiesCommand();
+    CreateCheckCommand();
     CreateStatusBar();
 
     autoStart_ = ReadBlockAutoStart();

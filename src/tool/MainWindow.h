@@ -278,6 +278,9 @@ private:
     // The System menu's "Module properties...": the active module page's module.
     void CreateModulePropertiesCommand();
     void miModPropClick();
+    // The System menu's "C&heck application..." (MainWindowCheck.cpp).
+    void CreateCheckCommand();
+    void miCheckClick();
     // The one place where the views that hold channels by pointer follow a
     // channel that a move replaced.
     void ChannelReplaced(const TChannel* old, TChannel* replacement);
@@ -336,6 +339,7 @@ private:
     QAction* miAbout_ = nullptr;
     QMenu* systemMenu_ = nullptr;
     QAction* miModProp_ = nullptr;
+    QAction* miCheck_ = nullptr;
     QAction* miSend_ = nullptr;
     QAction* miGet_ = nullptr;
     QAction* sbSend_ = nullptr;
