@@ -17,6 +17,7 @@
 #include "tool/HintPauses.h"
 #include "tool/LinkStatusText.h"
 #include "tool/MainWindowEditorHost.h"
+#include "tool/MainWindowNavigatorHost.h"
 #include "tool/MainWindowKeyFilter.h"
 #include "tool/MainWindowSettings.h"
 #include "tool/ProgramTitle.h"
@@ -65,6 +66,7 @@ TMainWindow::TMainWindow(std::unique_ptr<TComInterface> link, TCommInfoDlg* comm
     // The application, the error/event log and the document, which starts empty.
     CreateDocuments();
     CreateChannelEditor();
+    CreateNavigator();
     CreatePageSwitch();
 }
 
@@ -79,6 +81,10 @@ TMainWindow::~TMainWindow()
     if (channelDlg_)
         channelDlg_->hide();
     delete channelDlg_;
+    // So does the navigator.
+    if (navigator_)
+        navigator_->hide();
+    delete navigator_;
     pageControl_->setCurrentWidget(tsOverview_);
     // The pages go with the window's children, after the application: their
     // last changes must not reach this window any more.
@@ -278,6 +284,8 @@ void TMainWindow::closeEvent(QCloseEvent* event)
     StopMeasuring();
     if (channelDlg_)
         channelDlg_->hide();
+    if (navigator_)
+        navigator_->hide();
     if (link_)
         link_->DisconnectEvents();
     event->accept();

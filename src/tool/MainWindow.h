@@ -5,6 +5,7 @@
 // close query; customEvent() handles the private messages posted to it.
 
 #include "editors/ChannelDlg.h"
+#include "editors/NavigatorForm.h"
 #include "link/ComInterface.h"
 #include "link/SendGetCommands.h"
 #include "linkui/CommInfoDlg.h"
@@ -43,6 +44,7 @@ class TEnterAppCodeDlg;
 class TErrorLog;
 class TGraphInfo;
 class TMainWindowEditorHost;
+class TMainWindowNavigatorHost;
 class TModulePanel;
 class TPrintCommand;
 class TStatusPanels;
@@ -139,6 +141,10 @@ public:
 
     // The channel editor (MainWindowChannelEditor.cpp), made with the window.
     TChannelDlg* ChannelDlg() const { return channelDlg_; }
+    TNavigatorForm* Navigator() const { return navigator_; }
+    void SetNavigatorButtonHint(const QString& hint);
+    // The navigator, while shown, rebuilds around the current channel.
+    void ShowNavigatorChannel();
     // Shows the editor when it is hidden and focuses it.
     void ShowChannelEditor();
     // The View menu's channel-info command: a shown editor is closed, a hidden one shown.
@@ -278,6 +284,11 @@ private:
     // The System menu's "Module properties...": the active module page's module.
     void CreateModulePropertiesCommand();
     void miModPropClick();
+    // The navigator (MainWindowNavigator.cpp).
+    void CreateNavigator();
+    void UpdateNavigatorCommand();
+    void miNavigatorClick();
+    void UpdateNavigatorCaption();
     // The System menu's "C&heck application..." (MainWindowCheck.cpp).
     void CreateCheckCommand();
     void miCheckClick();
@@ -311,6 +322,10 @@ private:
     TEnterAppCodeDlg* enterAppCodeDlg_ = nullptr;
     std::unique_ptr<TMainWindowEditorHost> editorHost_;
     QPointer<TChannelDlg> channelDlg_;
+    std::unique_ptr<TMainWindowNavigatorHost> navigatorHost_;
+    QPointer<TNavigatorForm> navigator_;
+    QAction* miNavigator_ = nullptr;
+    QAction* sbNavigator_ = nullptr;
     // The placement given at start, and the distance from the frame's corner to
     // the client area's as last seen in the normal state: together they give the
     // restored rectangle of a window that is maximised or minimised now.

@@ -47,6 +47,7 @@ void TModulePageSet::RebuildPages()
         connect(page, &TModuleTabSheet::ChannelRemoved, this, &TModulePageSet::ChannelRemoved);
         page->SetBlockPopupMenu(blockPopupMenu_);
         connect(page, &TModuleTabSheet::OpenChannelEditor, this, &TModulePageSet::OpenChannelEditor);
+        connect(page, &TModuleTabSheet::CurrentChannelChanged, this, &TModulePageSet::CurrentChannelChanged);
         page->SetChannelDlg(channelDlg_);
     }
 }

@@ -66,6 +66,8 @@ signals:
     void ChannelRemoved(vexa::TChannelControl* cell);
     // A double click on a cell's index or name: the channel editor opens.
     void OpenChannelEditor();
+    // A page's cell took the focus (its channel id) or gave it up (none).
+    void CurrentChannelChanged(vexa::TChannelId id);
 
 private:
     void PageChanged(int index);
