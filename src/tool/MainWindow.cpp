@@ -50,6 +50,7 @@ TMainWindow::TMainWindow(std::unique_ptr<TComInterface> link, TCommInfoDlg* comm
     CreateMenus();
     CreateToolBar();
     CreateFileCommands();
+    CreateInfoCommand();
     CreateSendCommands();
     CreatePropertiesCommand();
     CreateHelpCommands();

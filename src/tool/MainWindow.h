@@ -289,6 +289,9 @@ private:
     void UpdateNavigatorCommand();
     void miNavigatorClick();
     void UpdateNavigatorCaption();
+    // The File menu's "In&fo..." (MainWindowInfo.cpp).
+    void CreateInfoCommand();
+    void miInfoClick();
     // The System menu's "C&heck application..." (MainWindowCheck.cpp).
     void CreateCheckCommand();
     void miCheckClick();
@@ -355,6 +358,8 @@ private:
     QMenu* systemMenu_ = nullptr;
     QAction* miModProp_ = nullptr;
     QAction* miCheck_ = nullptr;
+    QAction* miInfo_ = nullptr;
+    QAction* sbInfo_ = nullptr;
     QAction* miSend_ = nullptr;
     QAction* miGet_ = nullptr;
     QAction* sbSend_ = nullptr;
