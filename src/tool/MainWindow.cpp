@@ -51,6 +51,7 @@ TMainWindow::TMainWindow(std::unique_ptr<TComInterface> link, TCommInfoDlg* comm
     CreateToolBar();
     CreateFileCommands();
     CreateInfoCommand();
+    CreateAppCodeCommand();
     CreateSendCommands();
     CreatePropertiesCommand();
     CreateHelpCommands();

@@ -292,6 +292,9 @@ private:
     // The File menu's "In&fo..." (MainWindowInfo.cpp).
     void CreateInfoCommand();
     void miInfoClick();
+    // The File menu's "Application &code..." (MainWindowAppCode.cpp).
+    void CreateAppCodeCommand();
+    void miAppCodeClick();
     // The System menu's "C&heck application..." (MainWindowCheck.cpp).
     void CreateCheckCommand();
     void miCheckClick();
@@ -360,6 +363,7 @@ private:
     QAction* miCheck_ = nullptr;
     QAction* miInfo_ = nullptr;
     QAction* sbInfo_ = nullptr;
+    QAction* miAppCode_ = nullptr;
     QAction* miSend_ = nullptr;
     QAction* miGet_ = nullptr;
     QAction* sbSend_ = nullptr;

@@ -1,5 +1,6 @@
 // The File menu's "In&fo..." and its tool button open the application
 // information dialog; what OK stores marks the application changed.
+// "Application &code..." follows it.
 
 #include "ToolTestEnvironment.h"
 
@@ -54,6 +55,10 @@ private slots:
         QVERIFY(items.indexOf(info) < items.indexOf(Action("miPrint")));
         QVERIFY(items.indexOf(info) > items.indexOf(Action("miSaveAs")));
         QVERIFY(window_->ToolBar()->actions().contains(Action("sbInfo")));
+        QCOMPARE(items.indexOf(Action("miAppCode")), items.indexOf(info) + 1);
+        QVERIFY(items.at(items.indexOf(info) + 2)->isSeparator());
+        QCOMPARE(Action("miAppCode")->text(), QString("Application &code..."));
+        QCOMPARE(Action("miAppCode")->statusTip(), QString("Set application code"));
         QCOMPARE(Action("sbInfo")->toolTip(), QString("Show information about current application"));
     }
 

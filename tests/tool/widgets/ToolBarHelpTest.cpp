@@ -51,8 +51,8 @@ private slots:
     {
         TMainWindow window;
         QToolBar* bar = window.ToolBar();
-        QCOMPARE(Items(bar), (QStringList{"sbOpen", "sbSave", "sbPrint", "|", "sbGet", "sbSend", "|", "sbChannel",
-                                          "|", "sbHelp"}));
+        QCOMPARE(Items(bar), (QStringList{"sbOpen", "sbSave", "sbPrint", "sbInfo", "|", "sbGet", "sbSend", "|",
+                                          "sbChannel", "sbNavigator", "|", "sbHelp"}));
         QAction* help = window.findChild<QAction*>(QStringLiteral("sbHelp"));
         QCOMPARE(help->statusTip(), QStringLiteral("Display the help file"));
         QCOMPARE(help->toolTip(), QStringLiteral("Display the help file"));

@@ -194,11 +194,12 @@ private slots:
             if (!action->objectName().isEmpty())
                 commands << action->objectName();
         commands.sort();
-        QCOMPARE(commands, (QStringList{"miAbout", "miAppCodes", "miChanDlg", "miContents", "miExit", "miGet",
-                                        "miHistory1", "miHistory2", "miHistory3", "miHistory4", "miHistoryLine",
-                                        "miModProp", "miNew", "miOpen", "miPrefs", "miPrint", "miSave",
-                                        "miSaveAs", "miSend", "pmiProperties", "pmiRemoveMod", "sbChannel",
-                                        "sbGet", "sbHelp", "sbOpen", "sbPrint", "sbSave", "sbSend"}));
+        QCOMPARE(commands, (QStringList{"miAbout", "miAppCode", "miAppCodes", "miChanDlg", "miCheck", "miContents",
+                                        "miExit", "miGet", "miHistory1", "miHistory2", "miHistory3", "miHistory4",
+                                        "miHistoryLine", "miInfo", "miModProp", "miNavigator", "miNew", "miOpen",
+                                        "miPrefs", "miPrint", "miSave", "miSaveAs", "miSend", "pmiProperties",
+                                        "pmiRemoveMod", "sbChannel", "sbGet", "sbHelp", "sbInfo", "sbNavigator",
+                                        "sbOpen", "sbPrint", "sbSave", "sbSend"}));
 
         // A hint goes to the message panel.
         QStatusTipEvent tip(QStringLiteral("Exit VEXAdevelop"));
