@@ -145,6 +145,8 @@ public:
     void SetNavigatorButtonHint(const QString& hint);
     // The navigator, while shown, rebuilds around the current channel.
     void ShowNavigatorChannel();
+    // After a rename: the navigator, while shown, captions its channel anew.
+    void UpdateNavigatorCaption();
     // Shows the editor when it is hidden and focuses it.
     void ShowChannelEditor();
     // The View menu's channel-info command: a shown editor is closed, a hidden one shown.
@@ -288,7 +290,6 @@ private:
     void CreateNavigator();
     void UpdateNavigatorCommand();
     void miNavigatorClick();
-    void UpdateNavigatorCaption();
     // The File menu's "In&fo..." (MainWindowInfo.cpp).
     void CreateInfoCommand();
     void miInfoClick();

@@ -1,10 +1,13 @@
 // The navigator reached through the main window: Ctrl+2 and the tool button
 // show it on the current channel, a side label travels to its channel (seven
-// frames of 20 ms) and the main window makes that channel current, Esc hides
-// it, and a new document leaves it without a channel.
+// frames of 20 ms) and the main window makes that channel current, a rename
+// reaches its caption, Esc hides it, and a new document leaves it without a
+// channel.
 
 #include "ToolTestEnvironment.h"
 
+#include "editors/ChannelDlg.h"
+#include "editors/CommonPropPage.h"
 #include "editors/NavigatorForm.h"
 #include "model/ApplInfo.h"
 #include "model/Channel.h"
@@ -16,6 +19,8 @@
 #include <QAction>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QToolBar>
 #include <QtTest>
@@ -118,6 +123,16 @@ private slots:
         QTRY_COMPARE(Navigator().ChannelId(), Memory);
         QCOMPARE(Navigator().InputLabels().size(), size_t(1));
         QCOMPARE(Navigator().InputLabels().front()->text(), QString("Door"));
+    }
+
+    void aRenameInTheChannelEditorReachesTheCaption()
+    {
+        Action("miNavigator")->trigger();
+        window_->ShowChannelEditor();
+        window_->ChannelDlg()->CommonPage()->edName1->setText(QStringLiteral("Gate"));
+        window_->ChannelDlg()->btnApply()->click();
+        QCOMPARE(Navigator().CenterLabel()->text(), QString("Gate"));
+        QVERIFY(Navigator().windowTitle().startsWith(QString("Gate - ")));
     }
 
     void escapeHidesAndANewDocumentEmptiesIt()
