@@ -60,6 +60,11 @@ public:
     // channel's present flags (ids may repeat; unset references add ids of no
     // channel).
     void CollectUsedChannels(std::vector<TChannelId>& ids) const;
+    // Appends, in field order, the channels that the kind's own reference
+    // fields (not its objects) use under the present flags. A value-or-channel
+    // setting that names this channel itself is left out; a plain channel
+    // reference to itself is not.
+    void CollectReferenceFieldChannels(std::vector<TChannelId>& ids) const;
     void ReplaceChannelRef(TChannelId oldId, TChannelId newId);
 
     // J1939 identifier: priority bits 29-31, PGN bits 11-28, source address bits 3-10.

@@ -3,6 +3,8 @@
 
 #include "model/Channel.h"
 
+#include <type_traits>
+
 namespace vexa {
 
 namespace {
@@ -123,6 +125,20 @@ void TChannel::CollectUsedChannels(std::vector<TChannelId>& ids) const
     VisitReferences(*this, [&](const auto& ref, bool used, TRepoint) {
         if (used)
             Collect(ref, ids);
+    });
+}
+
+void TChannel::CollectReferenceFieldChannels(std::vector<TChannelId>& ids) const
+{
+    const TChannelId self = GetId();
+    VisitReferences(*this, [&](const auto& ref, bool used, TRepoint) {
+        if (!used)
+            return;
+        if constexpr (std::is_same_v<std::decay_t<decltype(ref)>, TValueRec>) {
+            if (ref.RefersTo(self))
+                return;
+        }
+        Collect(ref, ids);
     });
 }
 

@@ -18,6 +18,7 @@
 #include "tool/LinkStatusText.h"
 #include "tool/LogDlg.h"
 #include "tool/MainWindowEditorHost.h"
+#include "tool/MainWindowNavigatorHost.h"
 #include "tool/MainWindowKeyFilter.h"
 #include "tool/MainWindowSettings.h"
 #include "tool/measuring/MeasureReceivers.h"
@@ -51,12 +52,15 @@ TMainWindow::TMainWindow(std::unique_ptr<TComInterface> link, TCommInfoDlg* comm
     CreateMenus();
     CreateToolBar();
     CreateFileCommands();
+    CreateInfoCommand();
+    CreateAppCodeCommand();
     CreateSendCommands();
     CreateModemCommands();
     CreatePropertiesCommand();
     CreateHelpCommands();
     CreatePages();
     CreateModulePropertiesCommand();
+    CreateCheckCommand();
     CreateStatusBar();
 
     autoStart_ = ReadBlockAutoStart();
@@ -67,6 +71,7 @@ TMainWindow::TMainWindow(std::unique_ptr<TComInterface> link, TCommInfoDlg* comm
     // The application, the error/event log and the document, which starts empty.
     CreateDocuments();
     CreateChannelEditor();
+    CreateNavigator();
     CreatePageSwitch();
     CreateMeasuring();
 }
@@ -91,6 +96,10 @@ TMainWindow::~TMainWindow()
     // The log viewer stores its settings as it goes.
     delete logDlg_;
     logDlg_ = nullptr;
+    // So does the navigator.
+    if (navigator_)
+        navigator_->hide();
+    delete navigator_;
     pageControl_->setCurrentWidget(tsOverview_);
     // The pages go with the window's children, after the application: their
     // last changes must not reach this window any more.
@@ -286,6 +295,8 @@ void TMainWindow::closeEvent(QCloseEvent* event)
     StopMeasuring();
     if (channelDlg_)
         channelDlg_->hide();
+    if (navigator_)
+        navigator_->hide();
     if (link_)
         link_->DisconnectEvents();
     event->accept();

@@ -5,6 +5,7 @@
 // close query; customEvent() handles the private messages posted to it.
 
 #include "editors/ChannelDlg.h"
+#include "editors/NavigatorForm.h"
 #include "link/ComInterface.h"
 #include "link/ModemCall.h"
 #include "link/SendGetCommands.h"
@@ -52,6 +53,7 @@ class TMeasureForm;
 class TModuleMeasRec;
 class TGraphPage;
 class THCNTValueDlg;
+class TMainWindowNavigatorHost;
 class TModulePanel;
 class TPrintCommand;
 class TStatusPanels;
@@ -172,6 +174,12 @@ public:
 
     // The channel editor (MainWindowChannelEditor.cpp), made with the window.
     TChannelDlg* ChannelDlg() const { return channelDlg_; }
+    TNavigatorForm* Navigator() const { return navigator_; }
+    void SetNavigatorButtonHint(const QString& hint);
+    // The navigator, while shown, rebuilds around the current channel.
+    void ShowNavigatorChannel();
+    // After a rename: the navigator, while shown, captions its channel anew.
+    void UpdateNavigatorCaption();
     // Shows the editor when it is hidden and focuses it.
     void ShowChannelEditor();
     // The View menu's channel-info command: a shown editor is closed, a hidden one shown.
@@ -371,6 +379,19 @@ private:
     // The System menu's "Module properties...": the active module page's module.
     void CreateModulePropertiesCommand();
     void miModPropClick();
+    // The navigator (MainWindowNavigator.cpp).
+    void CreateNavigator();
+    void UpdateNavigatorCommand();
+    void miNavigatorClick();
+    // The File menu's "In&fo..." (MainWindowInfo.cpp).
+    void CreateInfoCommand();
+    void miInfoClick();
+    // The File menu's "Application &code..." (MainWindowAppCode.cpp).
+    void CreateAppCodeCommand();
+    void miAppCodeClick();
+    // The System menu's "C&heck application..." (MainWindowCheck.cpp).
+    void CreateCheckCommand();
+    void miCheckClick();
     // The one place where the views that hold channels by pointer follow a
     // channel that a move replaced.
     void ChannelReplaced(const TChannel* old, TChannel* replacement);
@@ -429,6 +450,10 @@ private:
     TEnterAppCodeDlg* enterAppCodeDlg_ = nullptr;
     std::unique_ptr<TMainWindowEditorHost> editorHost_;
     QPointer<TChannelDlg> channelDlg_;
+    std::unique_ptr<TMainWindowNavigatorHost> navigatorHost_;
+    QPointer<TNavigatorForm> navigator_;
+    QAction* miNavigator_ = nullptr;
+    QAction* sbNavigator_ = nullptr;
     // The placement given at start, and the distance from the frame's corner to
     // the client area's as last seen in the normal state: together they give the
     // restored rectangle of a window that is maximised or minimised now.
@@ -459,6 +484,10 @@ private:
     QAction* miAbout_ = nullptr;
     QMenu* systemMenu_ = nullptr;
     QAction* miModProp_ = nullptr;
+    QAction* miCheck_ = nullptr;
+    QAction* miInfo_ = nullptr;
+    QAction* sbInfo_ = nullptr;
+    QAction* miAppCode_ = nullptr;
     QAction* miSend_ = nullptr;
     QAction* miGet_ = nullptr;
     QAction* sbSend_ = nullptr;

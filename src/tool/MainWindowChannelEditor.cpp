@@ -93,6 +93,7 @@ void TMainWindow::RefreshChannelEditor()
 {
     if (channelDlg_)
         channelDlg_->ShowChannel(GetCurrentChannel(), false);
+    ShowNavigatorChannel();
 }
 
 } // namespace vexa

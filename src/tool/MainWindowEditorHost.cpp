@@ -18,7 +18,11 @@ TChannel* TMainWindowEditorHost::GetCurrentChannel() const { return window_.GetC
 
 void TMainWindowEditorHost::GoToChannel(TChannelId id) { PostToolMessage(&window_, WM_GOTOCHANNEL, 0, id); }
 
-void TMainWindowEditorHost::ShowChannelName(const TChannel&) { window_.ModulePages().FillActivePage(); }
+void TMainWindowEditorHost::ShowChannelName(const TChannel&)
+{
+    window_.ModulePages().FillActivePage();
+    window_.UpdateNavigatorCaption();
+}
 
 void TMainWindowEditorHost::SetChannelButtonHint(const QString& hint) { window_.SetChannelButtonHint(hint); }
 

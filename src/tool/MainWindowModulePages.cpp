@@ -27,7 +27,11 @@ bool TMainWindow::SelectPage(int index)
     return true;
 }
 
-void TMainWindow::WMGotoChannel(std::intptr_t channelId) { SelectChannel(static_cast<TChannelId>(channelId)); }
+void TMainWindow::WMGotoChannel(std::intptr_t channelId)
+{
+    if (SelectChannel(static_cast<TChannelId>(channelId)))
+        ShowNavigatorChannel();
+}
 
 TChannel* TMainWindow::GetCurrentChannel() const
 {
@@ -69,6 +73,7 @@ void TMainWindow::ChannelRemoved(TChannelControl* cell)
 
 void TMainWindow::ShowChannelName(TChannelControl* cell, const TChannel* channel)
 {
+    UpdateNavigatorCaption();
     if (!cell) {
         // The current channel's cell, when the page shown holds it in its view.
         channel = GetCurrentChannel();

@@ -49,6 +49,7 @@ void TModulePageSet::RebuildPages()
         connect(page, &TModuleTabSheet::StopMeasuringRequested, this, &TModulePageSet::StopMeasuringRequested);
         page->SetBlockPopupMenu(blockPopupMenu_);
         connect(page, &TModuleTabSheet::OpenChannelEditor, this, &TModulePageSet::OpenChannelEditor);
+        connect(page, &TModuleTabSheet::CurrentChannelChanged, this, &TModulePageSet::CurrentChannelChanged);
         page->SetChannelDlg(channelDlg_);
     }
 }

@@ -70,6 +70,8 @@ signals:
     void ChannelValueClick(vexa::TChannelControl* cell);
     // A drop is about to change channels.
     void StopMeasuringRequested();
+    // A page's cell took the focus (its channel id) or gave it up (none).
+    void CurrentChannelChanged(vexa::TChannelId id);
 
 private:
     void PageChanged(int index);

@@ -2,11 +2,12 @@
 
 #include "desktop/FormHelpers.h"
 #include "desktop/VX.h"
+#include "editors/CheckMarks.h"
+#include "editors/CheckTreeView.h"
 #include "link/ComInterface.h"
 #include "link/LongOperation.h"
 #include "model/ApplInfo.h"
 #include "model/Channel.h"
-#include "tool/send/SendMarks.h"
 #include "tool/ToolMessages.h"
 
 #include <QButtonGroup>
@@ -26,42 +27,10 @@ namespace vexa {
 
 namespace {
 
-constexpr int ChannelRole = Qt::UserRole;
 constexpr int ErrorsHelp = 744;
 constexpr int WarningsHelp = 740;
 constexpr int StatisticsHelp = 741;
 constexpr int SendHelp = 743;
-
-QTreeWidget* MakeTree(QWidget* parent, const char* name, int helpContext)
-{
-    auto* tree = new QTreeWidget(parent);
-    tree->setObjectName(QString::fromLatin1(name));
-    tree->setHeaderHidden(true);
-    tree->setIndentation(19);
-    tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    tree->setProperty("HelpContext", helpContext);
-    tree->setMinimumSize(220, 140);
-    return tree;
-}
-
-void AddNodes(QTreeWidgetItem* parent, QTreeWidget* tree, const std::vector<TCheckNode>& nodes)
-{
-    for (const TCheckNode& node : nodes) {
-        auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(tree);
-        item->setText(0, QString::fromStdString(node.Text));
-        if (node.Channel)
-            item->setData(0, ChannelRole, static_cast<qlonglong>(node.Channel->GetId()));
-        if (node.StateImage >= 0)
-            item->setIcon(0, StatisticsStateIcon(node.StateImage));
-        AddNodes(item, tree, node.Children);
-    }
-}
-
-void Fill(QTreeWidget* tree, const std::vector<TCheckNode>& nodes)
-{
-    tree->clear();
-    AddNodes(nullptr, tree, nodes);
-}
 
 QGroupBox* MakeRadioGroup(QWidget* parent, const char* name, const QString& caption, const QStringList& items,
                           QButtonGroup*& group)
@@ -106,9 +75,9 @@ TSendAppDlg::TSendAppDlg(TApplInfo& appl, QObject* messageTarget, bool hintsShow
     lblInfo->setWordWrap(true);
     lblInfo->setMinimumWidth(380);
 
-    tvErrors = MakeTree(this, "tvErrors", ErrorsHelp);
-    tvWarnings = MakeTree(this, "tvWarnings", WarningsHelp);
-    tvStat = MakeTree(this, "tvStat", StatisticsHelp);
+    tvErrors = MakeCheckTree(this, "tvErrors", ErrorsHelp);
+    tvWarnings = MakeCheckTree(this, "tvWarnings", WarningsHelp);
+    tvStat = MakeCheckTree(this, "tvStat", StatisticsHelp);
     for (QTreeWidget* tree : {tvErrors, tvWarnings, tvStat})
         connect(tree, &QTreeWidget::currentItemChanged, this, &TSendAppDlg::tvChange);
 
@@ -210,9 +179,9 @@ bool TSendAppDlg::CheckApplication()
     VX->SetFace(check_.HasErrors ? feError : feWarning);
     for (QLabel* mark : {imError, imNoError, imWarning, imNoWarning, bgError})
         mark->hide();
-    Fill(tvErrors, check_.Errors);
-    Fill(tvWarnings, check_.Warnings);
-    Fill(tvStat, check_.Statistics);
+    FillCheckTree(tvErrors, check_.Errors);
+    FillCheckTree(tvWarnings, check_.Warnings);
+    FillCheckTree(tvStat, check_.Statistics);
     btnSend->setEnabled(check_.SendEnabled);
     imNoError->setVisible(!check_.HasErrors);
     imNoWarning->setVisible(check_.Warnings.size() == 1 && check_.Warnings.front().Text == NoWarningsText);
@@ -275,9 +244,8 @@ void TSendAppDlg::tvChange(QTreeWidgetItem* current)
 {
     if (!current)
         return;
-    const QVariant channel = current->data(0, ChannelRole);
-    if (channel.isValid())
-        PostToolMessage(messageTarget_, WM_GOTOCHANNEL, 0, static_cast<std::intptr_t>(channel.toLongLong()));
+    if (const std::optional<TChannelId> channel = CheckItemChannel(current))
+        PostToolMessage(messageTarget_, WM_GOTOCHANNEL, 0, static_cast<std::intptr_t>(*channel));
 }
 
 } // namespace vexa

@@ -51,21 +51,14 @@ private slots:
     {
         TMainWindow window;
         QToolBar* bar = window.ToolBar();
-        QCOMPARE(Items(bar), (QStringList{"sbOpen", "sbSave", "sbPrint", "|", "sbGet", "sbSend", "|", "sbChannel",
-                                          "sbMeas", "|", "sbStart", "sbStop", "|", "sbHelp"}));
-        QAction* help = window.findChild<QAction*>(QStringLiteral("sbHelp"));
-        QCOMPARE(help->statusTip(), QStringLiteral("Display the help file"));
-        QCOMPARE(help->toolTip(), QStringLiteral("Display the help file"));
-
-        // Commands built later slot in between, in their groups.
-        QVERIFY(window.AddToolButton(Button(&window, "sbNavigator")));
-        QVERIFY(window.AddToolButton(Button(&window, "sbInfo")));
+        // Every command is built: the twelve buttons in their order and groups.
         QCOMPARE(Items(bar), (QStringList{"sbOpen", "sbSave", "sbPrint", "sbInfo", "|", "sbGet", "sbSend", "|",
                                           "sbChannel", "sbNavigator", "sbMeas", "|", "sbStart", "sbStop", "|",
                                           "sbHelp"}));
-        // A button without a hint of its own takes the table's.
-        QCOMPARE(window.findChild<QAction*>(QStringLiteral("sbInfo"))->statusTip(),
-                 QStringLiteral("Show information about current application"));
+        QAction* help = window.findChild<QAction*>(QStringLiteral("sbHelp"));
+        QCOMPARE(help->statusTip(), QStringLiteral("Display the help file"));
+        QCOMPARE(help->toolTip(), QStringLiteral("Display the help file"));
+        // A button the bar has no place for is refused.
         QVERIFY(!window.AddToolButton(Button(&window, "sbSomething")));
         QCOMPARE(Items(bar).size(), 16);
     }

@@ -194,17 +194,18 @@ private slots:
             if (!action->objectName().isEmpty())
                 commands << action->objectName();
         commands.sort();
-        QCOMPARE(commands, (QStringList{"miAbout", "miAppCodes", "miAutoStart", "miChanDlg", "miClearErrorLog",
-                                        "miClearEventLog", "miClearLog", "miConnect", "miContents", "miCopy",
-                                        "miCreatePrintTags", "miDisconnect", "miExit", "miGet",
-                                        "miGetErrorEventLog", "miHistory1", "miHistory2", "miHistory3",
-                                        "miHistory4", "miHistoryLine", "miMeasure", "miModProp", "miMultimeter",
-                                        "miNew", "miOpen", "miPrefs", "miPrint", "miRemPrintTags", "miReset",
-                                        "miRestart", "miSave", "miSaveAs", "miSend", "miSetClock", "miZoomOut",
-                                        "pmiCreatePrintTags", "pmiGlitchDetect", "pmiLockLeft", "pmiLockRight",
-                                        "pmiProperties", "pmiRemPrintTags", "pmiRemoveMod", "pmiViewCursorRange",
-                                        "sbChannel", "sbGet", "sbHelp", "sbMeas", "sbOpen", "sbPrint", "sbSave",
-                                        "sbSend", "sbStart", "sbStop"}));
+        QCOMPARE(commands, (QStringList{"miAbout", "miAppCode", "miAppCodes", "miAutoStart", "miChanDlg",
+                                        "miCheck", "miClearErrorLog", "miClearEventLog", "miClearLog",
+                                        "miConnect", "miContents", "miCopy", "miCreatePrintTags", "miDisconnect",
+                                        "miExit", "miGet", "miGetErrorEventLog", "miHistory1", "miHistory2",
+                                        "miHistory3", "miHistory4", "miHistoryLine", "miInfo", "miMeasure",
+                                        "miModProp", "miMultimeter", "miNavigator", "miNew", "miOpen", "miPrefs",
+                                        "miPrint", "miRemPrintTags", "miReset", "miRestart", "miSave",
+                                        "miSaveAs", "miSend", "miSetClock", "miZoomOut", "pmiCreatePrintTags",
+                                        "pmiGlitchDetect", "pmiLockLeft", "pmiLockRight", "pmiProperties",
+                                        "pmiRemPrintTags", "pmiRemoveMod", "pmiViewCursorRange", "sbChannel",
+                                        "sbGet", "sbHelp", "sbInfo", "sbMeas", "sbNavigator", "sbOpen",
+                                        "sbPrint", "sbSave", "sbSend", "sbStart", "sbStop"}));
 
         // A hint goes to the message panel.
         QStatusTipEvent tip(QStringLiteral("Exit VEXAdevelop"));

@@ -1,4 +1,4 @@
-#include "tool/send/SendMarks.h"
+#include "editors/CheckMarks.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -1,5 +1,5 @@
 #pragma once
-// The small pictures of the send dialog, drawn by the program itself: the
+// The small pictures of the send dialog and the check report, drawn by the program itself: the
 // blinking marks beside errors and warnings, the calm mark of an empty list,
 // the round shape behind the error mark, and the state images of the
 // statistics tree.

@@ -1,0 +1,230 @@
+#include "editors/InfoDlg.h"
+
+#include "desktop/FormHelpers.h"
+#include "desktop/MessageDlg.h"
+#include "desktop/VX.h"
+#include "model/ApplInfo.h"
+#include "model/CommonTexts.h"
+#include "model/DateTime.h"
+#include "model/Exceptions.h"
+#include "model/MessageBoxTypes.h"
+
+#include <QComboBox>
+#include <QDateTime>
+#include <QDialogButtonBox>
+#include <QFontMetrics>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+namespace vexa {
+
+namespace {
+
+constexpr int DescriptionHelp = 720;
+constexpr int VersionHelp = 721;
+constexpr int CommentHelp = 722;
+
+const char* const HintWithoutComment = "Enter a name and version for your application in the \"Application\r"
+                                       "description\" and \"Version\" fields.\r"
+                                       "Associate language 1 and 2 in the current application to\r"
+                                       "the appropriate languages available in the VEXA master.\r"
+                                       "The last three fields contains information about who did the last\r"
+                                       "changes to this application and when.";
+const char* const HintWithComment = "Enter a name and version for your application in the \"Application\r"
+                                    "description\" and \"Version\" fields. The \"Comment\" field can be used to\r"
+                                    "store information about the application or machine, e.g. serial number,\r"
+                                    "owner etc. Maximum 255 characters.\r"
+                                    "Associate language 1 and 2 in the current application to\r"
+                                    "the appropriate languages available in the VEXA master.\r"
+                                    "The last three fields contains information about who did the last\r"
+                                    "changes to this application and when.";
+
+QString ShownHint(const char* hint) { return QString::fromLatin1(hint).replace(QLatin1Char('\r'), QLatin1Char('\n')); }
+
+// The memo shows line feeds; the application keeps carriage return and line feed.
+QString MemoText(const std::string& stored)
+{
+    return QString::fromStdString(stored).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+}
+std::string StoredText(const QString& memo)
+{
+    QString text = memo;
+    return text.replace(QLatin1Char('\n'), QStringLiteral("\r\n")).toStdString();
+}
+
+QComboBox* LanguageCombo(QWidget* parent, const char* name)
+{
+    auto* combo = new QComboBox(parent);
+    combo->setObjectName(QString::fromLatin1(name));
+    for (const char* language : LanguageNames)
+        combo->addItem(QString::fromLatin1(language));
+    return combo;
+}
+
+QString DateTimeText(TDateTime value)
+{
+    const TDateTimeParts p = DecodeDateTime(value);
+    const QDateTime time(QDate(p.Year, p.Month, p.Day), QTime(p.Hour, p.Minute, p.Second));
+    return QLocale().toString(time, QLocale::ShortFormat);
+}
+
+} // namespace
+
+TInfoDlg::TInfoDlg(TApplInfo& appl, bool hintsShown, QWidget* parent) : QDialog(parent), appl_(appl)
+{
+    setObjectName(QStringLiteral("InfoDlg"));
+    setWindowTitle(QStringLiteral("Application information"));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+
+    VX = new TVX(this);
+    VX->setObjectName(QStringLiteral("VX"));
+    const bool commentAllowed = CommentAllowed(appl_);
+    VX->setToolTip(hintsShown ? ShownHint(commentAllowed ? HintWithComment : HintWithoutComment) : QString());
+
+    edApplDesc = new QLineEdit(this);
+    edApplDesc->setObjectName(QStringLiteral("edApplDesc"));
+    edApplDesc->setMaxLength(ApplDescriptionLength);
+    edApplDesc->setProperty("HelpContext", DescriptionHelp);
+    edApplVers = new QLineEdit(this);
+    edApplVers->setObjectName(QStringLiteral("edApplVers"));
+    edApplVers->setMaxLength(ApplVersionLength);
+    edApplVers->setProperty("HelpContext", VersionHelp);
+    meComm = new QPlainTextEdit(this);
+    meComm->setObjectName(QStringLiteral("meComm"));
+    meComm->setProperty("HelpContext", CommentHelp);
+    meComm->setEnabled(commentAllowed);
+    connect(meComm, &QPlainTextEdit::textChanged, this, &TInfoDlg::LimitComment);
+    cbLang1 = LanguageCombo(this, "cbLang1");
+    cbLang2 = LanguageCombo(this, "cbLang2");
+    rbLang1 = new QRadioButton(QStringLiteral("Default"), this);
+    rbLang1->setObjectName(QStringLiteral("rbLang1"));
+    rbLang2 = new QRadioButton(QStringLiteral("Default"), this);
+    rbLang2->setObjectName(QStringLiteral("rbLang2"));
+    stChangeDate = new QLabel(this);
+    stChangeDate->setObjectName(QStringLiteral("stChangeDate"));
+    stKeyId = new QLabel(this);
+    stKeyId->setObjectName(QStringLiteral("stKeyId"));
+    stKeyLabel = new QLabel(this);
+    stKeyLabel->setObjectName(QStringLiteral("stKeyLabel"));
+    for (QLabel* label : {stChangeDate, stKeyId, stKeyLabel}) {
+        label->setFrameShape(QFrame::StyledPanel);
+        label->setMinimumWidth(200);
+    }
+
+    btnOk = new QPushButton(QStringLiteral("&OK"), this);
+    btnOk->setObjectName(QStringLiteral("btnOk"));
+    btnOk->setDefault(true);
+    btnCancel = new QPushButton(QStringLiteral("&Cancel"), this);
+    btnCancel->setObjectName(QStringLiteral("btnCancel"));
+    connect(btnOk, &QPushButton::clicked, this, &TInfoDlg::btnOkClick);
+    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto* grid = new QGridLayout;
+    int row = 0;
+    const auto addRow = [&](const QString& caption, QWidget* field, QWidget* extra = nullptr) {
+        auto* label = new QLabel(caption, this);
+        label->setBuddy(field);
+        grid->addWidget(label, row, 0, Qt::AlignTop);
+        grid->addWidget(field, row, 1);
+        if (extra)
+            grid->addWidget(extra, row, 2);
+        ++row;
+    };
+    addRow(QStringLiteral("Application description"), edApplDesc);
+    addRow(QStringLiteral("Version"), edApplVers);
+    addRow(QStringLiteral("Comment"), meComm);
+    addRow(QStringLiteral("Language 1"), cbLang1, rbLang1);
+    addRow(QStringLiteral("Language 2"), cbLang2, rbLang2);
+    addRow(QStringLiteral("Date of change"), stChangeDate);
+    addRow(QStringLiteral("Changed by"), stKeyId);
+    grid->addWidget(stKeyLabel, row, 1);
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(VX, 0, Qt::AlignTop);
+    top->addLayout(grid, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(btnOk);
+    buttons->addWidget(btnCancel);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top, 1);
+    layout->addLayout(buttons);
+    SetupForm(this);
+}
+
+void TInfoDlg::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (event->spontaneous())
+        return;
+    LoadFields();
+    edApplDesc->setFocus();
+}
+
+void TInfoDlg::LoadFields()
+{
+    const TApplInfoFields fields = LoadApplInfoFields(appl_);
+    edApplDesc->setText(QString::fromStdString(fields.Description));
+    edApplVers->setText(QString::fromStdString(fields.VersionText));
+    meComm->setPlainText(MemoText(fields.Comment));
+    if (!meComm->isEnabled()) {
+        // Read-only look: the comment of a WYK2 application is not used.
+        meComm->setReadOnly(true);
+        meComm->setFocusPolicy(Qt::NoFocus);
+        meComm->setBackgroundRole(QPalette::Button);
+    }
+    cbLang1->setCurrentIndex(fields.Language1 < LanguageNames.size() ? fields.Language1 : 0);
+    cbLang2->setCurrentIndex(fields.Language2 < LanguageNames.size() ? fields.Language2 : 0);
+    (fields.DefaultLanguage == 1 ? rbLang2 : rbLang1)->setChecked(true);
+    stKeyId->setText(QString::fromStdString(appl_.GetLatestChangeKeyId()));
+    const QString keyLabel = QString::fromStdString(appl_.GetLatestChangeKeyLabel());
+    stKeyLabel->setText(keyLabel);
+    stKeyLabel->setToolTip(QFontMetrics(stKeyLabel->font()).horizontalAdvance(keyLabel) >= stKeyLabel->width()
+                               ? keyLabel
+                               : QString());
+    stChangeDate->setText(DateTimeText(appl_.LatestChangeDate));
+}
+
+void TInfoDlg::LimitComment()
+{
+    // A line break counts two characters, as the application keeps it.
+    const auto length = [](const QString& text) { return text.size() + text.count(QLatin1Char('\n')); };
+    const QString text = meComm->toPlainText();
+    if (length(text) <= ApplCommentLength)
+        return;
+    QString cut = text;
+    while (!cut.isEmpty() && length(cut) > ApplCommentLength)
+        cut.chop(1);
+    meComm->setPlainText(cut);
+    meComm->moveCursor(QTextCursor::End);
+}
+
+void TInfoDlg::btnOkClick()
+{
+    TApplInfoFields fields;
+    fields.Description = edApplDesc->text().toStdString();
+    fields.VersionText = edApplVers->text().toStdString();
+    fields.Comment = StoredText(meComm->toPlainText());
+    fields.Language1 = static_cast<uint8_t>(cbLang1->currentIndex());
+    fields.Language2 = static_cast<uint8_t>(cbLang2->currentIndex());
+    fields.DefaultLanguage = rbLang2->isChecked() ? 1 : 0;
+    try {
+        changed_ = StoreApplInfoFields(appl_, fields) || changed_;
+    } catch (const EVersionError& error) {
+        edApplVers->setFocus();
+        ShowMessageBox(QString::fromStdString(error.what()), mkError, mbOK, error.HelpContext(), 0);
+        return;
+    }
+    edApplVers->setText(QString::fromStdString(fields.VersionText));
+    accept();
+}
+
+} // namespace vexa

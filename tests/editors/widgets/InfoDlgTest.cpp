@@ -1,0 +1,97 @@
+// The application information dialog: it shows the application's fields, OK
+// stores a version as two decimals, and "Invalid version." keeps the dialog
+// open with the application untouched, so Cancel leaves it as it was.
+
+#include "../../desktop/MessageBoxDriver.h"
+#include "desktop/VX.h"
+#include "editors/InfoDlg.h"
+#include "model/ApplInfo.h"
+#include "model/ModuleTypes.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QtTest>
+
+using namespace vexa;
+
+class InfoDlgTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void showsTheFields()
+    {
+        TApplInfo appl;
+        appl.AddModule(MakeModuleId(mtHVQ, 0));
+        appl.SetDescription("Crane");
+        appl.SetVersion(TVersion(2, 5));
+        appl.SetComment("Line one\r\nLine two");
+        appl.Language2 = 2;
+        appl.DefaultLanguage = 1;
+        TInfoDlg dialog(appl, true);
+        dialog.show();
+        QCOMPARE(dialog.edApplDesc->text(), QString("Crane"));
+        QCOMPARE(dialog.edApplDesc->maxLength(), 19);
+        QCOMPARE(dialog.edApplVers->text(), QString("2.05"));
+        QCOMPARE(dialog.edApplVers->maxLength(), 5);
+        QCOMPARE(dialog.meComm->toPlainText(), QString("Line one\nLine two"));
+        QVERIFY(dialog.meComm->isEnabled());
+        QCOMPARE(dialog.cbLang1->count(), 10);
+        QCOMPARE(dialog.cbLang2->currentIndex(), 2);
+        QVERIFY(dialog.rbLang2->isChecked());
+        QVERIFY(dialog.VX->toolTip().contains(QString("Maximum 255 characters.")));
+        dialog.meComm->setPlainText(QString(300, QLatin1Char('x')));
+        QCOMPARE(dialog.meComm->toPlainText().size(), 255);
+    }
+
+    void invalidVersionKeepsTheDialogAndStoresNothing()
+    {
+        TApplInfo appl;
+        appl.AddModule(MakeModuleId(mtHVQ, 0));
+        appl.SetDescription("Crane");
+        appl.Saved = true;
+        TInfoDlg dialog(appl, false);
+        dialog.show();
+        dialog.edApplDesc->setText("Loader");
+        dialog.edApplVers->setText("1.234");
+        QString message;
+        testing::CaptureNextMessageBox(&message);
+        dialog.btnOk->click();
+        QCOMPARE(message, QString("Invalid version."));
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(appl.GetDescription(), std::string("Crane"));
+        QVERIFY(appl.Saved);
+        QVERIFY(!dialog.Changed());
+
+        dialog.edApplVers->setText("1.5");
+        dialog.btnOk->click();
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QVERIFY(dialog.Changed());
+        QCOMPARE(dialog.edApplVers->text(), QString("1.50"));
+        QCOMPARE(appl.GetDescription(), std::string("Loader"));
+        QCOMPARE(appl.Version.GetText(), std::string("1.50"));
+        QVERIFY(!appl.Saved);
+    }
+
+    void wyk2CommentIsReadOnly()
+    {
+        TApplInfo appl;
+        appl.AddModule(MakeModuleId(mtWYK2, 0));
+        appl.SetComment("Old note");
+        appl.Saved = true;
+        TInfoDlg dialog(appl, true);
+        dialog.show();
+        QVERIFY(!dialog.meComm->isEnabled());
+        QVERIFY(dialog.meComm->toPlainText().isEmpty());
+        QVERIFY(!dialog.VX->toolTip().contains(QString("Comment")));
+        dialog.btnCancel->click();
+        QCOMPARE(appl.GetComment(), std::string("Old note"));
+        QVERIFY(appl.Saved);
+    }
+};
+
+QTEST_MAIN(InfoDlgTest)
+#include "InfoDlgTest.moc"
