@@ -1,5 +1,6 @@
 #include "tool/PropertiesDlg.h"
 
+#include "desktop/FaceDialogFrame.h"
 #include "desktop/FormHelpers.h"
 #include "desktop/VX.h"
 #include "link/ComInterface.h"
@@ -80,25 +81,13 @@ TPropertiesDlg::TPropertiesDlg(QWidget* parent, TComInterface* link, const TAppl
     CreateDialogPage();
     CreateLanguagePage(appl);
 
-    btnOk = new QPushButton(QStringLiteral("&OK"), this);
-    btnOk->setObjectName(QStringLiteral("btnOk"));
-    btnOk->setDefault(true);
-    btnCancel = new QPushButton(QStringLiteral("&Cancel"), this);
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
+    const TDialogButtons frame =
+        LayOutFaceDialog(this, VX1, PageControl, QStringLiteral("&OK"), QStringLiteral("&Cancel"));
+    btnOk = frame.ok;
+    btnCancel = frame.cancel;
     connect(btnOk, &QPushButton::clicked, this, &TPropertiesDlg::btnOKClick);
-    connect(btnCancel, &QPushButton::clicked, this, &TPropertiesDlg::reject);
     connect(PageControl, &QTabWidget::currentChanged, this, &TPropertiesDlg::PageControlChange);
-
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btnOk);
-    buttons->addWidget(btnCancel);
-    auto* top = new QHBoxLayout;
-    top->addWidget(VX1, 0, Qt::AlignTop);
-    top->addWidget(PageControl, 1);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(top);
-    layout->addLayout(buttons);
+    QBoxLayout* layout = frame.layout;
     // Every page's caption in view; the dialog keeps its size.
     PageControl->setUsesScrollButtons(false);
     layout->setSizeConstraint(QLayout::SetFixedSize);

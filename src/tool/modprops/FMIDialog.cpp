@@ -1,5 +1,6 @@
 #include "tool/modprops/FMIDialog.h"
 
+#include "desktop/FaceDialogFrame.h"
 #include "desktop/FormHelpers.h"
 #include "desktop/VX.h"
 #include "model/Module.h"
@@ -50,24 +51,10 @@ TFMIDialog::TFMIDialog(QWidget* parent)
     }
     VX1->setToolTip(QString(FmiDialogHint).replace('\r', '\n'));
 
-    btnOk = new QPushButton(QStringLiteral("OK"), this);
-    btnOk->setObjectName(QStringLiteral("btnOk"));
-    btnOk->setDefault(true);
-    btnCancel = new QPushButton(QStringLiteral("Cancel"), this);
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
+    const TDialogButtons frame = LayOutFaceDialog(this, VX1, sgTexts);
+    btnOk = frame.ok;
+    btnCancel = frame.cancel;
     connect(btnOk, &QPushButton::clicked, this, &TFMIDialog::btnOkClick);
-    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
-
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btnOk);
-    buttons->addWidget(btnCancel);
-    auto* top = new QHBoxLayout;
-    top->addWidget(VX1, 0, Qt::AlignTop);
-    top->addWidget(sgTexts, 1);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(top, 1);
-    layout->addLayout(buttons);
     SetupForm(this);
 }
 

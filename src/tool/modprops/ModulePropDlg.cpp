@@ -1,5 +1,6 @@
 #include "tool/modprops/ModulePropDlg.h"
 
+#include "desktop/FaceDialogFrame.h"
 #include "desktop/FormHelpers.h"
 #include "desktop/VX.h"
 #include "model/ApplInfo.h"
@@ -80,24 +81,10 @@ TModulePropDlg::TModulePropDlg(QWidget* parent)
     VX1 = new TVX(this);
     CreatePages();
 
-    btnOk = new QPushButton(QStringLiteral("OK"), this);
-    btnOk->setObjectName(QStringLiteral("btnOk"));
-    btnOk->setDefault(true);
-    btnCancel = new QPushButton(QStringLiteral("Cancel"), this);
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
+    const TDialogButtons frame = LayOutFaceDialog(this, VX1, PageControl);
+    btnOk = frame.ok;
+    btnCancel = frame.cancel;
     connect(btnOk, &QPushButton::clicked, this, &TModulePropDlg::btnOkClick);
-    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
-
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btnOk);
-    buttons->addWidget(btnCancel);
-    auto* top = new QHBoxLayout;
-    top->addWidget(VX1, 0, Qt::AlignTop);
-    top->addWidget(PageControl, 1);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(top, 1);
-    layout->addLayout(buttons);
 
     SetEditEditable(edSenderAddress, true);
     SetEditEditable(edBAM, true);
