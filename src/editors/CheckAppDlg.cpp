@@ -28,19 +28,6 @@ namespace vexa {
 
 namespace {
 
-constexpr int ErrorsHelp = 744;
-constexpr int WarningsHelp = 740;
-constexpr int StatisticsHelp = 741;
-
-QLabel* MakeMark(QWidget* parent, const char* name, const QPixmap& picture)
-{
-    auto* label = new QLabel(parent);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setPixmap(picture);
-    label->setFixedSize(picture.size());
-    label->hide();
-    return label;
-}
 
 QHBoxLayout* ListHead(QLabel* caption, std::initializer_list<QLabel*> marks)
 {
@@ -65,25 +52,21 @@ TCheckAppDlg::TCheckAppDlg(TApplInfo& appl, TChannelEditorHost& host, bool hints
     VX = new TVX(this);
     VX->setObjectName(QStringLiteral("VX"));
 
-    tvErrors = MakeCheckTree(this, "tvErrors", ErrorsHelp);
-    tvWarnings = MakeCheckTree(this, "tvWarnings", WarningsHelp);
-    tvStat = MakeCheckTree(this, "tvStat", StatisticsHelp);
+    const TCheckTreeSet checkLists = MakeCheckTreeSet(this);
+    tvErrors = checkLists.errors;
+    tvWarnings = checkLists.warnings;
+    tvStat = checkLists.stat;
     for (QTreeWidget* tree : {tvErrors, tvWarnings, tvStat})
         connect(tree, &QTreeWidget::currentItemChanged, this, &TCheckAppDlg::tvChange);
-
-    auto* errorsLabel = new QLabel(QStringLiteral("&Errors"), this);
-    errorsLabel->setBuddy(tvErrors);
-    auto* warningsLabel = new QLabel(QStringLiteral("&Warnings"), this);
-    warningsLabel->setBuddy(tvWarnings);
-    auto* statLabel = new QLabel(QStringLiteral("S&tatistics"), this);
-    statLabel->setBuddy(tvStat);
-
-    bgError = MakeMark(this, "bgError", ErrorBackground());
-    imError = MakeMark(this, "imError", ErrorMark());
-    imNoError = MakeMark(this, "imNoError", CalmMark());
-    imWarning = MakeMark(this, "imWarning", WarningMark());
-    imNoWarning = MakeMark(this, "imNoWarning", CalmMark());
-    imInfo = MakeMark(this, "imInfo", style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(24, 24));
+    QLabel* errorsLabel = checkLists.errorsLabel;
+    QLabel* warningsLabel = checkLists.warningsLabel;
+    QLabel* statLabel = checkLists.statLabel;
+    bgError = checkLists.bgError;
+    imError = checkLists.imError;
+    imNoError = checkLists.imNoError;
+    imWarning = checkLists.imWarning;
+    imNoWarning = checkLists.imNoWarning;
+    imInfo = MakeCheckMark(this, "imInfo", style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(24, 24));
     imInfo->show();
 
     btnClose = new QPushButton(QStringLiteral("&Close"), this);

@@ -3,6 +3,8 @@
 #include "editors/CheckMarks.h"
 #include "model/Channel.h"
 
+#include <QLabel>
+#include <QPixmap>
 #include <QString>
 #include <QTreeWidget>
 
@@ -37,6 +39,36 @@ QTreeWidget* MakeCheckTree(QWidget* parent, const char* name, int helpContext)
     tree->setProperty("HelpContext", helpContext);
     tree->setMinimumSize(220, 140);
     return tree;
+}
+
+QLabel* MakeCheckMark(QWidget* parent, const char* name, const QPixmap& picture)
+{
+    auto* label = new QLabel(parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setPixmap(picture);
+    label->setFixedSize(picture.size());
+    label->hide();
+    return label;
+}
+
+TCheckTreeSet MakeCheckTreeSet(QWidget* parent)
+{
+    TCheckTreeSet set;
+    set.errors = MakeCheckTree(parent, "tvErrors", CheckErrorsHelp);
+    set.warnings = MakeCheckTree(parent, "tvWarnings", CheckWarningsHelp);
+    set.stat = MakeCheckTree(parent, "tvStat", CheckStatisticsHelp);
+    set.errorsLabel = new QLabel(QStringLiteral("&Errors"), parent);
+    set.errorsLabel->setBuddy(set.errors);
+    set.warningsLabel = new QLabel(QStringLiteral("&Warnings"), parent);
+    set.warningsLabel->setBuddy(set.warnings);
+    set.statLabel = new QLabel(QStringLiteral("S&tatistics"), parent);
+    set.statLabel->setBuddy(set.stat);
+    set.bgError = MakeCheckMark(parent, "bgError", ErrorBackground());
+    set.imError = MakeCheckMark(parent, "imError", ErrorMark());
+    set.imNoError = MakeCheckMark(parent, "imNoError", CalmMark());
+    set.imWarning = MakeCheckMark(parent, "imWarning", WarningMark());
+    set.imNoWarning = MakeCheckMark(parent, "imNoWarning", CalmMark());
+    return set;
 }
 
 void FillCheckTree(QTreeWidget* tree, const std::vector<TCheckNode>& nodes)

@@ -27,9 +27,6 @@ namespace vexa {
 
 namespace {
 
-constexpr int ErrorsHelp = 744;
-constexpr int WarningsHelp = 740;
-constexpr int StatisticsHelp = 741;
 constexpr int SendHelp = 743;
 
 QGroupBox* MakeRadioGroup(QWidget* parent, const char* name, const QString& caption, const QStringList& items,
@@ -46,16 +43,6 @@ QGroupBox* MakeRadioGroup(QWidget* parent, const char* name, const QString& capt
         layout->addWidget(radio);
     }
     return box;
-}
-
-QLabel* MakeMark(QWidget* parent, const char* name, const QPixmap& picture)
-{
-    auto* label = new QLabel(parent);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setPixmap(picture);
-    label->setFixedSize(picture.size());
-    label->hide();
-    return label;
 }
 
 } // namespace
@@ -75,24 +62,20 @@ TSendAppDlg::TSendAppDlg(TApplInfo& appl, QObject* messageTarget, bool hintsShow
     lblInfo->setWordWrap(true);
     lblInfo->setMinimumWidth(380);
 
-    tvErrors = MakeCheckTree(this, "tvErrors", ErrorsHelp);
-    tvWarnings = MakeCheckTree(this, "tvWarnings", WarningsHelp);
-    tvStat = MakeCheckTree(this, "tvStat", StatisticsHelp);
+    const TCheckTreeSet checkLists = MakeCheckTreeSet(this);
+    tvErrors = checkLists.errors;
+    tvWarnings = checkLists.warnings;
+    tvStat = checkLists.stat;
     for (QTreeWidget* tree : {tvErrors, tvWarnings, tvStat})
         connect(tree, &QTreeWidget::currentItemChanged, this, &TSendAppDlg::tvChange);
-
-    auto* errorsLabel = new QLabel(QStringLiteral("&Errors"), this);
-    errorsLabel->setBuddy(tvErrors);
-    auto* warningsLabel = new QLabel(QStringLiteral("&Warnings"), this);
-    warningsLabel->setBuddy(tvWarnings);
-    auto* statLabel = new QLabel(QStringLiteral("S&tatistics"), this);
-    statLabel->setBuddy(tvStat);
-
-    bgError = MakeMark(this, "bgError", ErrorBackground());
-    imError = MakeMark(this, "imError", ErrorMark());
-    imNoError = MakeMark(this, "imNoError", CalmMark());
-    imWarning = MakeMark(this, "imWarning", WarningMark());
-    imNoWarning = MakeMark(this, "imNoWarning", CalmMark());
+    QLabel* errorsLabel = checkLists.errorsLabel;
+    QLabel* warningsLabel = checkLists.warningsLabel;
+    QLabel* statLabel = checkLists.statLabel;
+    bgError = checkLists.bgError;
+    imError = checkLists.imError;
+    imNoError = checkLists.imNoError;
+    imWarning = checkLists.imWarning;
+    imNoWarning = checkLists.imNoWarning;
 
     rgFactoryDefault = MakeRadioGroup(
         this, "rgFactoryDefault", QStringLiteral("Factory default values"),
