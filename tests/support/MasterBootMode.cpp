@@ -102,6 +102,8 @@ void TMasterBootMode::TakeRecords()
                 master_.SetBaudRate(normalRate_);
                 master_.Identity.SoftwareMajor = NewMajor;
                 master_.Identity.SoftwareMinor = NewMinor;
+                if (OnCompleted)
+                    OnCompleted();
             });
             return;
         }

@@ -10,6 +10,7 @@
 #include "MasterEmulator.h"
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace vexa::test {
@@ -31,6 +32,9 @@ public:
     int64_t TurnaroundUs = 1000;
     // How long the boot code takes to start before it reports ready.
     int64_t StartUs = 50'000;
+
+    // Called when the new system software runs (the application is gone).
+    std::function<void()> OnCompleted;
 
     void Enter();
     bool Active() const { return state_ != TState::Off; }
