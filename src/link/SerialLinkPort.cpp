@@ -212,7 +212,12 @@ bool TSerialLinkPort::WaitForInput(uint32_t milliseconds, const std::function<bo
 bool TSerialLinkPort::SetRts(bool on)
 {
     // A pseudo-terminal has no modem lines: the caller goes on without.
-    return port_.isOpen() && port_.setRequestToSend(on);
+    if (!port_.isOpen())
+        return false;
+    if (port_.setRequestToSend(on))
+        return true;
+    port_.clearError();
+    return false;
 }
 
 void TSerialLinkPort::WaitFor(uint32_t milliseconds)

@@ -44,6 +44,7 @@ class TErrorLog;
 class TGraphInfo;
 class TMainWindowEditorHost;
 class TModulePanel;
+class TomKT;
 class TPrintCommand;
 class TStatusPanels;
 class TSystemOverview;
@@ -239,6 +240,13 @@ public:
     void UpdateSendButtons();
     QMenu* SystemMenu() const { return systemMenu_; }
 
+    // The System menu's "&Update omKT..." and the update of the master's
+    // system software from an update file (MainWindowUpdate.cpp); true when
+    // the update ended OK, as UpdateSucceeded() tells afterwards.
+    void miUpdateomKTClick();
+    bool UpdateSystemSoftware(const QString& fileName);
+    bool UpdateSucceeded() const { return updateSucceeded_; }
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void customEvent(QEvent* event) override;
@@ -286,6 +294,9 @@ private:
     void SaveSettingsAndRelease();
     void NoteFrameOffset();
     void CreateSendCommands();
+    void CreateUpdateCommand();
+    void WMUpdateSystemSoftware(TomKT& file, TCommProgress& progress);
+    void OfferKeptApplication(const TomKT& file);
     void WMSendApplication(TSendMessageParams params, TCommProgress& progress);
     void WMGetApplication(TCommProgress& progress);
     TSendGetHooks TransferHooks();
@@ -341,6 +352,10 @@ private:
     QAction* sbSend_ = nullptr;
     QAction* sbGet_ = nullptr;
     bool getSucceeded_ = false;
+    QAction* miUpdateomKT_ = nullptr;
+    bool updateSucceeded_ = false;
+    // The running update failed while its progress dialog was shown.
+    bool updateFailed_ = false;
     QToolBar* toolBar_ = nullptr;
     QTabWidget* pageControl_ = nullptr;
     QWidget* tsOverview_ = nullptr;
