@@ -71,6 +71,22 @@ protected:
         return "";
     }
 
+    // The time from handing over the extended-address record to handing over
+    // the data-sum record, less the extended record's own time on the line.
+    int64_t GapAfterExtendedRecordUs()
+    {
+        std::vector<uint8_t> line = {':'};
+        const std::vector<uint8_t> extended = ExtendedAddressRecordFor(type_);
+        line.insert(line.end(), extended.begin(), extended.end());
+        const auto& writes = port->Writes();
+        for (size_t i = 0; i + 1 < writes.size(); ++i)
+            if (writes[i].Bytes == line)
+                return writes[i + 1].TimeUs - writes[i].TimeUs
+                       - int64_t(line.size()) * (10'000'000 / writes[i].BaudRate);
+        ADD_FAILURE() << "no extended-address record";
+        return -1;
+    }
+
     void ExpectLinkRestored()
     {
         EXPECT_FALSE(port->Rts());
@@ -110,6 +126,8 @@ TEST_F(BootDownloadTest, FullHvqDownload)
     EXPECT_EQ(boot->BootCode(), bootCode);
     EXPECT_EQ(rtsRaised, 1);
     ExpectLinkRestored();
+    // The added records go out back to back.
+    EXPECT_EQ(GapAfterExtendedRecordUs(), 0);
     EXPECT_EQ(progress.Max(), 104);
     EXPECT_LE(progress.Position(), 104);
     EXPECT_GE(progress.Position(), 100);
@@ -140,6 +158,8 @@ TEST_F(BootDownloadTest, Wyk2AcknowledgesTheAddedRecordsOneByOne)
     EXPECT_EQ(boot->Records(), ExpectedImage(file, mtWYK2));
     EXPECT_TRUE(boot->BootCode().empty());
     EXPECT_EQ(boot->Records()[boot->Records().size() - 2].size(), 21u);
+    // The data-sum record waits for the extended record's acknowledgement.
+    EXPECT_GE(GapAfterExtendedRecordUs(), boot->TurnaroundUs);
     ExpectLinkRestored();
 }
 

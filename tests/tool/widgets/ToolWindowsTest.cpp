@@ -197,7 +197,7 @@ private slots:
         QCOMPARE(commands, (QStringList{"miAbout", "miAppCodes", "miChanDlg", "miContents", "miExit", "miGet",
                                         "miHistory1", "miHistory2", "miHistory3", "miHistory4", "miHistoryLine",
                                         "miModProp", "miNew", "miOpen", "miPrefs", "miPrint", "miSave",
-                                        "miSaveAs", "miSend", "pmiProperties", "pmiRemoveMod", "sbChannel",
+                                        "miSaveAs", "miSend", "miUpdateomKT", "pmiProperties", "pmiRemoveMod", "sbChannel",
                                         "sbGet", "sbHelp", "sbOpen", "sbPrint", "sbSave", "sbSend"}));
 
         // A hint goes to the message panel.
