@@ -20,12 +20,18 @@
 #include "model/Module.h"
 #include "model/ModuleTypes.h"
 #include "model/TempPaths.h"
+#include "model/Version.h"
 #include "model/UpdateRecords.h"
 #include "tool/CommandLine.h"
 #include "tool/LastChanceHandler.h"
+#include "tool/MainWindow.h"
 #include "tool/ProgramBody.h"
+#include "tool/update/idoFileInfoDlg.h"
 
+#include <QApplication>
 #include <QElapsedTimer>
+#include <QPushButton>
+#include <QTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -158,7 +164,10 @@ private slots:
             emulator.Locked([&](TMasterEmulator&) { QVERIFY(!boot.Completed()); });
             return;
         }
-        QCOMPARE(status, 0);
+        std::string all;
+        for (const auto& text : texts)
+            all += text + " | ";
+        QVERIFY2(status == 0, all.c_str());
         QCOMPARE(texts.size(), size_t(1));
         emulator.Locked([&](TMasterEmulator&) {
             QVERIFY(boot.Completed());
@@ -183,6 +192,78 @@ private slots:
               "line the records take %.2f s and the acknowledgements %.2f s; the loader at least %.2f s",
               ImageBytes, boot.Records().size(), seconds, recordSeconds, ackSeconds, loaderSeconds);
         QVERIFY(seconds >= loaderSeconds + ackSeconds);
+    }
+
+    // From the window, the update that fails in the download offers the
+    // master's application kept before it; Yes opens it.
+    void failedUpdateOffersTheKeptApplication()
+    {
+        TWholeMaster whole;
+        whole.Report.Software = TVersion(3, 66);
+        TPtyMasterEmulator emulator(true);
+        TeachWholeApplication(emulator.Emulator(), whole);
+        TMasterBootMode boot(emulator, emulator.Emulator(), mtHVQ);
+        boot.Fault = TBootFault::WrongIdent;
+        emulator.Start();
+        SettingsStore().setValue("Communication/ComPort", QString::fromStdString(emulator.SlavePath()));
+        SettingsStore().setValue("Communication/BaudRate", Baud);
+
+        QTemporaryDir dir;
+        TApplInfo original;
+        original.AddModule(MakeModuleId(mtHVQ, 0))->Name1 = "Crane";
+        auto channel = std::make_unique<TChannel>(ctVIN);
+        channel->SetId(MakeChannelId(ctVIN, mtHVQ, 0, 1));
+        channel->Name1 = "Boom angle";
+        original.AddChannel(std::move(channel));
+        original.Description = "Crane north";
+        const QString appFile = dir.filePath(QStringLiteral("app.idt"));
+        original.SaveToFile(appFile.toStdString());
+        QCOMPARE(RunCommandLine(appFile), 0);
+
+        std::ofstream(dir.filePath(QString::fromLatin1(BootstrapCodeFileName)).toStdString()) << std::string(64, '5');
+        std::ofstream(dir.filePath(QString::fromLatin1(LoaderCodeFileName)).toStdString()) << std::string(804, '6');
+        SettingsStore().setValue("Paths/BootCodeFolder", dir.path());
+        updatetest::UpdateFile update;
+        update.Major = 9;
+        update.Image(256);
+        const QString idoFile = dir.filePath(QStringLiteral("hvq.ido"));
+        const std::vector<uint8_t> bytes = update.Bytes();
+        std::ofstream(idoFile.toStdString(), std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+
+        TStartOptions options;
+        TProgramBody program(options);
+        program.Start();
+        TMainWindow* window = program.MainWindow();
+        interaction_->shown.clear();
+        interaction_->OnShown = [&](const std::string& text) {
+            if (text == RestartPromptText(mtHVQ))
+                emulator.Locked([&](TMasterEmulator&) { boot.Enter(); });
+        };
+        interaction_->answers = {mrOk, mrYes};
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, [] {
+            if (auto* dialog = qobject_cast<TidoFileInfoDlg*>(QApplication::activeModalWidget()))
+                dialog->btnYes->click();
+        });
+        poll.start(20);
+        QVERIFY(!window->UpdateSystemSoftware(idoFile));
+        poll.stop();
+        interaction_->OnShown = nullptr;
+
+        std::vector<std::string> texts;
+        for (const auto& box : interaction_->shown)
+            texts.push_back(box.text);
+        const std::string offer = "The application that was loaded in the master is saved in file \""
+                                  + UpdateBackupFileName() + "\". Do you want to open that file now?";
+        std::string all;
+        for (const auto& text : texts)
+            all += text + " | ";
+        QVERIFY2(texts == (std::vector<std::string>{RestartPromptText(mtHVQ), "Wrong identification byte.", offer}),
+                 all.c_str());
+        QCOMPARE(window->ApplInfo().Description, std::string("Crane north"));
+        QCOMPARE(window->ApplInfo().GetChannelCount(), size_t(1));
+        program.Finish();
     }
 
 private:
