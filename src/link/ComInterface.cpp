@@ -384,7 +384,7 @@ void TComInterface::ResyncBaud()
 
 void TComInterface::DataAvailable()
 {
-    if (stopping_)
+    if (stopping_ || raw_)
         return;
     for (;;) {
         size_t waiting = port_->BytesAvailable();

@@ -88,6 +88,9 @@ public:
     void DisconnectEvents();
     void ReconnectEvents();
     TLinkPort& Port() { return *port_; }
+    // While raw, the frame assembler leaves incoming bytes to whoever reads the
+    // port directly (the boot-mode download).
+    void SetRawMode(bool raw) { raw_ = raw; }
 
     // Counters and state
     void ResetCounters();
@@ -191,6 +194,7 @@ private:
     bool waiting_ = false;
     // StopTransfer is waiting for the line to go quiet.
     bool stopping_ = false;
+    bool raw_ = false;
 };
 
 } // namespace vexa

@@ -117,6 +117,28 @@ void TFakeLinkPort::WaitFor(uint32_t milliseconds)
     clock_.RunFor(int64_t(milliseconds) * 1000);
 }
 
+bool TFakeLinkPort::WaitForInput(uint32_t milliseconds, const std::function<bool()>& stop)
+{
+    const int64_t deadline = clock_.NowUs() + int64_t(milliseconds) * 1000;
+    bool passed = false;
+    const TVirtualClock::TEventId wake = clock_.ScheduleAt(deadline, [&passed] { passed = true; });
+    while (input_.empty() && !passed && !stop())
+        clock_.RunNext();
+    if (!passed)
+        clock_.Cancel(wake);
+    return !input_.empty();
+}
+
+bool TFakeLinkPort::SetRts(bool on)
+{
+    if (rts_ != on) {
+        rts_ = on;
+        if (OnRtsChanged)
+            OnRtsChanged(on);
+    }
+    return true;
+}
+
 void TFakeLinkPort::SendToTool(const std::vector<uint8_t>& bytes, int32_t peerRate)
 {
     // The bytes arrive as a serial driver hands them on: a small block at a time,

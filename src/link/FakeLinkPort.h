@@ -53,6 +53,8 @@ public:
     void DisarmTimer() override;
     void WaitUntil(const std::function<bool()>& done) override;
     void WaitFor(uint32_t milliseconds) override;
+    bool WaitForInput(uint32_t milliseconds, const std::function<bool()>& stop) override;
+    bool SetRts(bool on) override;
 
     // Test controls
     TVirtualClock& Clock() { return clock_; }
@@ -74,6 +76,9 @@ public:
     const std::vector<TWrite>& Writes() const { return writes_; }
     const std::vector<TBaudChange>& BaudChanges() const { return baudChanges_; }
     bool TimerArmed() const { return timer_ != 0; }
+    bool Rts() const { return rts_; }
+    // Called with every change of the RTS line (the peer may watch it).
+    std::function<void(bool on)> OnRtsChanged;
 
 private:
     int64_t ByteTimeUs(int32_t rate) const;
@@ -84,6 +89,7 @@ private:
     bool open_ = false;
     bool failWrites_ = false;
     bool dsr_ = true;
+    bool rts_ = false;
     TPortOpenResult openResult_ = TPortOpenResult::Opened;
     int32_t baud_ = 9600;
     std::deque<uint8_t> input_;

@@ -63,6 +63,13 @@ public:
     virtual void WaitUntil(const std::function<bool()>& done) = 0;
     // Handles events for the given time.
     virtual void WaitFor(uint32_t milliseconds) = 0;
+    // Handles events until a byte has come in, stop() is true or the time has
+    // passed; true when a byte is there to read.
+    virtual bool WaitForInput(uint32_t milliseconds, const std::function<bool()>& stop) = 0;
+
+    // Raises or lowers the RTS line; false where the device has no such line
+    // (a pseudo-terminal), which callers tolerate.
+    virtual bool SetRts(bool on) = 0;
 
 signals:
     void DataAvailable();

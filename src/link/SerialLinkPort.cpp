@@ -2,7 +2,9 @@
 
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEventLoop>
+#include <QTimer>
 #include <QFileInfo>
 
 #include <chrono>
@@ -184,6 +186,39 @@ void TSerialLinkPort::WaitUntil(const std::function<bool()>& done)
 {
     while (!done())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+bool TSerialLinkPort::WaitForInput(uint32_t milliseconds, const std::function<bool()>& stop)
+{
+    // Woken by incoming bytes, by the deadline, and now and then to look at stop().
+    constexpr int StopCheckMs = 20;
+    QElapsedTimer elapsed;
+    elapsed.start();
+    while (BytesAvailable() == 0 && !stop()) {
+        const qint64 left = qint64(milliseconds) - elapsed.elapsed();
+        if (left <= 0)
+            break;
+        QEventLoop loop;
+        QTimer timer;
+        timer.setSingleShot(true);
+        timer.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
+        QObject::connect(this, &TLinkPort::DataAvailable, &loop, &QEventLoop::quit);
+        timer.start(static_cast<int>(std::min<qint64>(left, StopCheckMs)));
+        loop.exec();
+    }
+    return BytesAvailable() > 0;
+}
+
+bool TSerialLinkPort::SetRts(bool on)
+{
+    // A pseudo-terminal has no modem lines: the caller goes on without.
+    if (!port_.isOpen())
+        return false;
+    if (port_.setRequestToSend(on))
+        return true;
+    port_.clearError();
+    return false;
 }
 
 void TSerialLinkPort::WaitFor(uint32_t milliseconds)

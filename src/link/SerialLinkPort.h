@@ -39,6 +39,8 @@ public:
     void DisarmTimer() override;
     void WaitUntil(const std::function<bool()>& done) override;
     void WaitFor(uint32_t milliseconds) override;
+    bool WaitForInput(uint32_t milliseconds, const std::function<bool()>& stop) override;
+    bool SetRts(bool on) override;
 
     // True while the device's error counters are being polled.
     bool PollsLineErrors() const { return poll_.isActive() && countsErrors_; }

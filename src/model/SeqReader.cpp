@@ -103,6 +103,22 @@ void TSeqReader::Seek(uint64_t position)
     position_ = position;
 }
 
+bool TSeqReader::AtEnd()
+{
+    if (fd_ < 0)
+        return position_ >= memory_.size();
+    if (bufferPos_ < buffer_.size())
+        return false;
+    buffer_.resize(BufferSize);
+    ssize_t n;
+    do {
+        n = ::read(fd_, buffer_.data(), BufferSize);
+    } while (n < 0 && errno == EINTR);
+    buffer_.resize(n > 0 ? static_cast<size_t>(n) : 0);
+    bufferPos_ = 0;
+    return n <= 0;
+}
+
 void FileReadByte(TSeqReader& r, uint8_t& value) { r.Read(&value, 1); }
 void FileReadShortInt(TSeqReader& r, int8_t& value) { r.Read(&value, 1); }
 

@@ -27,6 +27,8 @@ public:
     void Skip(size_t count);
     uint64_t Position() const { return position_; }
     void Seek(uint64_t position);
+    // True when no byte is left to read.
+    bool AtEnd();
 
 private:
     size_t Fill(uint8_t* target, size_t count);

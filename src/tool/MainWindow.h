@@ -55,6 +55,7 @@ class TGraphPage;
 class THCNTValueDlg;
 class TMainWindowNavigatorHost;
 class TModulePanel;
+class TomKT;
 class TPrintCommand;
 class TStatusPanels;
 class TSystemOverview;
@@ -325,6 +326,13 @@ public:
     // user send a new one; true when the master took it.
     bool ChangeHourCounterValue(int32_t channelId);
 
+    // The System menu's "&Update omKT..." and the update of the master's
+    // system software from an update file (MainWindowUpdate.cpp); true when
+    // the update ended OK, as UpdateSucceeded() tells afterwards.
+    void miUpdateomKTClick();
+    bool UpdateSystemSoftware(const QString& fileName);
+    bool UpdateSucceeded() const { return updateSucceeded_; }
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void customEvent(QEvent* event) override;
@@ -403,6 +411,9 @@ private:
     void CreateErrorLogCommands();
     void CreateLogDialog(bool hintsShown);
     void ClearLogCommand(int which);
+    void CreateUpdateCommand();
+    void WMUpdateSystemSoftware(TomKT& file, TCommProgress& progress);
+    void OfferKeptApplication(const TomKT& file);
     void WMSendApplication(TSendMessageParams params, TCommProgress& progress);
     void WMGetApplication(TCommProgress& progress);
     // The System menu's "Set clock" and "Restart master" (MainWindowClock.cpp).
@@ -497,6 +508,10 @@ private:
     QAction* miClearErrorLog_ = nullptr;
     QAction* miClearEventLog_ = nullptr;
     TLogDialog* logDlg_ = nullptr;
+    QAction* miUpdateomKT_ = nullptr;
+    bool updateSucceeded_ = false;
+    // The running update failed while its progress dialog was shown.
+    bool updateFailed_ = false;
     QToolBar* toolBar_ = nullptr;
     QTabWidget* pageControl_ = nullptr;
     QWidget* tsOverview_ = nullptr;

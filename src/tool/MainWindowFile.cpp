@@ -162,6 +162,9 @@ void TMainWindow::CreateDocuments()
     hooks.linkIsModem = [this] { return link_ && link_->IsModem(); };
     hooks.exportText = [this](const std::string& fileName) { ExportText(*applInfo_, fileName); };
     hooks.send = [this] { miSendClick(); };
+    hooks.updateSystemSoftware = [this](const std::string& fileName) {
+        UpdateSystemSoftware(QString::fromStdString(fileName));
+    };
     hooks.chooseFileToOpen = [this](const std::string& folder) { return ChooseFileToOpen(this, folder); };
     hooks.chooseFileToSave = [this](TSaveDialogState& state) {
         return ChooseFileToSave(this, state, bool(documents_->Hooks.exportText));

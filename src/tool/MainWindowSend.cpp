@@ -71,6 +71,7 @@ void TMainWindow::CreateSendCommands()
     connect(sbGet_, &QAction::triggered, this, &TMainWindow::miGetClick);
     AddToolButton(sbSend_);
     AddToolButton(sbGet_);
+    CreateUpdateCommand();
 }
 
 void TMainWindow::UpdateSendButtons()

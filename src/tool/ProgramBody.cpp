@@ -244,7 +244,7 @@ void TProgramBody::RunCommandLine()
         exitCode_ = 1;
         mainWindow_->OpenFile(fileName);
         // An update file was transferred by opening it; any other file is sent.
-        if (IsUpdateFileName(request.fileName) || mainWindow_->miSendClick())
+        if (IsUpdateFileName(request.fileName) ? mainWindow_->UpdateSucceeded() : mainWindow_->miSendClick())
             exitCode_ = 0;
         QCoreApplication::processEvents();
         return;

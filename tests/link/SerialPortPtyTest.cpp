@@ -98,6 +98,39 @@ TEST_F(SerialPortPtyTest, IdentifiesAndMeasuresOverARealPort)
     EXPECT_NE(link->SendAndWait(TIDPMsg(cmdIdentify), ReplyTimeout, false), nullptr);
 }
 
+TEST_F(SerialPortPtyTest, RtsRefusedAndTimedByteWaitOnAPseudoTerminal)
+{
+    link = TComInterface::CreateOnSerialPort(*settings, false);
+    ASSERT_TRUE(link->IsOpen());
+    TLinkPort& port = link->Port();
+    // No modem lines: refused, and the port goes on working.
+    EXPECT_FALSE(port.SetRts(true));
+    EXPECT_FALSE(port.SetRts(false));
+    EXPECT_TRUE(port.IsOpen());
+    EXPECT_TRUE(ui.boxes.empty());
+
+    // With the frame assembler standing aside, the master's answer to a frame
+    // stays for a raw read.
+    link->SetRawMode(true);
+    const std::vector<uint8_t> frame = {uint8_t(cmdIdentify), 0, 0, 0, 0};
+    QString error;
+    ASSERT_TRUE(port.WriteSlowly(frame, 0, error)) << error.toStdString();
+    ASSERT_TRUE(port.WaitForInput(1000, [] { return false; }));
+    uint8_t first = 0;
+    EXPECT_EQ(port.Read(&first, 1), 1u);
+    port.WaitFor(100);
+    port.FlushInput();
+    // Nothing more comes: the wait ends at its time, or at once when stopped.
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(port.WaitForInput(150, [] { return false; }));
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(150));
+    start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(port.WaitForInput(5000, [] { return true; }));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1000));
+    link->SetRawMode(false);
+    EXPECT_NE(link->SendAndWait(TIDPMsg(cmdIdentify), ReplyTimeout, false), nullptr);
+}
+
 TEST_F(SerialPortPtyTest, MissingDeviceIsReported)
 {
     settings->setValue("Communication/ComPort", QString::fromStdString(dir.File("no-such-tty")));

@@ -59,6 +59,10 @@ int TMasterEmulator::RequestCount(uint16_t command) const
 
 void TMasterEmulator::Receive(std::span<const uint8_t> bytes)
 {
+    if (RawReceiver && RawReceiver(bytes)) {
+        pending_.clear();
+        return;
+    }
     int64_t now = host_.NowUs();
     if (!pending_.empty() && now - lastByteUs_ > InterByteResetUs)
         pending_.clear();

@@ -83,6 +83,9 @@ public:
     // reply answers the request.
     using TRequestHandler = std::function<std::optional<TIDPMsg>(const TIDPMsg& request)>;
     void AddHandler(TRequestHandler handler) { handlers_.push_back(std::move(handler)); }
+    // Takes the incoming bytes before the frame assembler while it returns true
+    // (the boot mode of a system-software update).
+    std::function<bool(std::span<const uint8_t> bytes)> RawReceiver;
     // Faults for the next outgoing frames, one frame each, in order.
     void InjectFault(const TFault& fault, int frames = 1);
     // The next requests of that command are not seen at all.

@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,6 +36,8 @@ public:
                        int defaultButton) override
     {
         shown.push_back({text, kind, buttons, helpContext, defaultButton});
+        if (OnShown)
+            OnShown(text);
         // A box with one button has one answer; the script is for questions.
         if (answers.empty() || buttons == mbOK)
             return DefaultButtonResult(buttons, defaultButton);
@@ -46,6 +49,8 @@ public:
 
     std::vector<ShownMessage> shown;
     std::deque<int> answers;
+    // Called with each box's text while it is shown (the test acts as the user would).
+    std::function<void(const std::string&)> OnShown;
 };
 
 // The folders every test program of the tool runs in: set in main() before the

@@ -201,11 +201,11 @@ private slots:
                                         "miHistory3", "miHistory4", "miHistoryLine", "miInfo", "miMeasure",
                                         "miModProp", "miMultimeter", "miNavigator", "miNew", "miOpen", "miPrefs",
                                         "miPrint", "miRemPrintTags", "miReset", "miRestart", "miSave",
-                                        "miSaveAs", "miSend", "miSetClock", "miZoomOut", "pmiCreatePrintTags",
-                                        "pmiGlitchDetect", "pmiLockLeft", "pmiLockRight", "pmiProperties",
-                                        "pmiRemPrintTags", "pmiRemoveMod", "pmiViewCursorRange", "sbChannel",
-                                        "sbGet", "sbHelp", "sbInfo", "sbMeas", "sbNavigator", "sbOpen",
-                                        "sbPrint", "sbSave", "sbSend", "sbStart", "sbStop"}));
+                                        "miSaveAs", "miSend", "miSetClock", "miUpdateomKT", "miZoomOut",
+                                        "pmiCreatePrintTags", "pmiGlitchDetect", "pmiLockLeft", "pmiLockRight",
+                                        "pmiProperties", "pmiRemPrintTags", "pmiRemoveMod", "pmiViewCursorRange",
+                                        "sbChannel", "sbGet", "sbHelp", "sbInfo", "sbMeas", "sbNavigator",
+                                        "sbOpen", "sbPrint", "sbSave", "sbSend", "sbStart", "sbStop"}));
 
         // A hint goes to the message panel.
         QStatusTipEvent tip(QStringLiteral("Exit VEXAdevelop"));

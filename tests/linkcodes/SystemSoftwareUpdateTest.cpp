@@ -1,0 +1,207 @@
+// The whole system-software update against the master-module emulator on the
+// fake port: the master's application read and kept before the download, the
+// boot-mode download, and the application sent back and verified after it; the
+// version questions, the refusals and the failures on the way.
+
+#include "link/SystemSoftwareUpdate.h"
+
+#include "ChannelSamples.h"
+#include "CodeLinkFixture.h"
+#include "MasterBootMode.h"
+#include "MasterWholeApplication.h"
+#include "UpdateFileBuilder.h"
+
+#include "link/ApplicationSend.h"
+#include "link/BootDownload.h"
+#include "link/CommProgress.h"
+#include "model/ApplInfo.h"
+#include "model/Channel.h"
+#include "model/ChannelKinds.h"
+#include "model/Module.h"
+#include "model/ModuleTypes.h"
+#include "model/UpdateRecords.h"
+#include "model/omKT.h"
+
+#include <filesystem>
+#include <fstream>
+
+using namespace vexa;
+using namespace vexa::test;
+using updatetest::UpdateFile;
+
+namespace {
+
+const std::string ContinueText = "Do you want to continue to update omKT? If you continue, the current application "
+                                 "will be lost. This cannot be undone.";
+
+class SystemSoftwareUpdateTest : public CodeLinkFixture {
+protected:
+    void SetUp() override
+    {
+        CodeLinkFixture::SetUp();
+        whole.Report.Software = TVersion(2, 0);
+        TeachWholeApplication(Master(), whole);
+        boot = std::make_unique<TMasterBootMode>(*master, Master(), mtHVQ);
+        boot->OnCompleted = [this] {
+            // The new system software starts without an application.
+            whole.Application.ModuleIds.clear();
+            whole.Application.ChannelIds.clear();
+            whole.Report.Software = TVersion(2, 5);
+        };
+        port->OnRtsChanged = [this](bool on) {
+            if (!on && rtsRaised++ == 0)
+                boot->Enter();
+        };
+        std::ofstream(dir.File(BootstrapCodeFileName)) << std::string(64, 'B');
+        std::ofstream(dir.File(LoaderCodeFileName)) << std::string(804, 'C');
+        locations = {dir.File("UpdateBackupFile.idt"), dir.Path()};
+    }
+    void TearDown() override
+    {
+        port->OnRtsChanged = nullptr;
+        boot.reset();
+        ConnectedIdpVersion = TVersion(1, 0);
+        CodeLinkFixture::TearDown();
+    }
+
+    // Puts an application into the master.
+    void LoadMaster()
+    {
+        TApplInfo appl;
+        appl.AddModule(MakeModuleId(mtHVQ, 0))->Name1 = "Crane";
+        auto channel = std::make_unique<TChannel>(ctVIN);
+        FillSampleChannel(*channel, ctVIN, 1);
+        appl.AddChannel(std::move(channel));
+        appl.Description = "Crane north";
+        SendApplicationToMaster(*link, appl, progress, {});
+        ASSERT_EQ(whole.Application.ModuleIds.size(), 1u);
+        ui.boxes.clear();
+    }
+
+    std::string Update()
+    {
+        const std::vector<uint8_t> bytes = file.Bytes();
+        std::ofstream(dir.File("hvq.ido"), std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        omkt.FileName = dir.File("hvq.ido");
+        omkt.CheckUpdateFile(false);
+        progress.Restart();
+        try {
+            RunUpdate(omkt, *link, progress, locations);
+        } catch (const EOperationCancelled& e) {
+            return "cancelled: " + e.Message();
+        } catch (const Exception& e) {
+            return e.Message();
+        }
+        return "";
+    }
+
+    TWholeMaster whole;
+    std::unique_ptr<TMasterBootMode> boot;
+    THeadlessCommProgress progress;
+    TUpdateLocations locations;
+    UpdateFile file = [] {
+        UpdateFile f;
+        f.Image(512);
+        return f;
+    }();
+    TomKT omkt;
+    int rtsRaised = 0;
+};
+
+TEST_F(SystemSoftwareUpdateTest, ApplicationKeptAcrossAFullUpdate)
+{
+    LoadMaster();
+    ASSERT_EQ(Update(), "");
+    EXPECT_TRUE(boot->Completed());
+    EXPECT_TRUE(omkt.ApplicationSaved);
+    ASSERT_TRUE(std::filesystem::exists(locations.BackupFileName));
+    TApplInfo kept;
+    kept.LoadFromFile(locations.BackupFileName, false);
+    EXPECT_EQ(kept.Description, "Crane north");
+    // Sent back (and verified by the send's read-back) after the download.
+    EXPECT_EQ(whole.Application.ModuleIds.size(), 1u);
+    EXPECT_EQ(whole.Application.ChannelIds.size(), 1u);
+    EXPECT_EQ(progress.Caption(), "Step 3 of 3: Sending application...");
+    EXPECT_EQ(ui.Texts(), std::vector<std::string>{RestartPromptText(mtHVQ)});
+    EXPECT_FALSE(port->Rts());
+    EXPECT_EQ(port->BaudRate(), 57600);
+}
+
+TEST_F(SystemSoftwareUpdateTest, SameAndOlderVersionQuestions)
+{
+    struct Case {
+        TVersion master;
+        std::string question;
+    };
+    const std::vector<Case> cases = {
+        {TVersion(2, 5), "The master module already contains omKT version 2.05. You are about to download the same "
+                         "version. Do you want to continue?"},
+        {TVersion(2, 6), "The master module contains omKT version 2.06. You are about to download an older version, "
+                         "2.05. Do you want to continue?"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.question);
+        whole.Report.Software = c.master;
+        ui.boxes.clear();
+        ui.answers = {mrNo};
+        EXPECT_EQ(Update(), "cancelled: Transmission aborted");
+        EXPECT_EQ(ui.Texts(), std::vector<std::string>{c.question});
+        // Boot mode was never asked for.
+        EXPECT_EQ(rtsRaised, 0);
+    }
+}
+
+TEST_F(SystemSoftwareUpdateTest, MasterOfAnotherTypeIsRefused)
+{
+    whole.Report = MasterOfType(mtWYK8);
+    EXPECT_EQ(Update(), "The master module is not compatible with this omKT update file. Please use correct omKT type.");
+    EXPECT_TRUE(ui.boxes.empty());
+}
+
+TEST_F(SystemSoftwareUpdateTest, SilentMasterIsOnlyPassedWhenTheUserAccepts)
+{
+    Master().InjectFault({TFaultKind::IgnoreRequest}, 3);
+    ui.answers = {mrNo};
+    EXPECT_EQ(Update(), "cancelled: Operation cancelled.");
+    EXPECT_EQ(ui.Texts(), std::vector<std::string>{ContinueText});
+    // Boot mode was never asked for.
+        EXPECT_EQ(rtsRaised, 0);
+
+    ui.boxes.clear();
+    Master().InjectFault({TFaultKind::IgnoreRequest}, 3);
+    ui.answers = {mrYes, mrOk};
+    EXPECT_EQ(Update(), "");
+    EXPECT_EQ(ui.Texts(), (std::vector<std::string>{ContinueText, RestartPromptText(mtHVQ)}));
+    EXPECT_FALSE(omkt.ApplicationSaved);
+    EXPECT_TRUE(boot->Completed());
+    // Nothing to send back.
+    EXPECT_NE(progress.Caption(), "Step 3 of 3: Sending application...");
+}
+
+TEST_F(SystemSoftwareUpdateTest, DownloadFailureLeavesTheApplicationInTheBackupFile)
+{
+    LoadMaster();
+    boot->Fault = TBootFault::Nak;
+    boot->FaultRecord = 5;
+    EXPECT_EQ(Update(), "Not ACK_OK.");
+    EXPECT_TRUE(omkt.ApplicationSaved);
+    EXPECT_TRUE(std::filesystem::exists(locations.BackupFileName));
+    EXPECT_FALSE(port->Rts());
+    EXPECT_EQ(port->BaudRate(), 57600);
+}
+
+TEST_F(SystemSoftwareUpdateTest, BadFilesAndMissingBootCodeAreRefusedBeforeAnythingIsSent)
+{
+    file.Records.pop_back();
+    EXPECT_EQ(Update(), "Not an Intel Hex file.");
+    EXPECT_TRUE(port->Writes().empty());
+
+    file = UpdateFile();
+    file.Image(64);
+    std::filesystem::remove(dir.File(LoaderCodeFileName));
+    EXPECT_EQ(Update(), "The boot code file \"" + dir.File(LoaderCodeFileName) + "\" cannot be opened.");
+    EXPECT_TRUE(port->Writes().empty());
+}
+
+} // namespace
