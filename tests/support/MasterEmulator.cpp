@@ -9,8 +9,6 @@ namespace vexa::test {
 
 namespace {
 
-// A request whose bytes stop for this long is dropped unfinished.
-constexpr int64_t InterByteResetUs = 50'000;
 
 void FixChecksum(std::vector<uint8_t>& frame)
 {

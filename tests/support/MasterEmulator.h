@@ -66,6 +66,8 @@ public:
     int64_t StreamPeriodUs = 20'000;
     // Data length of each stream frame (at least 4: a running count comes first).
     uint16_t StreamFrameLength = 8;
+    // A request whose bytes stop for this long is dropped unfinished.
+    int64_t InterByteResetUs = 50'000;
     // How long the master thinks before it answers.
     int64_t TurnaroundUs = 0;
 
