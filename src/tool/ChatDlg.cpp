@@ -238,7 +238,7 @@ void TChatDlg::AddHistoryBlock(const TChatMessage& message)
 {
     auto* block = new QWidget(history_);
     block->setFixedHeight(BlockHeight);
-    QLabel* time = MakeLine(block, QLocale().toString(QTime::currentTime(), QLocale::LongFormat), LineOffsets[0]);
+    QLabel* time = MakeLine(block, QTime::currentTime().toString(Qt::TextDate), LineOffsets[0]);
     QFont bold = time->font();
     bold.setBold(true);
     time->setFont(bold);
@@ -246,6 +246,7 @@ void TChatDlg::AddHistoryBlock(const TChatMessage& message)
     MakeLine(block, QStringLiteral("> ") + QString::fromStdString(message.Row2), LineOffsets[2]);
     replyLine_ = MakeLine(block, QString::fromStdString(WaitingForReplyLine(message.Timeout)), LineOffsets[3]);
     historyLayout_->insertWidget(historyLayout_->count() - 1, block);
+    block->show(); // at once: the send's wait may not give the layout its turn
     history_->adjustSize();
     ScrollBox->ensureWidgetVisible(replyLine_);
 }
