@@ -140,6 +140,29 @@ private slots:
         program.Finish();
     }
 
+    void offlineSendsNothingAndFollowsTheLink()
+    {
+        FakeToolLine line;
+        TProgramBody program(line.Options());
+        program.Start();
+        TMainWindow* window = program.MainWindow();
+        window->Link()->SetOpen(false);
+        {
+            TChatDlg dialog(*window->Link(), true, window);
+            dialog.show();
+            QVERIFY(interaction_->shown.empty());
+            QVERIFY(!dialog.btnSend->isEnabled());
+            QCOMPARE(dialog.VX1->toolTip(), QStringLiteral("Not connected to a master module.\nPlease connect and try again."));
+            window->Link()->SetOpen(true);
+            QCoreApplication::sendPostedEvents();
+            QVERIFY(dialog.btnSend->isEnabled());
+            QVERIFY(dialog.VX1->toolTip().startsWith(QStringLiteral("Use this dialog to chat")));
+        }
+        QCOMPARE(line.whole.Display.Messages, 0);
+        line.Detach();
+        program.Finish();
+    }
+
     void masterOtherThanHvqIsRefusedOnShow()
     {
         FakeToolLine line;
