@@ -62,6 +62,7 @@ void TMainWindow::CreateSendCommands()
     CreateErrorLogCommands();
     connect(systemMenu_, &QMenu::aboutToShow, this, &TMainWindow::UpdateSendButtons);
     CreateClockCommands();
+    CreateChatCommands();
 
     sbSend_ = MakeCommand(this, "sbSend", QStringLiteral("Send"), SendHint);
     sbSend_->setIcon(style()->standardIcon(QStyle::SP_ArrowUp));

@@ -194,7 +194,7 @@ private slots:
             if (!action->objectName().isEmpty())
                 commands << action->objectName();
         commands.sort();
-        QCOMPARE(commands, (QStringList{"miAbout", "miAppCode", "miAppCodes", "miAutoStart", "miChanDlg",
+        QCOMPARE(commands, (QStringList{"miAbout", "miAppCode", "miAppCodes", "miAutoStart", "miChanDlg", "miChat",
                                         "miCheck", "miClearErrorLog", "miClearEventLog", "miClearLog",
                                         "miConnect", "miContents", "miCopy", "miCreatePrintTags", "miDisconnect",
                                         "miExit", "miGet", "miGetErrorEventLog", "miHistory1", "miHistory2",

@@ -1,0 +1,188 @@
+// The System menu's "Chat..." and its dialog, run in-process without a display
+// over the fake port with the master-module emulator: the item, the button
+// edits that follow the time-out, a message only shown, a key answered with the
+// caption typed in small letters, a master without a display, a refused
+// time-out and a master that is no HVQ.
+
+#include "ToolTestEnvironment.h"
+
+#include "../../desktop/MessageBoxDriver.h"
+
+#include "FakeToolLine.h"
+
+#include "link/ChatExchange.h"
+#include "link/ComInterface.h"
+#include "model/IDPCommands.h"
+#include "model/MessageBoxTypes.h"
+#include "model/ModuleTypes.h"
+#include "model/ProtocolErrors.h"
+#include "desktop/VX.h"
+#include "tool/ChatDlg.h"
+#include "tool/MainWindow.h"
+#include "tool/ProgramBody.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QtTest>
+
+using namespace vexa;
+using namespace vexa::test;
+
+class ChatDlgTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        EraseAllSettings();
+        SettingsStore().setValue("Communication/ComPort", "3");
+        SettingsStore().setValue("Splash/DontShow", true);
+        interaction_ = InstallScriptedInteraction();
+    }
+
+    void cleanup() { RemoveScriptedInteraction(interaction_); }
+
+    void itemIsOnTheSystemMenu()
+    {
+        FakeToolLine line;
+        TProgramBody program(line.Options());
+        program.Start();
+        TMainWindow* window = program.MainWindow();
+        QAction* chat = window->findChild<QAction*>("miChat");
+        QVERIFY(chat);
+        QVERIFY(window->SystemMenu()->actions().contains(chat));
+        QCOMPARE(chat->text(), QStringLiteral("&Chat..."));
+        QCOMPARE(chat->statusTip(), QStringLiteral("Send message to the VEXA display and receive answer from user"));
+        line.Detach();
+        program.Finish();
+    }
+
+    void timeOutZeroOnlyShowsTheMessage()
+    {
+        FakeToolLine line;
+        TProgramBody program(line.Options());
+        program.Start();
+        {
+            TChatDlg dialog(*program.MainWindow()->Link(), true, program.MainWindow());
+            dialog.show();
+            QVERIFY(interaction_->shown.empty());
+            QVERIFY(dialog.btnSend->isEnabled());
+            QVERIFY(!dialog.edBtn1->isReadOnly());
+            QVERIFY(dialog.VX1->toolTip().startsWith(QStringLiteral("Use this dialog to chat")));
+
+            dialog.edRow1->setText(QStringLiteral("Tank almost empty"));
+            dialog.edTimeout->setText(QStringLiteral("0"));
+            QFocusEvent leave(QEvent::FocusOut, Qt::TabFocusReason);
+            QApplication::sendEvent(dialog.edTimeout, &leave);
+            QVERIFY(dialog.edBtn1->isReadOnly());
+            QVERIFY(dialog.edBtn3->isReadOnly());
+
+            dialog.btnSend->click();
+            QCOMPARE(dialog.LastReplyLine(), QString::fromLatin1(MessageDisplayedLine));
+            QCOMPARE(dialog.Exchanges(), 1);
+            QCOMPARE(line.whole.Display.LastMessage.GetString(0), std::string("Tank almost empty"));
+            QCOMPARE(line.whole.Display.LastMessage.GetWord(90), uint16_t(0));
+            QVERIFY(dialog.btnSend->isEnabled() && dialog.btnClose->isEnabled());
+        }
+        line.Detach();
+        program.Finish();
+    }
+
+    void keyRepliesWithTheCaptionInCapitals()
+    {
+        FakeToolLine line;
+        TProgramBody program(line.Options());
+        program.Start();
+        {
+            TChatDlg dialog(*program.MainWindow()->Link(), true, program.MainWindow());
+            dialog.show();
+            QTest::keyClicks(dialog.edBtn2, QStringLiteral("later"));
+            QCOMPARE(dialog.edBtn2->text(), QStringLiteral("LATER"));
+            line.whole.Display.Key = 5;
+            line.whole.Display.KeyDelayUs = 2'000'000;
+            dialog.btnSend->click();
+            QCOMPARE(dialog.LastReplyLine(), QStringLiteral("< F2: LATER"));
+            QCOMPARE(line.whole.Display.LastMessage.GetString(70), std::string("LATER"));
+            QCOMPARE(line.whole.Display.LastMessage.GetWord(90), uint16_t(20));
+
+            line.whole.Display.Reply = TDisplayReply::Error;
+            line.whole.Display.ErrorCode = peInvalidForm;
+            dialog.btnSend->click();
+            QCOMPARE(dialog.LastReplyLine(), QString::fromLatin1(NotSupportedByRemoteLine));
+            QCOMPARE(interaction_->shown.size(), size_t(1));
+            QCOMPARE(interaction_->shown[0].text, std::string(ChatNotSupportedText));
+            QCOMPARE(interaction_->shown[0].kind, mkError);
+            QCOMPARE(dialog.Exchanges(), 2);
+        }
+        line.Detach();
+        program.Finish();
+    }
+
+    void timeOutAbove60IsRefused()
+    {
+        FakeToolLine line;
+        TProgramBody program(line.Options());
+        program.Start();
+        {
+            TChatDlg dialog(*program.MainWindow()->Link(), true, program.MainWindow());
+            dialog.show();
+            dialog.edTimeout->setText(QStringLiteral("61"));
+            QString refusal;
+            vexa::testing::CaptureNextMessageBox(&refusal);
+            dialog.btnSend->click();
+            QCOMPARE(refusal, QStringLiteral("Timeout is out of range. Must be within the range 0 - 60."));
+            QCOMPARE(dialog.Exchanges(), 0);
+            QCOMPARE(line.whole.Display.Messages, 0);
+        }
+        line.Detach();
+        program.Finish();
+    }
+
+    void offlineSendsNothingAndFollowsTheLink()
+    {
+        FakeToolLine line;
+        TProgramBody program(line.Options());
+        program.Start();
+        TMainWindow* window = program.MainWindow();
+        window->Link()->SetOpen(false);
+        {
+            TChatDlg dialog(*window->Link(), true, window);
+            dialog.show();
+            QVERIFY(interaction_->shown.empty());
+            QVERIFY(!dialog.btnSend->isEnabled());
+            QCOMPARE(dialog.VX1->toolTip(), QStringLiteral("Not connected to a master module.\nPlease connect and try again."));
+            window->Link()->SetOpen(true);
+            QCoreApplication::sendPostedEvents();
+            QVERIFY(dialog.btnSend->isEnabled());
+            QVERIFY(dialog.VX1->toolTip().startsWith(QStringLiteral("Use this dialog to chat")));
+        }
+        QCOMPARE(line.whole.Display.Messages, 0);
+        line.Detach();
+        program.Finish();
+    }
+
+    void masterOtherThanHvqIsRefusedOnShow()
+    {
+        FakeToolLine line;
+        TProgramBody program(line.Options());
+        program.Start();
+        line.whole.Report = MasterOfType(mtWYK8);
+        {
+            TChatDlg dialog(*program.MainWindow()->Link(), true, program.MainWindow());
+            dialog.show();
+            QCOMPARE(interaction_->shown.size(), size_t(1));
+            QCOMPARE(interaction_->shown[0].text, std::string(ChatNotSupportedText));
+            QTRY_VERIFY(!dialog.isVisible());
+        }
+        line.Detach();
+        program.Finish();
+    }
+
+private:
+    std::unique_ptr<ScriptedInteraction> interaction_;
+};
+
+VEXA_TOOL_TEST_MAIN(ChatDlgTest)
+#include "ChatDlgTest.moc"
