@@ -5,6 +5,7 @@
 
 #include "FakeMasterConnection.h"
 #include "MasterWholeApplication.h"
+#include "ToolTestEnvironment.h"
 
 #include "link/FakeLinkPort.h"
 #include "link/VirtualClock.h"
@@ -15,6 +16,15 @@
 #include <memory>
 
 namespace vexa::test {
+
+// Settings for a start on the fake line: the port the program opens is the
+// fake one, and no splash comes up.
+inline void PrepareFakeLineStart()
+{
+    EraseAllSettings();
+    SettingsStore().setValue("Communication/ComPort", "3");
+    SettingsStore().setValue("Splash/DontShow", true);
+}
 
 struct FakeToolLine {
     TVirtualClock clock;

@@ -134,18 +134,18 @@ int main(int argc, char** argv)
         else if (!hasValue)
             return Usage(argv[0]);
         else if (arg == "--dial") {
-            const std::string spec = argv[++i];
-            const size_t equals = spec.find('=');
+            const std::string dialRule = argv[++i];
+            const size_t equals = dialRule.find('=');
             if (equals == std::string::npos)
                 return Usage(argv[0]);
             vexa::test::TDialOutcome outcome;
-            std::string reply = spec.substr(equals + 1);
+            std::string reply = dialRule.substr(equals + 1);
             if (const size_t at = reply.rfind('@'); at != std::string::npos) {
                 outcome.DelayUs = int64_t(std::atoi(reply.c_str() + at + 1)) * 1000;
                 reply.resize(at);
             }
             outcome.Reply = reply;
-            outcomes.emplace_back(spec.substr(0, equals), outcome);
+            outcomes.emplace_back(dialRule.substr(0, equals), outcome);
         } else if (arg == "--baud")
             baud = std::atoi(argv[++i]);
         else if (arg == "--application")

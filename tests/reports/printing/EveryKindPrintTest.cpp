@@ -48,7 +48,7 @@ std::vector<TExpectedRow> ExpectedRows(const TApplInfo& appl, const std::string&
     for (size_t i = 0; i < rows.size(); ++i) {
         const TRowPlacement& p = layout.rows[i];
         const TChannel& channel = *appl.Channels()[i];
-        // The row height the page layout works with is the one the spec's table gives.
+        // The row height the page layout works with is the one the height table gives.
         EXPECT_EQ(GetPrintRowHeight(channel, canvas), rows[i].rowHeight) << channel.Name1;
         const int L = LineStep(metrics.h);
         expected.push_back({p.page + 1, channel.Name1, channel.Kind, metrics.Points(p.rowTop),

@@ -36,9 +36,7 @@ class ChatDlgTest : public QObject {
 private slots:
     void init()
     {
-        EraseAllSettings();
-        SettingsStore().setValue("Communication/ComPort", "3");
-        SettingsStore().setValue("Splash/DontShow", true);
+        PrepareFakeLineStart();
         interaction_ = InstallScriptedInteraction();
     }
 

@@ -37,9 +37,7 @@ class ClockCommandsTest : public QObject {
 private slots:
     void init()
     {
-        EraseAllSettings();
-        SettingsStore().setValue("Communication/ComPort", "3");
-        SettingsStore().setValue("Splash/DontShow", true);
+        PrepareFakeLineStart();
         interaction_ = InstallScriptedInteraction();
     }
 

@@ -91,9 +91,7 @@ class HourCounterDialogTest : public QObject {
 private slots:
     void init()
     {
-        EraseAllSettings();
-        SettingsStore().setValue("Communication/ComPort", "3");
-        SettingsStore().setValue("Splash/DontShow", true);
+        PrepareFakeLineStart();
         interaction_ = InstallScriptedInteraction();
     }
 

@@ -3,6 +3,7 @@
 // bar; shutdown undoes it in order. The link runs on the fake port with the
 // master-module emulator on its other end.
 
+#include "FakeToolLine.h"
 #include "ToolTestEnvironment.h"
 
 #include "FakeMasterConnection.h"
@@ -73,9 +74,7 @@ class LinkWiringTest : public QObject {
 private slots:
     void init()
     {
-        EraseAllSettings();
-        SettingsStore().setValue("Communication/ComPort", "3");
-        SettingsStore().setValue("Splash/DontShow", true);
+        PrepareFakeLineStart();
         QFile::remove(CodeFile());
         interaction_ = InstallScriptedInteraction();
     }

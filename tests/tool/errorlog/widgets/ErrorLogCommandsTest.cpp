@@ -3,6 +3,7 @@
 // the get-application question's three answers, the log shown in the viewer,
 // and a clear that restarts the master.
 
+#include "FakeToolLine.h"
 #include "ToolTestEnvironment.h"
 
 #include "FakeMasterConnection.h"
@@ -104,9 +105,7 @@ class ErrorLogCommandsTest : public QObject {
 private slots:
     void init()
     {
-        EraseAllSettings();
-        SettingsStore().setValue("Communication/ComPort", "3");
-        SettingsStore().setValue("Splash/DontShow", true);
+        PrepareFakeLineStart();
         interaction_ = InstallScriptedInteraction();
     }
     void cleanup() { RemoveScriptedInteraction(interaction_); }

@@ -129,9 +129,7 @@ class SendCommandsTest : public QObject {
 private slots:
     void init()
     {
-        EraseAllSettings();
-        SettingsStore().setValue("Communication/ComPort", "3");
-        SettingsStore().setValue("Splash/DontShow", true);
+        PrepareFakeLineStart();
         DeleteBackupFile();
         interaction_ = InstallScriptedInteraction();
     }
