@@ -35,8 +35,11 @@ QLineEdit* MakeEdit(QWidget* parent, const char* name, int maxLength)
 {
     auto* edit = new QLineEdit(parent);
     edit->setObjectName(QString::fromLatin1(name));
-    if (maxLength > 0)
+    if (maxLength > 0) {
         edit->setMaxLength(maxLength);
+        // Wide enough to show all the characters the display takes.
+        edit->setMinimumWidth(edit->fontMetrics().averageCharWidth() * (maxLength + 3));
+    }
     return edit;
 }
 
