@@ -2,6 +2,7 @@
 
 #include "desktop/FormHelpers.h"
 #include "desktop/VX.h"
+#include "desktop/WaitCursor.h"
 #include "desktop/ValidatedEdits.h"
 #include "link/ComInterface.h"
 #include "model/MessageBoxTypes.h"
@@ -63,14 +64,6 @@ void KeepInCapitals(QLineEdit* edit)
         edit->setCursorPosition(cursor);
     });
 }
-
-class TWaitCursor {
-public:
-    TWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~TWaitCursor() { QApplication::restoreOverrideCursor(); }
-    TWaitCursor(const TWaitCursor&) = delete;
-    TWaitCursor& operator=(const TWaitCursor&) = delete;
-};
 
 } // namespace
 

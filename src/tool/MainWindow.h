@@ -422,9 +422,10 @@ private:
     void WMSetClock(TCommProgress& progress);
     void miRestartClick();
     void WMRestartMaster(TCommProgress& progress);
-    // The System menu's chat with the operator (MainWindowChat.cpp).
+    // The System menu's chat with the operator and display control (MainWindowChat.cpp).
     void CreateChatCommands();
     void miChatClick();
+    void miScreendumpClick();
     void WMReadHourCounter(int32_t channelId, THCNTValueDlg& dialog, TCommProgress& progress);
     TSendGetHooks TransferHooks();
     // Tells the simulator about a backup file (nothing until the simulator link exists).

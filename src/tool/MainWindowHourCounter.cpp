@@ -4,6 +4,7 @@
 
 #include "tool/MainWindow.h"
 
+#include "desktop/WaitCursor.h"
 #include "link/ComInterface.h"
 #include "link/HourCounter.h"
 #include "linkui/CommProgressDlg.h"
@@ -39,15 +40,9 @@ bool TMainWindow::ChangeHourCounterValue(int32_t channelId)
 
 void TMainWindow::WMReadHourCounter(int32_t channelId, THCNTValueDlg& dialog, TCommProgress& progress)
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    try {
-        dialog.edValue->setText(QString::fromStdString(
-            HourCounterText(ReadHourCounter(*link_, *applInfo_, channelId, progress))));
-    } catch (...) {
-        QApplication::restoreOverrideCursor();
-        throw;
-    }
-    QApplication::restoreOverrideCursor();
+    TWaitCursor wait;
+    dialog.edValue->setText(
+        QString::fromStdString(HourCounterText(ReadHourCounter(*link_, *applInfo_, channelId, progress))));
 }
 
 } // namespace vexa

@@ -78,8 +78,8 @@ TEST_F(SerialPortPtyTest, IdentifiesAndMeasuresOverARealPort)
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1000));
     EXPECT_EQ(link->RetryCount(), 0u);
 
-    // An unknown request is answered with an error reply.
-    const TIDPMsg* error = link->SendAndWait(TIDPMsg(cmdGetScreen), ReplyTimeout, false);
+    // An unknown request (no master has a command 250) is answered with an error reply.
+    const TIDPMsg* error = link->SendAndWait(TIDPMsg(250), ReplyTimeout, false);
     ASSERT_NE(error, nullptr);
     EXPECT_EQ(error->GetCommand(), cmdError);
 

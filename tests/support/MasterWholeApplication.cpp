@@ -21,6 +21,7 @@ void TeachWholeApplication(TMasterEmulator& emulator, TWholeMaster& master)
         return IdentifyReplyOf(report);
     });
     TeachDisplay(emulator, master.Display);
+    TeachScreen(emulator, master.Screen);
     TeachCodeCheck(emulator, master.Check);
     TeachApplicationCommands(emulator, master.Application);
     TeachModuleCommands(emulator, master.Modules);

@@ -1,7 +1,8 @@
 #pragma once
 // A master module that holds a whole application: its identity (reporting an
 // application once one was sent), the application-code check of protocol 6.00,
-// the application, module and channel stores and the operator's display, all
+// the application, module and channel stores and the operator's display with
+// its picture and keys, all
 // taught to one emulator. The pty emulator program and the tests of the send
 // and get commands use it.
 
@@ -12,6 +13,7 @@
 #include "MasterEmulator.h"
 #include "MasterIdentities.h"
 #include "MasterModuleStore.h"
+#include "MasterScreen.h"
 
 #include "model/ModuleTypes.h"
 
@@ -25,6 +27,7 @@ struct TWholeMaster {
     TMasterModuleStore Modules;
     TMasterChannelStore Channels;
     TMasterDisplay Display;
+    TMasterScreen Screen;
 };
 
 // Installs everything on emulator; master stays owned by the caller. Its

@@ -3,7 +3,9 @@
 // its standard input closes. It holds a whole application (what a send writes,
 // a get reads back), keeps the error and event logs (empty at start; a clear
 // stores who cleared them) and shows the operator's display: a display message is
-// answered with the chosen key (F1 unless told), an error reply, or not at all.
+// answered with the chosen key (F1 unless told), an error reply, or not at all;
+// its picture is a framed menu that the display's keys change (each key is
+// acknowledged unless --display-keys-silent).
 // With --application it starts holding that application file (as if the tool
 // had sent it; the master's type is the file's) and measures: module statuses
 // "OK", and every channel's value a ramp over its cycles (--cycle ms each, 20
@@ -12,6 +14,7 @@
 //   vexa_master_emulator_pty [--unpaced] [--baud N] [--master TYPE] [--os-id N]
 //                            [--protocol MAJOR.MINOR] [--software MAJOR.MINOR]
 //                            [--display-key N | --display-error CODE | --display-silent]
+//                            [--display-keys-silent]
 //                            [--application FILE.idt] [--cycle MS]
 //                            [--modem] [--dial NUMBER=REPLY[@DELAYMS]]... [--silent-hangup]
 //   vexa_master_emulator_pty --write-demo FILE.idt
@@ -76,6 +79,7 @@ int Usage(const char* program)
     std::fprintf(stderr,
                  "usage: %s [--unpaced] [--baud N] [--master TYPE] [--os-id N] [--protocol MAJOR.MINOR]\n"
                  "          [--software MAJOR.MINOR] [--display-key N | --display-error CODE | --display-silent]\n"
+                 "          [--display-keys-silent]\n"
                  "          [--application FILE.idt] [--cycle MS]\n"
                  "          [--modem] [--dial NUMBER=REPLY[@DELAYMS]]... [--silent-hangup]\n"
                  "       %s --write-demo FILE.idt\n",
@@ -131,6 +135,8 @@ int main(int argc, char** argv)
             silentHangUp = true;
         else if (arg == "--display-silent")
             master.Display.Reply = vexa::test::TDisplayReply::Silence;
+        else if (arg == "--display-keys-silent")
+            master.Screen.AckKeys = false;
         else if (!hasValue)
             return Usage(argv[0]);
         else if (arg == "--dial") {

@@ -3,6 +3,7 @@
 #include "desktop/FormHelpers.h"
 #include "desktop/VX.h"
 #include "desktop/ValidatedEdits.h"
+#include "desktop/WaitCursor.h"
 #include "link/CommProgress.h"
 #include "link/HourCounter.h"
 #include "model/ApplInfo.h"
@@ -25,14 +26,6 @@ namespace {
 
 constexpr const char* HourCounterHint = "Please enter a new value for this channel and click \"Send\" to\r"
                                         "download the new value to the VEXA master.";
-
-// The hourglass while the master is asked, on every way out.
-struct TBusyCursor {
-    TBusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~TBusyCursor() { QApplication::restoreOverrideCursor(); }
-    TBusyCursor(const TBusyCursor&) = delete;
-    TBusyCursor& operator=(const TBusyCursor&) = delete;
-};
 
 } // namespace
 
@@ -99,7 +92,7 @@ void THCNTValueDlg::btnSendClick()
     if (!ValidateFixedEdit(edValue, value, changed, 0, HourCounterMax, lblValue->text(), true))
         return;
     try {
-        TBusyCursor busy;
+        TWaitCursor busy;
         THeadlessCommProgress progress;
         progress.OnMessage = linkStatus_;
         ChangeHourCounter(link_, appl_, channel_->GetId(), value, progress);

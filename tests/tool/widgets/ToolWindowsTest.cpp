@@ -201,7 +201,7 @@ private slots:
                                         "miHistory3", "miHistory4", "miHistoryLine", "miInfo", "miMeasure",
                                         "miModProp", "miMultimeter", "miNavigator", "miNew", "miOpen", "miPrefs",
                                         "miPrint", "miRemPrintTags", "miReset", "miRestart", "miSave",
-                                        "miSaveAs", "miSend", "miSetClock", "miUpdateomKT", "miZoomOut",
+                                        "miSaveAs", "miScreendump", "miSend", "miSetClock", "miUpdateomKT", "miZoomOut",
                                         "pmiCreatePrintTags", "pmiGlitchDetect", "pmiLockLeft", "pmiLockRight",
                                         "pmiProperties", "pmiRemPrintTags", "pmiRemoveMod", "pmiViewCursorRange",
                                         "sbChannel", "sbGet", "sbHelp", "sbInfo", "sbMeas", "sbNavigator",
