@@ -3,6 +3,8 @@
 #include "model/ApplInfo.h"
 #include "model/UserInteraction.h"
 #include "reports/ApplPages.h"
+#include "reports/GraphPrintout.h"
+#include "reports/ModulePages.h"
 #include "reports/PrintCanvas.h"
 
 #include <QFile>
@@ -40,18 +42,21 @@ std::string PrinterDisplayName(const QPrinter& printer)
 }
 
 int PrintApplication(QPrinter& printer, const TApplInfo& applInfo, const TPrintChoice& choice, TDateTime printTime,
-                     const TReportLocale& locale)
+                     const TReportLocale& locale, const TGraphPrintSource& graph)
 {
     if (!choice.Any())
         return 0;
     CheckOutputFile(printer);
-    return PrintApplicationPages(printer, applInfo, choice, printTime, locale);
+    return PrintApplicationPages(printer, applInfo, choice, printTime, locale, graph);
 }
 
 int PrintApplicationPages(QPrinter& printer, const TApplInfo& applInfo, const TPrintChoice& choice,
-                          TDateTime printTime, const TReportLocale& locale)
+                          TDateTime printTime, const TReportLocale& locale, const TGraphPrintSource& graph)
 {
-    if (!choice.Any())
+    const bool printGraph = choice.graph && graph.graph;
+    const int modulePages = choice.blockDiagram ? CountModulePages(applInfo) : 0;
+    // Module pages of an application without modules and no other part: no page at all.
+    if (!choice.channels && modulePages == 0 && !printGraph)
         return 0;
     BusyScope busy;
     printer.setPageOrientation(QPageLayout::Portrait);
@@ -61,10 +66,15 @@ int PrintApplicationPages(QPrinter& printer, const TApplInfo& applInfo, const TP
         RaisePrintError(printer, QStringLiteral("the printer cannot be opened"));
     PrintDateTime = printTime;
     TPrintCanvas canvas(painter, printer, locale);
-    const int totalPages = choice.channels ? CountChannelPages(applInfo, canvas) : 0;
+    const int totalPages =
+        (choice.channels ? CountChannelPages(applInfo, canvas) : 0) + modulePages + (printGraph ? 1 : 0);
     int pageCounter = 1;
     if (choice.channels)
         PrintChannels(applInfo, canvas, pageCounter, totalPages);
+    if (choice.blockDiagram)
+        PrintModulePages(applInfo, canvas, pageCounter, totalPages);
+    if (printGraph)
+        PrintGraph(*graph.graph, applInfo, canvas, choice.color, pageCounter, totalPages, graph.view);
     if (!painter.end() || printer.printerState() == QPrinter::Error)
         RaisePrintError(printer, QStringLiteral("the pages could not be written"));
     return pageCounter - 1;
