@@ -32,6 +32,13 @@ void CheckOutputFile(const QPrinter& printer)
         RaisePrintError(printer, file.errorString());
 }
 
+// Whether the choice gives at least one page: the channel table always has
+// one, the module pages one per module but GJH, the graph one when there is a log.
+bool ChoiceHasPages(const TApplInfo& applInfo, const TPrintChoice& choice, const TGraphPrintSource& graph)
+{
+    return choice.channels || (choice.blockDiagram && CountModulePages(applInfo) > 0) || (choice.graph && graph.graph);
+}
+
 } // namespace
 
 std::string PrinterDisplayName(const QPrinter& printer)
@@ -44,7 +51,7 @@ std::string PrinterDisplayName(const QPrinter& printer)
 int PrintApplication(QPrinter& printer, const TApplInfo& applInfo, const TPrintChoice& choice, TDateTime printTime,
                      const TReportLocale& locale, const TGraphPrintSource& graph)
 {
-    if (!choice.Any())
+    if (!ChoiceHasPages(applInfo, choice, graph))
         return 0;
     CheckOutputFile(printer);
     return PrintApplicationPages(printer, applInfo, choice, printTime, locale, graph);
@@ -53,11 +60,10 @@ int PrintApplication(QPrinter& printer, const TApplInfo& applInfo, const TPrintC
 int PrintApplicationPages(QPrinter& printer, const TApplInfo& applInfo, const TPrintChoice& choice,
                           TDateTime printTime, const TReportLocale& locale, const TGraphPrintSource& graph)
 {
+    if (!ChoiceHasPages(applInfo, choice, graph))
+        return 0;
     const bool printGraph = choice.graph && graph.graph;
     const int modulePages = choice.blockDiagram ? CountModulePages(applInfo) : 0;
-    // Module pages of an application without modules and no other part: no page at all.
-    if (!choice.channels && modulePages == 0 && !printGraph)
-        return 0;
     BusyScope busy;
     printer.setPageOrientation(QPageLayout::Portrait);
     printer.setDocName(QString::fromStdString(applInfo.Description));

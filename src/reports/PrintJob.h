@@ -47,8 +47,9 @@ struct TGraphPrintSource {
 std::string PrinterDisplayName(const QPrinter& printer);
 
 // Prints what choice asks for, in this order: the channel table, the module
-// pages, the graph page; nothing (not even an empty file) when it asks for
-// nothing. printTime becomes PrintDateTime. Raises EPrintError naming the
+// pages, the graph page; nothing (not even an empty file) when that gives no
+// page (nothing chosen, or only the module pages of an application without
+// modules but GJH). printTime becomes PrintDateTime. Raises EPrintError naming the
 // printer or file and the reason when it cannot be opened or written. Returns
 // the number of pages printed.
 int PrintApplication(QPrinter& printer, const TApplInfo& applInfo, const TPrintChoice& choice, TDateTime printTime,

@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 
 using namespace vexa;
 using namespace printtest;
@@ -181,6 +182,8 @@ TEST_F(ModulePagesPrintTest, GjhHasNoPageAndIsNotCounted)
     appl.AddModule(MakeModuleId(mtHVQ, 0));
     appl.AddModule(MakeModuleId(mtGJH, 0));
     appl.AddModule(MakeModuleId(mtGJA, 1));
+    // A second GJH from a damaged or foreign file is not counted either.
+    appl.AddModule(MakeModuleId(mtGJH, 1));
     EXPECT_EQ(CountModulePages(appl), 2);
     PrintModules("gjh");
     EXPECT_EQ(pages, 2);
@@ -188,6 +191,14 @@ TEST_F(ModulePagesPrintTest, GjhHasNoPageAndIsNotCounted)
     const std::string text = PdfLayoutText(pdf);
     EXPECT_NE(text.find("Page 2 (2)"), std::string::npos);
     EXPECT_EQ(text.find("GJH"), std::string::npos);
+}
+
+TEST_F(ModulePagesPrintTest, OnlyGjhModulesGiveNoPageAndNoFile)
+{
+    appl.AddModule(MakeModuleId(mtGJH, 0));
+    PrintModules("only-gjh");
+    EXPECT_EQ(pages, 0);
+    EXPECT_FALSE(std::filesystem::exists(pdf));
 }
 
 TEST_F(ModulePagesPrintTest, Hz2TakesItsOwnPinsAndChannels)
