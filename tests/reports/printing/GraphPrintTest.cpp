@@ -230,7 +230,14 @@ TEST_F(GraphPrintTest, XYModeHasNoStatisticsNoTagsAndNamesTheXChannel)
     log.view.XYMode = true;
     log.view.AxisSlot = 1;
     log.view.PrintTags[0] = {true, 0.5f, 5.0f};
-    PrintGraphPage("xy", log);
+    const std::vector<TPdfWord> words = PrintGraphPage("xy", log);
+    const TGraphPlotFrame frame =
+        TGraphPlotFrame::ForPage(metrics.width, metrics.height, metrics.M / 2 + 10 * metrics.h8);
+    for (const TPdfWord& w : words) {
+        const bool inPlot = w.xMin > metrics.Points(frame.Left) && w.xMax < metrics.Points(frame.Right) &&
+                            w.yMin > metrics.Points(frame.Top) && w.yMax < metrics.Points(frame.Bottom);
+        EXPECT_FALSE(inPlot) << w.text;
+    }
     const std::string text = PdfLayoutText(pdf);
     EXPECT_TRUE(Has(text, "X Channel"));
     EXPECT_TRUE(Has(text, "2 Reach"));

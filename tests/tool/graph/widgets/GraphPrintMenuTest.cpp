@@ -130,6 +130,35 @@ private slots:
         QVERIFY(modulePage.contains(QStringLiteral("Serial number: ")));
     }
 
+    void PlotPointsForALogNoViewHasLaidOut()
+    {
+        TMainWindow window;
+        window.OpenGraphFile(WriteTwoSlotLog(dir_));
+        // As before the graph view has ever been laid out.
+        PlotPointCount = 0;
+        const QString pdf = dir_.filePath("unseen.pdf");
+        QTimer::singleShot(0, [&] {
+            auto* options = qobject_cast<TPrintDlg*>(QApplication::activeModalWidget());
+            QVERIFY(options);
+            options->cbChannels->setChecked(false);
+            options->cbGraph->setChecked(true);
+            QTimer::singleShot(0, [&] {
+                auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+                QVERIFY(dialog);
+                dialog->selectFile(pdf);
+                static_cast<QDialog*>(dialog)->accept();
+            });
+            options->btnOk->click();
+        });
+        user_->answers.push_back(mrNo);
+        window.findChild<QAction*>(QStringLiteral("miPrint"))->trigger();
+        QCOMPARE(PlotPointCount, 1000);
+        QCOMPARE(window.GraphLog().PlotValues[0].Count(), 1000);
+        QCOMPARE(window.GraphLog().PlotValues[1].Count(), 1000);
+        QVERIFY(!window.HasPrintTags());
+        QVERIFY(Run(QStringLiteral("pdftotext"), {pdf, "-"}).contains(QStringLiteral("Statistics, Boom")));
+    }
+
 private:
     QTemporaryDir dir_;
     std::unique_ptr<ScriptedInteraction> user_;
