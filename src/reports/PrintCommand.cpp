@@ -1,6 +1,7 @@
 #include "reports/PrintCommand.h"
 
 #include "model/DateTime.h"
+#include "model/GraphInfo.h"
 #include "model/MessageBoxTypes.h"
 #include "model/UserInteraction.h"
 #include "reports/PrintDlg.h"
@@ -52,13 +53,40 @@ std::optional<QString> TPrintCommand::ChoosePdfFile(const TPrintCommandContext& 
     return chosen;
 }
 
+namespace {
+
+TGraphPrintSource GraphSource(const TPrintCommandContext& context)
+{
+    TGraphPrintSource source;
+    if (!context.graph || !context.graph->HasData)
+        return source;
+    source.graph = context.graph;
+    if (context.graphView)
+        source.view = context.graphView();
+    return source;
+}
+
+} // namespace
+
+void TPrintCommand::OfferPrintTags(const TPrintCommandContext& context)
+{
+    if (!context.graph || !context.hasPrintTags || !context.createPrintTags || context.hasPrintTags())
+        return;
+    if (context.graph->ChannelCount <= 1 || (context.graphView && context.graphView().XYMode))
+        return;
+    if (CurrentUserInteraction().ShowMessageBox(NoPrintTagsQuestion, mkConfirmation, mbYes | mbNo, 0, mrYes) ==
+        mrYes)
+        context.createPrintTags();
+}
+
 void TPrintCommand::Execute(const TApplInfo& applInfo, const TPrintCommandContext& context)
 {
     TPrintDlg dialog(*printer_, parent_);
     dialog.SetHintsShown(context.hintsShown);
-    dialog.SetOnPreview([&applInfo, &dialog](QPrinter& printer) {
+    dialog.SetGraphLogged(context.graph && context.graph->HasData);
+    dialog.SetOnPreview([&applInfo, &dialog, &context](QPrinter& printer) {
         try {
-            PrintApplicationPages(printer, applInfo, dialog.Choice(), Now());
+            PrintApplicationPages(printer, applInfo, dialog.Choice(), Now(), TReportLocale(), GraphSource(context));
         } catch (const Exception& failure) {
             CurrentUserInteraction().ShowMessageBox(failure.Message(), mkError, mbOK, failure.HelpContext(), 2);
         }
@@ -69,6 +97,8 @@ void TPrintCommand::Execute(const TApplInfo& applInfo, const TPrintCommandContex
     const TPrintChoice choice = dialog.Choice();
     if (!choice.Any())
         return;
+    if (choice.graph)
+        OfferPrintTags(context);
 
     // A PDF file asked for here serves this job only; a name chosen through
     // "Select..." stays for the run of the program.
@@ -80,7 +110,7 @@ void TPrintCommand::Execute(const TApplInfo& applInfo, const TPrintCommandContex
         printer_->setOutputFileName(*chosen);
     }
     try {
-        PrintApplication(*printer_, applInfo, choice, Now());
+        PrintApplication(*printer_, applInfo, choice, Now(), TReportLocale(), GraphSource(context));
     } catch (const EPrintError& failure) {
         CurrentUserInteraction().ShowMessageBox(failure.Message(), mkError, mbOK, failure.HelpContext(), 2);
     }

@@ -5,6 +5,8 @@
 // name is asked for first; a printer or file that cannot be written is shown
 // in the error box with its name and the reason.
 
+#include "reports/GraphPrintView.h"
+
 #include <QObject>
 #include <QString>
 
@@ -19,13 +21,24 @@ class QWidget;
 namespace vexa {
 
 class TApplInfo;
+class TGraphInfo;
 class TPrintDlg;
+
+inline constexpr const char* NoPrintTagsQuestion =
+    "There are no print tags in the graph. Do you want me to create them for you?";
 
 struct TPrintCommandContext {
     // The document's name and the folder of documents: the suggested PDF file.
     std::string documentName;
     std::string filePath;
     bool hintsShown = true;
+    // The graph log; "&Graph" is offered when it holds data. The graph view
+    // adds its scales, envelope setting, print tags and x/y mode, and creates
+    // the print tags when the user asks for them.
+    const TGraphInfo* graph = nullptr;
+    std::function<TGraphPrintView()> graphView = {};
+    std::function<bool()> hasPrintTags = {};
+    std::function<void()> createPrintTags = {};
 };
 
 class TPrintCommand : public QObject {
@@ -49,6 +62,8 @@ public:
 
 private:
     std::optional<QString> ChoosePdfFile(const TPrintCommandContext& context);
+    // Offers print tags when the graph is printed without any.
+    void OfferPrintTags(const TPrintCommandContext& context);
 
     QWidget* parent_;
     std::unique_ptr<QPrinter> printer_;

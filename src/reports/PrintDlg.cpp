@@ -57,9 +57,11 @@ TPrintDlg::TPrintDlg(QPrinter& printer, QWidget* parent)
     SetHelpContext(rbBW, 844);
     rbColor = new QRadioButton(QStringLiteral("Co&lor"), this);
     SetHelpContext(rbColor, 844);
-    // The module diagrams and the graph are not printed by this program yet.
-    cbBlock->setEnabled(false);
+
+    // Nothing logged until the caller says otherwise.
     cbGraph->setEnabled(false);
+    rbBW->setEnabled(false);
+    rbColor->setEnabled(false);
 
     btnPreview = new QPushButton(QStringLiteral("Pre&view..."), this);
     btnOk = new QPushButton(QStringLiteral("&OK"), this);
@@ -124,14 +126,26 @@ void TPrintDlg::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
     VX1->setToolTip(hintsShown_ ? QString::fromLatin1(PrintDlgHintText).replace(QLatin1Char('\r'), QLatin1Char('\n'))
                                 : QString());
-    // No graph can be printed yet, so its colours are never asked for.
-    cbGraphClick();
-    if (!cbGraph->isEnabled()) {
+    EnableGraphChoices();
+    ShowPrinterName();
+    cbChannels->setFocus();
+}
+
+void TPrintDlg::SetGraphLogged(bool logged)
+{
+    graphLogged_ = logged;
+    EnableGraphChoices();
+}
+
+void TPrintDlg::EnableGraphChoices()
+{
+    cbGraph->setEnabled(graphLogged_);
+    if (graphLogged_)
+        cbGraphClick();
+    else {
         rbBW->setEnabled(false);
         rbColor->setEnabled(false);
     }
-    ShowPrinterName();
-    cbChannels->setFocus();
 }
 
 void TPrintDlg::cbGraphClick()

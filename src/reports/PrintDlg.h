@@ -1,8 +1,8 @@
 #pragma once
 // TPrintDlg: the print options. The printer (a system printer or a PDF file,
 // chosen with "&Select..."), what to print and, for the graph, its colours;
-// "Pre&view..." shows the pages that OK would print. The module diagrams and
-// the graph cannot be printed by this program yet: their choices stay disabled.
+// "Pre&view..." shows the pages that OK would print. The graph and its colours
+// are offered only while the graph log holds data.
 
 #include "reports/PrintJob.h"
 
@@ -35,6 +35,8 @@ public:
 
     // Whether the face shows its hint (the program's "VXHints" setting).
     void SetHintsShown(bool shown) { hintsShown_ = shown; }
+    // Whether the graph log holds data to print.
+    void SetGraphLogged(bool logged);
     // What the preview draws its pages with.
     void SetOnPreview(std::function<void(QPrinter&)> paint) { onPreview_ = std::move(paint); }
     // The choices as they stand.
@@ -64,9 +66,11 @@ protected:
 
 private:
     void ShowPrinterName();
+    void EnableGraphChoices();
 
     QPrinter& printer_;
     bool hintsShown_ = true;
+    bool graphLogged_ = false;
     std::function<void(QPrinter&)> onPreview_;
 };
 

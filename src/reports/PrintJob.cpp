@@ -3,6 +3,8 @@
 #include "model/ApplInfo.h"
 #include "model/UserInteraction.h"
 #include "reports/ApplPages.h"
+#include "reports/GraphPrintout.h"
+#include "reports/ModulePages.h"
 #include "reports/PrintCanvas.h"
 
 #include <QFile>
@@ -30,6 +32,13 @@ void CheckOutputFile(const QPrinter& printer)
         RaisePrintError(printer, file.errorString());
 }
 
+// Whether the choice gives at least one page: the channel table always has
+// one, the module pages one per module but GJH, the graph one when there is a log.
+bool ChoiceHasPages(const TApplInfo& applInfo, const TPrintChoice& choice, const TGraphPrintSource& graph)
+{
+    return choice.channels || (choice.blockDiagram && CountModulePages(applInfo) > 0) || (choice.graph && graph.graph);
+}
+
 } // namespace
 
 std::string PrinterDisplayName(const QPrinter& printer)
@@ -40,19 +49,21 @@ std::string PrinterDisplayName(const QPrinter& printer)
 }
 
 int PrintApplication(QPrinter& printer, const TApplInfo& applInfo, const TPrintChoice& choice, TDateTime printTime,
-                     const TReportLocale& locale)
+                     const TReportLocale& locale, const TGraphPrintSource& graph)
 {
-    if (!choice.Any())
+    if (!ChoiceHasPages(applInfo, choice, graph))
         return 0;
     CheckOutputFile(printer);
-    return PrintApplicationPages(printer, applInfo, choice, printTime, locale);
+    return PrintApplicationPages(printer, applInfo, choice, printTime, locale, graph);
 }
 
 int PrintApplicationPages(QPrinter& printer, const TApplInfo& applInfo, const TPrintChoice& choice,
-                          TDateTime printTime, const TReportLocale& locale)
+                          TDateTime printTime, const TReportLocale& locale, const TGraphPrintSource& graph)
 {
-    if (!choice.Any())
+    if (!ChoiceHasPages(applInfo, choice, graph))
         return 0;
+    const bool printGraph = choice.graph && graph.graph;
+    const int modulePages = choice.blockDiagram ? CountModulePages(applInfo) : 0;
     BusyScope busy;
     printer.setPageOrientation(QPageLayout::Portrait);
     printer.setDocName(QString::fromStdString(applInfo.Description));
@@ -61,10 +72,15 @@ int PrintApplicationPages(QPrinter& printer, const TApplInfo& applInfo, const TP
         RaisePrintError(printer, QStringLiteral("the printer cannot be opened"));
     PrintDateTime = printTime;
     TPrintCanvas canvas(painter, printer, locale);
-    const int totalPages = choice.channels ? CountChannelPages(applInfo, canvas) : 0;
+    const int totalPages =
+        (choice.channels ? CountChannelPages(applInfo, canvas) : 0) + modulePages + (printGraph ? 1 : 0);
     int pageCounter = 1;
     if (choice.channels)
         PrintChannels(applInfo, canvas, pageCounter, totalPages);
+    if (choice.blockDiagram)
+        PrintModulePages(applInfo, canvas, pageCounter, totalPages);
+    if (printGraph)
+        PrintGraph(*graph.graph, applInfo, canvas, choice.color, pageCounter, totalPages, graph.view);
     if (!painter.end() || printer.printerState() == QPrinter::Error)
         RaisePrintError(printer, QStringLiteral("the pages could not be written"));
     return pageCounter - 1;

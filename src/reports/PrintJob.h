@@ -7,6 +7,7 @@
 
 #include "model/DateTime.h"
 #include "model/Exceptions.h"
+#include "reports/GraphPrintView.h"
 #include "reports/ReportLocale.h"
 
 #include <string>
@@ -16,6 +17,7 @@ class QPrinter;
 namespace vexa {
 
 class TApplInfo;
+class TGraphInfo;
 
 // A printer or PDF file that cannot be opened or written.
 class EPrintError : public EVEXAExcept {
@@ -23,8 +25,7 @@ public:
     using EVEXAExcept::EVEXAExcept;
 };
 
-// What the print options dialog chose. The module diagrams and the graph are
-// not printed by this program yet.
+// What the print options dialog chose.
 struct TPrintChoice {
     bool channels = true;
     bool blockDiagram = false;
@@ -34,19 +35,29 @@ struct TPrintChoice {
     bool Any() const { return channels || blockDiagram || graph; }
 };
 
+// The graph log to print and what the graph view adds to it; without a log
+// the graph page is not printed.
+struct TGraphPrintSource {
+    const TGraphInfo* graph = nullptr;
+    TGraphPrintView view;
+};
+
 // The printer's name as the user knows it: the system printer's name, or the
 // PDF file's name (empty when none is chosen yet).
 std::string PrinterDisplayName(const QPrinter& printer);
 
-// Prints what choice asks for; nothing (not even an empty file) when it asks
-// for nothing. printTime becomes PrintDateTime. Raises EPrintError naming the
+// Prints what choice asks for, in this order: the channel table, the module
+// pages, the graph page; nothing (not even an empty file) when that gives no
+// page (nothing chosen, or only the module pages of an application without
+// modules but GJH). printTime becomes PrintDateTime. Raises EPrintError naming the
 // printer or file and the reason when it cannot be opened or written. Returns
 // the number of pages printed.
 int PrintApplication(QPrinter& printer, const TApplInfo& applInfo, const TPrintChoice& choice, TDateTime printTime,
-                     const TReportLocale& locale = TReportLocale());
+                     const TReportLocale& locale = TReportLocale(), const TGraphPrintSource& graph = {});
 // The same pages on a printer whose output is not a file of ours: the print
 // preview draws them on its own pages.
 int PrintApplicationPages(QPrinter& printer, const TApplInfo& applInfo, const TPrintChoice& choice,
-                          TDateTime printTime, const TReportLocale& locale = TReportLocale());
+                          TDateTime printTime, const TReportLocale& locale = TReportLocale(),
+                          const TGraphPrintSource& graph = {});
 
 } // namespace vexa

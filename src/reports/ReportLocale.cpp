@@ -43,7 +43,16 @@ TReportLocale::TReportLocale(const QLocale& locale)
 
 std::string TReportLocale::FixedText(int32_t fixed256, int decimals) const
 {
-    std::string text = FormatFixed(FromFixed256(fixed256), 7, decimals);
+    return NumberText(FromFixed256(fixed256), decimals);
+}
+
+std::string TReportLocale::NumberText(double value, int decimals) const
+{
+    return LocalNumber(FormatFixed(value, 7, decimals));
+}
+
+std::string TReportLocale::LocalNumber(std::string text) const
+{
     const size_t point = text.find('.');
     if (point != std::string::npos)
         text.replace(point, 1, decimalSeparator_);

@@ -24,6 +24,11 @@ public:
     // locale's decimal separator, no grouping ("12,50"); or with as many
     // decimals as asked for (none: "12").
     std::string FixedText(int32_t fixed256, int decimals = 2) const;
+    // A real number in fixed notation with that many decimals (seven
+    // significant digits), the locale's decimal separator, no grouping.
+    std::string NumberText(double value, int decimals) const;
+    // A number text written with a point, given the locale's decimal separator.
+    std::string LocalNumber(std::string text) const;
     // The locale's short date, a blank and the time with seconds and without
     // a zone name; the date alone when the time is exactly midnight. "?" for
     // a day count outside the years 1 to 9999.

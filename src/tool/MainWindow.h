@@ -18,7 +18,7 @@
 #include "tool/pages/ModulePageSet.h"
 #include "tool/SplashForm.h"
 #include "tool/WindowPlacement.h"
-#include "tool/graph/GraphPrintView.h"
+#include "reports/GraphPrintView.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -293,6 +293,8 @@ public:
     void miSaveAsClick();
     void miAppCodesClick();
     void miPrintClick();
+    // The print command on the application and the graph log (MainWindowPrint.cpp).
+    void PrintDocument();
     void miHistoryClick(int tag);
 
     // The System menu's Send and Get commands (MainWindowSend.cpp). The send

@@ -171,9 +171,7 @@ void TMainWindow::CreateDocuments()
     };
     hooks.filePathChanged = [](const std::string& folder) { ToolPaths.filePath = QString::fromStdString(folder); };
     printCommand_ = new TPrintCommand(this);
-    hooks.print = [this] {
-        printCommand_->Execute(*applInfo_, {documents_->DocumentName(), documents_->FilePath(), ToolProperties.vxHints});
-    };
+    hooks.print = [this] { PrintDocument(); };
 
     documents_->SetDocument(0, {}, true);
 }

@@ -11,8 +11,8 @@
 // window puts its log commands in the menus and tells it when measuring on the
 // graph page starts, adds a sample and stops.
 
+#include "reports/GraphPrintView.h"
 #include "tool/graph/GraphCurvePainter.h"
-#include "tool/graph/GraphPrintView.h"
 #include "tool/graph/GraphViewport.h"
 #include "tool/graph/PrintTags.h"
 

@@ -8,6 +8,7 @@
 #include "desktop/VX.h"
 #include "model/ApplInfo.h"
 #include "model/Channel.h"
+#include "model/GraphInfo.h"
 #include "model/Module.h"
 #include "model/ModuleTypes.h"
 
@@ -80,8 +81,8 @@ private slots:
         QVERIFY(!dialog.cbBlock->isChecked());
         QVERIFY(!dialog.cbGraph->isChecked());
         QVERIFY(dialog.rbBW->isChecked());
-        // The diagrams and the graph cannot be printed yet: no choice there.
-        QVERIFY(!dialog.cbBlock->isEnabled());
+        // Without a graph logged only the graph and its colours are not offered.
+        QVERIFY(dialog.cbBlock->isEnabled());
         QVERIFY(!dialog.cbGraph->isEnabled());
         QVERIFY(!dialog.rbBW->isEnabled());
         QVERIFY(!dialog.rbColor->isEnabled());
@@ -95,6 +96,75 @@ private slots:
 
         const TPrintChoice choice = dialog.Choice();
         QVERIFY(choice.channels && !choice.blockDiagram && !choice.graph && !choice.color);
+    }
+
+    void GraphChoicesWhileALogHoldsData()
+    {
+        auto printer = MakePdfPrinter();
+        TPrintDlg dialog(*printer);
+        dialog.SetGraphLogged(true);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QVERIFY(dialog.cbGraph->isEnabled());
+        QVERIFY(!dialog.rbBW->isEnabled());
+        dialog.cbGraph->click();
+        QVERIFY(dialog.rbBW->isEnabled() && dialog.rbColor->isEnabled());
+        dialog.rbColor->click();
+        dialog.cbBlock->click();
+        const TPrintChoice choice = dialog.Choice();
+        QVERIFY(choice.channels && choice.blockDiagram && choice.graph && choice.color);
+        dialog.cbGraph->click();
+        QVERIFY(!dialog.rbBW->isEnabled() && !dialog.rbColor->isEnabled());
+    }
+
+    void PrintTagsOfferedForAGraphOfSeveralChannels()
+    {
+        struct TCase {
+            int slotCount;
+            bool hasTags;
+            bool xy;
+            int answer;
+            bool asked;
+            bool created;
+        };
+        const TCase cases[] = {
+            {2, false, false, mrYes, true, true},  {2, false, false, mrNo, true, false},
+            {1, false, false, mrYes, false, false}, {2, true, false, mrYes, false, false},
+            {2, false, true, mrYes, false, false},
+        };
+        for (const TCase& c : cases) {
+            ScriptedUserInteraction user;
+            user.answers.push_back(c.answer);
+            TempDir dir;
+            TApplInfo appl;
+            FillApplication(appl, 3);
+            TGraphInfo graph;
+            graph.ChannelCount = c.slotCount;
+            graph.HasData = true;
+            QWidget window;
+            TPrintCommand command(&window);
+            command.SetRunOptions([](TPrintDlg& dialog) {
+                dialog.cbGraph->setChecked(true);
+                return int(QDialog::Accepted);
+            });
+            const QString target = QString::fromStdString(dir.File("graph.pdf"));
+            command.SetChooseFile([&](const QString&) { return std::optional<QString>(target); });
+            bool created = false;
+            TPrintCommandContext context{{}, dir.Path(), true};
+            context.graph = &graph;
+            context.graphView = [&c] {
+                TGraphPrintView view;
+                view.XYMode = c.xy;
+                return view;
+            };
+            context.hasPrintTags = [&c] { return c.hasTags; };
+            context.createPrintTags = [&created] { created = true; };
+            command.Execute(appl, context);
+            QCOMPARE(!user.boxes.empty() && user.boxes[0].Text == NoPrintTagsQuestion, c.asked);
+            QCOMPARE(created, c.created);
+            // The channel page and the graph page.
+            QCOMPARE(PdfPages(target), 2);
+        }
     }
 
     void HintOffAndPrinterName()
@@ -205,6 +275,28 @@ private slots:
         command.SetChooseFile([&](const QString&) { return std::optional<QString>(target); });
         command.Execute(appl, {{}, dir.Path(), true});
         QVERIFY(previewPages > 1);
+        QCOMPARE(previewPages, PdfPages(target));
+
+        // All three parts: the channel pages, the HVQ's page and the graph.
+        TGraphInfo graph;
+        graph.HasData = true;
+        TPrintCommandContext context{{}, dir.Path(), true};
+        context.graph = &graph;
+        int channelPages = previewPages;
+        command.SetRunOptions([&](TPrintDlg& dialog) {
+            dialog.cbBlock->setChecked(true);
+            dialog.cbGraph->setChecked(true);
+            QPrintPreviewDialog* preview = dialog.MakePreview();
+            preview->show();
+            auto* widget = preview->findChild<QPrintPreviewWidget*>();
+            widget->updatePreview();
+            previewPages = widget->pageCount();
+            preview->close();
+            delete preview;
+            return int(QDialog::Accepted);
+        });
+        command.Execute(appl, context);
+        QCOMPARE(previewPages, channelPages + 2);
         QCOMPARE(previewPages, PdfPages(target));
     }
 };

@@ -1,0 +1,168 @@
+// File > Print... with an opened graph log, as a user does it: the print
+// options offer the graph, all three parts go into one PDF file, the print
+// tags are offered for a graph of several channels, and the graph page shows
+// the log's title, legend and statistics.
+
+#include "ToolTestEnvironment.h"
+
+#include "model/ApplInfo.h"
+#include "model/Channel.h"
+#include "model/ChannelKinds.h"
+#include "model/GraphInfo.h"
+#include "model/Module.h"
+#include "model/ModuleTypes.h"
+#include "reports/PrintCommand.h"
+#include "reports/PrintDlg.h"
+#include "tool/MainWindow.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QFileDialog>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+using namespace vexa;
+using namespace vexa::test;
+
+namespace {
+
+// A graph log of two measured voltage inputs on an HVQ, 300 samples.
+QString WriteTwoSlotLog(const QTemporaryDir& dir)
+{
+    SampleInterval = 50;
+    TApplInfo appl;
+    appl.SetDescription("Crane");
+    appl.AddModule(MakeModuleId(mtHVQ, 0));
+    TGraphInfo graph;
+    graph.ApplInfo = &appl;
+    const char* names[] = {"Boom", "Jib"};
+    for (unsigned slot = 0; slot < 2; ++slot) {
+        auto channel = std::make_unique<TChannel>(ctVIN);
+        channel->SetId(MakeChannelId(ctVIN, mtHVQ, 0, slot));
+        channel->Name1 = names[slot];
+        channel->Selected = true;
+        channel->GraphMin = 0;
+        channel->GraphMax = 10;
+        graph.Channels[slot] = appl.AddChannel(std::move(channel));
+        graph.Visible[slot] = true;
+        for (int32_t i = 0; i < 300; ++i)
+            graph.Samples[slot].Put(i, static_cast<float>((i + static_cast<int32_t>(slot) * 3) % 10));
+    }
+    appl.CollectMeasuredChannels();
+    graph.ChannelCount = 2;
+    graph.FinishLog(299);
+    graph.Title = "Lift";
+    const QString path = dir.filePath("Lift.idl");
+    graph.SaveToFile(path.toStdString());
+    return path;
+}
+
+QString Run(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    process.waitForFinished();
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+} // namespace
+
+class GraphPrintMenuTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        PrepareOfflineFirstStart();
+        user_ = InstallScriptedInteraction();
+    }
+    void cleanup() { RemoveScriptedInteraction(user_); }
+
+    void AllThreePartsOfAnOpenedLog()
+    {
+        TMainWindow window;
+        window.resize(1000, 700);
+        window.show();
+        window.OpenGraphFile(WriteTwoSlotLog(dir_));
+        QVERIFY(!window.HasPrintTags());
+        user_->answers.push_back(mrYes);
+
+        const QString pdf = dir_.filePath("printed.pdf");
+        bool graphOffered = false;
+        QTimer::singleShot(0, [&] {
+            auto* options = qobject_cast<TPrintDlg*>(QApplication::activeModalWidget());
+            QVERIFY(options);
+            graphOffered = options->cbGraph->isEnabled();
+            options->cbBlock->setChecked(true);
+            options->cbGraph->click();
+            options->rbColor->click();
+            QTimer::singleShot(0, [&] {
+                auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+                QVERIFY(dialog);
+                dialog->selectFile(pdf);
+                static_cast<QDialog*>(dialog)->accept();
+            });
+            options->btnOk->click();
+        });
+        window.findChild<QAction*>(QStringLiteral("miPrint"))->trigger();
+        QVERIFY(graphOffered);
+
+        // The print tags were offered and made.
+        QCOMPARE(int(user_->shown.size()), 1);
+        QCOMPARE(user_->shown[0].text, std::string(NoPrintTagsQuestion));
+        QVERIFY(window.HasPrintTags());
+
+        // The channel page, the HVQ's page and the graph.
+        const QString info = Run(QStringLiteral("pdfinfo"), {pdf});
+        QVERIFY2(info.contains(QRegularExpression(QStringLiteral(R"(Pages:\s+3\b)"))), qPrintable(info));
+        const QString graphPage = Run(QStringLiteral("pdftotext"), {"-layout", "-f", "3", "-l", "3", pdf, "-"});
+        QVERIFY(graphPage.contains(QStringLiteral("Page 3 (3)")));
+        QVERIFY(graphPage.contains(QStringLiteral("Lift")));
+        QVERIFY(graphPage.contains(QStringLiteral("1 Boom")));
+        QVERIFY(graphPage.contains(QStringLiteral("2 Jib")));
+        QVERIFY(graphPage.contains(QStringLiteral("Statistics, Boom")));
+        const QString modulePage = Run(QStringLiteral("pdftotext"), {"-layout", "-f", "2", "-l", "2", pdf, "-"});
+        QVERIFY(modulePage.contains(QStringLiteral("Serial number: ")));
+    }
+
+    void PlotPointsForALogNoViewHasLaidOut()
+    {
+        TMainWindow window;
+        window.OpenGraphFile(WriteTwoSlotLog(dir_));
+        // As before the graph view has ever been laid out.
+        PlotPointCount = 0;
+        const QString pdf = dir_.filePath("unseen.pdf");
+        QTimer::singleShot(0, [&] {
+            auto* options = qobject_cast<TPrintDlg*>(QApplication::activeModalWidget());
+            QVERIFY(options);
+            options->cbChannels->setChecked(false);
+            options->cbGraph->setChecked(true);
+            QTimer::singleShot(0, [&] {
+                auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+                QVERIFY(dialog);
+                dialog->selectFile(pdf);
+                static_cast<QDialog*>(dialog)->accept();
+            });
+            options->btnOk->click();
+        });
+        user_->answers.push_back(mrNo);
+        window.findChild<QAction*>(QStringLiteral("miPrint"))->trigger();
+        QCOMPARE(PlotPointCount, 1000);
+        QCOMPARE(window.GraphLog().PlotValues[0].Count(), 1000);
+        QCOMPARE(window.GraphLog().PlotValues[1].Count(), 1000);
+        QVERIFY(!window.HasPrintTags());
+        QVERIFY(Run(QStringLiteral("pdftotext"), {pdf, "-"}).contains(QStringLiteral("Statistics, Boom")));
+    }
+
+private:
+    QTemporaryDir dir_;
+    std::unique_ptr<ScriptedInteraction> user_;
+};
+
+VEXA_TOOL_TEST_MAIN(GraphPrintMenuTest)
+#include "GraphPrintMenuTest.moc"
