@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 using namespace vexa;
@@ -34,16 +35,24 @@ TPrivateConfiguration PrivateConfiguration;
 // The sync's progress display, forwarding to one that outlives the sync.
 class TProbeProgress : public TCommProgress {
 public:
-    explicit TProbeProgress(THeadlessCommProgress& probe) : probe_(probe) {}
+    TProbeProgress(THeadlessCommProgress& probe, std::function<void()> onStep) : probe_(probe), onStep_(std::move(onStep))
+    {
+    }
     void SetOperation(const std::string& caption, bool sending) override { probe_.SetOperation(caption, sending); }
     void SetMessage(const std::string& text) override { probe_.SetMessage(text); }
     void ResetProgress() override { probe_.ResetProgress(); }
     void SetProgressMax(int max) override { probe_.SetProgressMax(max); }
-    void StepProgress(int steps) override { probe_.StepProgress(steps); }
+    void StepProgress(int steps) override
+    {
+        probe_.StepProgress(steps);
+        if (onStep_)
+            onStep_();
+    }
     bool Aborted() const override { return probe_.Aborted(); }
 
 private:
     THeadlessCommProgress& probe_;
+    std::function<void()> onStep_;
 };
 
 std::vector<uint8_t> UpdateFileOfSize(size_t size)
@@ -88,7 +97,7 @@ protected:
     {
         TSyncProperties properties {};
         properties.SyncType = type;
-        TSynchronizer sync(properties, [this] { return std::make_unique<TProbeProgress>(probe); });
+        TSynchronizer sync(properties, [this] { return std::make_unique<TProbeProgress>(probe, onStep); });
         const int32_t result = sync.Perform();
         formatFlags = sync.FormatFlags();
         return result;
@@ -108,6 +117,7 @@ protected:
     THeadlessCommProgress probe;
     std::vector<std::string> messages;
     std::string abortAt;
+    std::function<void()> onStep;
     uint32_t formatFlags = 0;
 };
 
@@ -142,6 +152,20 @@ TEST_F(SynchronizerTest, AbortFailsTheRunningFileDeletesItsDatabaseAndSendsNoMor
     EXPECT_TRUE(fs::exists(ToPalm() + "/a.ido"));
     EXPECT_TRUE(fs::exists(ToPalm() + "/b.ido"));
     EXPECT_FALSE(Has(messages, "Sending b.ido"));
+}
+
+TEST_F(SynchronizerTest, AFileIsMarkedSentOnlyAfterItsDatabaseClosedWithoutError)
+{
+    WriteFile("update.ido", 1000);
+    // While the database is written, something takes its file name: the close fails.
+    onStep = [this] { fs::create_directories(handheld.File("VEXAomKT 0.pdb")); };
+    EXPECT_EQ(Perform(), 0x4807);
+    EXPECT_NE(LogText().find("22\t  -update.ido: failed close db:  00004807\n"), std::string::npos) << LogText();
+    EXPECT_EQ(LogText().find("Syncronized -> handheld"), std::string::npos) << LogText();
+    EXPECT_TRUE(fs::exists(ToPalm() + "/update.ido"));
+    EXPECT_FALSE(fs::exists(ToPalm() + "/update.ido.sent"));
+    // Only what took the name is left: no temporary file, no database.
+    EXPECT_EQ(std::distance(fs::directory_iterator(handheld.Path()), fs::directory_iterator()), 1);
 }
 
 TEST_F(SynchronizerTest, StoredFormatFlagsOf0ReadAs1)
