@@ -83,6 +83,8 @@ TEST_F(ConduitExports, ConduitInformationByType)
         {"name, request size 76", 0, true, 1, 76, 32, 4213, 32, nullptr, -1},
         {"name", 0, true, 1, 80, 32, 0, 32, "VEXAdevelop", -1},
         {"name cut to 6", 0, true, 1, 80, 6, 0, 6, "VEXAd", -1},
+        // No room even for the closing NUL: nothing is written before the buffer.
+        {"name, size 0", 0, true, 1, 80, 0, 4211, 0, nullptr, -1},
         {"platform value", 1, false, 0, 0, 4, 0, 4, nullptr, 0x10000000},
         {"platform value, size 8", 1, false, 0, 0, 8, 4211, 8, nullptr, -1},
         {"default action", 2, false, 0, 0, 4, 0, 4, nullptr, 6},
