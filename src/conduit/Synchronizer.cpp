@@ -38,7 +38,7 @@ std::string CodeDigits(int32_t code)
     return text;
 }
 
-// The update file read in pieces; a read error (not the end of the file) raises.
+// The update file read in chunks; a read error (not the end of the file) raises.
 class TUpdateFileReader {
 public:
     explicit TUpdateFileReader(const std::string& fileName) : fd_(::open(fileName.c_str(), O_RDONLY | O_CLOEXEC))

@@ -139,7 +139,7 @@ TEST_F(SyncHostTest, UnknownTypeFailsWith4371)
     EXPECT_TRUE(LogHas("21\tVEXAdevelop"));
 }
 
-TEST_F(SyncHostTest, UpdateFileBecomesTheSystemSoftwareDatabaseInPiecesOf65000Bytes)
+TEST_F(SyncHostTest, UpdateFileBecomesTheSystemSoftwareDatabaseInRecordsOf65000Bytes)
 {
     const std::vector<uint8_t> file = UpdateFileOfSize(130000);
     WriteBytes(ToPalm() + "/update.ido", file);
@@ -170,7 +170,7 @@ TEST_F(SyncHostTest, UpdateFileBecomesTheSystemSoftwareDatabaseInPiecesOf65000By
     EXPECT_NE(run.Out.find("- Syncronized -> handheld: update.ido"), std::string::npos);
 }
 
-TEST_F(SyncHostTest, AWholeNumberOfPiecesEndsWithAnEmptyRecord)
+TEST_F(SyncHostTest, AWholeNumberOfChunksEndsWithAnEmptyRecord)
 {
     WriteBytes(ToPalm() + "/update.ido", UpdateFileOfSize(65266));
     EXPECT_EQ(Run({"--type", "send"}).Exit, 0);
@@ -345,6 +345,17 @@ TEST_F(SyncHostTest, MissingPlugInEntryPointOrFolderIsNamedAndNothingTouched)
     EXPECT_FALSE(fs::exists(LogFile()));
     EXPECT_TRUE(fs::exists(ToPalm() + "/update.ido"));
     EXPECT_TRUE(fs::is_empty(Handheld()));
+}
+
+TEST_F(SyncHostTest, ALogFileThatCannotBeWrittenIsReportedAndTheSyncGoesOn)
+{
+    fs::create_directories(LogFile());
+    WriteBytes(ToPalm() + "/update.ido", UpdateFileOfSize(500));
+    const TRun run = Run({"--type", "sync"});
+    EXPECT_EQ(run.Exit, 0);
+    EXPECT_NE(run.Err.find("the log file " + LogFile() + " cannot be written"), std::string::npos) << run.Err;
+    EXPECT_NE(run.Out.find("- Syncronized -> handheld: update.ido"), std::string::npos) << run.Out;
+    EXPECT_TRUE(fs::exists(ToPalm() + "/update.ido.sent"));
 }
 
 TEST_F(SyncHostTest, WrongCommandLineShowsTheUsage)

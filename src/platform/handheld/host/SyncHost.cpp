@@ -6,6 +6,7 @@
 #include "platform/handheld/SyncManager.h"
 #include "platform/handheld/SyncTypes.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -135,6 +136,11 @@ int RunSyncHost(const TSyncHostOptions& options, std::ostream& out, std::ostream
 
     const std::string logFile = options.LogFile.empty() ? DefaultSyncLogFile() : options.LogFile;
     std::filesystem::create_directories(std::filesystem::path(logFile).parent_path(), ec);
+    if (std::FILE* probe = std::fopen(logFile.c_str(), "a"))
+        std::fclose(probe);
+    else
+        err << "vexasync: the log file " << logFile << " cannot be written: " << std::strerror(errno)
+            << " (the log is shown here only)" << std::endl;
     SetSyncLogFile(logFile);
     SetSyncLogEcho([&out](const std::string& text, int32_t) { out << text << std::endl; });
 
