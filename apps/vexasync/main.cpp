@@ -1,0 +1,20 @@
+// vexasync: synchronises a handheld folder with the desktop through the
+// handheld sync plug-in, as the sync manager does.
+
+#include "platform/handheld/host/SyncHost.h"
+#include "platform/handheld/host/SyncHostOptions.h"
+
+#include <iostream>
+#include <stdexcept>
+
+int main(int argc, char** argv)
+{
+    vexa::TSyncHostOptions options;
+    try {
+        options = vexa::ParseSyncHostOptions(std::vector<std::string>(argv + 1, argv + argc));
+    } catch (const std::invalid_argument& e) {
+        std::cerr << "vexasync: " << e.what() << "\n" << vexa::SyncHostUsage << std::endl;
+        return 2;
+    }
+    return vexa::RunSyncHost(options, std::cout, std::cerr);
+}

@@ -1,0 +1,367 @@
+// vexasync as a user runs it: a process on temporary home, configuration and
+// handheld folders (offscreen), with update files waiting in "To Palm".
+
+#include "TempDir.h"
+#include "UpdateFileBuilder.h"
+
+#include "platform/handheld/FourCharCode.h"
+#include "platform/handheld/PdbDatabase.h"
+#include "platform/handheld/SyncManager.h"
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <sys/stat.h>
+
+using namespace vexa;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<uint8_t> ReadBytes(const std::string& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteBytes(const std::string& file, const std::vector<uint8_t>& bytes)
+{
+    std::ofstream out(file, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+// An update file of the given size: a valid header, then a pattern.
+std::vector<uint8_t> UpdateFileOfSize(size_t size)
+{
+    std::vector<uint8_t> bytes = updatetest::UpdateFile {}.Bytes();
+    bytes.resize(266);
+    bytes.resize(size);
+    for (size_t i = 266; i < size; ++i)
+        bytes[i] = static_cast<uint8_t>(i * 31 + 7);
+    return bytes;
+}
+
+struct TRun {
+    int Exit = -1;
+    std::string Out;
+    std::string Err;
+};
+
+class SyncHostTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        fs::create_directories(Config() + "/VEXA");
+        fs::create_directories(Handheld());
+        fs::create_directories(ToPalm());
+        fs::create_directories(Target() + "/From Palm");
+        std::ofstream(Config() + "/VEXA/CreatorValues.conf") << "[VEXA]\nTargetDir=" << Target() << "\n";
+    }
+
+    std::string Home() const { return root.File("home"); }
+    std::string Config() const { return root.File("config"); }
+    std::string Handheld() const { return root.File("handheld"); }
+    std::string Target() const { return root.File("target"); }
+    std::string ToPalm() const { return Target() + "/To Palm"; }
+    std::string LogFile() const { return root.File("sync.log"); }
+
+    TRun Run(std::vector<std::string> args, bool withFolder = true)
+    {
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("HOME", QString::fromStdString(Home()));
+        env.insert("XDG_CONFIG_HOME", QString::fromStdString(Config()));
+        env.insert("XDG_STATE_HOME", QString::fromStdString(root.File("state")));
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        process.setProcessEnvironment(env);
+        QStringList arguments {"--log", QString::fromStdString(LogFile())};
+        for (const std::string& arg : args)
+            arguments << QString::fromStdString(arg);
+        if (withFolder)
+            arguments << QString::fromStdString(Handheld());
+        process.start(VEXASYNC_PROGRAM, arguments);
+        EXPECT_TRUE(process.waitForFinished(60000));
+        TRun run;
+        run.Exit = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+        run.Out = process.readAllStandardOutput().toStdString();
+        run.Err = process.readAllStandardError().toStdString();
+        return run;
+    }
+
+    std::string LogText() const
+    {
+        std::ifstream in(LogFile());
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+
+    bool LogHas(const std::string& line) const { return LogText().find(line + "\n") != std::string::npos; }
+
+    TempDir root;
+};
+
+} // namespace
+
+TEST_F(SyncHostTest, DoNothingLogsItsLineAndSucceeds)
+{
+    WriteBytes(ToPalm() + "/update.ido", UpdateFileOfSize(1000));
+    const TRun run = Run({"--type", "6"});
+    EXPECT_EQ(run.Exit, 0) << run.Err;
+    EXPECT_NE(run.Out.find("VEXAdevelop - sync configured to Do Nothing"), std::string::npos) << run.Out;
+    EXPECT_NE(run.Out.find("Result: 0 "), std::string::npos) << run.Out;
+    EXPECT_EQ(LogText(), "-1\tVEXAdevelop - sync configured to Do Nothing\n");
+    EXPECT_TRUE(fs::exists(ToPalm() + "/update.ido"));
+}
+
+TEST_F(SyncHostTest, WithoutATypeTheConduitsDefaultActionDoesNothing)
+{
+    const TRun run = Run({});
+    EXPECT_EQ(run.Exit, 0) << run.Err;
+    EXPECT_NE(run.Out.find("Conduit: VEXAdevelop, version 1.01, default action 6"), std::string::npos) << run.Out;
+    EXPECT_TRUE(LogHas("-1\tVEXAdevelop - sync configured to Do Nothing"));
+}
+
+TEST_F(SyncHostTest, UnknownTypeFailsWith4371)
+{
+    const TRun run = Run({"--type", "8"});
+    EXPECT_EQ(run.Exit, 1);
+    EXPECT_NE(run.Out.find("Progress: VEXAdevelop\n"), std::string::npos) << run.Out;
+    EXPECT_NE(run.Out.find("Progress: Done\n"), std::string::npos) << run.Out;
+    EXPECT_NE(run.Out.find("Result: 4371 (00001113)"), std::string::npos) << run.Out;
+    EXPECT_EQ(LogText().rfind("19\tVEXAdevelop started ", 0), 0u) << LogText();
+    EXPECT_TRUE(LogHas("21\tVEXAdevelop"));
+}
+
+TEST_F(SyncHostTest, UpdateFileBecomesTheSystemSoftwareDatabaseInRecordsOf65000Bytes)
+{
+    const std::vector<uint8_t> file = UpdateFileOfSize(130000);
+    WriteBytes(ToPalm() + "/update.ido", file);
+    const TRun run = Run({"--type", "sync"});
+    EXPECT_EQ(run.Exit, 0) << run.Out << run.Err;
+
+    const TPdbDatabase db = LoadPdbFile(Handheld() + "/VEXAomKT 0.pdb");
+    EXPECT_EQ(db.Name, "VEXAomKT 0");
+    EXPECT_EQ(db.Attributes, 0x08);
+    EXPECT_EQ(db.Version, 1);
+    EXPECT_EQ(db.Creator, FourCharCode("VEXA"));
+    EXPECT_EQ(db.Type, FourCharCode("DATA"));
+    ASSERT_EQ(db.Records.size(), 3u);
+    EXPECT_EQ(db.Records[0].Data.size(), 266u);
+    EXPECT_EQ(db.Records[1].Data.size(), 65000u);
+    EXPECT_EQ(db.Records[2].Data.size(), 64734u);
+    std::vector<uint8_t> joined;
+    for (const TPdbRecord& r : db.Records) {
+        EXPECT_EQ(r.Attributes, 0);
+        joined.insert(joined.end(), r.Data.begin(), r.Data.end());
+    }
+    EXPECT_EQ(joined, file);
+
+    EXPECT_FALSE(fs::exists(ToPalm() + "/update.ido"));
+    EXPECT_EQ(ReadBytes(ToPalm() + "/update.ido.sent"), file);
+    EXPECT_TRUE(LogHas("-1\t- Syncronized -> handheld: update.ido"));
+    EXPECT_TRUE(LogHas("20\tVEXAdevelop"));
+    EXPECT_NE(run.Out.find("- Syncronized -> handheld: update.ido"), std::string::npos);
+}
+
+TEST_F(SyncHostTest, AWholeNumberOfChunksEndsWithAnEmptyRecord)
+{
+    WriteBytes(ToPalm() + "/update.ido", UpdateFileOfSize(65266));
+    EXPECT_EQ(Run({"--type", "send"}).Exit, 0);
+    const TPdbDatabase db = LoadPdbFile(Handheld() + "/VEXAomKT 0.pdb");
+    ASSERT_EQ(db.Records.size(), 3u);
+    EXPECT_EQ(db.Records[0].Data.size(), 266u);
+    EXPECT_EQ(db.Records[1].Data.size(), 65000u);
+    EXPECT_TRUE(db.Records[2].Data.empty());
+}
+
+TEST_F(SyncHostTest, UpdateFilesGoInNameOrderWhateverTheLetterCase)
+{
+    WriteBytes(ToPalm() + "/b.ido", UpdateFileOfSize(300));
+    WriteBytes(ToPalm() + "/A.IDO", UpdateFileOfSize(400));
+    WriteBytes(ToPalm() + "/c.idt.ido.txt", UpdateFileOfSize(400));
+    EXPECT_EQ(Run({"--type", "sync"}).Exit, 0);
+    EXPECT_EQ(LoadPdbFile(Handheld() + "/VEXAomKT 0.pdb").Records[1].Data.size(), 400u - 266u);
+    EXPECT_EQ(LoadPdbFile(Handheld() + "/VEXAomKT 1.pdb").Records[1].Data.size(), 300u - 266u);
+    EXPECT_FALSE(fs::exists(Handheld() + "/VEXAomKT 2.pdb"));
+    EXPECT_TRUE(fs::exists(ToPalm() + "/A.IDO.sent"));
+    EXPECT_TRUE(fs::exists(ToPalm() + "/b.ido.sent"));
+    EXPECT_TRUE(fs::exists(ToPalm() + "/c.idt.ido.txt"));
+}
+
+TEST_F(SyncHostTest, OnlyTheSendingTypesDeliver)
+{
+    const std::pair<int, bool> types[] = {{0, true}, {1, true}, {2, false}, {3, true},
+                                          {4, true}, {5, false}, {7, true}};
+    for (const auto& [type, sends] : types) {
+        fs::remove_all(Handheld());
+        fs::create_directories(Handheld());
+        fs::remove(ToPalm() + "/update.ido.sent");
+        WriteBytes(ToPalm() + "/update.ido", UpdateFileOfSize(500));
+        const TRun run = Run({"--type", std::to_string(type)});
+        EXPECT_EQ(run.Exit, 0) << type << run.Out;
+        EXPECT_EQ(fs::exists(Handheld() + "/VEXAomKT 0.pdb"), sends) << type;
+        EXPECT_EQ(fs::exists(ToPalm() + "/update.ido"), !sends) << type;
+    }
+}
+
+TEST_F(SyncHostTest, AllSixSystemSoftwareDatabasesTakenTouchesNoneAndKeepsTheFile)
+{
+    std::vector<std::vector<uint8_t>> before;
+    for (int n = 0; n < 6; ++n) {
+        TPdbDatabase db;
+        db.Name = "VEXAomKT " + std::to_string(n);
+        db.Creator = FourCharCode("VEXA");
+        db.Type = FourCharCode("DATA");
+        db.Records.resize(1);
+        db.Records[0].Data.assign(10, static_cast<uint8_t>(n));
+        SavePdbFile(Handheld() + "/" + db.Name + ".pdb", db);
+        before.push_back(ReadBytes(Handheld() + "/" + db.Name + ".pdb"));
+    }
+    WriteBytes(ToPalm() + "/update.ido", UpdateFileOfSize(1000));
+    const TRun run = Run({"--type", "sync"});
+    EXPECT_EQ(run.Exit, 1);
+    EXPECT_TRUE(LogHas("22\t  -update.ido: Too many omKTs on handheld:  0000400B")) << LogText();
+    EXPECT_TRUE(LogHas("21\tVEXAdevelop"));
+    for (int n = 0; n < 6; ++n)
+        EXPECT_EQ(ReadBytes(Handheld() + "/VEXAomKT " + std::to_string(n) + ".pdb"), before[n]) << n;
+    EXPECT_EQ(fs::directory_iterator(Handheld())->path().extension(), ".pdb");
+    EXPECT_EQ(std::distance(fs::directory_iterator(Handheld()), fs::directory_iterator()), 6);
+    EXPECT_TRUE(fs::exists(ToPalm() + "/update.ido"));
+    EXPECT_FALSE(fs::exists(ToPalm() + "/update.ido.sent"));
+}
+
+TEST_F(SyncHostTest, ABadUpdateFileHeaderIsLoggedAndMakesNoDatabase)
+{
+    updatetest::UpdateFile old;
+    old.Format = 1;
+    WriteBytes(ToPalm() + "/old.ido", old.Bytes());
+    const TRun run = Run({"--type", "sync"});
+    EXPECT_EQ(run.Exit, 1);
+    EXPECT_TRUE(LogHas("22\t  -old.ido: This omKT file is too old and cannot be opened. Please try again with an "
+                       "updated omKT file. "))
+        << LogText();
+    EXPECT_TRUE(fs::is_empty(Handheld()));
+    EXPECT_TRUE(fs::exists(ToPalm() + "/old.ido"));
+}
+
+TEST_F(SyncHostTest, AHeaderCutShortIsLoggedAndMakesNoDatabase)
+{
+    std::vector<uint8_t> bytes = UpdateFileOfSize(266);
+    bytes.resize(265);
+    WriteBytes(ToPalm() + "/cut.ido", bytes);
+    const TRun run = Run({"--type", "sync"});
+    EXPECT_EQ(run.Exit, 1);
+    EXPECT_TRUE(LogHas("22\t  -cut.ido: Cannot read from file ")) << LogText();
+    EXPECT_TRUE(fs::is_empty(Handheld()));
+    EXPECT_TRUE(fs::exists(ToPalm() + "/cut.ido"));
+}
+
+TEST_F(SyncHostTest, AnOlderReadOnlySentFileIsReplaced)
+{
+    WriteBytes(ToPalm() + "/update.ido.sent", {'o', 'l', 'd'});
+    ::chmod((ToPalm() + "/update.ido.sent").c_str(), 0444);
+    const std::vector<uint8_t> file = UpdateFileOfSize(700);
+    WriteBytes(ToPalm() + "/update.ido", file);
+    EXPECT_EQ(Run({"--type", "sync"}).Exit, 0);
+    EXPECT_FALSE(fs::exists(ToPalm() + "/update.ido"));
+    EXPECT_EQ(ReadBytes(ToPalm() + "/update.ido.sent"), file);
+    EXPECT_FALSE(LogHas("-1\t* failed to rename file"));
+}
+
+TEST_F(SyncHostTest, MissingDesktopFoldersAreLoggedAndTheSyncGoesOn)
+{
+    fs::remove_all(Target());
+    const TRun run = Run({"--type", "sync"});
+    EXPECT_EQ(run.Exit, 0);
+    EXPECT_TRUE(LogHas("22\t- Directory not found: " + Target() + "/To Palm/")) << LogText();
+    EXPECT_TRUE(LogHas("22\t- Directory not found: " + Target() + "/From Palm/"));
+    EXPECT_TRUE(LogHas("20\tVEXAdevelop"));
+}
+
+TEST_F(SyncHostTest, WithoutAStoredTargetFolderTheHomeFoldersOneIsUsed)
+{
+    fs::remove(Config() + "/VEXA/CreatorValues.conf");
+    const std::string target = Home() + "/VEXA software/Applications";
+    fs::create_directories(target + "/To Palm");
+    fs::create_directories(target + "/From Palm");
+    WriteBytes(target + "/To Palm/update.ido", UpdateFileOfSize(500));
+    EXPECT_EQ(Run({"--type", "sync"}).Exit, 0);
+    EXPECT_TRUE(fs::exists(target + "/To Palm/update.ido.sent"));
+    EXPECT_TRUE(fs::exists(Handheld() + "/VEXAomKT 0.pdb"));
+}
+
+TEST_F(SyncHostTest, AFileThatIsNoDatabaseIsLoggedAndLeftAlone)
+{
+    WriteBytes(Handheld() + "/junk.pdb", {1, 2, 3});
+    const TRun run = Run({"--type", "sync"});
+    EXPECT_EQ(run.Exit, 0);
+    EXPECT_TRUE(LogHas("22\t- File left alone: " + Handheld()
+                       + "/junk.pdb: Not a handheld database: the file is shorter than a database header"))
+        << LogText();
+    EXPECT_EQ(ReadBytes(Handheld() + "/junk.pdb"), (std::vector<uint8_t> {1, 2, 3}));
+}
+
+TEST_F(SyncHostTest, AFolderInUseIsRefused)
+{
+    ASSERT_EQ(HhAttachFolder(Handheld()), 0);
+    WriteBytes(ToPalm() + "/update.ido", UpdateFileOfSize(500));
+    const TRun run = Run({"--type", "sync"});
+    HhDetachFolder();
+    EXPECT_EQ(run.Exit, 2);
+    EXPECT_NE(run.Err.find("the handheld folder " + Handheld()
+                           + " cannot be synchronised: the handheld folder is in use by another sync"),
+              std::string::npos)
+        << run.Err;
+    EXPECT_FALSE(fs::exists(LogFile()));
+    EXPECT_TRUE(fs::exists(ToPalm() + "/update.ido"));
+}
+
+TEST_F(SyncHostTest, MissingPlugInEntryPointOrFolderIsNamedAndNothingTouched)
+{
+    WriteBytes(ToPalm() + "/update.ido", UpdateFileOfSize(500));
+    const std::string missing = root.File("none/VEXAconduit.so");
+    TRun run = Run({"--type", "sync", "--conduit", missing});
+    EXPECT_EQ(run.Exit, 2);
+    EXPECT_NE(run.Err.find("cannot load the plug-in " + missing), std::string::npos) << run.Err;
+
+    run = Run({"--type", "sync", "--conduit", VEXA_HANDHELD_LIBRARY});
+    EXPECT_EQ(run.Exit, 2);
+    EXPECT_NE(run.Err.find(std::string("the plug-in ") + VEXA_HANDHELD_LIBRARY + " has no entry point OpenConduit"),
+              std::string::npos)
+        << run.Err;
+
+    run = Run({"--type", "sync", root.File("no handheld")}, false);
+    EXPECT_EQ(run.Exit, 2);
+    EXPECT_NE(run.Err.find("the handheld folder " + root.File("no handheld") + " does not exist"), std::string::npos)
+        << run.Err;
+
+    EXPECT_FALSE(fs::exists(LogFile()));
+    EXPECT_TRUE(fs::exists(ToPalm() + "/update.ido"));
+    EXPECT_TRUE(fs::is_empty(Handheld()));
+}
+
+TEST_F(SyncHostTest, ALogFileThatCannotBeWrittenIsReportedAndTheSyncGoesOn)
+{
+    fs::create_directories(LogFile());
+    WriteBytes(ToPalm() + "/update.ido", UpdateFileOfSize(500));
+    const TRun run = Run({"--type", "sync"});
+    EXPECT_EQ(run.Exit, 0);
+    EXPECT_NE(run.Err.find("the log file " + LogFile() + " cannot be written"), std::string::npos) << run.Err;
+    EXPECT_NE(run.Out.find("- Syncronized -> handheld: update.ido"), std::string::npos) << run.Out;
+    EXPECT_TRUE(fs::exists(ToPalm() + "/update.ido.sent"));
+}
+
+TEST_F(SyncHostTest, WrongCommandLineShowsTheUsage)
+{
+    const TRun run = Run({"--type", "later"});
+    EXPECT_EQ(run.Exit, 2);
+    EXPECT_NE(run.Err.find("unknown sync type \"later\""), std::string::npos) << run.Err;
+    EXPECT_NE(run.Err.find("usage: vexasync"), std::string::npos);
+}
