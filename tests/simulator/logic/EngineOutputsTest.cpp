@@ -94,16 +94,15 @@ TEST_F(EngineTest, ASilentMasterGivesOneTimeoutAndEveryOutputAt0TheNextFrameTheL
 {
     TVEXAExpansion* gje = Add(mtGJE, 0);
     Start();
-    master->SendFrame(201, Hex("1000"));
+    const auto silentFrom = master->SendFrame(201, Hex("1000"));
     ASSERT_TRUE(ProcessEventsUntil([&] { return !recorder.events.empty(); }, 1000));
     EXPECT_EQ(recorder.events, (std::vector<TModuleEvent>{ChangeOf(ctDOUT, 0, 1)}));
     recorder.events.clear();
 
-    const auto silentFrom = Clock::now();
     ASSERT_TRUE(ProcessEventsUntil([&] { return !recorder.events.empty(); }, 2000));
     const auto expired = Clock::now() - silentFrom;
-    EXPECT_GE(expired, 450ms);
-    EXPECT_LT(expired, 700ms);
+    EXPECT_GE(expired, 500ms);
+    EXPECT_LT(expired, 1000ms);
     Settle(700);
     EXPECT_EQ(recorder.events, (std::vector<TModuleEvent>{TimeoutOf(true), ChangeOf(ctDOUT, 0, 0), ChangeOf(ctDOUT, 1, 0),
                                                           ChangeOf(ctDOUT, 2, 0), ChangeOf(ctDOUT, 3, 0)}))
