@@ -89,10 +89,13 @@ void BM_CommandToInputFrame(benchmark::State& state)
     state.counters["commands"] = static_cast<double>(roundTrips.size());
     state.counters["unanswered"] = lost;
     state.counters["p50_us"] = roundTrips[roundTrips.size() / 2];
+    state.counters["p90_us"] = roundTrips[roundTrips.size() * 90 / 100];
     state.counters["p99_us"] = roundTrips[roundTrips.size() * 99 / 100];
+    state.counters["over_10ms"] = static_cast<double>(
+        roundTrips.end() - std::upper_bound(roundTrips.begin(), roundTrips.end(), 10000.0));
     state.counters["max_us"] = roundTrips.back();
 }
-BENCHMARK(BM_CommandToInputFrame)->Arg(10000)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_CommandToInputFrame)->Arg(1000)->Arg(10000)->Iterations(1)->Unit(benchmark::kSecond);
 
 } // namespace
 
