@@ -110,7 +110,6 @@ void TVEXAExpansion::WritePaced(const TFrames& frames, uint64_t& nextTime)
     unsigned found = 0;
     can_.Wait(CanWriteDone, InputWriteWaitMs, &found);
     nextTime = can_.Time() + InputFrameSpacing;
-    ++SendCounter_;
 }
 
 void TVEXAExpansion::SendInputs()

@@ -216,7 +216,7 @@ protected:
     uint64_t NextInputTime1_ = 0;
     uint64_t NextInputTime2_ = 0;
     CanTxFrame StatusFrame_;
-    uint8_t SendCounter_ = 0;
+    uint8_t SendCounter_ = 0; // models that send it count it up once per input send
 
     // Under the lock.
     bool Enabled_ = false;
