@@ -10,6 +10,7 @@
 #include "simulator/SimStatusBar.h"
 #include "simulator/SimWindowPlacement.h"
 #include "simulator/ThreadCAN.h"
+#include "simulator/engine/VEXAsystem.h"
 
 #include <QCloseEvent>
 #include <QScrollArea>
@@ -48,7 +49,12 @@ TMainWindow::TMainWindow(QWidget* parent) : QMainWindow(parent)
 
     ShowCanTraffic(0);
 
+    engine_ = std::make_unique<TVEXAsystem>(CanBus());
     canThread_ = std::make_unique<TThreadCAN>(CanBus());
+    canThread_->SetRouting([engine = engine_.get()](const CanRxFrame& frame) { engine->DispatchFrame(frame); });
+    canThread_->SetTimers([engine = engine_.get()](TThreadCAN::TimerClock::time_point now) {
+        return engine->CheckWatchdogs(now);
+    });
     connect(canThread_.get(), &TThreadCAN::CanTraffic, this, &TMainWindow::OnCanTraffic, Qt::QueuedConnection);
     connect(canThread_.get(), &TThreadCAN::CanStatus, this, &TMainWindow::OnCanStatus, Qt::QueuedConnection);
     connect(canThread_.get(), &TThreadCAN::PollRequest, this, &TMainWindow::OnPollRequest, Qt::QueuedConnection);
@@ -64,6 +70,7 @@ TMainWindow::~TMainWindow()
         canThread_->Resume();
         canThread_->wait();
     }
+    engine_->DestroyAllExpansions();
     WriteSettings();
 }
 

@@ -3,8 +3,9 @@
 // name): the scroll box that will hold the module panels, and the status bar
 // with the CAN traffic bar, the CAN light and the CAN state. Creating it starts
 // the CAN interface; the receive thread is created with it and started by the
-// program once everything is ready (StartCanThread). Destroying it ends the
-// thread and writes the window's placement.
+// program once everything is ready (StartCanThread). The simulation engine
+// lives as long as the window: the thread routes every frame to it and runs its
+// watchdogs. Destroying it ends the thread and writes the window's placement.
 
 #include <QMainWindow>
 #include <QString>
@@ -17,6 +18,7 @@ namespace vexa::sim {
 
 class TSimStatusBar;
 class TThreadCAN;
+class TVEXAsystem;
 
 inline constexpr const char* SimulatorTitle = "VEXAsimulate";
 
@@ -31,6 +33,7 @@ public:
     TSimStatusBar* StatusBar() const { return statusBar_; }
     QScrollArea* ScrollBox() const { return scrollBox_; }
     TThreadCAN* CanThread() const { return canThread_.get(); }
+    TVEXAsystem* Engine() const { return engine_.get(); }
 
     // The state of the interface and its text in the CAN panel.
     void SetCanState(int state, const QString& text);
@@ -64,6 +67,7 @@ private:
     QString title_;
     TSimStatusBar* statusBar_ = nullptr;
     QScrollArea* scrollBox_ = nullptr;
+    std::unique_ptr<TVEXAsystem> engine_;
     std::unique_ptr<TThreadCAN> canThread_;
     int canState_ = 2;
     int trafficLevel_ = 0;

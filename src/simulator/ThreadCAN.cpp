@@ -3,25 +3,13 @@
 #include "simulator/CanBinding.h"
 #include "simulator/DebugLog.h"
 #include "simulator/KeepAlive.h"
+#include "simulator/engine/CurrentFrame.h"
 
 #include <array>
 #include <exception>
 #include <limits>
 
 namespace vexa::sim {
-
-namespace {
-
-thread_local const CanRxFrame* currentFrame = nullptr;
-
-// Sets the current frame for the length of its routing.
-class CurrentFrameScope {
-public:
-    explicit CurrentFrameScope(const CanRxFrame& frame) { currentFrame = &frame; }
-    ~CurrentFrameScope() { currentFrame = nullptr; }
-};
-
-} // namespace
 
 TThreadCAN::TThreadCAN(TCanInterface& can, QObject* parent) : QThread(parent), can_(can) {}
 
@@ -34,7 +22,25 @@ TThreadCAN::~TThreadCAN()
 
 void TThreadCAN::SetRouting(std::function<void(const CanRxFrame&)> routing) { routing_ = std::move(routing); }
 
-const CanRxFrame* TThreadCAN::CurrentFrame() { return currentFrame; }
+void TThreadCAN::SetTimers(std::function<std::optional<TimerClock::time_point>(TimerClock::time_point)> timers)
+{
+    timers_ = std::move(timers);
+}
+
+const CanRxFrame* TThreadCAN::CurrentFrame() { return sim::CurrentFrame(); }
+
+int TThreadCAN::NextWaitMs(TimerClock::time_point quietUntil)
+{
+    const TimerClock::time_point now = TimerClock::now();
+    TimerClock::time_point until = quietUntil;
+    if (timers_)
+        if (const auto next = timers_(now))
+            until = std::min(until, *next);
+    if (until <= now)
+        return 0;
+    // Rounded up: a wait never ends just before the time it waits for.
+    return static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(until - now).count());
+}
 
 void TThreadCAN::StartRun()
 {
@@ -146,24 +152,29 @@ void TThreadCAN::run()
     std::array<CanRxFrame, CanReadFrames> buffer;
     try {
         bool ending = false;
+        // The keep-alive goes out when the bus has been silent until then.
+        TimerClock::time_point quietUntil = TimerClock::now() + std::chrono::milliseconds(CanWaitMs);
         while (!ending && !terminate_.load()) {
             HonourPause();
             if (terminate_.load())
                 break;
             unsigned found = 0;
-            lastStatus = can_.Wait(CanFramesAvailable, CanWaitMs, &found);
+            lastStatus = can_.Wait(CanFramesAvailable, NextWaitMs(quietUntil), &found);
             if (!(found & CanFramesAvailable)) {
                 if (lastStatus == TCanStatus::Closed)
                     ending = true;
                 ReportTraffic(0);
-                // A wait cut short to pause or end is no silence on the bus.
+                // A wait cut short to pause or end, or for a timer, is no
+                // silence on the bus.
                 bool asked = terminate_.load();
                 {
                     std::lock_guard<std::mutex> lock(pauseMutex_);
                     asked = asked || pauseRequested_;
                 }
-                if (!ending && !asked)
+                if (!ending && !asked && TimerClock::now() >= quietUntil) {
                     SendKeepAlive(can_);
+                    quietUntil = TimerClock::now() + std::chrono::milliseconds(CanWaitMs);
+                }
                 continue;
             }
             int count = 0;
@@ -181,6 +192,7 @@ void TThreadCAN::run()
                     ending = true;
                 }
             }
+            quietUntil = TimerClock::now() + std::chrono::milliseconds(CanWaitMs);
         }
     } catch (const std::exception& failure) {
         EndAfterException(QString::fromUtf8(failure.what()), lastStatus);

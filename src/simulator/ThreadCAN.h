@@ -7,6 +7,9 @@
 // waits for the window. An exception ends the thread, is logged and closes the
 // interface.
 //
+// Timers: before each wait the thread runs the timers that are due (the
+// simulated modules' watchdogs) and waits no longer than until the next one.
+//
 // Pause: Pause() asks the thread to stop between two passes (waking its wait)
 // and returns once it has; Resume() lets it go on. A thread that is not running
 // is paused at once.
@@ -17,9 +20,11 @@
 #include <QThread>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <mutex>
+#include <optional>
 
 namespace vexa::sim {
 
@@ -37,6 +42,10 @@ public:
     // Where each received frame goes after the poll check (set while the thread
     // is not running or paused).
     void SetRouting(std::function<void(const CanRxFrame&)> routing);
+    using TimerClock = std::chrono::steady_clock;
+    // Runs the timers due at the time given and returns when the next one is
+    // due, if any (set while the thread is not running or paused).
+    void SetTimers(std::function<std::optional<TimerClock::time_point>(TimerClock::time_point)> timers);
 
     // Starts a new run (time-critical priority); the pause and end requests of
     // an earlier run are forgotten.
@@ -68,12 +77,14 @@ protected:
 
 private:
     void HonourPause();
+    int NextWaitMs(TimerClock::time_point quietUntil);
     void ReportTraffic(int frames);
     void DispatchFrame(const CanRxFrame& frame);
     void EndAfterException(const QString& message, TCanStatus lastStatus);
 
     TCanInterface& can_;
     std::function<void(const CanRxFrame&)> routing_;
+    std::function<std::optional<TimerClock::time_point>(TimerClock::time_point)> timers_;
     std::atomic<int> run_{0};
     std::atomic<bool> terminate_{false};
     std::atomic<bool> pollOutstanding_{false};

@@ -1,16 +1,22 @@
 // vexa_can_peer: a node on a virtual CAN bus, for trying the simulator by hand
-// and for tests that need the bus in another process.
+// and for tests that need the bus in another process; it can play the master.
 //
 //   vexa_can_peer --bus tcp://127.0.0.1:35468/can0 [--send ID:HEXBYTES ...]
-//                 [--every MS] [--seconds N] [--quiet]
+//                 [--identity OBJECT ...] [--command NODE:CODE ...]
+//                 [--every MS | --cycle MS] [--seconds N] [--quiet]
 //
 // It hosts the bus when it is the first node on that port, prints "ready" once
 // connected, then one line per frame received: milliseconds since start, a TAB,
-// the identifier in decimal, a TAB and the data bytes in hexadecimal. With
-// --send it sends the given frames in turn, one every MS milliseconds (default
-// 10). It ends after N seconds (default: when killed).
+// the identifier in decimal, a TAB and the data bytes in hexadecimal. The
+// frames to send are given by --send (any frame), --identity (the master's
+// identity request for that object to all modules) and --command (a network
+// command: node and code, in decimal), in that order of the command line.
+// They go out in turn, one every MS milliseconds (--every, default 10), or all
+// together once per master cycle of MS milliseconds (--cycle). It ends after N
+// seconds (default: when killed).
 
 #include "CanBusPeer.h"
+#include "CanMaster.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -28,6 +34,7 @@ struct PeerOptions {
     QString url = QStringLiteral("tcp://127.0.0.1:35468/can0");
     std::vector<std::pair<uint32_t, QByteArray>> frames;
     int everyMs = 10;
+    int cycleMs = 0;
     int seconds = 0;
     bool quiet = false;
 };
@@ -55,6 +62,25 @@ bool ParseOptions(const QStringList& arguments, PeerOptions& options)
             if (!ParseFrame(arguments[++i], frame))
                 return false;
             options.frames.push_back(frame);
+        } else if (argument == QLatin1String("--identity") && hasValue) {
+            bool ok = false;
+            const uint object = arguments[++i].toUInt(&ok);
+            if (!ok || object > 255)
+                return false;
+            options.frames.push_back(vexa::test::IdentityRequestFrame(static_cast<uint8_t>(object)));
+        } else if (argument == QLatin1String("--command") && hasValue) {
+            const QStringList parts = arguments[++i].split(QLatin1Char(':'));
+            bool nodeOk = false;
+            bool codeOk = false;
+            const uint node = parts.size() == 2 ? parts[0].toUInt(&nodeOk) : 0;
+            const uint code = parts.size() == 2 ? parts[1].toUInt(&codeOk) : 0;
+            if (!nodeOk || !codeOk || node > 255 || code > 255)
+                return false;
+            options.frames.push_back(vexa::test::NetworkCommandFrame(static_cast<uint8_t>(node), static_cast<uint8_t>(code)));
+        } else if (argument == QLatin1String("--cycle") && hasValue) {
+            options.cycleMs = arguments[++i].toInt();
+            if (options.cycleMs <= 0)
+                return false;
         } else if (argument == QLatin1String("--every") && hasValue) {
             options.everyMs = arguments[++i].toInt();
         } else if (argument == QLatin1String("--seconds") && hasValue) {
@@ -78,7 +104,8 @@ int main(int argc, char** argv)
     if (!ParseOptions(QCoreApplication::arguments(), options)) {
         std::fprintf(stderr,
                      "usage: vexa_can_peer --bus tcp://127.0.0.1:PORT/can0 [--send ID:HEXBYTES ...] "
-                     "[--every MS] [--seconds N] [--quiet]\n");
+                     "[--identity OBJECT ...] [--command NODE:CODE ...] [--every MS | --cycle MS] [--seconds N] "
+                     "[--quiet]\n");
         return 2;
     }
 
@@ -107,7 +134,11 @@ int main(int argc, char** argv)
 
     QTimer sender;
     size_t next = 0;
-    if (!options.frames.empty()) {
+    if (!options.frames.empty() && options.cycleMs > 0) {
+        sender.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&sender, &QTimer::timeout, [&] { peer.SendMany(options.frames); });
+        sender.start(options.cycleMs);
+    } else if (!options.frames.empty()) {
         QObject::connect(&sender, &QTimer::timeout, [&] {
             const auto& frame = options.frames[next];
             peer.Send(frame.first, frame.second);

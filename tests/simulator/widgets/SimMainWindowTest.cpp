@@ -13,6 +13,7 @@
 #include "simulator/SimStatusBar.h"
 #include "simulator/SingleInstance.h"
 #include "simulator/ThreadCAN.h"
+#include "simulator/engine/VEXAsystem.h"
 
 #include <QApplication>
 #include <QDir>
@@ -134,6 +135,32 @@ private slots:
         peer_->Send(0, QByteArray(3, 0));
         QTRY_COMPARE_WITH_TIMEOUT(window.PollRequests(), 1, 2000);
         QTRY_COMPARE_WITH_TIMEOUT(window.TrafficLevel(), 0, 2000);
+    }
+
+    void theWindowsEngineAnswersTheMasterAndReportsToTheWindowsThread()
+    {
+        UseBus(QStringLiteral("virtualcan"), test::TestBusUrl());
+        TMainWindow window;
+        window.StartCanThread();
+        window.CanThread()->Pause();
+        TVEXAExpansion* gja = window.Engine()->CreateExpansion(MakeModuleId(mtGJA, 0));
+        window.CanThread()->Resume();
+        QVERIFY(gja);
+        std::vector<int> digitalOutputs;
+        connect(gja, &TVEXAExpansion::OnOutputChange, this, [&](TChannelType kind, quint8 index, int value) {
+            QCOMPARE(QThread::currentThread(), window.thread());
+            if (kind == ctDOUT)
+                digitalOutputs.push_back(index * 1000 + value);
+        });
+        gja->SetEnabled(true);
+
+        size_t from = peer_->ReceivedCount();
+        peer_->Send(0, QByteArray::fromHex("000100"));
+        const auto identity = peer_->AwaitFrame([](const test::TPeerFrame& f) { return f.id == 11; }, 1000, from);
+        QVERIFY(identity.has_value());
+        QCOMPARE(identity->data, QByteArray::fromHex("00001427"));
+        peer_->Send(102, QByteArray::fromHex("0200000000000000"));
+        QTRY_COMPARE_WITH_TIMEOUT(digitalOutputs, std::vector<int>{1002}, 2000);
     }
 
     void noInterfaceMeansNotConfigured()

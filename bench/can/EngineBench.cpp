@@ -1,0 +1,110 @@
+// The simulation engine against a master on the virtual bus: the round trip
+// from the master's network command to the module's input frame. The master
+// asks in turn for the GJA's first and second input frames and the GJE's input
+// frames, each kind no sooner than its 20 ms spacing allows, and times each
+// command from its write to the answer's arrival.
+
+#include "CanMaster.h"
+#include "model/Identities.h"
+#include "model/ModuleTypes.h"
+#include "simulator/ThreadCAN.h"
+#include "simulator/engine/VEXAsystem.h"
+
+#include <QCoreApplication>
+#include <QLoggingCategory>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
+
+struct Command {
+    uint8_t node;
+    uint8_t code;
+    uint32_t answer;
+};
+
+void BM_CommandToInputFrame(benchmark::State& state)
+{
+    vexa::test::TCanMaster master(vexa::test::TestBusUrl());
+    vexa::TCanInterface can;
+    vexa::TCanConfig config;
+    config.plugin = QString::fromLatin1(vexa::VirtualCanPlugin);
+    config.interfaceName = vexa::test::TestBusUrl();
+    if (!master.Connected() || can.Configure(config) != vexa::TCanStatus::Ok || can.Open() != vexa::TCanStatus::Ok ||
+        !master.Peer().AwaitJoined([&] {
+            vexa::CanTxFrame probe;
+            probe.ArbitrationId = vexa::test::TCanBusPeer::JoinProbeId;
+            can.Write(probe);
+        })) {
+        state.SkipWithError("no virtual bus");
+        return;
+    }
+    vexa::sim::TVEXAsystem engine(can);
+    vexa::sim::TThreadCAN thread(can);
+    thread.SetRouting([&](const vexa::CanRxFrame& frame) { engine.DispatchFrame(frame); });
+    thread.SetTimers([&](Clock::time_point now) { return engine.CheckWatchdogs(now); });
+    engine.CreateExpansion(vexa::MakeModuleId(vexa::mtGJA, 0))->SetEnabled(true);
+    engine.CreateExpansion(vexa::MakeModuleId(vexa::mtGJE, 0))->SetEnabled(true);
+    thread.StartRun();
+
+    const std::array<Command, 3> commands = {Command{10, 5, 103}, Command{10, 6, 104}, Command{20, 4, 202}};
+    std::array<Clock::time_point, 3> lastOfKind{};
+    const int count = static_cast<int>(state.range(0));
+    std::vector<double> roundTrips;
+    int lost = 0;
+    for (auto _ : state) {
+        for (int i = 0; i < count; ++i) {
+            const size_t kind = static_cast<size_t>(i) % commands.size();
+            // The module answers a kind only 20 ms after its previous answer.
+            std::this_thread::sleep_until(lastOfKind[kind] + 21ms);
+            const size_t from = master.Mark();
+            const Clock::time_point sent = master.NetworkCommand(commands[kind].node, commands[kind].code);
+            const auto answer = master.AwaitAnswer(commands[kind].answer, 1000, from);
+            lastOfKind[kind] = Clock::now();
+            if (!answer) {
+                ++lost;
+                continue;
+            }
+            roundTrips.push_back(std::chrono::duration<double, std::micro>(answer->at - sent).count());
+            if (master.Mark() > 100000)
+                master.Peer().ClearReceived();
+        }
+    }
+    thread.Terminate();
+    thread.wait();
+    std::sort(roundTrips.begin(), roundTrips.end());
+    if (roundTrips.empty()) {
+        state.SkipWithError("no answers");
+        return;
+    }
+    state.counters["commands"] = static_cast<double>(roundTrips.size());
+    state.counters["unanswered"] = lost;
+    state.counters["p50_us"] = roundTrips[roundTrips.size() / 2];
+    state.counters["p90_us"] = roundTrips[roundTrips.size() * 90 / 100];
+    state.counters["p99_us"] = roundTrips[roundTrips.size() * 99 / 100];
+    state.counters["over_10ms"] = static_cast<double>(
+        roundTrips.end() - std::upper_bound(roundTrips.begin(), roundTrips.end(), 10000.0));
+    state.counters["max_us"] = roundTrips.back();
+}
+BENCHMARK(BM_CommandToInputFrame)->Arg(1000)->Arg(10000)->Iterations(1)->Unit(benchmark::kSecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication application(argc, argv);
+    QLoggingCategory::setFilterRules(QStringLiteral("qt.canbus.plugins.*=false"));
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

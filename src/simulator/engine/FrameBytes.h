@@ -1,0 +1,17 @@
+#pragma once
+// Reading a received frame's data bytes: a byte beyond the frame's data length
+// reads as 0, so a short frame never shows what an earlier frame left behind.
+
+#include "platform/can/CanFrames.h"
+
+#include <cstddef>
+#include <cstdint>
+
+namespace vexa::sim {
+
+inline uint8_t FrameByte(const CanRxFrame& frame, size_t index)
+{
+    return index < frame.DataLength && index < sizeof(frame.Data) ? frame.Data[index] : 0;
+}
+
+} // namespace vexa::sim
