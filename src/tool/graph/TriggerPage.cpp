@@ -65,6 +65,7 @@ TTriggerPage::TTriggerPage(TGraphInfo& graph, QWidget* parent) : QWidget(parent)
     cbTrigChan = new QCheckBox(QStringLiteral("Trigger on this channel"), this);
     cbTrigChan->setObjectName(QStringLiteral("cbTrigChan"));
     cbTrigChan->setEnabled(false);
+    cbTrigChan->setToolTip(cbTrigChan->text());
 
     gbStart = new QGroupBox(QStringLiteral("Start condition"), this);
     gbStart->setObjectName(QStringLiteral("gbStart"));

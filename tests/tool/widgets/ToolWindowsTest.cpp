@@ -194,15 +194,15 @@ private slots:
             if (!action->objectName().isEmpty())
                 commands << action->objectName();
         commands.sort();
-        QCOMPARE(commands, (QStringList{"miAbout", "miAppCode", "miAppCodes", "miAutoStart", "miChanDlg", "miChat",
+        QCOMPARE(commands, (QStringList{"miAbout", "miAppCode", "miAppCodes", "miAutoStart", "miChanDlg", "miChanProp", "miChat",
                                         "miCheck", "miClearErrorLog", "miClearEventLog", "miClearLog",
                                         "miConnect", "miContents", "miCopy", "miCreatePrintTags", "miDisconnect",
-                                        "miExit", "miGet", "miGetErrorEventLog", "miHistory1", "miHistory2",
+                                        "miExit", "miGet", "miGetErrorEventLog", "miGraphComm", "miGraphProp", "miHistory1", "miHistory2",
                                         "miHistory3", "miHistory4", "miHistoryLine", "miInfo", "miMeasure",
-                                        "miModProp", "miMultimeter", "miNavigator", "miNew", "miOpen", "miPrefs",
+                                        "miModProp", "miMultimeter", "miNavigator", "miNew", "miOpen", "miOpenSettings", "miPrefs",
                                         "miPrint", "miRemPrintTags", "miReset", "miRestart", "miSave",
-                                        "miSaveAs", "miSend", "miSetClock", "miUpdateomKT", "miZoomOut",
-                                        "pmiCreatePrintTags", "pmiGlitchDetect", "pmiLockLeft", "pmiLockRight",
+                                        "miSaveAs", "miSaveSettings", "miSend", "miSetClock", "miUpdateomKT", "miZoomOut",
+                                        "pmiCreatePrintTags", "pmiGlitchDetect", "pmiGraphProp", "pmiLockLeft", "pmiLockRight",
                                         "pmiProperties", "pmiRemPrintTags", "pmiRemoveMod", "pmiViewCursorRange",
                                         "sbChannel", "sbGet", "sbHelp", "sbInfo", "sbMeas", "sbNavigator",
                                         "sbOpen", "sbPrint", "sbSave", "sbSend", "sbStart", "sbStop"}));
