@@ -128,6 +128,15 @@ private slots:
         QCOMPARE(rig.window->LastSampleIndex(), -1);
         QVERIFY(rig.window->ApplInfo().Saved);
         QCOMPARE(rig.window->Link()->State(), lsIdle);
+
+        // Escape cancels as the button does.
+        rig.window->StartMeasuring();
+        RunUntil(rig, [&] { return rig.window->StartTrigDialog() != nullptr; });
+        QVERIFY(rig.window->StartTrigDialog());
+        QTest::keyClick(rig.window->StartTrigDialog(), Qt::Key_Escape);
+        QVERIFY(!rig.window->Measuring());
+        QVERIFY(!rig.window->StartTrigDialog());
+        QVERIFY(!rig.window->GraphLog().HasData);
     }
 
     void aLinkFailureWhileWaitingEndsAsCancelDoes()
