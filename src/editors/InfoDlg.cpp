@@ -1,5 +1,6 @@
 #include "editors/InfoDlg.h"
 
+#include "editors/DialogTexts.h"
 #include "desktop/FormHelpers.h"
 #include "desktop/MessageDlg.h"
 #include "desktop/VX.h"
@@ -47,19 +48,6 @@ const char* const HintWithComment = "Enter a name and version for your applicati
                                     "The last three fields contains information about who did the last\r"
                                     "changes to this application and when.";
 
-QString ShownHint(const char* hint) { return QString::fromLatin1(hint).replace(QLatin1Char('\r'), QLatin1Char('\n')); }
-
-// The memo shows line feeds; the application keeps carriage return and line feed.
-QString MemoText(const std::string& stored)
-{
-    return QString::fromStdString(stored).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-}
-std::string StoredText(const QString& memo)
-{
-    QString text = memo;
-    return text.replace(QLatin1Char('\n'), QStringLiteral("\r\n")).toStdString();
-}
-
 QComboBox* LanguageCombo(QWidget* parent, const char* name)
 {
     auto* combo = new QComboBox(parent);
@@ -67,13 +55,6 @@ QComboBox* LanguageCombo(QWidget* parent, const char* name)
     for (const char* language : LanguageNames)
         combo->addItem(QString::fromLatin1(language));
     return combo;
-}
-
-QString DateTimeText(TDateTime value)
-{
-    const TDateTimeParts p = DecodeDateTime(value);
-    const QDateTime time(QDate(p.Year, p.Month, p.Day), QTime(p.Hour, p.Minute, p.Second));
-    return QLocale().toString(time, QLocale::ShortFormat);
 }
 
 } // namespace

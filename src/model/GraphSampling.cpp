@@ -34,6 +34,17 @@ int64_t SecondsToMs(float seconds)
     return RoundHalfEven(std::clamp(ms, lo, hi));
 }
 
+// A stop time in whole ms without the 32-bit bound of the log's times; not a
+// number or below 1 ms is no stop time.
+int64_t StopTimeMs(float seconds)
+{
+    const double ms = static_cast<double>(seconds) * 1000.0;
+    if (!(ms >= 1.0))
+        return 0;
+    constexpr double hi = 9.0e15; // far beyond any stop time the page allows
+    return RoundHalfEven(std::min(ms, hi));
+}
+
 void ShowOutOfMemory()
 {
     CurrentUserInteraction().ShowMessageBox("Out of memory. Operation cancelled.", mkError, mbOK, 0, 2);
@@ -59,8 +70,8 @@ bool TGraphInfo::HoldsValue(int slot) const
 
 void TGraphInfo::ArmStopTimer(float seconds)
 {
-    const int64_t ms = seconds > 0 ? SecondsToMs(seconds) : 1000;
-    StopTimer->Arm(static_cast<uint32_t>(std::max<int64_t>(ms, 1)));
+    const int64_t ms = seconds > 0 ? StopTimeMs(seconds) : 1000;
+    StopTimer->Arm(std::max<int64_t>(ms, 1));
 }
 
 // The state of a log that has started: the stop timer runs when "stop after"

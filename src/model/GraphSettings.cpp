@@ -14,6 +14,7 @@
 #include "model/SeqReader.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -30,6 +31,32 @@ struct TMeasuredEntry {
     TChannelId Id;
     float GraphMin;
     float GraphMax;
+};
+
+// What one settings block of the current generation holds, read whole
+// before it is taken over.
+struct TSettingsBlock {
+    bool ShowGrid = false;
+    int32_t BackgroundColor = 0;
+    int32_t GridColor = 0;
+    uint8_t LineWidth = 1;
+    uint8_t ActiveLineWidth = 1;
+    uint8_t ActiveSlot = 0;
+    std::string Title;
+    std::string Comment;
+    int32_t LeftCursor = 0;
+    int32_t RightCursor = 0;
+    int8_t TriggerSlot = -1;
+    uint8_t StartSlope = 0;
+    uint8_t StopSlope = 0;
+    float StartLevel = 0;
+    float StopLevel = 0;
+    float StartOffset = 0;
+    float StopOffset = 0;
+    bool StopTimeOn = false;
+    float StopTime = 0;
+    std::array<int32_t, GraphSlotCount> ChannelColors{};
+    std::array<bool, GraphSlotCount> Visible{};
 };
 
 EStreamReadError NewerVersionError()
@@ -110,43 +137,47 @@ void ReadOld(Read&& read)
 
 void TGraphInfo::ReadSettings(TBufReader& data, [[maybe_unused]] const std::string& fileName)
 {
+    // The whole block is read before anything of it is taken over: a damaged
+    // or newer block leaves the log and the measured set as they were.
     const uint8_t version = BufRead<uint8_t, BufReadByte>(data);
     if (version > SettingsVersion)
         throw NewerVersionError();
-    BufReadBoolean(data, ShowGrid);
-    BufReadInteger(data, BackgroundColor);
-    BufReadInteger(data, GridColor);
-    BufReadByte(data, LineWidth);
-    BufReadByte(data, ActiveLineWidth);
-    ActiveSlot = CheckedSlot(BufRead<uint8_t, BufReadByte>(data));
-    BufReadString(data, Title);
-    BufReadString(data, Comment);
+    TSettingsBlock block;
+    BufReadBoolean(data, block.ShowGrid);
+    BufReadInteger(data, block.BackgroundColor);
+    BufReadInteger(data, block.GridColor);
+    BufReadByte(data, block.LineWidth);
+    BufReadByte(data, block.ActiveLineWidth);
+    block.ActiveSlot = CheckedSlot(BufRead<uint8_t, BufReadByte>(data));
+    BufReadString(data, block.Title);
+    BufReadString(data, block.Comment);
     if (version <= 2) {
-        LeftCursor = CursorMs(BufRead<float, BufReadSingle>(data));
-        RightCursor = CursorMs(BufRead<float, BufReadSingle>(data));
+        block.LeftCursor = CursorMs(BufRead<float, BufReadSingle>(data));
+        block.RightCursor = CursorMs(BufRead<float, BufReadSingle>(data));
     } else {
-        BufReadInteger(data, LeftCursor);
-        BufReadInteger(data, RightCursor);
+        BufReadInteger(data, block.LeftCursor);
+        BufReadInteger(data, block.RightCursor);
     }
+    block.TriggerSlot = TriggerSlot;
     if (version >= 4) {
         const int8_t slot = BufRead<int8_t, BufReadShortInt>(data);
         if (slot < -1 || slot >= GraphSlotCount)
             throw CorruptSettingsError();
-        TriggerSlot = slot;
+        block.TriggerSlot = slot;
     }
-    StartSlope = CheckedSlope(BufRead<uint8_t, BufReadByte>(data));
-    StopSlope = CheckedSlope(BufRead<uint8_t, BufReadByte>(data));
-    BufReadSingle(data, StartLevel);
-    BufReadSingle(data, StopLevel);
-    BufReadSingle(data, StartOffset);
-    BufReadSingle(data, StopOffset);
-    BufReadBoolean(data, StopTimeOn);
-    BufReadSingle(data, StopTime);
-    for (int i = 0; i < GraphSlotCount; ++i) {
-        BufReadInteger(data, ChannelColors[static_cast<size_t>(i)]);
+    block.StartSlope = CheckedSlope(BufRead<uint8_t, BufReadByte>(data));
+    block.StopSlope = CheckedSlope(BufRead<uint8_t, BufReadByte>(data));
+    BufReadSingle(data, block.StartLevel);
+    BufReadSingle(data, block.StopLevel);
+    BufReadSingle(data, block.StartOffset);
+    BufReadSingle(data, block.StopOffset);
+    BufReadBoolean(data, block.StopTimeOn);
+    BufReadSingle(data, block.StopTime);
+    for (size_t i = 0; i < GraphSlotCount; ++i) {
+        BufReadInteger(data, block.ChannelColors[i]);
         bool visible = false;
         BufReadBoolean(data, visible);
-        Visible[static_cast<size_t>(i)] = visible;
+        block.Visible[i] = visible;
     }
     std::vector<TMeasuredEntry> entries(CheckedChannelCount(BufRead<uint8_t, BufReadByte>(data)));
     for (TMeasuredEntry& entry : entries) {
@@ -154,6 +185,28 @@ void TGraphInfo::ReadSettings(TBufReader& data, [[maybe_unused]] const std::stri
         BufReadSingle(data, entry.GraphMin);
         BufReadSingle(data, entry.GraphMax);
     }
+
+    ShowGrid = block.ShowGrid;
+    BackgroundColor = block.BackgroundColor;
+    GridColor = block.GridColor;
+    LineWidth = block.LineWidth;
+    ActiveLineWidth = block.ActiveLineWidth;
+    ActiveSlot = block.ActiveSlot;
+    Title = std::move(block.Title);
+    Comment = std::move(block.Comment);
+    LeftCursor = block.LeftCursor;
+    RightCursor = block.RightCursor;
+    TriggerSlot = block.TriggerSlot;
+    StartSlope = block.StartSlope;
+    StopSlope = block.StopSlope;
+    StartLevel = block.StartLevel;
+    StopLevel = block.StopLevel;
+    StartOffset = block.StartOffset;
+    StopOffset = block.StopOffset;
+    StopTimeOn = block.StopTimeOn;
+    StopTime = block.StopTime;
+    ChannelColors = block.ChannelColors;
+    Visible = block.Visible;
     ApplyMeasuredChannels(ApplInfo, entries);
 }
 

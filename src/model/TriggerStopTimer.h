@@ -10,8 +10,9 @@ namespace vexa {
 class TTriggerStopTimer {
 public:
     virtual ~TTriggerStopTimer() = default;
-    // Sets the interval and starts the timer.
-    virtual void Arm(uint32_t intervalMs) = 0;
+    // Sets the interval and starts the timer. The interval may be longer
+    // than 32 bits of ms hold (a stop time of up to 32000 hours).
+    virtual void Arm(int64_t intervalMs) = 0;
 };
 
 } // namespace vexa

@@ -327,6 +327,9 @@ void TMainWindow::customEvent(QEvent* event)
     case WM_REMOVEMODULE:
         WMRemoveModule();
         break;
+    case WM_STARTTRIG:
+        WMStartTrig();
+        break;
     default:
         // Messages whose commands this window does not have yet are dropped.
         break;

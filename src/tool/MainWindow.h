@@ -27,8 +27,10 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QAction;
+class QDialog;
 class QMenu;
 class QTabWidget;
 class QToolBar;
@@ -59,6 +61,9 @@ class TomKT;
 class TPrintCommand;
 class TStatusPanels;
 class TSystemOverview;
+class TStartTrigDlg;
+class TTriggerPage;
+class TTrigStopTimer;
 
 class TMainWindow : public QMainWindow {
     Q_OBJECT
@@ -284,6 +289,35 @@ public:
     void EditMenuClick();
     void miCopyClick();
 
+    // The graph's trigger page and its settings commands (MainWindowTrigger.cpp,
+    // MainWindowGraphSettings.cpp). ReadTriggerSettings is false after the
+    // message of the first invalid field.
+    void ShowTriggerSettings();
+    bool ReadTriggerSettings();
+    void UpdateTriggerControls();
+    void DisableTriggerControls();
+    TTriggerPage* TriggerPage() const { return trigPage_; }
+    // The graph log waits for its start condition: the wait dialog opens
+    // (WM_STARTTRIG); the trigger closes it, Cancel ends the measurement.
+    void WMStartTrig();
+    void StartTriggerReached();
+    TStartTrigDlg* StartTrigDialog() const;
+    TTrigStopTimer* TrigStopTimer() const { return trigStopTimer_; }
+    void TrigStopTimerTimer();
+    void miGraphPropClick();
+    void miChanPropClick();
+    void miGraphCommClick();
+    void EditGraphChannel(int slot);
+    void miOpenSettingsClick();
+    void miSaveSettingsClick();
+    void OpenMeasureSettings(const QString& fileName);
+    void SaveMeasureSettings(const QString& fileName);
+    // The measure-settings file dialogs: the chosen name or none (tests answer them).
+    std::function<std::optional<QString>(const QString& folder)> ChooseSettingsToOpen;
+    std::function<std::optional<QString>(const QString& folder)> ChooseSettingsToSave;
+    // Shows the graph's dialogs modally (tests answer them); exec() by default.
+    std::function<int(QDialog&)> ExecGraphDialog;
+
     void miAboutClick();
     void miExitClick();
     void FileMenuClick();
@@ -362,6 +396,11 @@ private:
     void GraphPageShown();
     void GraphFileOpened();
     void WriteGraphSettingsOnExit();
+    void CreateTriggerPage();
+    void CreateGraphSettingsCommands();
+    void GraphSettingsMenuClick();
+    void CloseStartTrigDialog();
+    QString ActiveChannelUnit() const;
     void PageChanged(int index);
     void CreateHelpCommands();
     void CreatePropertiesCommand();
@@ -523,6 +562,15 @@ private:
     QWidget* tsOverview_ = nullptr;
     QWidget* tsGraph_ = nullptr;
     TGraphPage* graphPage_ = nullptr;
+    TTriggerPage* trigPage_ = nullptr;
+    QPointer<TStartTrigDlg> startTrigDialog_;
+    TTrigStopTimer* trigStopTimer_ = nullptr;
+    QAction* miGraphProp_ = nullptr;
+    QAction* pmiGraphProp_ = nullptr;
+    QAction* miChanProp_ = nullptr;
+    QAction* miGraphComm_ = nullptr;
+    QAction* miOpenSettings_ = nullptr;
+    QAction* miSaveSettings_ = nullptr;
     TSystemOverview* scOverview_ = nullptr;
     QMenu* pmSystemOverview_ = nullptr;
     QAction* pmiProperties_ = nullptr;

@@ -149,6 +149,7 @@ void TMainWindow::CreateDocuments()
         RebuildPages();
         currentChannelId_ = -1;
         RefreshChannelEditor();
+        UpdateTriggerControls();
     };
     hooks.settleChannelEdits = [this] { SettleChannelEdits(); };
     hooks.resetGraphView = [this] { ResetGraphView(); };

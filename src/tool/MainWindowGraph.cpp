@@ -10,6 +10,7 @@
 #include "tool/documents/DocumentController.h"
 #include "tool/graph/GraphPage.h"
 #include "tool/graph/GraphSettings.h"
+#include "tool/graph/TriggerPage.h"
 #include "tool/StatusPanels.h"
 
 #include <QAction>
@@ -46,13 +47,16 @@ void TMainWindow::CreateGraphPage()
     connect(editMenu_, &QMenu::aboutToShow, this, &TMainWindow::EditMenuClick);
     // Closed, the menu leaves Ctrl+C to the command, which checks for itself.
     connect(editMenu_, &QMenu::aboutToHide, this, [this] { miCopy_->setEnabled(true); });
-
+    CreateTriggerPage();
 }
 
 void TMainWindow::GraphPageShown()
 {
     graphPage_->FillGraphChannels();
     graphPage_->LayoutGraph();
+    if (graphPage_->NotebookPage() == trigPage_)
+        ShowTriggerSettings();
+    UpdateTriggerControls();
 }
 
 void TMainWindow::GraphFileOpened()
@@ -60,6 +64,8 @@ void TMainWindow::GraphFileOpened()
     // The page is filled before it is shown: showing it lays it out again.
     graphPage_->ShowOpenedLog();
     pageControl_->setCurrentWidget(tsGraph_);
+    if (graphPage_->NotebookPage() == trigPage_)
+        ShowTriggerSettings();
 }
 
 void TMainWindow::EditMenuClick()

@@ -241,8 +241,19 @@ TEST_F(GraphLogFileTest, DamagedSettingsAreRefusedAndChangeNoSelection)
     for (const Case& c : cases) {
         TGraphInfo g;
         g.ApplInfo = &appl;
+        // Nothing of a block that was not read whole is taken over.
+        g.Title = "Kept";
+        g.ShowGrid = false;
+        g.LineWidth = 3;
+        g.StartLevel = 1.5f;
+        g.TriggerSlot = 7;
         EXPECT_EQ(FailureText<EStreamReadError>([&] { ReadSettingsBytes(g, c.bytes); }), c.text) << c.name;
         ExpectMeasured(appl, kept);
+        EXPECT_EQ(g.Title, "Kept") << c.name;
+        EXPECT_FALSE(g.ShowGrid) << c.name;
+        EXPECT_EQ(g.LineWidth, 3) << c.name;
+        EXPECT_EQ(g.StartLevel, 1.5f) << c.name;
+        EXPECT_EQ(g.TriggerSlot, 7) << c.name;
     }
 }
 

@@ -16,8 +16,8 @@ namespace {
 // The main window's stop timer as the log sees it: it only records arming.
 class RecordingTimer : public TTriggerStopTimer {
 public:
-    void Arm(uint32_t intervalMs) override { Armed.push_back(intervalMs); }
-    std::vector<uint32_t> Armed;
+    void Arm(int64_t intervalMs) override { Armed.push_back(intervalMs); }
+    std::vector<int64_t> Armed;
 };
 
 // Slot 0 logs an analog channel, slot 1 a digital one. Sample n is logged at
@@ -339,7 +339,7 @@ TEST_F(GraphSamplingTest, StopConditionWithAStopTimeArmsTheTimer)
         Log(n, 10, 0);
     EXPECT_TRUE(timer.Armed.empty());
     Log(6, 4, 0);
-    EXPECT_EQ(timer.Armed, std::vector<uint32_t>{2500});
+    EXPECT_EQ(timer.Armed, std::vector<int64_t>{2500});
     EXPECT_EQ(graph.TriggerState, trsStopTimerRuns);
     EXPECT_EQ(stops, 0);
     EXPECT_EQ(last, 6);
@@ -351,8 +351,12 @@ TEST_F(GraphSamplingTest, StopAfterArmsTheTimerWhenLoggingStarts)
     const struct {
         uint8_t startSlope;
         float stopTime;
-        uint32_t interval;
-    } cases[] = {{tslNone, 0.0f, 1000}, {tslNone, 3.0f, 3000}, {tslRising, 1.25f, 1250}};
+        int64_t interval;
+    } cases[] = {{tslNone, 0.0f, 1000},
+                 {tslNone, 3.0f, 3000},
+                 {tslRising, 1.25f, 1250},
+                 // The page's longest stop time, 32000 hours, is not cut to 32 bits of ms.
+                 {tslNone, 32000.0f * 3600.0f, int64_t{32000} * 3600 * 1000}};
     for (const auto& c : cases) {
         RecordingTimer stopTimer;
         TGraphInfo log;
@@ -369,7 +373,7 @@ TEST_F(GraphSamplingTest, StopAfterArmsTheTimerWhenLoggingStarts)
             analog.MeasuredValue = ToFixed256(n);
             log.AddSample(TimeOf(n), index);
         }
-        EXPECT_EQ(stopTimer.Armed, std::vector<uint32_t>{c.interval}) << c.stopTime;
+        EXPECT_EQ(stopTimer.Armed, std::vector<int64_t>{c.interval}) << c.stopTime;
         EXPECT_EQ(log.TriggerState, trsStopTimerRuns);
     }
 }

@@ -104,6 +104,13 @@ bool TDocumentController::UpdateSaveButton(bool fromApplication)
     return saveEnabled_;
 }
 
+void TDocumentController::SetFilePathFrom(const std::string& fileName)
+{
+    filePath_ = FileFolder(fileName);
+    if (Hooks.filePathChanged)
+        Hooks.filePathChanged(filePath_);
+}
+
 void TDocumentController::SetDocument(uint8_t kind, const std::string& name, bool reset)
 {
     BusyScope busy;

@@ -97,6 +97,9 @@ public:
     const std::vector<std::string>& History() const { return state_.History(); }
     std::vector<std::string> HistoryForExit() const { return state_.HistoryForExit(); }
     const std::string& FilePath() const { return filePath_; }
+    // The folder of documents becomes that of a file chosen elsewhere (the
+    // measure-settings files).
+    void SetFilePathFrom(const std::string& fileName);
     std::string Caption() const;
     TApplInfo& ApplInfo() const { return applInfo_; }
     bool SaveButtonEnabled() const { return saveEnabled_; }

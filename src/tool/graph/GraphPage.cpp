@@ -83,6 +83,10 @@ void TGraphPage::CreateRightPanel()
     CreateStatPage();
     tstGraph_->SetTabs({QStringLiteral("Channels"), QStringLiteral("Stat")});
     tstGraph_->SetOnChange([this](QObject*) { NotebookTabChanged(); });
+    tstGraph_->SetOnChanging([this](QObject*, int, bool& allowChange) {
+        if (OnNotebookPageLeaving && !OnNotebookPageLeaving(nbGraph_->currentWidget()))
+            allowChange = false;
+    });
 
     vertTabSet_ = new TVertTabSet(pnlRight_);
     vertTabSet_->setObjectName(QStringLiteral("VertTabSet"));
@@ -320,6 +324,8 @@ void TGraphPage::AddNotebookPage(const QString& caption, QWidget* page)
     nbGraph_->addWidget(page);
     tstGraph_->Tabs().Add(caption);
 }
+
+QWidget* TGraphPage::NotebookPage() const { return nbGraph_->currentWidget(); }
 
 QLabel* TGraphPage::StatLabel(const char* name) const
 {

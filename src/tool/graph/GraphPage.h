@@ -140,6 +140,11 @@ public:
     std::function<void(int slot)> OnEditChannel;
     // The active slot changed (the trigger page follows it).
     std::function<void(int slot)> OnActiveSlotChanged;
+    // The notebook at the right: a page may refuse to be left (false keeps
+    // it), and the page shown after a change is told.
+    std::function<bool(QWidget* leaving)> OnNotebookPageLeaving;
+    std::function<void(QWidget* shown)> OnNotebookPageShown;
+    QWidget* NotebookPage() const;
 
     // The controls, by the names the page has always had.
     TGraphLayer* GraphLayer() const { return graphLayer_; }

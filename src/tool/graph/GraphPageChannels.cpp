@@ -177,6 +177,8 @@ void TGraphPage::NotebookTabChanged()
     nbGraph_->setCurrentIndex(index);
     if (nbGraph_->currentWidget() == statPage_)
         ShowStatistics();
+    if (OnNotebookPageShown)
+        OnNotebookPageShown(nbGraph_->currentWidget());
 }
 
 void TGraphPage::XYModeClick()

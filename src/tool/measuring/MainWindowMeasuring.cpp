@@ -5,6 +5,7 @@
 
 #include "tool/MainWindow.h"
 #include "tool/graph/GraphPage.h"
+#include "tool/graph/TrigStopTimer.h"
 
 #include "link/ApplicationCompare.h"
 #include "link/ApplicationReceive.h"
@@ -98,6 +99,7 @@ void TMainWindow::CreateMeasuring()
     // The graph's log, zoom and settings commands follow.
     measureMenu_->addSeparator();
     graphPage_->AddMeasureMenuItems(measureMenu_, [this] { miClearLogClick(); });
+    CreateGraphSettingsCommands();
     connect(measureMenu_, &QMenu::aboutToShow, this, &TMainWindow::MeasureMenuClick);
     menuBar()->insertMenu(viewMenu_->menuAction(), measureMenu_);
 
@@ -270,10 +272,11 @@ void TMainWindow::StartOnPage()
         return;
     }
     if (page == tsGraph_) {
-        if (graphLog_->ChannelCount == 0) {
+        if (graphLog_->ChannelCount == 0 || !ReadTriggerSettings()) {
             StopMeasuring();
             return;
         }
+        DisableTriggerControls();
         graphPage_->GraphMeasuringStarted();
         graphMeasuring_ = true;
         // The master's cycle time is the sample interval; the application's
@@ -386,7 +389,13 @@ void TMainWindow::MeasValuesReply(const TIDPMsg& msg)
 
 void TMainWindow::StopMeasuring()
 {
+    // A measurement still waiting for its start condition has logged nothing.
+    const bool waitingForStart = graphMeasuring_ && graphLog_->TriggerState == trsWaitForStart;
     graphMeasuring_ = false;
+    // The stop timer belongs to the measurement that armed it.
+    if (trigStopTimer_)
+        trigStopTimer_->Disable();
+    CloseStartTrigDialog();
     if (!measuring_)
         return;
     measuring_ = false;
@@ -407,6 +416,9 @@ void TMainWindow::StopMeasuring()
         for (int row = 0; row < scOverview_->PanelCount(); ++row)
             scOverview_->Panel(row)->UpdateFromModule(*applInfo_);
     } else if (page == tsGraph_) {
+        UpdateTriggerControls();
+        if (waitingForStart)
+            graphPage_->LastSampleIndex() = 0;
         // A log of enough samples is finished and drawn; a shorter one is dropped.
         if (graphPage_->GraphMeasuringStopped()) {
             applInfo_->Saved = false;

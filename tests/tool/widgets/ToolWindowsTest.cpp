@@ -194,18 +194,19 @@ private slots:
             if (!action->objectName().isEmpty())
                 commands << action->objectName();
         commands.sort();
-        QCOMPARE(commands, (QStringList{"miAbout", "miAppCode", "miAppCodes", "miAutoStart", "miChanDlg", "miChat",
-                                        "miCheck", "miClearErrorLog", "miClearEventLog", "miClearLog",
+        QCOMPARE(commands, (QStringList{"miAbout", "miAppCode", "miAppCodes", "miAutoStart", "miChanDlg", "miChanProp",
+                                        "miChat", "miCheck", "miClearErrorLog", "miClearEventLog", "miClearLog",
                                         "miConnect", "miContents", "miCopy", "miCreatePrintTags", "miDisconnect",
-                                        "miExit", "miGet", "miGetErrorEventLog", "miHistory1", "miHistory2",
-                                        "miHistory3", "miHistory4", "miHistoryLine", "miInfo", "miMeasure",
-                                        "miModProp", "miMultimeter", "miNavigator", "miNew", "miOpen", "miPrefs",
-                                        "miPrint", "miRemPrintTags", "miReset", "miRestart", "miSave",
-                                        "miSaveAs", "miScreendump", "miSend", "miSetClock", "miUpdateomKT", "miZoomOut",
-                                        "pmiCreatePrintTags", "pmiGlitchDetect", "pmiLockLeft", "pmiLockRight",
+                                        "miExit", "miGet", "miGetErrorEventLog", "miGraphComm", "miGraphProp",
+                                        "miHistory1", "miHistory2", "miHistory3", "miHistory4", "miHistoryLine",
+                                        "miInfo", "miMeasure", "miModProp", "miMultimeter", "miNavigator", "miNew",
+                                        "miOpen", "miOpenSettings", "miPrefs", "miPrint", "miRemPrintTags", "miReset",
+                                        "miRestart", "miSave", "miSaveAs", "miSaveSettings", "miScreendump", "miSend",
+                                        "miSetClock", "miUpdateomKT", "miZoomOut", "pmiCreatePrintTags",
+                                        "pmiGlitchDetect", "pmiGraphProp", "pmiLockLeft", "pmiLockRight",
                                         "pmiProperties", "pmiRemPrintTags", "pmiRemoveMod", "pmiViewCursorRange",
-                                        "sbChannel", "sbGet", "sbHelp", "sbInfo", "sbMeas", "sbNavigator",
-                                        "sbOpen", "sbPrint", "sbSave", "sbSend", "sbStart", "sbStop"}));
+                                        "sbChannel", "sbGet", "sbHelp", "sbInfo", "sbMeas", "sbNavigator", "sbOpen",
+                                        "sbPrint", "sbSave", "sbSend", "sbStart", "sbStop"}));
 
         // A hint goes to the message panel.
         QStatusTipEvent tip(QStringLiteral("Exit VEXAdevelop"));

@@ -1,0 +1,122 @@
+#include "editors/GraphCommentDlg.h"
+
+#include "desktop/FormHelpers.h"
+#include "desktop/VX.h"
+#include "editors/DialogTexts.h"
+#include "model/ApplInfo.h"
+#include "model/GraphInfo.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QSignalBlocker>
+#include <QTextCursor>
+#include <QVBoxLayout>
+
+namespace vexa {
+
+namespace {
+
+QLabel* Fact(QWidget* parent, const char* name)
+{
+    auto* label = new QLabel(parent);
+    label->setObjectName(QString::fromLatin1(name));
+    return label;
+}
+
+} // namespace
+
+TGraphCommentDlg::TGraphCommentDlg(const TGraphInfo& graph, const TApplInfo& appl, bool hintsShown, QWidget* parent)
+    : QDialog(parent), graph_(graph), appl_(appl)
+{
+    setObjectName(QStringLiteral("GraphCommentDlg"));
+    setWindowTitle(QStringLiteral("Comment"));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    VX = new TVX(this);
+    VX->setObjectName(QStringLiteral("VX"));
+    VX->setToolTip(hintsShown ? QString::fromLatin1(Hint) : QString());
+    edHeader = new QLineEdit(this);
+    edHeader->setObjectName(QStringLiteral("edHeader"));
+    edHeader->setMaxLength(HeaderLength);
+    meComment = new QPlainTextEdit(this);
+    meComment->setObjectName(QStringLiteral("meComment"));
+    meComment->setTabChangesFocus(true);
+    connect(meComment, &QPlainTextEdit::textChanged, this, &TGraphCommentDlg::LimitComment);
+    lblDescription = Fact(this, "lblDescription");
+    lblVersion = Fact(this, "lblVersion");
+    lblStartTime = Fact(this, "lblStartTime");
+    lblTotalTime = Fact(this, "lblTotalTime");
+    btnOk = new QPushButton(QStringLiteral("&OK"), this);
+    btnOk->setObjectName(QStringLiteral("btnOk"));
+    btnOk->setDefault(true);
+    btnCancel = new QPushButton(QStringLiteral("&Cancel"), this);
+    btnCancel->setObjectName(QStringLiteral("btnCancel"));
+    connect(btnOk, &QPushButton::clicked, this, &QDialog::accept);
+    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto* headerLabel = new QLabel(QStringLiteral("&Header"), this);
+    headerLabel->setBuddy(edHeader);
+    auto* commentLabel = new QLabel(QStringLiteral("Co&mment"), this);
+    commentLabel->setBuddy(meComment);
+    auto* fields = new QGridLayout;
+    fields->addWidget(headerLabel, 0, 0);
+    fields->addWidget(edHeader, 0, 1);
+    fields->addWidget(commentLabel, 1, 0, Qt::AlignTop);
+    fields->addWidget(meComment, 1, 1);
+    const char* captions[] = {"Appl. description.:", "Appl. version:", "Start time:", "Total time:"};
+    QLabel* facts[] = {lblDescription, lblVersion, lblStartTime, lblTotalTime};
+    for (int i = 0; i < 4; ++i) {
+        fields->addWidget(new QLabel(QString::fromLatin1(captions[i]), this), 2 + i, 0);
+        fields->addWidget(facts[i], 2 + i, 1);
+    }
+    auto* top = new QHBoxLayout;
+    top->addWidget(VX, 0, Qt::AlignTop);
+    top->addLayout(fields, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(btnOk);
+    buttons->addWidget(btnCancel);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addLayout(buttons);
+    SetupForm(this);
+    FormShow();
+}
+
+void TGraphCommentDlg::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        edHeader->setFocus();
+}
+
+void TGraphCommentDlg::FormShow()
+{
+    edHeader->setText(QString::fromStdString(graph_.Title).left(HeaderLength));
+    meComment->setPlainText(MemoText(graph_.Comment));
+    lblDescription->setText(QString::fromStdString(appl_.GetDescription()));
+    lblVersion->setText(QString::fromStdString(appl_.Version.GetText()));
+    lblStartTime->setText(DateTimeText(graph_.StartTime));
+    lblTotalTime->setText(QString::fromStdString(graph_.GetDurationText()));
+}
+
+// The memo takes at most CommentLength characters, as the header edit does.
+void TGraphCommentDlg::LimitComment()
+{
+    const QString text = meComment->toPlainText();
+    if (text.size() <= CommentLength)
+        return;
+    const QSignalBlocker block(meComment);
+    meComment->setPlainText(text.left(CommentLength));
+    meComment->moveCursor(QTextCursor::End);
+}
+
+std::string TGraphCommentDlg::Header() const { return edHeader->text().toStdString(); }
+
+std::string TGraphCommentDlg::Comment() const { return StoredText(meComment->toPlainText()); }
+
+} // namespace vexa

@@ -1,0 +1,251 @@
+#include "tool/graph/TriggerPage.h"
+
+#include "desktop/FormHelpers.h"
+#include "desktop/ValidatedEdits.h"
+#include "model/GraphInfo.h"
+#include "model/Numbers.h"
+#include "tool/graph/SlopePictures.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+namespace vexa {
+
+namespace {
+
+QString FixedText(double value) { return QString::fromStdString(FormatFixed(value, 7, 2)); }
+
+QComboBox* SlopeList(QWidget* parent, const char* name)
+{
+    auto* list = new QComboBox(parent);
+    list->setObjectName(QString::fromLatin1(name));
+    list->setIconSize(QSize(SlopePictureSize, SlopePictureSize));
+    const char* captions[] = {"None", "Positive", "Negative"};
+    for (int i = 0; i < 3; ++i)
+        list->addItem(QIcon(SlopePicture(i)), QString::fromLatin1(captions[i]));
+    list->setEnabled(false);
+    return list;
+}
+
+QLineEdit* Edit(QWidget* parent, const char* name)
+{
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(QString::fromLatin1(name));
+    edit->setMaximumWidth(64);
+    SetEditEditable(edit, false);
+    return edit;
+}
+
+QLabel* Label(QWidget* parent, const char* name, const QString& text)
+{
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(QString::fromLatin1(name));
+    return label;
+}
+
+void FocusEdit(QLineEdit* edit)
+{
+    if (edit->isVisible()) {
+        edit->setFocus();
+        edit->selectAll();
+    }
+}
+
+} // namespace
+
+TTriggerPage::TTriggerPage(TGraphInfo& graph, QWidget* parent) : QWidget(parent), graph_(graph)
+{
+    setObjectName(QStringLiteral("Trig"));
+    cbTrigChan = new QCheckBox(QStringLiteral("Trigger on this channel"), this);
+    cbTrigChan->setObjectName(QStringLiteral("cbTrigChan"));
+    cbTrigChan->setEnabled(false);
+    cbTrigChan->setToolTip(cbTrigChan->text());
+
+    gbStart = new QGroupBox(QStringLiteral("Start condition"), this);
+    gbStart->setObjectName(QStringLiteral("gbStart"));
+    cbStartSlope = SlopeList(gbStart, "cbStartSlope");
+    edStartLevel = Edit(gbStart, "edStartLevel");
+    lblLevelSort1 = Label(gbStart, "lblLevelSort1", {});
+    edStartDelay = Edit(gbStart, "edStartDelay");
+    auto* start = new QGridLayout(gbStart);
+    start->setContentsMargins(4, 2, 4, 4);
+    start->setVerticalSpacing(2);
+    start->addWidget(cbStartSlope, 0, 0, 1, 3);
+    start->addWidget(Label(gbStart, "lblStartLevel", QString::fromLatin1(LevelCaption)), 1, 0);
+    start->addWidget(edStartLevel, 1, 1);
+    start->addWidget(lblLevelSort1, 1, 2);
+    start->addWidget(Label(gbStart, "lblStartDelay", QString::fromLatin1(OffsetCaption)), 2, 0);
+    start->addWidget(edStartDelay, 2, 1);
+    start->addWidget(Label(gbStart, "lblStartDelaySort", QStringLiteral("s")), 2, 2);
+
+    gbStop = new QGroupBox(QStringLiteral("Stop condition"), this);
+    gbStop->setObjectName(QStringLiteral("gbStop"));
+    cbStopSlope = SlopeList(gbStop, "cbStopSlope");
+    edStopLevel = Edit(gbStop, "edStopLevel");
+    lblLevelSort2 = Label(gbStop, "lblLevelSort2", {});
+    edStopDelay = Edit(gbStop, "edStopDelay");
+    cbStopTime = new QCheckBox(QString::fromLatin1(StopAfterCaption), gbStop);
+    cbStopTime->setObjectName(QStringLiteral("cbStopTime"));
+    cbStopTime->setEnabled(false);
+    edStopTime = Edit(gbStop, "edStopTime");
+    cbStopTimeSort = new QComboBox(gbStop);
+    cbStopTimeSort->setObjectName(QStringLiteral("cbStopTimeSort"));
+    cbStopTimeSort->addItems({QStringLiteral("seconds"), QStringLiteral("minutes"), QStringLiteral("hours")});
+    cbStopTimeSort->setEnabled(false);
+    auto* stop = new QGridLayout(gbStop);
+    stop->setContentsMargins(4, 2, 4, 4);
+    stop->setVerticalSpacing(2);
+    stop->addWidget(cbStopSlope, 0, 0, 1, 3);
+    stop->addWidget(Label(gbStop, "lblStopLevel", QString::fromLatin1(LevelCaption)), 1, 0);
+    stop->addWidget(edStopLevel, 1, 1);
+    stop->addWidget(lblLevelSort2, 1, 2);
+    stop->addWidget(Label(gbStop, "lblStopDelay", QString::fromLatin1(OffsetCaption)), 2, 0);
+    stop->addWidget(edStopDelay, 2, 1);
+    stop->addWidget(Label(gbStop, "lblStopDelaySort", QStringLiteral("s")), 2, 2);
+    stop->addWidget(cbStopTime, 3, 0, 1, 3);
+    stop->addWidget(edStopTime, 4, 0, 1, 1);
+    stop->addWidget(cbStopTimeSort, 4, 1, 1, 2);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(2, 2, 2, 2);
+    layout->setSpacing(4);
+    layout->addWidget(cbTrigChan);
+    layout->addWidget(gbStart);
+    layout->addWidget(gbStop);
+    layout->addStretch(1);
+
+    connect(cbStartSlope, &QComboBox::activated, this, [this] {
+        cbStartSlopeChange();
+        if (cbStartSlope->currentIndex() > 0)
+            FocusEdit(edStartLevel);
+    });
+    connect(cbStopSlope, &QComboBox::activated, this, [this] {
+        cbStopSlopeChange();
+        if (cbStopSlope->currentIndex() > 0 && !cbStopTime->isChecked())
+            FocusEdit(edStopLevel);
+    });
+    connect(cbStopTime, &QCheckBox::clicked, this, [this] { cbStopTimeClick(); });
+    connect(cbTrigChan, &QCheckBox::clicked, this, [this] { cbTrigChanClick(); });
+}
+
+void TTriggerPage::SetLevelUnit(const QString& unit)
+{
+    lblLevelSort1->setText(unit);
+    lblLevelSort2->setText(unit);
+}
+
+void TTriggerPage::ShowSettings()
+{
+    const QSignalBlocker blockStart(cbStartSlope);
+    const QSignalBlocker blockStop(cbStopSlope);
+    const QSignalBlocker blockTime(cbStopTime);
+    const QSignalBlocker blockChan(cbTrigChan);
+    cbStartSlope->setCurrentIndex(graph_.StartSlope <= tslFalling ? graph_.StartSlope : 0);
+    edStartLevel->setText(FixedText(graph_.StartLevel));
+    edStartDelay->setText(FixedText(graph_.StartOffset));
+    cbStopSlope->setCurrentIndex(graph_.StopSlope <= tslFalling ? graph_.StopSlope : 0);
+    edStopLevel->setText(FixedText(graph_.StopLevel));
+    edStopDelay->setText(FixedText(graph_.StopOffset));
+    cbStopTime->setChecked(graph_.StopTimeOn);
+    const TStopTimeDisplay stopTime = StopTimeDisplay(graph_.StopTime);
+    edStopTime->setText(FixedText(stopTime.Number));
+    cbStopTimeSort->setCurrentIndex(stopTime.Unit);
+    cbTrigChan->setChecked(graph_.TriggerSlot >= 0 && graph_.TriggerSlot == graph_.ActiveSlot);
+}
+
+bool TTriggerPage::ReadSettings()
+{
+    bool changed = false;
+    if (!ValidateSingleEdit(edStartLevel, graph_.StartLevel, changed, -32000, 32000, QString::fromLatin1(LevelCaption)))
+        return false;
+    if (!ValidateSingleEdit(edStartDelay, graph_.StartOffset, changed, 0, 15, QString::fromLatin1(OffsetCaption)))
+        return false;
+    if (!ValidateSingleEdit(edStopLevel, graph_.StopLevel, changed, -32000, 32000, QString::fromLatin1(LevelCaption)))
+        return false;
+    if (!ValidateSingleEdit(edStopDelay, graph_.StopOffset, changed, 0, 15, QString::fromLatin1(OffsetCaption)))
+        return false;
+    float number = StopTimeDisplay(graph_.StopTime).Number;
+    if (!ValidateSingleEdit(edStopTime, number, changed, 0, 32000, QString::fromLatin1(StopAfterCaption)))
+        return false;
+    graph_.StopTime = StopTimeSeconds(number, cbStopTimeSort->currentIndex());
+    return true;
+}
+
+TTriggerInputs TTriggerPage::Inputs() const
+{
+    TTriggerInputs in;
+    in.HasChannels = true;
+    in.TrigPageShown = true;
+    in.TrigChannelChecked = cbTrigChan->isChecked();
+    in.StartSlope = cbStartSlope->currentIndex();
+    in.StopSlope = cbStopSlope->currentIndex();
+    in.StopAfterChecked = cbStopTime->isChecked();
+    return in;
+}
+
+void TTriggerPage::ApplyStates(const TTriggerControlStates& states)
+{
+    cbTrigChan->setEnabled(states.TrigChannel);
+    cbStartSlope->setEnabled(states.StartSlope);
+    SetEditEditable(edStartLevel, states.StartFields);
+    SetEditEditable(edStartDelay, states.StartFields);
+    cbStopSlope->setEnabled(states.StopSlope);
+    SetEditEditable(edStopLevel, states.StopFields);
+    SetEditEditable(edStopDelay, states.StopFields);
+    cbStopTime->setEnabled(states.StopAfter);
+    SetEditEditable(edStopTime, states.StopTime);
+    cbStopTimeSort->setEnabled(states.StopTimeUnit);
+}
+
+void TTriggerPage::UpdateControls(bool measuring, bool hasChannels, bool pageShown)
+{
+    TTriggerInputs in = Inputs();
+    in.Measuring = measuring;
+    in.HasChannels = hasChannels;
+    in.TrigPageShown = pageShown;
+    if (!pageShown && !measuring && hasChannels) {
+        // Away from the page only the check box follows.
+        cbTrigChan->setEnabled(true);
+        return;
+    }
+    ApplyStates(TriggerControlStates(in));
+}
+
+void TTriggerPage::DisableControls() { ApplyStates(DisabledTriggerControls()); }
+
+void TTriggerPage::cbStartSlopeChange()
+{
+    const int index = cbStartSlope->currentIndex();
+    graph_.StartSlope = static_cast<uint8_t>(index > 0 ? index : 0);
+    ApplyStates(TriggerControlStates(Inputs()));
+}
+
+void TTriggerPage::cbStopSlopeChange()
+{
+    const int index = cbStopSlope->currentIndex();
+    graph_.StopSlope = static_cast<uint8_t>(index > 0 ? index : 0);
+    ApplyStates(TriggerControlStates(Inputs()));
+}
+
+void TTriggerPage::cbStopTimeClick()
+{
+    graph_.StopTimeOn = cbStopTime->isChecked();
+    ApplyStates(TriggerControlStates(Inputs()));
+}
+
+void TTriggerPage::cbTrigChanClick()
+{
+    if (cbTrigChan->isChecked())
+        graph_.TriggerSlot = static_cast<int8_t>(graph_.ActiveSlot);
+    else
+        graph_.TriggerSlot = TriggerSlotAfterUncheck(graph_.TriggerSlot, graph_.ActiveSlot);
+    ApplyStates(TriggerControlStates(Inputs()));
+}
+
+} // namespace vexa

@@ -1,0 +1,71 @@
+#pragma once
+// TTriggerPage: the graph's "Trig" page. Start and stop condition of a logged
+// measurement (slope, level in the active channel's unit, offset in seconds),
+// stop after a time, and whether the active channel triggers. The page edits
+// the graph log's trigger settings: the lists and check boxes at once, the
+// edits when ReadSettings validates them.
+
+#include "tool/graph/TriggerRules.h"
+
+#include <QWidget>
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+
+namespace vexa {
+
+class TGraphInfo;
+
+class TTriggerPage : public QWidget {
+    Q_OBJECT
+
+public:
+    static constexpr const char* LevelCaption = "Level";
+    static constexpr const char* OffsetCaption = "Offset";
+    static constexpr const char* StopAfterCaption = "Stop after";
+
+    explicit TTriggerPage(TGraphInfo& graph, QWidget* parent = nullptr);
+
+    // Fills the controls from the graph log (the check box follows the active slot).
+    void ShowSettings();
+    // Validates the five edits in order and stores them; false after the
+    // message of the first invalid one.
+    bool ReadSettings();
+    // Enabled and editable states by the rules of TriggerControlStates.
+    void UpdateControls(bool measuring, bool hasChannels, bool pageShown);
+    void DisableControls();
+    // The unit of the active channel beside the two levels.
+    void SetLevelUnit(const QString& unit);
+
+    // The handlers of the controls (also called when the check boxes change by hand).
+    void cbStartSlopeChange();
+    void cbStopSlopeChange();
+    void cbStopTimeClick();
+    void cbTrigChanClick();
+
+    QCheckBox* cbTrigChan = nullptr;
+    QGroupBox* gbStart = nullptr;
+    QComboBox* cbStartSlope = nullptr;
+    QLineEdit* edStartLevel = nullptr;
+    QLabel* lblLevelSort1 = nullptr;
+    QLineEdit* edStartDelay = nullptr;
+    QGroupBox* gbStop = nullptr;
+    QComboBox* cbStopSlope = nullptr;
+    QLineEdit* edStopLevel = nullptr;
+    QLabel* lblLevelSort2 = nullptr;
+    QLineEdit* edStopDelay = nullptr;
+    QCheckBox* cbStopTime = nullptr;
+    QLineEdit* edStopTime = nullptr;
+    QComboBox* cbStopTimeSort = nullptr;
+
+private:
+    void ApplyStates(const TTriggerControlStates& states);
+    TTriggerInputs Inputs() const;
+
+    TGraphInfo& graph_;
+};
+
+} // namespace vexa

@@ -1,0 +1,241 @@
+// Measuring on the graph page with the trigger, against the master-module
+// emulator on the fake port: the wait for the start condition ("Start
+// trig..."), Cancel and a link failure while waiting, the stop condition, the
+// stop timer, and trigger fields that keep a measurement from starting.
+
+#include "MeasuringRig.h"
+#include "ToolTestEnvironment.h"
+
+#include "../../../desktop/MessageBoxDriver.h"
+
+#include "model/GraphInfo.h"
+#include "tool/graph/GraphPage.h"
+#include "tool/graph/StartTrigDlg.h"
+#include "tool/graph/TrigStopTimer.h"
+#include "tool/graph/TriggerPage.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+using namespace vexa;
+using namespace vexa::test;
+using namespace vexa::measuringtest;
+using namespace vexa::testing;
+
+namespace {
+
+constexpr const char* StopText = "Stop condition for trig satisfied. Measure stopped.";
+
+// Fp1 rises by 1.00 per master cycle from 0 and is the graph's only channel,
+// with the trigger on it; the sample interval is the master's 50 ms.
+void PrepareRisingChannel(Rig& rig)
+{
+    rig.OpenAndLoad(50);
+    TValueSource ramp;
+    ramp.Shape = TValueShape::Ramp;
+    ramp.Low = 0;
+    ramp.High = 100000 * 256;
+    ramp.Step = 256;
+    rig.measuring.Sources[Fp1] = ramp;
+    TApplInfo& appl = rig.window->ApplInfo();
+    appl.AddMeasuredChannel(rig.Channel(Fp1));
+    rig.window->SelectPage(1);
+    TGraphInfo& log = rig.window->GraphLog();
+    log.TriggerSlot = 0;
+    log.ActiveSlot = 0;
+    rig.window->ShowTriggerSettings();
+    appl.Saved = true;
+}
+
+void RunUntil(Rig& rig, const std::function<bool()>& done, int limitMs = 20000)
+{
+    for (int ms = 0; ms < limitMs && !done(); ms += 20)
+        rig.Run(20);
+}
+
+} // namespace
+
+class TriggerMeasuringTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        EraseAllSettings();
+        interaction_ = InstallScriptedInteraction();
+    }
+    void cleanup() { RemoveScriptedInteraction(interaction_); }
+
+    void theWaitEndsAtTheRisingEdgeWithThePreTriggerSamples()
+    {
+        Rig rig;
+        PrepareRisingChannel(rig);
+        TGraphInfo& log = rig.window->GraphLog();
+        TTriggerPage* page = rig.window->TriggerPage();
+        page->cbStartSlope->setCurrentIndex(tslRising);
+        page->cbStartSlopeChange();
+        page->edStartLevel->setText("12.5");
+        page->edStartDelay->setText("0.5");
+        rig.window->StartMeasuring();
+        QVERIFY(rig.window->GraphMeasuring());
+        QCOMPARE(log.StartLevel, 12.5f);
+
+        // The wait dialog opens at the first sample, the stream going on behind it.
+        RunUntil(rig, [&] { return rig.window->StartTrigDialog() != nullptr; });
+        TStartTrigDlg* dialog = rig.window->StartTrigDialog();
+        QVERIFY(dialog);
+        QVERIFY(dialog->isVisible());
+        QCOMPARE(dialog->windowTitle(), QString("Start trig..."));
+        QCOMPARE(dialog->lblText->text(), QString("Waiting for start trig condition."));
+        QVERIFY(rig.window->LastSampleIndex() < 6);
+        QCOMPARE(int(log.TriggerState), int(trsWaitForStart));
+
+        // The edge between 12 and 13 ends the wait; logging goes on.
+        RunUntil(rig, [&] { return rig.window->StartTrigDialog() == nullptr; });
+        QVERIFY(!rig.window->StartTrigDialog());
+        QVERIFY(rig.window->Measuring());
+        QCOMPARE(int(log.TriggerState), int(trsLogging));
+        // Half a second of 50 ms samples before the trigger: 4 .. 13 in order.
+        QVERIFY(log.SampleCount() >= 10);
+        for (int i = 0; i < 10; ++i)
+            QCOMPARE(log.GetSample(0, i), float(4 + i));
+        RunUntil(rig, [&] { return rig.window->LastSampleIndex() >= 25; });
+        for (int i = 10; i <= 25; ++i)
+            QCOMPARE(log.GetSample(0, i), float(4 + i));
+        rig.window->StopMeasuring();
+        QVERIFY(log.HasData);
+        QVERIFY(!rig.window->ApplInfo().Saved);
+    }
+
+    void cancelStopsMeasuringAndLeavesAnEmptyGraph()
+    {
+        Rig rig;
+        PrepareRisingChannel(rig);
+        rig.window->GraphLog().StartSlope = tslRising;
+        rig.window->ShowTriggerSettings();
+        rig.window->TriggerPage()->edStartLevel->setText("5000");
+        rig.window->StartMeasuring();
+        RunUntil(rig, [&] { return rig.window->LastSampleIndex() >= 25; });
+        TStartTrigDlg* dialog = rig.window->StartTrigDialog();
+        QVERIFY(dialog);
+        dialog->btnCancel->click();
+        QVERIFY(!rig.window->Measuring());
+        QVERIFY(!rig.window->StartTrigDialog());
+        QVERIFY(!rig.window->GraphLog().HasData);
+        QCOMPARE(rig.window->LastSampleIndex(), -1);
+        QVERIFY(rig.window->ApplInfo().Saved);
+        QCOMPARE(rig.window->Link()->State(), lsIdle);
+
+        // Escape cancels as the button does.
+        rig.window->StartMeasuring();
+        RunUntil(rig, [&] { return rig.window->StartTrigDialog() != nullptr; });
+        QVERIFY(rig.window->StartTrigDialog());
+        QTest::keyClick(rig.window->StartTrigDialog(), Qt::Key_Escape);
+        QVERIFY(!rig.window->Measuring());
+        QVERIFY(!rig.window->StartTrigDialog());
+        QVERIFY(!rig.window->GraphLog().HasData);
+    }
+
+    void aLinkFailureWhileWaitingEndsAsCancelDoes()
+    {
+        Rig rig;
+        PrepareRisingChannel(rig);
+        rig.window->GraphLog().StartSlope = tslRising;
+        rig.window->ShowTriggerSettings();
+        rig.window->TriggerPage()->edStartLevel->setText("5000");
+        rig.window->StartMeasuring();
+        RunUntil(rig, [&] { return rig.window->LastSampleIndex() >= 25; });
+        QPointer<TStartTrigDlg> dialog = rig.window->StartTrigDialog();
+        QVERIFY(dialog);
+        rig.fake.port->InjectClose(1000);
+        rig.Run(100);
+        QVERIFY(!rig.window->Measuring());
+        QVERIFY(!rig.window->StartTrigDialog());
+        QVERIFY(!dialog || !dialog->isVisible());
+        QVERIFY(!rig.window->GraphLog().HasData);
+        QCOMPARE(rig.window->LastSampleIndex(), -1);
+        // Nothing was logged: the document is not changed.
+        QVERIFY(rig.window->ApplInfo().Saved);
+    }
+
+    void theStopConditionEndsWithItsMessage()
+    {
+        Rig rig;
+        PrepareRisingChannel(rig);
+        TTriggerPage* page = rig.window->TriggerPage();
+        page->cbStopSlope->setCurrentIndex(tslRising);
+        page->cbStopSlopeChange();
+        page->edStopLevel->setText("30.5");
+        rig.window->StartMeasuring();
+        RunUntil(rig, [&] { return !rig.window->Measuring(); });
+        QVERIFY(!rig.window->Measuring());
+        QVERIFY(!rig.window->StartTrigDialog());
+        QCOMPARE(interaction_->shown.size(), size_t(1));
+        QCOMPARE(interaction_->shown[0].text, std::string(StopText));
+        QCOMPARE(interaction_->shown[0].kind, mkInformation);
+        TGraphInfo& log = rig.window->GraphLog();
+        QVERIFY(log.HasData);
+        // The sample that met the condition (31 after 30) is stored; the log
+        // ends at the one before it.
+        QCOMPARE(log.SampleCount(), 32);
+        QCOMPARE(log.GetSample(0, 31), 31.0f);
+        QCOMPARE(log.ViewEnd, 30 * 50);
+    }
+
+    void theStopTimerEndsTheMeasurement()
+    {
+        Rig rig;
+        PrepareRisingChannel(rig);
+        int64_t now = 1000;
+        rig.window->TrigStopTimer()->SetClock([&now] { return now; });
+        TTriggerPage* page = rig.window->TriggerPage();
+        rig.window->UpdateTriggerControls();
+        page->cbStopTime->setChecked(true);
+        page->cbStopTimeClick();
+        page->edStopTime->setText("2");
+        page->cbStopTimeSort->setCurrentIndex(stuSeconds);
+        rig.window->StartMeasuring();
+        RunUntil(rig, [&] { return rig.window->LastSampleIndex() >= 25; });
+        QVERIFY(rig.window->TrigStopTimer()->Enabled());
+        now += 1999;
+        rig.window->TrigStopTimer()->Tick();
+        QVERIFY(rig.window->Measuring());
+        now += 1;
+        rig.window->TrigStopTimer()->Tick();
+        QVERIFY(!rig.window->Measuring());
+        QVERIFY(!rig.window->TrigStopTimer()->Enabled());
+        QCOMPARE(interaction_->shown.size(), size_t(1));
+        QCOMPARE(interaction_->shown[0].text, std::string(StopText));
+        QVERIFY(rig.window->GraphLog().HasData);
+
+        // Stopped by the user, the timer of that measurement reports nothing later.
+        rig.window->StartMeasuring();
+        RunUntil(rig, [&] { return rig.window->LastSampleIndex() >= 2; });
+        QVERIFY(rig.window->TrigStopTimer()->Enabled());
+        rig.window->StopMeasuring();
+        QVERIFY(!rig.window->TrigStopTimer()->Enabled());
+    }
+
+    void anInvalidTriggerFieldKeepsMeasuringOff()
+    {
+        Rig rig;
+        PrepareRisingChannel(rig);
+        rig.window->TriggerPage()->edStartDelay->setText("16");
+        QString message;
+        CaptureNextMessageBox(&message);
+        rig.window->StartMeasuring();
+        QCOMPARE(message, QString("Offset is out of range. Must be within the range 0.00 - 15.00."));
+        QVERIFY(!rig.window->Measuring());
+        QVERIFY(!rig.window->GraphMeasuring());
+        QCOMPARE(rig.measuring.ChannelRequests, 0);
+    }
+
+private:
+    std::unique_ptr<ScriptedInteraction> interaction_;
+};
+
+VEXA_TOOL_TEST_MAIN(TriggerMeasuringTest)
+#include "TriggerMeasuringTest.moc"
