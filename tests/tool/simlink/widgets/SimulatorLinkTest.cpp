@@ -284,7 +284,14 @@ private slots:
         QVERIFY(QDir().mkpath(QString::fromStdString(BackupFileName())));
         window.SimulatorFieldClick();
         QCOMPARE(peer.FileNotices.size(), size_t(2));
-        QVERIFY(!window.StatusPanels()->Message().isEmpty());
+        std::string reason;
+        try {
+            window.ApplInfo().SaveToFile(BackupFileName());
+        } catch (const Exception& failure) {
+            reason = failure.Message();
+        }
+        QVERIFY(!reason.empty());
+        QCOMPARE(window.StatusPanels()->Message(), QString::fromStdString(reason));
         QVERIFY(user_->shown.empty());
     }
 
