@@ -127,9 +127,8 @@ TPeerFrameReader::TResult TPeerFrameReader::Next(TPeerFrame& frame)
 
     TPeerFrame read;
     read.Kind = static_cast<TPeerFrameKind>(static_cast<uint8_t>(buffer_.at(4)));
-    bool fits = length >= 5;
-    if (fits)
-        read.SenderId = U32At(buffer_, 5);
+    read.SenderId = U32At(buffer_, 5);
+    bool fits = true;
     switch (read.Kind) {
     case TPeerFrameKind::Message:
         fits = length == 13;
