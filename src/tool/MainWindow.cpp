@@ -74,10 +74,14 @@ TMainWindow::TMainWindow(std::unique_ptr<TComInterface> link, TCommInfoDlg* comm
     CreateNavigator();
     CreatePageSwitch();
     CreateMeasuring();
+    // Last: a simulator may answer the announcement at once.
+    CreateSimulatorLink();
 }
 
 TMainWindow::~TMainWindow()
 {
+    terminating_ = true;
+    CloseSimulatorLink();
     // No key reaches a window that is going.
     delete keyFilter_;
     keyFilter_ = nullptr;
@@ -299,6 +303,7 @@ void TMainWindow::closeEvent(QCloseEvent* event)
         navigator_->hide();
     if (link_)
         link_->DisconnectEvents();
+    terminating_ = true;
     event->accept();
     // Closing the main window ends the program, whatever other windows are open.
     QCoreApplication::quit();

@@ -58,7 +58,10 @@ class THCNTValueDlg;
 class TMainWindowNavigatorHost;
 class TModulePanel;
 class TomKT;
+class TPeerServer;
 class TPrintCommand;
+class TSimulatorLedBlink;
+class TSimulatorLink;
 class TStatusPanels;
 class TSystemOverview;
 class TStartTrigDlg;
@@ -256,6 +259,22 @@ public:
     // A plain left click on the simulator field while a simulator is connected:
     // the simulator link gives its notice here.
     std::function<void()> SimulatorFieldClick;
+
+    // The link to the simulator (simlink/MainWindowSimulator.cpp): the tool's
+    // side of the peer messages and its file-open service for other programs.
+    TSimulatorLink* SimulatorLink() const { return simulatorLink_; }
+    // Whether this tool serves the file-open macro (the first tool of the user does).
+    bool ServesFileOpen() const;
+    // Tells the simulator about a file: announces the tool, sends the file
+    // (or, when it could not be written, the reason) to a simulator that
+    // answered, and blinks the simulator field.
+    void NotifySimulator(const QString& fileName, bool written, const QString& failure = {});
+    // A click on the simulator field: the graph log or the application is
+    // written beside the backup and notified; a failure is told in the status bar.
+    void NotifySimulatorOnRequest();
+    // The macro of the file-open service: [FileOpen("path")] opens the path
+    // after the save question; failures are shown; any other text is ignored.
+    void SystemExecuteMacro(const QString& text);
 
     // The modem layer's devices for the properties dialog.
     void SetModemDevices(TModemDevices devices) { modemDevices_ = std::move(devices); }
@@ -469,10 +488,15 @@ private:
     void miScreendumpClick();
     void WMReadHourCounter(int32_t channelId, THCNTValueDlg& dialog, TCommProgress& progress);
     TSendGetHooks TransferHooks();
-    // Tells the simulator about a backup file (nothing until the simulator link exists).
-    void NotifySimulator(const QString& fileName, bool written);
+    void CreateSimulatorLink();
+    void CloseSimulatorLink();
 
     bool closing_ = false;
+    // The close went ahead: messages from the simulator are dropped.
+    bool terminating_ = false;
+    TSimulatorLink* simulatorLink_ = nullptr;
+    TSimulatorLedBlink* simulatorLedBlink_ = nullptr;
+    TPeerServer* fileOpenService_ = nullptr;
     std::unique_ptr<TApplInfo> applInfo_;
     std::unique_ptr<TErrorLog> errorLog_;
     std::unique_ptr<TGraphInfo> graphLog_;

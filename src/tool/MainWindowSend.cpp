@@ -123,7 +123,8 @@ bool TMainWindow::miSendClick()
     if (!link_ || !commProgressDlg_)
         return false;
 
-    const bool backupWritten = SaveBackupFile(*applInfo_);
+    QString backupFailure;
+    const bool backupWritten = SaveBackupFile(*applInfo_, &backupFailure);
     TLongOperation operation;
     operation.Caption = "Sending...";
     operation.Sending = true;
@@ -131,7 +132,7 @@ bool TMainWindow::miSendClick()
     operation.Transfer = [this, params](TCommProgress& progress) { WMSendApplication(params, progress); };
     const bool sent = RunLongOperation(*commProgressDlg_, operation) == mrOk;
     if (sent && !closing_)
-        NotifySimulator(BackupFilePath(), backupWritten);
+        NotifySimulator(BackupFilePath(), backupWritten, backupFailure);
     UpdateSendButtons();
     return sent;
 }
@@ -164,18 +165,15 @@ void TMainWindow::miGetClick()
     ShowLinkStatus(QString::fromLatin1(GetOkText));
     // An application without a file.
     SetDocument(dkNoFile, QStringLiteral("VEXA"), true);
-    NotifySimulator(BackupFilePath(), SaveBackupFile(*applInfo_));
+    QString backupFailure;
+    const bool backupWritten = SaveBackupFile(*applInfo_, &backupFailure);
+    NotifySimulator(BackupFilePath(), backupWritten, backupFailure);
     getSucceeded_ = true;
 }
 
 void TMainWindow::WMGetApplication(TCommProgress& progress)
 {
     GetApplicationCommand(*link_, *applInfo_, progress, TransferHooks());
-}
-
-void TMainWindow::NotifySimulator(const QString& /*fileName*/, bool /*written*/)
-{
-    // The simulator is told once the link to it exists.
 }
 
 } // namespace vexa

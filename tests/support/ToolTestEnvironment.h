@@ -9,6 +9,7 @@
 #include "desktop/SettingsStore.h"
 
 #include <QDir>
+#include <QFile>
 #include <QSettings>
 #include <QString>
 #include <QTemporaryDir>
@@ -54,8 +55,8 @@ public:
 };
 
 // The folders every test program of the tool runs in: set in main() before the
-// application object exists, so the settings store and the private temporary
-// folder land inside them.
+// application object exists, so the settings store, the private temporary
+// folder and the peer sockets land inside them.
 class ToolTestFolders {
 public:
     ToolTestFolders()
@@ -63,8 +64,14 @@ public:
         qputenv("XDG_CONFIG_HOME", QDir(root_.path()).filePath(QStringLiteral("config")).toUtf8());
         qputenv("XDG_CACHE_HOME", QDir(root_.path()).filePath(QStringLiteral("cache")).toUtf8());
         qputenv("QT_QPA_PLATFORM", "offscreen");
+        // The peer sockets of the tools and simulators a test starts stay among themselves.
+        const QString runtime = RuntimeFolder();
+        QDir().mkpath(runtime);
+        QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        qputenv("XDG_RUNTIME_DIR", runtime.toUtf8());
     }
     QString ConfigFolder() const { return QDir(root_.path()).filePath(QStringLiteral("config")); }
+    QString RuntimeFolder() const { return QDir(root_.path()).filePath(QStringLiteral("runtime")); }
 
 private:
     QTemporaryDir root_;

@@ -30,20 +30,23 @@ void DeleteBackupFile()
         QFile::remove(path);
 }
 
-bool SaveBackupFile(TApplInfo& appl)
+bool SaveBackupFile(TApplInfo& appl, QString* failure)
 {
     const bool saved = appl.Saved;
     bool written = false;
+    QString reason;
+    // A backup that cannot be written costs the backup only.
     try {
-        const QString path = BackupFilePath();
-        if (!path.isEmpty()) {
-            appl.SaveToFile(path.toStdString());
-            written = true;
-        }
-    } catch (...) {
-        // A backup that cannot be written costs the backup only.
+        appl.SaveToFile(BackupFileName());
+        written = true;
+    } catch (const Exception& e) {
+        reason = QString::fromStdString(e.Message());
+    } catch (const std::exception& e) {
+        reason = QString::fromLocal8Bit(e.what());
     }
     appl.Saved = saved;
+    if (failure)
+        *failure = reason;
     return written;
 }
 

@@ -16,8 +16,9 @@ bool BackupFileExists();
 void DeleteBackupFile();
 
 // Writes appl into the backup file without touching its saved flag; false
-// (and nothing raised) when it could not be written.
-bool SaveBackupFile(TApplInfo& appl);
+// (and nothing raised) when it could not be written, with the reason in
+// failure when one is given.
+bool SaveBackupFile(TApplInfo& appl, QString* failure = nullptr);
 
 inline constexpr const char* BackupOfferText =
     "An automatically saved backup file was found. The file contains the last application that was sent to or "

@@ -116,6 +116,13 @@ public:
     std::array<float, 10> ViewMin{};
     std::array<float, 10> ViewMax{};
 
+    // The simulator's replay position: a line over the whole graph at the
+    // column of that sample (none outside the graph), until the next full
+    // redraw; a new marker takes the place of the old one.
+    void ShowTimeMarker(int32_t sample);
+    // The marker's column; -1 after a full redraw, 0 before the first marker.
+    int64_t TimeMarkerX() const { return timeMarkerX_; }
+
     // The coordinate maps of the current window and size.
     TGraphViewport Viewport() const;
     TValueRange Range(int slot) const;
@@ -213,6 +220,7 @@ private:
     TApplInfo& applInfo_;
     bool fillingChecks_ = false;
     int32_t lastSampleIndex_ = -1;
+    int64_t timeMarkerX_ = 0;
     int width_ = 0;
     int height_ = 0;
     std::array<int, 2> cursorX_{0, 0};

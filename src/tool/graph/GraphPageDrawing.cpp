@@ -121,6 +121,7 @@ void TGraphPage::DrawGridAndScales(int slot)
 
 void TGraphPage::DrawGraph()
 {
+    timeMarkerX_ = -1;
     if (width_ <= 0) {
         graphLayer_->update();
         return;
@@ -202,7 +203,7 @@ void TGraphPage::PaintOverlay(QPainter& painter) const
     if (width_ <= 0 || height_ <= 0)
         return;
     painter.save();
-    // Cursors and band invert what lies under them.
+    // Cursors, the replay marker and the band invert what lies under them.
     painter.setCompositionMode(QPainter::CompositionMode_Difference);
     painter.setPen(QPen(Qt::white, 1));
     if (!XYMode()) {
@@ -210,6 +211,10 @@ void TGraphPage::PaintOverlay(QPainter& painter) const
             painter.drawLine(cursorX_[0], 0, cursorX_[0], height_);
         if (cursorX_[1] < width_)
             painter.drawLine(cursorX_[1], 0, cursorX_[1], height_);
+    }
+    if (timeMarkerX_ > 0 && timeMarkerX_ < width_) {
+        const int x = static_cast<int>(timeMarkerX_);
+        painter.drawLine(x, 0, x, height_);
     }
     if (banding_) {
         painter.setPen(QPen(Qt::white, 1, Qt::DotLine));
@@ -258,6 +263,12 @@ void TGraphPage::UpdateScrollBars()
     timeScrollBar_->setPageStep(std::max(1, length));
     timeScrollBar_->setValue(first);
     valueScrollBar_->setEnabled(true);
+}
+
+void TGraphPage::ShowTimeMarker(int32_t sample)
+{
+    timeMarkerX_ = Viewport().TimeToPixel(static_cast<int64_t>(sample) * SampleInterval);
+    graphLayer_->update();
 }
 
 void TGraphPage::DrawSampleSegment(int64_t fromMs, int64_t toMs, int slot, float value, float previous)

@@ -1,0 +1,89 @@
+// The tool against the stand-in simulator as a program of its own: the
+// announcements and the file notice cross between two processes, the program
+// takes its commands on its input, and a hung program costs the tool only the
+// time-out.
+
+#include "ToolTestEnvironment.h"
+
+#include "platform/peerlink/PeerFolder.h"
+#include "tool/LastChanceHandler.h"
+#include "tool/MainWindow.h"
+#include "tool/simlink/SimulatorLink.h"
+#include "tool/StatusPanels.h"
+
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QtTest>
+
+using namespace vexa;
+using namespace vexa::test;
+
+namespace {
+
+// Waits, with the event loop running, until the program has printed a line holding text.
+bool WaitForOutput(QProcess& program, QString& output, const QString& text, int timeoutMs = 5000)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!output.contains(text) && clock.elapsed() < timeoutMs) {
+        QTest::qWait(20);
+        output += QString::fromLocal8Bit(program.readAllStandardOutput());
+    }
+    return output.contains(text);
+}
+
+} // namespace
+
+class SimulatorPeerProgramTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        PrepareOfflineFirstStart();
+        user_ = InstallScriptedInteraction();
+    }
+    void cleanup() { RemoveScriptedInteraction(user_); }
+
+    void theProgramPlaysTheSimulatorFromAnotherProcess()
+    {
+        TMainWindow window;
+        QProcess program;
+        program.start(QStringLiteral(VEXA_SIM_TEST_PEER_PROGRAM), {QStringLiteral("--folder"), DefaultPeerFolder()});
+        QVERIFY(program.waitForStarted());
+        QString output;
+        QVERIFY(WaitForOutput(program, output, QStringLiteral("simulator test peer")));
+        // Its announcement reached the tool, which announced itself once in answer.
+        QTRY_VERIFY_WITH_TIMEOUT(window.SimulatorLink()->SimulatorConnected(), 5000);
+        QVERIFY(window.StatusPanels()->SimulatorConnected());
+        QCOMPARE(window.SimulatorLink()->SimulatorWindow(), uint32_t(program.processId()));
+        QVERIFY(WaitForOutput(program, output, QStringLiteral("message 5 ")));
+        QCOMPARE(output.count(QStringLiteral("message 5 ")), 1);
+
+        window.NotifySimulator(QStringLiteral("/tmp/backup.idt"), true);
+        QVERIFY(WaitForOutput(program, output, QStringLiteral("file notice from %1: /tmp/backup.idt|")
+                                                   .arg(window.SimulatorLink()->Id())));
+
+        // Hung, it lets the tool wait no longer than the time-out.
+        program.write("hang\n");
+        QVERIFY(WaitForOutput(program, output, QStringLiteral("hung")));
+        QElapsedTimer clock;
+        clock.start();
+        window.NotifySimulator(QStringLiteral("/tmp/again.idt"), true);
+        QVERIFY(clock.elapsed() < 2500);
+        QCOMPARE(window.SimulatorLink()->SimulatorWindow(), 0u);
+
+        // Answering again and then ending: its close is announced.
+        program.write("answer\nquit\n");
+        QTRY_VERIFY_WITH_TIMEOUT(program.state() == QProcess::NotRunning, 5000);
+        QCOMPARE(program.exitCode(), 0);
+        QVERIFY(!window.SimulatorLink()->SimulatorConnected());
+        QVERIFY(!output.contains(QStringLiteral("/tmp/again.idt")));
+    }
+
+private:
+    std::unique_ptr<ScriptedInteraction> user_;
+};
+
+VEXA_TOOL_TEST_MAIN(SimulatorPeerProgramTest)
+#include "SimulatorPeerProgramTest.moc"
