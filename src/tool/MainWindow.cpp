@@ -74,6 +74,9 @@ TMainWindow::TMainWindow(std::unique_ptr<TComInterface> link, TCommInfoDlg* comm
     CreateNavigator();
     CreatePageSwitch();
     CreateMeasuring();
+    CreateEditCommands();
+    CreateModuleCommands();
+    CreateWindowRing();
 }
 
 TMainWindow::~TMainWindow()
