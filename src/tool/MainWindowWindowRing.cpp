@@ -10,6 +10,7 @@
 #include "tool/ToolWindowRing.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QWindow>
@@ -69,7 +70,7 @@ void TMainWindow::StepToolWindows(bool forward)
     for (int at = 0; at < ToolWindowCount; ++at) {
         QWidget* window = windows[static_cast<size_t>(at)];
         visible[static_cast<size_t>(at)] = window && window->isVisible();
-        if (window && window->isActiveWindow())
+        if (window && QApplication::activeWindow() == window)
             active = at;
     }
     QWidget* next = windows[static_cast<size_t>(StepToolWindow(active, visible, forward))];

@@ -185,6 +185,8 @@ void TModuleTabSheet::BuildModulePage()
     bottomPanel_->setObjectName(QStringLiteral("bottomPanel"));
 
     LayoutChannelControls();
+    // Built while the page is shown: the body shows with it.
+    scrollBox_->show();
     setUpdatesEnabled(true);
 }
 
