@@ -32,6 +32,16 @@ namespace {
 
 enum TTextCommand { tcUndo, tcCut, tcCopy, tcPaste, tcDelete };
 
+// Empties a move submenu. Its items go later: one of them may be running.
+void ClearMoveMenu(QMenu* menu)
+{
+    for (QAction* item : menu->actions()) {
+        menu->removeAction(item);
+        item->deleteLater();
+    }
+    menu->setEnabled(false);
+}
+
 QAction* MakeCommand(QObject* parent, const char* name, const QString& caption, const QKeySequence& key,
                      const QString& hint)
 {
@@ -160,8 +170,7 @@ TChannelControl* TMainWindow::CellOf(TChannelId id) const
 
 void TMainWindow::FillMoveMenu(QMenu* menu, TChannelId channelId)
 {
-    menu->clear();
-    menu->setEnabled(false);
+    ClearMoveMenu(menu);
     const TChannel* channel = applInfo_->FindChannel(channelId);
     TModuleTabSheet* page = modulePages_->ActivePage();
     if (!channel || !page)
@@ -181,8 +190,7 @@ void TMainWindow::UpdateEditCommands()
         return;
     for (QAction* item : {miUndo_, miCut_, miCopy_, miPaste_, miDelete_})
         item->setEnabled(false);
-    miMoveChannel_->clear();
-    miMoveChannel_->setEnabled(false);
+    ClearMoveMenu(miMoveChannel_);
     miCopyProps_->setEnabled(!applInfo_->IsEmpty());
     if (ActiveToolWindow == 0) {
         if (GraphLogCopyable()) {
@@ -364,8 +372,7 @@ void TMainWindow::pmBlockPopup()
     for (QAction* item : pmBlock_->actions())
         item->setEnabled(false);
     pmiSelChannel_->setChecked(false);
-    pmiMoveChannel_->clear();
-    pmiMoveChannel_->setEnabled(false);
+    ClearMoveMenu(pmiMoveChannel_);
     const TChannel* channel = GetCurrentChannel();
     menuChannelId_ = channel ? currentChannelId_ : NoChannelId;
     if (channel) {

@@ -351,6 +351,34 @@ private slots:
         QTRY_COMPARE(QApplication::activeWindow(), navigator);
     }
 
+    void withTheEditorActivatedLastTheEditCommandsActOnItsTextBox()
+    {
+        Select(Lamp);
+        window_->ShowChannelEditor();
+        TChannelDlg* editor = window_->ChannelDlg();
+        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(editor));
+        QTRY_COMPARE(window_->ActiveToolWindow, 1);
+        QLineEdit* name = editor->CommonPage()->edName1;
+        name->setFocus();
+        QTRY_VERIFY(name->hasFocus());
+        name->selectAll();
+        window_->EditMenuClick();
+        for (const char* item : {"miCut", "miCopy", "miDelete"})
+            QVERIFY2(Action(item)->isEnabled(), item);
+        Action("miCopy")->trigger();
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("Lamp"));
+        QVERIFY(!ChannelClipboard);
+        Action("miDelete")->trigger();
+        QCOMPARE(name->text(), QString());
+        window_->EditMenuClick();
+        QVERIFY(Action("miUndo")->isEnabled());
+        Action("miUndo")->trigger();
+        QCOMPARE(name->text(), QStringLiteral("Lamp"));
+        // Never on channels.
+        QVERIFY(Appl().FindChannel(Lamp));
+        QVERIFY(user_->shown.empty());
+    }
+
     void aPendingEditThatFailsItsChecksBlocksSelectionAndCopy()
     {
         Select(Lamp);
