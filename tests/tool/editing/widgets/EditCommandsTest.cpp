@@ -349,6 +349,19 @@ private slots:
         // F12 goes the other way round: past the hidden multimeter to the navigator.
         QTest::keyClick(main, Qt::Key_F12);
         QTRY_COMPARE(QApplication::activeWindow(), navigator);
+        // Shown, the multimeter comes next and counts as the window activated last.
+        QWidget* meter = window_->MeasureForm();
+        meter->show();
+        navigator->activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), navigator);
+        QTest::keyClick(navigator, Qt::Key_F11);
+        QTRY_COMPARE(QApplication::activeWindow(), meter);
+        QTRY_COMPARE(window_->ActiveToolWindow, 3);
+        // The View menu's captions follow the windows shown.
+        window_->findChild<QMenu*>(QStringLiteral("ViewMenu"))->aboutToShow();
+        QCOMPARE(Action("miMultimeter")->text(), QStringLiteral("Hide &multimeter"));
+        QCOMPARE(Action("miNavigator")->text(), QStringLiteral("Hide &navigator"));
+        QVERIFY(Action("miNextWindow")->isEnabled());
     }
 
     void withTheEditorActivatedLastTheEditCommandsActOnItsTextBox()
