@@ -17,7 +17,7 @@ namespace vexa {
 class TApplInfo;
 class TChannel;
 
-// The graph log's part in a removal: a measured channel leaves a log with
+// The graph log in a removal: a measured channel leaves a log with
 // data only once the user agreed to clear it.
 struct TGraphLogGuard {
     std::function<bool()> hasData;
