@@ -31,6 +31,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QStatusTipEvent>
@@ -74,6 +75,9 @@ TMainWindow::TMainWindow(std::unique_ptr<TComInterface> link, TCommInfoDlg* comm
     CreateNavigator();
     CreatePageSwitch();
     CreateMeasuring();
+    CreateEditCommands();
+    CreateModuleCommands();
+    CreateWindowRing();
     // Last: a simulator may answer the announcement at once.
     CreateSimulatorLink();
 }
@@ -82,9 +86,10 @@ TMainWindow::~TMainWindow()
 {
     terminating_ = true;
     CloseSimulatorLink();
-    // No key reaches a window that is going.
+    // No key reaches a window that is going, nor a change of the focused window.
     delete keyFilter_;
     keyFilter_ = nullptr;
+    disconnect(qGuiApp, nullptr, this, nullptr);
     // A splash still up goes first: hiding stores its check box with the rest.
     delete splash_;
     // The channel editor stores its position as it hides, and goes before the application.

@@ -54,6 +54,7 @@ class TCommProgress;
 class TMeasureForm;
 class TModuleMeasRec;
 class TGraphPage;
+struct TGraphLogGuard;
 class THCNTValueDlg;
 class TMainWindowNavigatorHost;
 class TModulePanel;
@@ -304,9 +305,36 @@ public:
     bool HasPrintTags() const;
     void CreatePrintTags();
     TGraphPrintView GraphPrintView() const;
-    // The Edit menu: Copy puts the graph log on the clipboard as text.
+    // The Edit menu (MainWindowEditCommands.cpp): its enabling follows the
+    // current cell, the page, the clipboard channel and the active tool window
+    // (UpdateEditCommands); on the graph page with a log Copy puts the log on
+    // the clipboard as text.
     void EditMenuClick();
+    void UpdateEditCommands();
+    void miUndoClick();
+    void miCutClick();
     void miCopyClick();
+    void miPasteClick();
+    void miDeleteClick();
+    void miMoveChannelClick(TModuleId target);
+    void miCopyDefToAdjClick();
+    void miCopyAdjToDefClick();
+    QMenu* EditMenu() const { return editMenu_; }
+    // The cells' popup menu and its commands.
+    QMenu* BlockPopupMenu() const { return pmBlock_; }
+    void pmBlockPopup();
+    void pmiAddChannelClick();
+    void pmiEditChannelClick();
+    void pmiDelChannelClick();
+    void pmiSelChannelClick();
+    void pmiNextChannelClick();
+    void pmiPrevChannelClick();
+    // The System menu's module commands (MainWindowModuleCommands.cpp).
+    void miAddModuleClick();
+    void miRemModuleClick();
+    // The View menu's "Next window" (F11) and "Previous window" (F12).
+    void miNextWindowClick();
+    void miPrevWindowClick();
 
     // The graph's trigger page and its settings commands (MainWindowTrigger.cpp,
     // MainWindowGraphSettings.cpp). ReadTriggerSettings is false after the
@@ -401,6 +429,23 @@ protected:
 
 private:
     void CreateChannelEditor();
+    void CreateEditCommands();
+    void CreateBlockPopup();
+    void FillMoveMenu(QMenu* menu, TChannelId channelId);
+    void EditTextCommand(int command);
+    bool GraphLogCopyable() const;
+    void CopyGraphLog();
+    // The cell of the slot on the page shown, or null.
+    TChannelControl* CellOf(TChannelId id) const;
+    void CreateModuleCommands();
+    void CreateWindowRing();
+    void StepToolWindows(bool forward);
+    void StepCells(bool forward);
+    TGraphLogGuard GraphLogGuard();
+    // After channels came or went: the measured views take the application's
+    // channels again (the graph's slots only while its log is empty: a log
+    // keeps its channels, which moves re-point).
+    void FollowChannelChanges();
     void CreateMenus();
     void CreateFileCommands();
     void CreateDocuments();
@@ -547,7 +592,30 @@ private:
     QAction* miChanDlg_ = nullptr;
     QAction* sbChannel_ = nullptr;
     QMenu* editMenu_ = nullptr;
+    QAction* miUndo_ = nullptr;
+    QAction* miCut_ = nullptr;
     QAction* miCopy_ = nullptr;
+    QAction* miPaste_ = nullptr;
+    QAction* miDelete_ = nullptr;
+    QMenu* miMoveChannel_ = nullptr;
+    QMenu* miCopyProps_ = nullptr;
+    // The channel of the current cell when the Edit menu or the popup opened last.
+    TChannelId menuChannelId_ = NoChannelId;
+    QMenu* pmBlock_ = nullptr;
+    QAction* pmiAddChannel_ = nullptr;
+    QAction* pmiEditChannel_ = nullptr;
+    QAction* pmiDelChannel_ = nullptr;
+    QAction* pmiSelChannel_ = nullptr;
+    QAction* pmiCutChannel_ = nullptr;
+    QAction* pmiCopyChannel_ = nullptr;
+    QAction* pmiPasteChannel_ = nullptr;
+    QMenu* pmiMoveChannel_ = nullptr;
+    QAction* pmiNextChannel_ = nullptr;
+    QAction* pmiPrevChannel_ = nullptr;
+    QAction* miAddModule_ = nullptr;
+    QAction* miRemModule_ = nullptr;
+    QAction* miNextWindow_ = nullptr;
+    QAction* miPrevWindow_ = nullptr;
     QAction* miNew_ = nullptr;
     QAction* miOpen_ = nullptr;
     QAction* miSave_ = nullptr;

@@ -201,6 +201,8 @@ bool TMainWindow::UpdateSaveButton(bool fromApplication)
     if (sbPrint_)
         sbPrint_->setEnabled(!applInfo_->IsEmpty());
     UpdateSendButtons();
+    // The edit commands follow the channels and the graph log.
+    UpdateEditCommands();
     return result;
 }
 
@@ -211,6 +213,7 @@ void TMainWindow::DocumentShown()
     sbPrint_->setEnabled(!applInfo_->IsEmpty());
     UpdateHistoryMenu();
     UpdateSendButtons();
+    UpdateEditCommands();
     if (measureForm_)
         measureForm_->RebuildRows();
 }

@@ -44,9 +44,7 @@ void TMainWindow::CreateGraphPage()
     miCopy_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
     miCopy_->setStatusTip(QStringLiteral("Copy"));
     connect(miCopy_, &QAction::triggered, this, &TMainWindow::miCopyClick);
-    connect(editMenu_, &QMenu::aboutToShow, this, &TMainWindow::EditMenuClick);
-    // Closed, the menu leaves Ctrl+C to the command, which checks for itself.
-    connect(editMenu_, &QMenu::aboutToHide, this, [this] { miCopy_->setEnabled(true); });
+    // The menu's channel commands join it with the window's edit commands.
     CreateTriggerPage();
 }
 
@@ -68,15 +66,14 @@ void TMainWindow::GraphFileOpened()
         ShowTriggerSettings();
 }
 
-void TMainWindow::EditMenuClick()
+bool TMainWindow::GraphLogCopyable() const
 {
-    miCopy_->setEnabled(pageControl_->currentWidget() == tsGraph_ && graphLog_->HasData);
+    return pageControl_->currentWidget() == tsGraph_ && graphLog_->HasData;
 }
 
-void TMainWindow::miCopyClick()
+void TMainWindow::CopyGraphLog()
 {
-    StopMeasuring();
-    if (pageControl_->currentWidget() != tsGraph_ || !graphLog_->HasData)
+    if (!GraphLogCopyable())
         return;
     QString text;
     {

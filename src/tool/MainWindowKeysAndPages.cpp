@@ -192,7 +192,10 @@ void TMainWindow::changeEvent(QEvent* event)
     if (event->type() != QEvent::ActivationChange)
         return;
     if (isActiveWindow()) {
-        ActiveToolWindow = 0;
+        // The tool windows share the main window's activation: only the main
+        // window itself being active makes it the tool window activated last.
+        if (QApplication::activeWindow() == this)
+            ActiveToolWindow = 0;
     } else {
         // The key-up of Ctrl goes to another window now: Ctrl must not stick.
         CtrlHeld = false;

@@ -47,14 +47,29 @@ void TMainWindow::MarkApplicationChanged()
 
 void TMainWindow::ChannelReplaced(const TChannel* old, TChannel* replacement)
 {
-    // A logged channel keeps its slot in the graph log.
+    // Every view that holds the channel by pointer takes its replacement: a
+    // logged channel keeps its slot in the graph log.
     graphLog_->ReplaceChannel(old, replacement);
+    if (measureForm_)
+        measureForm_->ReplaceChannel(old, replacement);
+    // The editor lets go of it; it shows the current channel again afterwards.
+    if (channelDlg_ && channelDlg_->CurrentChannel() == old)
+        channelDlg_->ShowChannel(nullptr, false);
+}
+
+void TMainWindow::FollowChannelChanges()
+{
+    if (!graphLog_->HasData)
+        graphPage_->FillGraphChannels();
+    if (measureForm_)
+        measureForm_->RebuildRows();
 }
 
 void TMainWindow::ChannelAdded(TChannelControl* cell)
 {
     MarkApplicationChanged();
     RefreshChannelEditor();
+    FollowChannelChanges();
     if (cell)
         cell->ShowContent(ChannelCellContent(applInfo_->FindChannel(TModuleTabSheet::CellId(cell))));
 }
@@ -64,11 +79,9 @@ void TMainWindow::ChannelRemoved(TChannelControl* cell)
     MarkApplicationChanged();
     applInfo_->CollectMeasuredChannels();
     RefreshChannelEditor();
-    graphPage_->FillGraphChannels();
+    FollowChannelChanges();
     if (cell)
         cell->SetDeclared(false);
-    if (measureForm_)
-        measureForm_->RebuildRows();
 }
 
 void TMainWindow::ShowChannelName(TChannelControl* cell, const TChannel* channel)

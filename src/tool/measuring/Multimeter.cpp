@@ -104,6 +104,12 @@ void TChannelPanel::UpdateLayout()
     UpdateValue();
 }
 
+void TChannelPanel::ReplaceChannel(TChannel* replacement)
+{
+    channel_ = replacement;
+    setProperty("Tag", replacement->GetId());
+}
+
 void TChannelPanel::UpdateValue()
 {
     if (!form_.Measuring()) {
@@ -280,6 +286,13 @@ void TMeasureForm::RebuildRows()
     }
     const int bottom = rows_.empty() ? 0 : rows_.back()->geometry().bottom() + 5;
     rowArea_->resize(RowWidth + 10, bottom);
+}
+
+void TMeasureForm::ReplaceChannel(const TChannel* old, TChannel* replacement)
+{
+    for (TChannelPanel* row : rows_)
+        if (row->Channel() == old)
+            row->ReplaceChannel(replacement);
 }
 
 void TMeasureForm::UpdateRowLayouts()

@@ -49,6 +49,8 @@ public:
     TChannelPanel(TMeasureForm& form, TChannel* channel, int rowIndex);
 
     TChannel* Channel() const { return channel_; }
+    // A move replaced the row's channel by a new object.
+    void ReplaceChannel(TChannel* replacement);
     bool Highlighted() const { return highlighted_; }
     void UpdateLayout();
     void UpdateValue();
@@ -84,6 +86,8 @@ public:
     TMeasureForm(QWidget* parent, TApplInfo& appl, TMeasureFormHost host);
 
     void RebuildRows();
+    // A move replaced a channel object by a new one: its row takes it.
+    void ReplaceChannel(const TChannel* old, TChannel* replacement);
     void UpdateRowLayouts();
     void UpdateValues();
     void FitStatusSection();

@@ -2,8 +2,7 @@
 
 #include "model/ApplInfo.h"
 #include "model/Channel.h"
-#include "model/MessageBoxTypes.h"
-#include "model/UserInteraction.h"
+#include "tool/pages/ChannelQuestions.h"
 #include "platform/protect/StartupKey.h"
 
 #include <memory>
@@ -16,42 +15,6 @@ constexpr size_t CopyNameLength = 25;
 // The slot a channel waits in while two channels switch places: no module has
 // this number.
 constexpr unsigned ParkingModuleNumber = 4;
-// Questions here have Yes and No and no default: the default names OK.
-constexpr int NoDefaultButton = 2;
-
-std::string Quoted(const std::string& text, const std::string& name)
-{
-    std::string result;
-    const size_t at = text.find("%s");
-    if (at == std::string::npos)
-        return text;
-    result = text.substr(0, at) + name + text.substr(at + 2);
-    return result;
-}
-
-bool Confirm(const std::string& text)
-{
-    return CurrentUserInteraction().ShowMessageBox(text, mkConfirmation, mbYes | mbNo, 0, NoDefaultButton) == mrYes;
-}
-
-void ShowError(const std::string& text)
-{
-    CurrentUserInteraction().ShowMessageBox(text, mkError, mbOK, 0, 2);
-}
-
-// The pin-out conflict box for a slot, shown when another kind's channel uses
-// its pin; true when there was one.
-bool RefusedForPin(const TApplInfo& appl, TChannelId target, const char* verb)
-{
-    const TChannelId other = appl.FindChannelOnSamePin(target);
-    if (other == 0)
-        return false;
-    const TChannel* channel = appl.FindChannel(other);
-    const std::string name = channel ? channel->GetDisplayName() : std::string();
-    ShowError("This channel has a pin-out conflict with \"" + name + "\" . Therefore, a channel cannot be " + verb +
-              " to it.");
-    return true;
-}
 
 } // namespace
 
@@ -122,24 +85,24 @@ TChannelDropResult DropChannel(TApplInfo& appl, TChannelId source, TChannelId ta
     TChannel* targetChannel = appl.FindChannel(target);
     switch (ChannelDropKind(ctrl, targetChannel != nullptr)) {
     case cdCopy:
-        if (RefusedForPin(appl, target, "copied"))
+        if (RefusedForPin(appl, target, "Therefore, a channel cannot be copied to it."))
             return result;
-        if (!Confirm(Quoted("Do you want to copy channel \"%s\"?", channel->GetDisplayName())))
+        if (!ConfirmChannelCommand(WithName("Do you want to copy channel \"%s\"?", channel->GetDisplayName())))
             return result;
         CopyChannelTo(appl, *channel, target);
         break;
     case cdSwap: {
-        std::string text = Quoted("Do you want channels \"%s\" and ", channel->GetDisplayName());
-        text += Quoted("\"%s\" to switch places?", targetChannel->GetDisplayName());
-        if (!Confirm(text))
+        std::string text = WithName("Do you want channels \"%s\" and ", channel->GetDisplayName());
+        text += WithName("\"%s\" to switch places?", targetChannel->GetDisplayName());
+        if (!ConfirmChannelCommand(text))
             return result;
         SwapChannels(appl, channel, targetChannel);
         break;
     }
     case cdMove:
-        if (RefusedForPin(appl, target, "moved"))
+        if (RefusedForPin(appl, target, "Therefore, a channel cannot be moved to it."))
             return result;
-        if (!Confirm(Quoted("Do you want to move channel \"%s\"?", channel->GetDisplayName())))
+        if (!ConfirmChannelCommand(WithName("Do you want to move channel \"%s\"?", channel->GetDisplayName())))
             return result;
         appl.MoveChannel(channel, target);
         break;

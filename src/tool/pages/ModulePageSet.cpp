@@ -36,22 +36,50 @@ void TModulePageSet::RebuildPages()
 {
     DropPages();
     for (const auto& module : appl_.Modules()) {
-        auto* page = new TModuleTabSheet(&pageControl_, appl_, module->GetId(), currentChannelId_);
+        TModuleTabSheet* page = MakePage(module->GetId());
         pageControl_.addTab(page, page->Caption());
-        connect(page, &QWidget::windowTitleChanged, this, [this, page](const QString& title) {
-            const int at = pageControl_.indexOf(page);
-            if (at >= 0)
-                pageControl_.setTabText(at, title);
-        });
-        connect(page, &TModuleTabSheet::ChannelAdded, this, &TModulePageSet::ChannelAdded);
-        connect(page, &TModuleTabSheet::ChannelRemoved, this, &TModulePageSet::ChannelRemoved);
-        connect(page, &TModuleTabSheet::ChannelValueClick, this, &TModulePageSet::ChannelValueClick);
-        connect(page, &TModuleTabSheet::StopMeasuringRequested, this, &TModulePageSet::StopMeasuringRequested);
-        page->SetBlockPopupMenu(blockPopupMenu_);
-        connect(page, &TModuleTabSheet::OpenChannelEditor, this, &TModulePageSet::OpenChannelEditor);
-        connect(page, &TModuleTabSheet::CurrentChannelChanged, this, &TModulePageSet::CurrentChannelChanged);
-        page->SetChannelDlg(channelDlg_);
     }
+}
+
+TModuleTabSheet* TModulePageSet::MakePage(TModuleId moduleId)
+{
+    auto* page = new TModuleTabSheet(&pageControl_, appl_, moduleId, currentChannelId_);
+    connect(page, &QWidget::windowTitleChanged, this, [this, page](const QString& title) {
+        const int at = pageControl_.indexOf(page);
+        if (at >= 0)
+            pageControl_.setTabText(at, title);
+    });
+    connect(page, &TModuleTabSheet::ChannelAdded, this, &TModulePageSet::ChannelAdded);
+    connect(page, &TModuleTabSheet::ChannelRemoved, this, &TModulePageSet::ChannelRemoved);
+    connect(page, &TModuleTabSheet::ChannelValueClick, this, &TModulePageSet::ChannelValueClick);
+    connect(page, &TModuleTabSheet::StopMeasuringRequested, this, &TModulePageSet::StopMeasuringRequested);
+    page->SetBlockPopupMenu(blockPopupMenu_);
+    page->SetCellPopupMenu(cellPopupMenu_);
+    page->SetCellKeyActions(cellKeyActions_);
+    connect(page, &TModuleTabSheet::OpenChannelEditor, this, &TModulePageSet::OpenChannelEditor);
+    connect(page, &TModuleTabSheet::CurrentChannelChanged, this, &TModulePageSet::CurrentChannelChanged);
+    page->SetChannelDlg(channelDlg_);
+    return page;
+}
+
+TModuleTabSheet* TModulePageSet::InsertPage(TModuleId moduleId)
+{
+    int at = firstModulePage_;
+    while (at < pageControl_.count()) {
+        const auto* page = qobject_cast<TModuleTabSheet*>(pageControl_.widget(at));
+        if (page && page->Tag() > moduleId)
+            break;
+        ++at;
+    }
+    TModuleTabSheet* page = MakePage(moduleId);
+    // The page shown stays shown: no page change runs.
+    QWidget* shown = pageControl_.currentWidget();
+    {
+        const QSignalBlocker quiet(&pageControl_);
+        pageControl_.insertTab(at, page, page->Caption());
+        pageControl_.setCurrentWidget(shown);
+    }
+    return page;
 }
 
 void TModulePageSet::FreePage(TModuleId moduleId)

@@ -43,6 +43,13 @@ public:
     void SelectPageQuietly(int index);
     // The popup menu of every page's block picture, for pages made from now on.
     void SetBlockPopupMenu(QMenu* menu) { blockPopupMenu_ = menu; }
+    // The cells' popup menu and the commands whose keys work on a focused cell,
+    // for pages made from now on.
+    void SetCellPopupMenu(QMenu* menu) { cellPopupMenu_ = menu; }
+    void SetCellKeyActions(const QList<QAction*>& actions) { cellKeyActions_ = actions; }
+    // A page for a module just added, placed in module-id order among the
+    // module pages; the active page stays.
+    TModuleTabSheet* InsertPage(TModuleId moduleId);
     // Makes the channel id current and shows its module's page and its cell.
     // False when there is no application or the id is current already.
     bool SelectChannel(TChannelId id);
@@ -75,6 +82,7 @@ signals:
 
 private:
     void PageChanged(int index);
+    TModuleTabSheet* MakePage(TModuleId moduleId);
 
     QTabWidget& pageControl_;
     TApplInfo& appl_;
@@ -82,6 +90,8 @@ private:
     int firstModulePage_;
     QPointer<TModuleTabSheet> shown_;
     QPointer<QMenu> blockPopupMenu_;
+    QPointer<QMenu> cellPopupMenu_;
+    QList<QAction*> cellKeyActions_;
     QPointer<TChannelDlg> channelDlg_;
 };
 

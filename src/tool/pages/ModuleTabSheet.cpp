@@ -121,6 +121,15 @@ TChannelId TModuleTabSheet::CellId(const QObject* cell)
     return id.isValid() ? id.toInt() : NoChannelId;
 }
 
+std::vector<TChannelControl*> TModuleTabSheet::CellsInLayoutOrder() const
+{
+    std::vector<TChannelControl*> cells;
+    for (const QPointer<TChannelControl>& cell : layoutOrder_)
+        if (cell)
+            cells.push_back(cell.data());
+    return cells;
+}
+
 TChannelControl* TModuleTabSheet::Cell(uint8_t kind, uint8_t number) const
 {
     if (kind >= ChannelKindCount || number >= MaxCellNumbers)
@@ -139,6 +148,8 @@ void TModuleTabSheet::BuildModulePage()
     scrollBox_->horizontalScrollBar()->setSingleStep(5);
     scrollBox_->verticalScrollBar()->setSingleStep(150);
     scrollContent_ = new QWidget;
+    // The cells' commands answer their keys while a cell has the focus.
+    scrollContent_->addActions(cellKeyActions_);
     scrollBox_->setWidget(scrollContent_);
     static_cast<QVBoxLayout*>(layout())->addWidget(scrollBox_, 1);
 
@@ -174,6 +185,8 @@ void TModuleTabSheet::BuildModulePage()
     bottomPanel_->setObjectName(QStringLiteral("bottomPanel"));
 
     LayoutChannelControls();
+    // Built while the page is shown: the body shows with it.
+    scrollBox_->show();
     setUpdatesEnabled(true);
 }
 
@@ -215,6 +228,7 @@ void TModuleTabSheet::FreeChannelControls()
             delete cell.data();
             cell = nullptr;
         }
+    layoutOrder_.clear();
     freeing_ = false;
 }
 
@@ -244,6 +258,8 @@ void TModuleTabSheet::LayoutChannelControls()
     for (const TModulePageCell& slot : layout.Cells) {
         auto* cell = new TChannelControl(scrollContent_);
         cells_[slot.Kind][slot.Number] = cell;
+        layoutOrder_.emplace_back(cell);
+        cell->SetPopupMenu(cellPopupMenu_);
         cell->setProperty(TagProperty, slot.Id);
         cell->SetSide(slot.Column == pcRight ? taRightJustify : taLeftJustify);
         cell->ShowSlot(ChannelCellSlot(slot.Kind, moduleType, moduleNumber, slot.Number));

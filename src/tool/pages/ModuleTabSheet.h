@@ -20,7 +20,9 @@
 #include <QWidget>
 
 #include <array>
+#include <vector>
 
+class QAction;
 class QLabel;
 class QScrollArea;
 class QToolButton;
@@ -57,6 +59,12 @@ public:
 
     // The popup menu of the block picture (the system overview's).
     void SetBlockPopupMenu(QMenu* menu) { blockPopupMenu_ = menu; }
+    // The cells' popup menu, and the commands whose keys work while a cell of
+    // the page has the focus (for bodies built from now on).
+    void SetCellPopupMenu(QMenu* menu) { cellPopupMenu_ = menu; }
+    void SetCellKeyActions(const QList<QAction*>& actions) { cellKeyActions_ = actions; }
+    // The cells of the current view in layout (tab) order.
+    std::vector<TChannelControl*> CellsInLayoutOrder() const;
     QToolButton* PropertiesButton() const { return propertiesButton_; }
     QToolButton* RemoveButton() const { return removeButton_; }
 
@@ -126,6 +134,9 @@ private:
     QToolButton* propertiesButton_ = nullptr;
     QToolButton* removeButton_ = nullptr;
     QPointer<QMenu> blockPopupMenu_;
+    QPointer<QMenu> cellPopupMenu_;
+    QList<QAction*> cellKeyActions_;
+    std::vector<QPointer<TChannelControl>> layoutOrder_;
     QScrollArea* scrollBox_ = nullptr;
     QWidget* scrollContent_ = nullptr;
     TCanvasPanel* blockPicture_ = nullptr;

@@ -194,19 +194,23 @@ private slots:
             if (!action->objectName().isEmpty())
                 commands << action->objectName();
         commands.sort();
-        QCOMPARE(commands, (QStringList{"miAbout", "miAppCode", "miAppCodes", "miAutoStart", "miChanDlg", "miChanProp",
-                                        "miChat", "miCheck", "miClearErrorLog", "miClearEventLog", "miClearLog",
-                                        "miConnect", "miContents", "miCopy", "miCreatePrintTags", "miDisconnect",
-                                        "miExit", "miGet", "miGetErrorEventLog", "miGraphComm", "miGraphProp",
-                                        "miHistory1", "miHistory2", "miHistory3", "miHistory4", "miHistoryLine",
-                                        "miInfo", "miMeasure", "miModProp", "miMultimeter", "miNavigator", "miNew",
-                                        "miOpen", "miOpenSettings", "miPrefs", "miPrint", "miRemPrintTags", "miReset",
-                                        "miRestart", "miSave", "miSaveAs", "miSaveSettings", "miScreendump", "miSend",
-                                        "miSetClock", "miUpdateomKT", "miZoomOut", "pmiCreatePrintTags",
-                                        "pmiGlitchDetect", "pmiGraphProp", "pmiLockLeft", "pmiLockRight",
-                                        "pmiProperties", "pmiRemPrintTags", "pmiRemoveMod", "pmiViewCursorRange",
-                                        "sbChannel", "sbGet", "sbHelp", "sbInfo", "sbMeas", "sbNavigator", "sbOpen",
-                                        "sbPrint", "sbSave", "sbSend", "sbStart", "sbStop"}));
+        QCOMPARE(commands, (QStringList{"miAbout", "miAddModule", "miAppCode", "miAppCodes", "miAutoStart",
+                                        "miChanDlg", "miChanProp", "miChat", "miCheck", "miClearErrorLog",
+                                        "miClearEventLog", "miClearLog", "miConnect", "miContents", "miCopy",
+                                        "miCopyAdjToDef", "miCopyDefToAdj", "miCreatePrintTags", "miCut", "miDelete",
+                                        "miDisconnect", "miExit", "miGet", "miGetErrorEventLog", "miGraphComm",
+                                        "miGraphProp", "miHistory1", "miHistory2", "miHistory3", "miHistory4",
+                                        "miHistoryLine", "miInfo", "miMeasure", "miModProp", "miMultimeter",
+                                        "miNavigator", "miNew", "miNextWindow", "miOpen", "miOpenSettings", "miPaste",
+                                        "miPrefs", "miPrevWindow", "miPrint", "miRemModule", "miRemPrintTags",
+                                        "miReset", "miRestart", "miSave", "miSaveAs", "miSaveSettings", "miScreendump",
+                                        "miSend", "miSetClock", "miUndo", "miUpdateomKT", "miZoomOut", "pmiAddChannel",
+                                        "pmiCopyChannel", "pmiCreatePrintTags", "pmiCutChannel", "pmiDelChannel",
+                                        "pmiEditChannel", "pmiGlitchDetect", "pmiGraphProp", "pmiLockLeft",
+                                        "pmiLockRight", "pmiNextChannel", "pmiPasteChannel", "pmiPrevChannel",
+                                        "pmiProperties", "pmiRemPrintTags", "pmiRemoveMod", "pmiSelChannel",
+                                        "pmiViewCursorRange", "sbChannel", "sbGet", "sbHelp", "sbInfo", "sbMeas",
+                                        "sbNavigator", "sbOpen", "sbPrint", "sbSave", "sbSend", "sbStart", "sbStop"}));
 
         // A hint goes to the message panel.
         QStatusTipEvent tip(QStringLiteral("Exit VEXAdevelop"));
