@@ -57,6 +57,7 @@ TMainWindow::TMainWindow(std::unique_ptr<TComInterface> link, TCommInfoDlg* comm
     CreateSendCommands();
     CreateModemCommands();
     CreatePropertiesCommand();
+    CreatePredefinedCommand();
     CreateHelpCommands();
     CreatePages();
     CreateModulePropertiesCommand();
