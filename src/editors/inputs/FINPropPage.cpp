@@ -61,28 +61,26 @@ TFINPropPage::TFINPropPage(QWidget* parent) : TScaledInputPage("FINProp", "FIN",
     trigLayout->addWidget(rbFINHighTrig);
     cbFINFastResponse = Check("cbFINFastResponse", QStringLiteral("Fast response"));
 
-    int row = 2;
-    grid_->addWidget(new QLabel(QStringLiteral("Factory default"), this), row++, 0, 1, 2);
-    grid_->addWidget(lblFINMax, row, 0);
-    grid_->addWidget(edFINMax, row, 1);
-    grid_->addWidget(btnFINSetMax, row++, 2, 1, 2);
-    grid_->addWidget(lblFINValue, row, 0);
-    grid_->addWidget(edFINValue, row++, 1);
-    grid_->addWidget(cbFINAdjustable, row++, 0, 1, 2);
-    grid_->addWidget(lblFINAdjMax, row, 0);
-    grid_->addWidget(edFINAdjMax, row++, 1);
-    grid_->addWidget(lblFINScMax, row, 0);
-    grid_->addWidget(edFINScMax, row, 1);
-    grid_->addWidget(lblFINFilter, row, 2);
-    grid_->addWidget(edFINFilter, row++, 3);
-    grid_->addWidget(cbFINSimValue, row, 0);
-    grid_->addWidget(edFINSimValue, row, 1);
-    grid_->addWidget(rgFINTrigpoint, row, 2, 3, 2);
-    grid_->addWidget(cbFINFastResponse, row++, 2, 1, 2);
-    grid_->addWidget(cbFINAlarmLo, row, 0);
-    grid_->addWidget(edFINAlarmLo, row++, 1);
-    grid_->addWidget(cbFINAlarmHi, row, 0);
-    grid_->addWidget(edFINAlarmHi, row++, 1);
+    int row = 0;
+    const auto place = [&](QWidget* label, QWidget* field, QWidget* beside = nullptr) {
+        grid_->addWidget(label, row, 0);
+        grid_->addWidget(field, row, 1);
+        if (beside)
+            grid_->addWidget(beside, row, 2);
+        ++row;
+    };
+    grid_->addWidget(new QLabel(QStringLiteral("Factory default"), this), row++, 0, 1, 3);
+    place(lblFINMax, edFINMax, btnFINSetMax);
+    place(lblFINValue, edFINValue);
+    grid_->addWidget(cbFINAdjustable, row++, 0, 1, 3);
+    place(lblFINAdjMax, edFINAdjMax);
+    place(lblFINScMax, edFINScMax);
+    place(lblFINFilter, edFINFilter);
+    place(cbFINSimValue, edFINSimValue);
+    place(cbFINAlarmLo, edFINAlarmLo);
+    place(cbFINAlarmHi, edFINAlarmHi);
+    grid_->addWidget(rgFINTrigpoint, row++, 0, 1, 3);
+    grid_->addWidget(cbFINFastResponse, row++, 0, 1, 3);
     grid_->setRowStretch(row, 1);
 
     connect(cbFINSimValue, &QCheckBox::clicked, this, &TFINPropPage::cbFINSimValueClick);

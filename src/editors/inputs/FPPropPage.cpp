@@ -36,22 +36,22 @@ TFPPropPage::TFPPropPage(QWidget* parent) : TScaledInputPage("FPProp", "FP", par
     lblFPStepSizeLarge = Label("lblFPStepSizeLarge", QStringLiteral("Step size, large"), edFPStepSizeLarge);
     cbFPDecimals = Check("cbFPDecimals", QStringLiteral("&Use decimals"));
 
-    int row = 2;
+    int row = 0;
     grid_->addWidget(lblFPMin, row, 0);
     grid_->addWidget(edFPMin, row++, 1);
     grid_->addWidget(lblFPMax, row, 0);
     grid_->addWidget(edFPMax, row++, 1);
-    grid_->addWidget(new QLabel(QStringLiteral("Factory default"), this), row++, 0, 1, 2);
+    grid_->addWidget(new QLabel(QStringLiteral("Factory default"), this), row++, 0, 1, 3);
     grid_->addWidget(lblFPValue, row, 0);
     grid_->addWidget(edFPValue, row++, 1);
-    grid_->addWidget(cbFPAdjustable, row++, 0, 1, 2);
+    grid_->addWidget(cbFPAdjustable, row++, 0, 1, 3);
     grid_->addWidget(lblFPAdjValue, row, 0);
     grid_->addWidget(edFPAdjValue, row++, 1);
     grid_->addWidget(lblFPStepSizeSmall, row, 0);
     grid_->addWidget(edFPStepSizeSmall, row++, 1);
     grid_->addWidget(lblFPStepSizeLarge, row, 0);
     grid_->addWidget(edFPStepSizeLarge, row++, 1);
-    grid_->addWidget(cbFPDecimals, row++, 0, 1, 2);
+    grid_->addWidget(cbFPDecimals, row++, 0, 1, 3);
     grid_->setRowStretch(row, 1);
 
     connect(cbFPAdjustable, &QCheckBox::clicked, this, &TFPPropPage::cbFPAdjustableClick);

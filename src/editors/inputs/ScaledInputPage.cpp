@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 namespace vexa {
 
@@ -27,7 +28,7 @@ QString FixedText(int32_t value, bool decimals)
 TScaledInputPage::TScaledInputPage(const char* pageName, const char* prefix, QWidget* parent) : QWidget(parent)
 {
     setObjectName(QString::fromLatin1(pageName));
-    grid_ = new QGridLayout(this);
+    auto* names = new QGridLayout;
     const QString kindPrefix = QString::fromLatin1(prefix);
     const auto named = [&](const char* kind, const char* name) {
         return (QString::fromLatin1(kind) + kindPrefix + QString::fromLatin1(name)).toLatin1();
@@ -40,16 +41,23 @@ TScaledInputPage::TScaledInputPage(const char* pageName, const char* prefix, QWi
     edName2->setMaxLength(ChannelNameMaxLength);
     edUnit2 = Edit(named("ed", "Unit2"));
     edUnit2->setMaxLength(ChannelUnitMaxLength);
-    grid_->addWidget(Label(named("lbl", "Name1"), QStringLiteral("Name, language 1"), edName1), 0, 0);
-    grid_->addWidget(edName1, 0, 1);
-    grid_->addWidget(Label(named("lbl", "Unit1"), QStringLiteral("Unit"), edUnit1), 0, 2);
-    grid_->addWidget(edUnit1, 0, 3);
-    grid_->addWidget(Label(named("lbl", "Name2"), QStringLiteral("Name, language 2"), edName2), 1, 0);
-    grid_->addWidget(edName2, 1, 1);
-    grid_->addWidget(Label(named("lbl", "Unit2"), QStringLiteral("Unit"), edUnit2), 1, 2);
-    grid_->addWidget(edUnit2, 1, 3);
-    grid_->setColumnStretch(1, 2);
-    grid_->setColumnStretch(3, 1);
+    for (QLineEdit* unit : {edUnit1, edUnit2})
+        unit->setFixedWidth(unit->fontMetrics().horizontalAdvance(QLatin1Char('W')) * 6);
+    names->addWidget(Label(named("lbl", "Name1"), QStringLiteral("Name, language 1"), edName1), 0, 0);
+    names->addWidget(edName1, 0, 1);
+    names->addWidget(Label(named("lbl", "Unit1"), QStringLiteral("Unit"), edUnit1), 0, 2);
+    names->addWidget(edUnit1, 0, 3);
+    names->addWidget(Label(named("lbl", "Name2"), QStringLiteral("Name, language 2"), edName2), 1, 0);
+    names->addWidget(edName2, 1, 1);
+    names->addWidget(Label(named("lbl", "Unit2"), QStringLiteral("Unit"), edUnit2), 1, 2);
+    names->addWidget(edUnit2, 1, 3);
+    names->setColumnStretch(1, 1);
+    // The kind's fields: label, edit and what goes beside the edit.
+    grid_ = new QGridLayout;
+    grid_->setColumnStretch(1, 1);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(names);
+    layout->addLayout(grid_, 1);
 }
 
 QLineEdit* TScaledInputPage::Edit(const QByteArray& name)
