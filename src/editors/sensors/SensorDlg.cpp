@@ -13,6 +13,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QTabWidget>
@@ -58,9 +59,8 @@ TSensorDlg::TSensorDlg(QSettings& settings, bool hintsShown, QString exportFolde
     lbSensors->setObjectName(QStringLiteral("lbSensors"));
     lbSensors->setMouseTracking(true);
     PageControl->addTab(lbSensors, QStringLiteral("&Voltage input sensors"));
-    // The hint is the item under the mouse.
-    connect(lbSensors, &QListWidget::itemEntered, this,
-            [this](QListWidgetItem* item) { lbSensors->setToolTip(item ? item->text() : QString()); });
+    // The hint is the item under the mouse, none between items.
+    lbSensors->viewport()->installEventFilter(this);
     connect(lbSensors, &QListWidget::itemDoubleClicked, this, [this] { miEditClick(); });
 
     const auto makeAction = [this](QAction*& action, const char* name, const QString& caption,
@@ -122,6 +122,15 @@ void TSensorDlg::showEvent(QShowEvent* event)
     if (QWidget* owner = parentWidget())
         move(owner->frameGeometry().center() - rect().center());
     lbSensors->setFocus();
+}
+
+bool TSensorDlg::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == lbSensors->viewport() && event->type() == QEvent::MouseMove) {
+        const QListWidgetItem* item = lbSensors->itemAt(static_cast<QMouseEvent*>(event)->position().toPoint());
+        lbSensors->setToolTip(item ? item->text() : QString());
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void TSensorDlg::keyPressEvent(QKeyEvent* event)

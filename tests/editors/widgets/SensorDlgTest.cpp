@@ -95,6 +95,19 @@ private slots:
         QVERIFY(dlg.VX->toolTip().startsWith(QStringLiteral("Add, edit or delete predefined sensors")));
     }
 
+    void listHintIsTheItemUnderTheMouse()
+    {
+        SaveSensorLibrary(*settings_, {Pressure()});
+        TSensorDlg dlg(*settings_, false, dir_.path());
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        const QPoint onItem = dlg.lbSensors->visualItemRect(dlg.lbSensors->item(0)).center();
+        QTest::mouseMove(dlg.lbSensors->viewport(), onItem);
+        QTRY_COMPARE(dlg.lbSensors->toolTip(), QStringLiteral("Pressure"));
+        QTest::mouseMove(dlg.lbSensors->viewport(), QPoint(onItem.x(), dlg.lbSensors->viewport()->height() - 2));
+        QTRY_VERIFY(dlg.lbSensors->toolTip().isEmpty());
+    }
+
     void firstAddOkCloseStoresTheNewSensor()
     {
         TSensorDlg dlg(*settings_, false, dir_.path());
