@@ -100,7 +100,7 @@ void TChannelDlg::CreateForm()
     nbCAN_ = makeNotebook(tsCAN_, "nbCAN");
     common_ = new TCommonPropPage(nbProp_);
     nbProp_->addWidget(common_);
-    vinPage_ = new TVINPropPage(host_.Settings(), nbProp_);
+    vinPage_ = new TVINPropPage([this]() -> QSettings& { return host_.Settings(); }, nbProp_);
     finPage_ = new TFINPropPage(nbProp_);
     fpPage_ = new TFPPropPage(nbProp_);
     for (TScaledInputPage* page : std::initializer_list<TScaledInputPage*>{vinPage_, finPage_, fpPage_}) {

@@ -22,8 +22,8 @@ const QString AdjustablePrefix = QStringLiteral("Adjustable, ");
 
 } // namespace
 
-TVINPropPage::TVINPropPage(QSettings& settings, QWidget* parent)
-    : TScaledInputPage("VINProp", "VIN", parent), settings_(settings)
+TVINPropPage::TVINPropPage(std::function<QSettings&()> settings, QWidget* parent)
+    : TScaledInputPage("VINProp", "VIN", parent), settings_(std::move(settings))
 {
     edVINMin = Edit("edVINMin");
     lblVINMin = Label("lblVINMin", QStringLiteral("Min [mV]"), edVINMin);
@@ -195,7 +195,7 @@ void TVINPropPage::ShowLiveValue(const TChannel& channel, bool live)
 
 void TVINPropPage::btnVINPredefCalClick()
 {
-    TPredefCalDlg dialog(settings_, this);
+    TPredefCalDlg dialog(settings_(), this);
     if (dialog.exec() != QDialog::Accepted)
         return;
     const TSensor* sensor = dialog.GetSelectedSensor();

@@ -6,6 +6,8 @@
 
 #include "editors/inputs/ScaledInputPage.h"
 
+#include <functional>
+
 class QSettings;
 
 namespace vexa {
@@ -14,8 +16,8 @@ class TVINPropPage : public TScaledInputPage {
     Q_OBJECT
 
 public:
-    // settings: the store that holds the sensor library.
-    TVINPropPage(QSettings& settings, QWidget* parent = nullptr);
+    // settings: the store that holds the sensor library, asked when it is needed.
+    TVINPropPage(std::function<QSettings&()> settings, QWidget* parent = nullptr);
 
     // The buffer into the controls; under a WYK2 master the simulated value
     // and the alarms are hidden.
@@ -62,7 +64,7 @@ public:
     QPushButton* btnVINPredefCal = nullptr;
 
 private:
-    QSettings& settings_;
+    std::function<QSettings&()> settings_;
 };
 
 } // namespace vexa
