@@ -5,6 +5,9 @@
 #include "editors/ChannelEditorHost.h"
 #include "editors/CommonPropPage.h"
 #include "editors/EditorMessages.h"
+#include "editors/inputs/FINPropPage.h"
+#include "editors/inputs/FPPropPage.h"
+#include "editors/inputs/VINPropPage.h"
 #include "editors/objects/AnaObjectDlg.h"
 #include "editors/objects/DigObjectDlg.h"
 #include "model/ApplInfo.h"
@@ -97,6 +100,13 @@ void TChannelDlg::CreateForm()
     nbCAN_ = makeNotebook(tsCAN_, "nbCAN");
     common_ = new TCommonPropPage(nbProp_);
     nbProp_->addWidget(common_);
+    vinPage_ = new TVINPropPage([this]() -> QSettings& { return host_.Settings(); }, nbProp_);
+    finPage_ = new TFINPropPage(nbProp_);
+    fpPage_ = new TFPPropPage(nbProp_);
+    for (TScaledInputPage* page : std::initializer_list<TScaledInputPage*>{vinPage_, finPage_, fpPage_}) {
+        nbProp_->addWidget(page);
+        connect(page, &TScaledInputPage::Changed, this, &TChannelDlg::ChangeHandler);
+    }
 
     btnApply_ = new QPushButton(QStringLiteral("&Apply"), this);
     btnApply_->setObjectName(QStringLiteral("btnApply"));
@@ -333,6 +343,12 @@ void TChannelDlg::ShowLiveValue()
         return;
     const bool live = host_.Measuring() && currentChannel_->Selected;
     switch (currentChannel_->Kind) {
+    case ctVIN:
+        vinPage_->ShowLiveValue(*currentChannel_, live);
+        break;
+    case ctFIN:
+        finPage_->ShowLiveValue(*currentChannel_, live);
+        break;
     case ctEPOS:
         common_->edValue->setText(live ? QString::number(currentChannel_->MeasuredInt) : QString());
         break;

@@ -27,6 +27,9 @@ class TChannelEditorHost;
 class TCommonPropPage;
 class TAnaObjectDlg;
 class TDigObjectDlg;
+class TFINPropPage;
+class TFPPropPage;
+class TVINPropPage;
 
 // The channel editor; measuring reaches it through the editor interface.
 class TChannelDlg : public QWidget, public TChannelEditorInterface {
@@ -78,6 +81,9 @@ public:
     QWidget* LastSheet() const { return lastSheet_; }
     QStackedWidget* nbProp() const { return nbProp_; }
     TCommonPropPage* CommonPage() const { return common_; }
+    TVINPropPage* VINPage() const { return vinPage_; }
+    TFINPropPage* FINPage() const { return finPage_; }
+    TFPPropPage* FPPage() const { return fpPage_; }
     QPushButton* btnApply() const { return btnApply_; }
     QPushButton* btnClose() const { return btnClose_; }
 
@@ -141,6 +147,9 @@ private:
     QStackedWidget* nbFunc_ = nullptr;
     QStackedWidget* nbCAN_ = nullptr;
     TCommonPropPage* common_ = nullptr;
+    TVINPropPage* vinPage_ = nullptr;
+    TFINPropPage* finPage_ = nullptr;
+    TFPPropPage* fpPage_ = nullptr;
     QPushButton* btnApply_ = nullptr;
     QPushButton* btnClose_ = nullptr;
     TDigObjectDlg* digObjectDlg_ = nullptr;

@@ -7,6 +7,9 @@
 #include "editors/ChannelDlg.h"
 #include "editors/ChannelNameRules.h"
 #include "editors/CommonPropPage.h"
+#include "editors/inputs/FINPropPage.h"
+#include "editors/inputs/FPPropPage.h"
+#include "editors/inputs/VINPropPage.h"
 #include "model/ApplInfo.h"
 #include "model/Channel.h"
 #include "model/ModuleTypes.h"
@@ -26,6 +29,13 @@ QString Text(const std::string& text) { return QString::fromStdString(text); }
 
 constexpr uint32_t LargestSpn = 2147483647u;
 
+void ShowPropPage(QWidget* page)
+{
+    auto* notebook = qobject_cast<QStackedWidget*>(page->parentWidget());
+    notebook->setCurrentWidget(page);
+    notebook->show();
+}
+
 } // namespace
 
 void TChannelDlg::LoadKindPages(uint8_t kind)
@@ -39,6 +49,20 @@ void TChannelDlg::LoadKindPages(uint8_t kind)
         // No module carries them: nothing to load.
         nbProp_->hide();
         break;
+    case ctVIN: {
+        const TApplInfo* appl = Application();
+        vinPage_->Load(*editBuffer_, appl && appl->GetMasterType() == mtWYK2);
+        ShowPropPage(vinPage_);
+        break;
+    }
+    case ctFIN:
+        finPage_->Load(*editBuffer_);
+        ShowPropPage(finPage_);
+        break;
+    case ctFP:
+        fpPage_->Load(*editBuffer_);
+        ShowPropPage(fpPage_);
+        break;
     default:
         LoadCommonPage();
         break;
@@ -48,6 +72,12 @@ void TChannelDlg::LoadKindPages(uint8_t kind)
 bool TChannelDlg::CollectKindPages(uint8_t kind)
 {
     switch (kind) {
+    case ctVIN:
+        return vinPage_->Collect(*editBuffer_, pendingChanges_);
+    case ctFIN:
+        return finPage_->Collect(*editBuffer_, pendingChanges_);
+    case ctFP:
+        return fpPage_->Collect(*editBuffer_, pendingChanges_);
     case ctDIN:
     case ctJDIN:
     case ctJLIC:

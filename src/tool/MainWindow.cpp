@@ -58,6 +58,7 @@ TMainWindow::TMainWindow(std::unique_ptr<TComInterface> link, TCommInfoDlg* comm
     CreateSendCommands();
     CreateModemCommands();
     CreatePropertiesCommand();
+    CreatePredefinedCommand();
     CreateHelpCommands();
     CreatePages();
     CreateModulePropertiesCommand();

@@ -284,6 +284,8 @@ public:
 
     void miContentsClick();
     void miPrefsClick();
+    // The File menu's "Pre&defined..." (MainWindowPredefined.cpp).
+    void miPredefEditClick();
     // The graph page (MainWindowGraph.cpp). Measuring on the graph page tells
     // the view through GraphView(): GraphMeasuringStarted, SampleAdded,
     // GraphMeasuringStopped, and keeps the last sample index in
@@ -468,6 +470,7 @@ private:
     void PageChanged(int index);
     void CreateHelpCommands();
     void CreatePropertiesCommand();
+    void CreatePredefinedCommand();
     void CreatePageSwitch();
     void ScrollShownPage(int direction);
     void LayoutOverviewRows();
@@ -671,6 +674,7 @@ private:
     QAction* miContents_ = nullptr;
     QAction* sbHelp_ = nullptr;
     QAction* miPrefs_ = nullptr;
+    QAction* miPredefEdit_ = nullptr;
     TModemDevices modemDevices_;
     std::unique_ptr<TModemCall> modemCall_;
     QAction* miConnect_ = nullptr;

@@ -44,6 +44,14 @@ void FillEveryKind(TApplInfo& appl)
         FillSampleChannel(*channel, kind);
         if (kind == ctDIN || kind == ctJDIN || kind == ctJLIC)
             channel->SimValue = 1;
+        // Inside the ranges that the voltage input and function parameter pages
+        // take, and scaled values that two decimals show exactly.
+        if (kind == ctVIN)
+            channel->Min = 120;
+        if (kind == ctVIN || kind == ctFIN)
+            channel->ScaledMax = 89999;
+        if (kind == ctFP)
+            channel->AdjValue = 2560;
         if (kind == ctJGAS || kind == ctJAOUT || kind == ctJDOUT)
             channel->SetJ1939SourceAddress(static_cast<uint8_t>(module->SenderAddress));
         channel->SyncPairedDither();

@@ -202,15 +202,16 @@ private slots:
                                         "miGraphProp", "miHistory1", "miHistory2", "miHistory3", "miHistory4",
                                         "miHistoryLine", "miInfo", "miMeasure", "miModProp", "miMultimeter",
                                         "miNavigator", "miNew", "miNextWindow", "miOpen", "miOpenSettings", "miPaste",
-                                        "miPrefs", "miPrevWindow", "miPrint", "miRemModule", "miRemPrintTags",
-                                        "miReset", "miRestart", "miSave", "miSaveAs", "miSaveSettings", "miScreendump",
-                                        "miSend", "miSetClock", "miUndo", "miUpdateomKT", "miZoomOut", "pmiAddChannel",
-                                        "pmiCopyChannel", "pmiCreatePrintTags", "pmiCutChannel", "pmiDelChannel",
-                                        "pmiEditChannel", "pmiGlitchDetect", "pmiGraphProp", "pmiLockLeft",
-                                        "pmiLockRight", "pmiNextChannel", "pmiPasteChannel", "pmiPrevChannel",
-                                        "pmiProperties", "pmiRemPrintTags", "pmiRemoveMod", "pmiSelChannel",
-                                        "pmiViewCursorRange", "sbChannel", "sbGet", "sbHelp", "sbInfo", "sbMeas",
-                                        "sbNavigator", "sbOpen", "sbPrint", "sbSave", "sbSend", "sbStart", "sbStop"}));
+                                        "miPredefEdit", "miPrefs", "miPrevWindow", "miPrint", "miRemModule",
+                                        "miRemPrintTags", "miReset", "miRestart", "miSave", "miSaveAs",
+                                        "miSaveSettings", "miScreendump", "miSend", "miSetClock", "miUndo",
+                                        "miUpdateomKT", "miZoomOut", "pmiAddChannel", "pmiCopyChannel",
+                                        "pmiCreatePrintTags", "pmiCutChannel", "pmiDelChannel", "pmiEditChannel",
+                                        "pmiGlitchDetect", "pmiGraphProp", "pmiLockLeft", "pmiLockRight",
+                                        "pmiNextChannel", "pmiPasteChannel", "pmiPrevChannel", "pmiProperties",
+                                        "pmiRemPrintTags", "pmiRemoveMod", "pmiSelChannel", "pmiViewCursorRange",
+                                        "sbChannel", "sbGet", "sbHelp", "sbInfo", "sbMeas", "sbNavigator", "sbOpen",
+                                        "sbPrint", "sbSave", "sbSend", "sbStart", "sbStop"}));
 
         // A hint goes to the message panel.
         QStatusTipEvent tip(QStringLiteral("Exit VEXAdevelop"));

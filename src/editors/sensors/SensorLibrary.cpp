@@ -1,0 +1,61 @@
+#include "editors/sensors/SensorLibrary.h"
+
+#include "model/Codepage.h"
+#include "model/Exceptions.h"
+
+#include <QSaveFile>
+#include <QSettings>
+
+#include <optional>
+
+namespace vexa {
+
+namespace {
+
+QString Text(const std::string& text) { return QString::fromStdString(text); }
+
+} // namespace
+
+std::vector<TSensor> LoadSensorLibrary(QSettings& settings)
+{
+    std::vector<TSensor> sensors;
+    settings.beginGroup(QString::fromLatin1(SensorsSection));
+    const QStringList names = settings.childGroups();
+    for (const QString& name : names) {
+        settings.beginGroup(name);
+        sensors.push_back(SensorFromValueTexts(name.toStdString(), [&](const std::string& value) {
+            const QString key = Text(value);
+            return settings.contains(key) ? std::optional<std::string>(settings.value(key).toString().toStdString())
+                                          : std::nullopt;
+        }));
+        settings.endGroup();
+    }
+    settings.endGroup();
+    return sensors;
+}
+
+void SaveSensorLibrary(QSettings& settings, const std::vector<TSensor>& sensors)
+{
+    settings.remove(QString::fromLatin1(SensorsSection));
+    settings.beginGroup(QString::fromLatin1(SensorsSection));
+    for (const TSensor& sensor : sensors) {
+        settings.beginGroup(Text(sensor.Name));
+        for (const auto& [name, value] : SensorValueTexts(sensor))
+            settings.setValue(Text(name), Text(value));
+        settings.endGroup();
+    }
+    settings.endGroup();
+    settings.sync();
+}
+
+void ExportSensorFile(const TSensor& sensor, const QString& fileName)
+{
+    const std::string bytes = Utf8ToAnsi(SensorExportText(sensor));
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly) ||
+        file.write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size()) ||
+        !file.commit())
+        throw EWriteError("Cannot write to file");
+}
+
+} // namespace vexa

@@ -1,0 +1,38 @@
+#pragma once
+// Drives the next modal dialog of a type that the code under test is about to
+// run: a timer waits for it to become the active modal widget, then runs the
+// action on it (fill it in, click). A dialog the action leaves open is closed
+// after a while, so a failing test never blocks.
+
+#include <QApplication>
+#include <QDialog>
+#include <QPointer>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+namespace vexa::testing {
+
+template <class Dialog>
+void ActOnNextDialog(std::function<void(Dialog*)> action)
+{
+    auto poll = std::make_shared<std::function<void(int)>>();
+    *poll = [poll, action](int triesLeft) {
+        auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible()) {
+            if (triesLeft > 0)
+                QTimer::singleShot(10, [poll, triesLeft] { (*poll)(triesLeft - 1); });
+            return;
+        }
+        QPointer<Dialog> guard(dialog);
+        action(dialog);
+        QTimer::singleShot(3000, [guard] {
+            if (guard && guard->isVisible())
+                guard->reject();
+        });
+    };
+    QTimer::singleShot(0, [poll] { (*poll)(300); });
+}
+
+} // namespace vexa::testing
