@@ -12,7 +12,9 @@
 #include "editors/FunctionPages.h"
 #include "editors/ObjectListBox.h"
 #include "editors/ObjectListRules.h"
+#include "editors/objects/AnaObjectDlg.h"
 #include "editors/objects/DigObjectDlg.h"
+#include "model/AnaObject.h"
 #include "model/ApplInfo.h"
 #include "model/Channel.h"
 #include "model/DigObject.h"
@@ -62,7 +64,7 @@ void FillKinds(TApplInfo& appl)
             channel->ChannelRef2 = MakeChannelId(ctDIN, mtHVQ, 0, 3);
         appl.AddChannel(std::move(channel));
     };
-    for (uint8_t kind : {ctDIN, ctVIN, ctIDC, ctECNT, ctALRM, ctTMR, ctHCNT, ctSSC, ctMSC, ctELOG, ctMAC, ctMDC, ctDOUT})
+    for (uint8_t kind : {ctDIN, ctVIN, ctIDC, ctECNT, ctALRM, ctTMR, ctHCNT, ctSSC, ctMSC, ctELOG, ctMAC, ctMDC, ctDOUT, ctCOUT, ctEGAS})
         add(kind, 3);
     add(ctSSC, 4);
     add(ctALRM, 5);
@@ -215,6 +217,73 @@ private slots:
         // The state controls belong to the digital outputs only.
         QVERIFY(Dout().State.cbMultiFunc->isHidden());
         QVERIFY(!dlg_->btnApply()->isEnabled());
+    }
+
+    // The current outputs' page comes with their own issue; its lists are here.
+    void outputListsAndTheirNewObjects()
+    {
+        TChannel* output = Sample(*appl_, ctCOUT);
+        Show(output);
+        dlg_->LoadObjectListPage(dlg_->COUTFuncPage());
+        TCOUTFuncPage& page = *dlg_->COUTFuncPage();
+        QCOMPARE(QString::fromStdString(dlg_->FunctionPageName()), QString("COUTFunc"));
+        QCOMPARE(page.CtrlP.label->text(), QString("Controlling objects +"));
+        QCOMPARE(page.LimitM.label->text(), QString("Limiting objects -"));
+        QCOMPARE(page.CtrlP.rb0->text(), QString("x"));
+        QCOMPARE(page.CtrlP.rb1->text(), QString("MaxOf"));
+        QCOMPARE(page.LimitP.rb1->text(), QString("MinOf"));
+        QCOMPARE(page.LockP.rb1->text(), QString("or"));
+        QVERIFY(!page.CtrlM.list->isHidden());
+        QVERIFY(!page.LockingListUp());
+        QCOMPARE(page.CtrlM.list->count(), 1);
+        // Nine rows fill a list.
+        const int rowHeight = std::max(page.CtrlP.list->height(), page.CtrlP.list->minimumHeight()) / 9;
+        QCOMPARE(page.LimitM.list->RowHeight(), rowHeight);
+        QCOMPARE(Dout().Lock.list->RowHeight(), rowHeight);
+        QCOMPARE(dlg_->PreparePopup(page.CtrlP.list), dlg_->pmAnaObjs());
+
+        // An analog object whose input exists shows the picture of its mode.
+        auto& objects = Buffer().List(0, oltLimitingPos).Objects;
+        static_cast<TAnaObject&>(*objects[0]).InputChannel = Sample(*appl_, ctVIN)->GetId();
+        static_cast<TAnaObject&>(*objects[0]).Freeze = false;
+        dlg_->RefreshFunctionPage();
+        QVERIFY(!page.LimitP.list->item(0)->data(Qt::UserRole + 1).value<QPixmap>().isNull());
+        QVERIFY(page.CtrlP.list->item(0)->data(Qt::UserRole + 1).value<QPixmap>().isNull());
+
+        // A new object of a "-" list starts at -100.00, of a "+" list at 100.00.
+        for (const auto& [box, in2] : {std::pair{page.CtrlM.list, -25600}, std::pair{page.LimitP.list, 25600}}) {
+            int32_t shown = 0;
+            WhileModal(dlg_->AnaObjectDlg(), [this, &shown] {
+                shown = dlg_->AnaObjectDlg()->Fields().In2.Value;
+                dlg_->AnaObjectDlg()->btnCancel()->click();
+            });
+            RunCommand(box, -1, "&Add object...");
+            QCOMPARE(shown, in2);
+        }
+        QCOMPARE(page.CtrlM.list->count(), 1);
+
+        // E-Gas has no "-" lists; its locking list moves up.
+        Show(Sample(*appl_, ctEGAS));
+        dlg_->LoadObjectListPage(dlg_->COUTFuncPage());
+        QVERIFY(page.CtrlM.list->isHidden());
+        QVERIFY(page.LimitM.label->isHidden());
+        QVERIFY(page.LockingListUp());
+        QCOMPARE(page.LockP.list->count(), 1);
+        Show(output);
+        dlg_->LoadObjectListPage(dlg_->COUTFuncPage());
+        QVERIFY(!page.LockingListUp());
+        QVERIFY(!page.CtrlM.list->isHidden());
+    }
+
+    void theHintFollowsTheMouse()
+    {
+        Show(Sample(*appl_, ctTMR));
+        TObjectListBox* box = Dout().Active.list;
+        const QRect first = box->visualItemRect(box->item(0));
+        QTest::mouseMove(box->viewport(), first.center());
+        QCOMPARE(box->toolTip(), box->item(0)->text());
+        QTest::mouseMove(box->viewport(), QPoint(first.center().x(), box->viewport()->height() - 2));
+        QCOMPARE(box->toolTip(), QString());
     }
 
     void addThenCancelLeavesTheListUnchanged()
