@@ -63,6 +63,8 @@ std::vector<uint8_t> MultiFunctionLists(uint8_t kind)
 }
 
 constexpr double ValueBoxWidthShare = 0.4;
+constexpr int FunctionWindowWidth = 560;
+constexpr int FunctionWindowHeight = 620;
 constexpr int ValueBoxRightGap = 4;
 
 } // namespace
@@ -75,38 +77,31 @@ void TChannelDlg::CreateFunctionPages()
     nbFunc_->addWidget(coutFunc_);
     nbFunc_->addWidget(doutFunc_);
     nbFunc_->addWidget(sscFunc_);
+    // Room for two rows of lists of nine objects each.
+    resize(std::max(width(), FunctionWindowWidth), std::max(height(), FunctionWindowHeight));
     for (const char* name : {"FREEZE", "RTZ", "RT100", "DIG"})
         modeBitmaps_[name] = DrawModePicture(name);
 
-    auto makeMenu = [this](const char* name, const char* family) {
+    // The popup commands of the analog and the digital lists.
+    auto makeMenu = [this](const char* name) {
         auto* menu = new QMenu(this);
         menu->setObjectName(QString::fromLatin1(name));
-        const QString middle = QString::fromLatin1(family);
-        auto add = [&](const QString& caption, const QString& actionName, void (TChannelDlg::*handler)()) {
-            QAction* action = menu->addAction(caption);
-            action->setObjectName(actionName);
-            connect(action, &QAction::triggered, this, handler);
+        auto add = [&](const QString& caption, void (TChannelDlg::*handler)()) {
+            connect(menu->addAction(caption), &QAction::triggered, this, handler);
         };
-        add(QStringLiteral("&Add object..."), QStringLiteral("miAdd") + middle + QStringLiteral("Obj"),
-            &TChannelDlg::miAddObjClick);
-        add(QStringLiteral("&Edit object..."), QStringLiteral("miEdit") + middle + QStringLiteral("Obj"),
-            &TChannelDlg::miEditObjClick);
-        add(QStringLiteral("&Delete object"), QStringLiteral("miDel") + middle + QStringLiteral("Obj"),
-            &TChannelDlg::miDelObjClick);
+        add(QStringLiteral("&Add object..."), &TChannelDlg::miAddObjClick);
+        add(QStringLiteral("&Edit object..."), &TChannelDlg::miEditObjClick);
+        add(QStringLiteral("&Delete object"), &TChannelDlg::miDelObjClick);
         menu->addSeparator();
-        add(QStringLiteral("Cu&t object"), QStringLiteral("miCut") + middle + QStringLiteral("Obj"),
-            &TChannelDlg::miCutObjClick);
-        add(QStringLiteral("&Copy object"), QStringLiteral("miCopy") + middle + QStringLiteral("Obj"),
-            &TChannelDlg::miCopyObjClick);
-        add(QStringLiteral("&Paste object"), QStringLiteral("miPaste") + middle + QStringLiteral("Obj"),
-            &TChannelDlg::miPasteObjClick);
+        add(QStringLiteral("Cu&t object"), &TChannelDlg::miCutObjClick);
+        add(QStringLiteral("&Copy object"), &TChannelDlg::miCopyObjClick);
+        add(QStringLiteral("&Paste object"), &TChannelDlg::miPasteObjClick);
         menu->addSeparator();
-        add(QStringLiteral("&Goto input channel"), QStringLiteral("mi") + middle + QStringLiteral("Goto"),
-            &TChannelDlg::miGotoClick);
+        add(QStringLiteral("&Goto input channel"), &TChannelDlg::miGotoClick);
         return menu;
     };
-    pmAnaObjs_ = makeMenu("pmAnaObjs", "Ana");
-    pmDigObjs_ = makeMenu("pmDigObjs", "Dig");
+    pmAnaObjs_ = makeMenu("pmAnaObjs");
+    pmDigObjs_ = makeMenu("pmDigObjs");
 
     std::vector<const TObjectListGroup*> groups = coutFunc_->Groups();
     for (const TObjectListGroup* group : doutFunc_->Groups())
@@ -469,6 +464,8 @@ void TChannelDlg::LoadStateTabs()
             for (int mode = 1; mode <= 4; ++mode)
                 tabs->addTab(QStringLiteral("Mode &") + QString::number(mode));
         tabs->setCurrentIndex(currentState_);
+        // A hidden tab bar does not ask its page for room when tabs come.
+        tabs->setMinimumHeight(tabs->sizeHint().height());
     }
     sscFunc_->lblStateName->setVisible(ssc);
     sscFunc_->edStateName->setVisible(ssc);

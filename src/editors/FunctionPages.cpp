@@ -169,6 +169,7 @@ TSSCFuncPage::TSSCFuncPage(QWidget* parent) : QWidget(parent)
     tcState->setObjectName(QStringLiteral("tcState"));
     tcState->setExpanding(false);
     tcState->setUsesScrollButtons(true);
+    tcState->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     lblStateName = new QLabel(QStringLiteral("State name"), this);
     lblStateName->setObjectName(QStringLiteral("lblStateName"));
     edStateName = new QLineEdit(this);

@@ -38,6 +38,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QLayout>
 #include <QtTest>
 
 #include <functional>
@@ -447,6 +448,9 @@ private slots:
     {
         Show(Sample(*appl_, ctSSC));
         QCOMPARE(Ssc().tcState->count(), 8);
+        // The tabs keep their height however small the window is.
+        QCoreApplication::processEvents();
+        QCOMPARE(Ssc().tcState->height(), Ssc().tcState->sizeHint().height());
         QCOMPARE(Ssc().tcState->tabText(0), QString("&1: State 1"));
         QVERIFY(!Ssc().edStateName->isHidden());
         QCOMPARE(Ssc().edStateName->text(), QString("State 1"));
