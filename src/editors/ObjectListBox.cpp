@@ -68,9 +68,11 @@ TObjectListBox::TObjectListBox(uint8_t tag, QWidget* parent) : QListWidget(paren
     setUniformItemSizes(true);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setMouseTracking(true);
+    // The view's own drag and drop is off; the box answers drags itself
+    // (after that, since switching it off refuses drops).
+    setDragDropMode(QAbstractItemView::NoDragDrop);
     setAcceptDrops(true);
     viewport()->setAcceptDrops(true);
-    setDragDropMode(QAbstractItemView::NoDragDrop);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 }
 

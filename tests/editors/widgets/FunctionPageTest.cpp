@@ -428,6 +428,10 @@ private slots:
         TObjectListBox* active = Dout().Active.list;
         TObjectListBox* lock = Dout().Lock.list;
         const std::vector<const TBaseObject*> activeBefore = Identities(Buffer().List(0, oltActivating));
+        // The boxes take drops (their own drag and drop is off).
+        QVERIFY(lock->acceptDrops());
+        QVERIFY(lock->viewport()->acceptDrops());
+        QVERIFY(active->Draggable());
         QCOMPARE(dlg_->lbDragOver(active, lock, false), TObjectDrop::Move);
         QCOMPARE(dlg_->lbDragOver(active, lock, true), TObjectDrop::Copy);
         // Ctrl copies and leaves the source.
