@@ -253,26 +253,13 @@ void TChannelDlg::FillObjectList(const TObjectListGroup& group, TObjectListEntry
     }
     if (!valueBoxes)
         return;
-    list->doItemsLayout();
-    const int width = static_cast<int>(std::lround(list->width() * ValueBoxWidthShare));
-    const QPoint origin = list->viewport()->mapFrom(list, QPoint(list->width() - ValueBoxRightGap - width, 0));
     const int count = std::min(list->count(), static_cast<int>(objectValueBoxes_[type].size()));
     for (int index = 0; index < count; ++index) {
-        const QRect row = list->visualItemRect(list->item(index));
-        auto* box = new QLabel(list->viewport());
-        box->setObjectName(QStringLiteral("ObjectValueBox"));
-        box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        box->setFrameStyle(QFrame::Box | QFrame::Plain);
-        box->setLineWidth(1);
-        box->setAutoFillBackground(true);
+        QLabel* box = list->AddValueBox(index);
         QPalette palette = box->palette();
         palette.setColor(QPalette::Window, QColor(StatusSilver.R, StatusSilver.G, StatusSilver.B));
         box->setPalette(palette);
         box->setFont(font());
-        box->setFocusPolicy(Qt::NoFocus);
-        box->setToolTip(list->item(index)->text());
-        box->setGeometry(origin.x(), row.top(), width, row.height() + 1);
-        box->show();
         objectValueBoxes_[type][static_cast<size_t>(index)] = box;
     }
 }

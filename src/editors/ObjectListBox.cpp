@@ -8,6 +8,7 @@
 #include <QDrag>
 #include <QDragEnterEvent>
 #include <QFocusEvent>
+#include <QLabel>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
@@ -16,6 +17,8 @@
 #include <QTimer>
 #include <QToolTip>
 
+#include <cmath>
+
 namespace vexa {
 
 namespace {
@@ -23,6 +26,9 @@ namespace {
 const QString ObjectMimeType = QStringLiteral("application/x-vexa-logic-object");
 constexpr int ObjectRole = Qt::UserRole;
 constexpr int PictureRole = Qt::UserRole + 1;
+const char* const ValueBoxRow = "valueBoxRow";
+constexpr double ValueBoxWidthShare = 0.4;
+constexpr int ValueBoxRightGap = 4;
 
 // A row: filled, the mode picture 2 pixels from the left, the text 4 pixels
 // after it (2 pixels from the left without a picture).
@@ -108,6 +114,42 @@ void TObjectListBox::SetRowHeight(int height)
 {
     rowHeight_ = std::max(1, height);
     doItemsLayout();
+}
+
+QLabel* TObjectListBox::AddValueBox(int row)
+{
+    auto* box = new QLabel(viewport());
+    box->setObjectName(QStringLiteral("ObjectValueBox"));
+    box->setProperty(ValueBoxRow, row);
+    box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    box->setFrameStyle(QFrame::Box | QFrame::Plain);
+    box->setLineWidth(1);
+    box->setAutoFillBackground(true);
+    box->setFocusPolicy(Qt::NoFocus);
+    if (const QListWidgetItem* it = item(row))
+        box->setToolTip(it->text());
+    PlaceValueBox(box);
+    box->show();
+    return box;
+}
+
+void TObjectListBox::PlaceValueBox(QLabel* box)
+{
+    const QListWidgetItem* it = item(box->property(ValueBoxRow).toInt());
+    if (!it)
+        return;
+    doItemsLayout();
+    const QRect rowRect = visualItemRect(it);
+    const int width = static_cast<int>(std::lround(this->width() * ValueBoxWidthShare));
+    const QPoint origin = viewport()->mapFrom(this, QPoint(this->width() - ValueBoxRightGap - width, 0));
+    box->setGeometry(origin.x(), rowRect.top(), width, rowRect.height() + 1);
+}
+
+void TObjectListBox::resizeEvent(QResizeEvent* event)
+{
+    QListWidget::resizeEvent(event);
+    for (QLabel* box : viewport()->findChildren<QLabel*>(QStringLiteral("ObjectValueBox"), Qt::FindDirectChildrenOnly))
+        PlaceValueBox(box);
 }
 
 void TObjectListBox::mousePressEvent(QMouseEvent* event)

@@ -10,6 +10,8 @@
 #include "editors/ObjectListRules.h"
 
 #include <QListWidget>
+
+class QLabel;
 #include <QPixmap>
 
 #include <functional>
@@ -37,6 +39,11 @@ public:
     // The row under a point of the viewport; -1 below the last row.
     int RowAt(const QPoint& point) const;
 
+    // A live value box over the right part of a row (40 % of the box's
+    // width, 4 pixels from its right edge, one row high plus one pixel); it
+    // keeps its place when the box changes size. The box owns it.
+    QLabel* AddValueBox(int row);
+
     // Whether objects can be dragged from the box.
     void SetDraggable(bool draggable) { draggable_ = draggable; }
     bool Draggable() const { return draggable_; }
@@ -63,9 +70,11 @@ protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void StartDrag();
+    void PlaceValueBox(QLabel* box);
     // Accepts (with the move or copy action) or refuses an object hovering over the box.
     bool AnswerDrag(QDropEvent* event);
 

@@ -534,6 +534,16 @@ private slots:
         QVERIFY(dlg_->ObjectValueBox(oltActivating, 0));
         QVERIFY(dlg_->ObjectValueBox(oltActivating, 1));
         QVERIFY(!dlg_->ObjectValueBox(oltActivating, 2));
+        // A box lies over the right 40 % of its row, 4 pixels from the list's edge, also after a resize.
+        TObjectListBox* list = Ssc().Active.list;
+        for (int grow : {0, 120}) {
+            dlg_->resize(dlg_->width() + grow, dlg_->height());
+            QCoreApplication::processEvents();
+            const QLabel* first = dlg_->ObjectValueBox(oltActivating, 0);
+            QCOMPARE(first->width(), qRound(list->width() * 0.4));
+            QCOMPARE(list->viewport()->mapTo(list, first->pos()).x() + first->width(), list->width() - 4);
+            QCOMPARE(first->y(), list->visualItemRect(list->item(0)).top());
+        }
 
         TBaseObject& measured = *ssc->List(2, oltBlocking).Objects[0];
         measured.Value = 1;
