@@ -8,6 +8,7 @@
 // again before every use. The main window is reached only through the host.
 
 #include "model/ChannelEditorInterface.h"
+#include "model/ChannelKinds.h"
 #include "model/Identities.h"
 
 #include <QPointer>
@@ -176,7 +177,7 @@ private:
     // The kinds of the common page with a Function page of their own.
     void LoadCommonKindExtras();
     void ShowTimes(const QString& captionOn, const QString& captionOff);
-    void ShowCommandPicker(const QString& caption, uint64_t kinds, const std::vector<std::string>& extraItems,
+    void ShowCommandPicker(const QString& caption, TChannelKindSet kinds, const std::vector<std::string>& extraItems,
                            TChannelId selected, int fallback);
     bool CollectCommonKindPage(uint8_t kind);
     bool CollectTimes();
@@ -187,7 +188,6 @@ private:
     void WireObjectList(TObjectListBox* box);
     void FreeValueBoxes();
     void FillObjectList(const TObjectListGroup& group, TObjectListEntry& entry, bool valueBoxes);
-    void RefreshListGroups(const std::vector<const TObjectListGroup*>& groups, bool valueBoxes);
     bool ValueBoxesWanted() const;
     void rbOrClick();
     TStateControls* ShownStateControls() const;

@@ -44,7 +44,7 @@ void TChannelDlg::ShowTimes(const QString& captionOn, const QString& captionOff)
         widget->show();
 }
 
-void TChannelDlg::ShowCommandPicker(const QString& caption, uint64_t kinds, const std::vector<std::string>& extraItems,
+void TChannelDlg::ShowCommandPicker(const QString& caption, TChannelKindSet kinds, const std::vector<std::string>& extraItems,
                                     TChannelId selected, int fallback)
 {
     TCommonPropPage& page = *common_;

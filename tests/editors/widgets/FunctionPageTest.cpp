@@ -220,7 +220,7 @@ private slots:
         QVERIFY(!dlg_->btnApply()->isEnabled());
     }
 
-    // The current outputs' page comes with their own issue; its lists are here.
+    // The current outputs load their page elsewhere; its lists are tried here.
     void outputListsAndTheirNewObjects()
     {
         TChannel* output = Sample(*appl_, ctCOUT);
@@ -356,7 +356,13 @@ private slots:
         QVERIFY(Command(menu, "&Goto input channel")->isEnabled());
         Command(menu, "&Goto input channel")->trigger();
         QCOMPARE(host_->goneTo, std::vector<TChannelId>{Sample(*appl_, ctDIN)->GetId()});
+        // Copy changes nothing and leaves measuring alone.
+        const int stops = host_->stopMeasuringCount;
         Command(menu, "&Copy object")->trigger();
+        QCOMPARE(host_->stopMeasuringCount, stops);
+        QVERIFY(!dlg_->btnApply()->isEnabled());
+        QVERIFY(dlg_->DigObjectClipboard());
+        QVERIFY(!dlg_->AnaObjectClipboard());
         // A full list offers neither Add nor Paste, and Add still refuses.
         while (objects.size() < size_t(MaxObjectsPerList))
             objects.push_back(CreateObjectForList(oltActivating));
@@ -670,7 +676,7 @@ private slots:
 
     void multiFunctionStateControls()
     {
-        // The digital output's page comes with its own issue; its state controls are here.
+        // The digital output loads its page elsewhere; its state controls are tried here.
         TChannel* dout = Sample(*appl_, ctDOUT);
         dout->ChannelRef2 = Sample(*appl_, ctSSC, 4)->GetId();
         Show(dout);
