@@ -21,6 +21,20 @@ bool WrittenFieldsDiffer(const TChannel& a, const TChannel& b)
         return a.Filter != b.Filter;
     case ctJDGN:
         return a.Spn != b.Spn;
+    case ctIDC:
+        return a.DelayOn != b.DelayOn || a.DelayOff != b.DelayOff || a.Toggle != b.Toggle;
+    case ctALRM:
+        return a.DelayOn != b.DelayOn || a.DelayOff != b.DelayOff;
+    case ctECNT:
+        return a.StoreValue != b.StoreValue || a.Adjustable[0] != b.Adjustable[0];
+    case ctHCNT:
+        return a.Adjustable[0] != b.Adjustable[0];
+    case ctSSC:
+        return a.StateNames != b.StateNames;
+    case ctMSC:
+        return a.ChannelRef1 != b.ChannelRef1;
+    case ctELOG:
+        return a.ChannelRef2 != b.ChannelRef2;
     default:
         return false;
     }

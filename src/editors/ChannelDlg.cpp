@@ -11,6 +11,7 @@
 #include "editors/objects/AnaObjectDlg.h"
 #include "editors/objects/DigObjectDlg.h"
 #include "model/ApplInfo.h"
+#include "model/BaseObject.h"
 #include "model/Channel.h"
 #include "model/Module.h"
 
@@ -46,6 +47,7 @@ TChannelDlg::TChannelDlg(TChannelEditorHost& host, QWidget* owner, bool alwaysOn
     setObjectName(QStringLiteral("ChannelDlg"));
     setWindowTitle(QStringLiteral("Channel info"));
     CreateForm();
+    CreateFunctionPages();
     SetupForm(this);
     ReadPosition();
     suppressChange_ = false;
@@ -194,8 +196,12 @@ void TChannelDlg::SelectNextSheet(bool forward)
 void TChannelDlg::SheetChanged()
 {
     // Only the user's choice is remembered, not the sheet a load leaves.
-    if (!loading_)
-        lastSheet_ = pageControl_->currentWidget();
+    if (loading_)
+        return;
+    lastSheet_ = pageControl_->currentWidget();
+    // The live value boxes take their places on the sheet now shown.
+    if (lastSheet_ == tsFunc_ && ValueBoxesWanted())
+        RefreshFunctionPage();
 }
 
 bool TChannelDlg::ResolveChannel()

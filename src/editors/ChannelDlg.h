@@ -8,13 +8,21 @@
 // again before every use. The main window is reached only through the host.
 
 #include "model/ChannelEditorInterface.h"
+#include "model/ChannelKinds.h"
 #include "model/Identities.h"
 
 #include <QPointer>
+#include <QPixmap>
 #include <QWidget>
 
+#include <array>
+#include <map>
 #include <memory>
+#include <string>
+#include <vector>
 
+class QLabel;
+class QMenu;
 class QPushButton;
 class QStackedWidget;
 class QTabWidget;
@@ -27,9 +35,18 @@ class TChannelEditorHost;
 class TCommonPropPage;
 class TAnaObjectDlg;
 class TDigObjectDlg;
+class TBaseObject;
+class TCOUTFuncPage;
+class TDOUTFuncPage;
 class TFINPropPage;
 class TFPPropPage;
+class TObjectListBox;
+class TSSCFuncPage;
 class TVINPropPage;
+enum class TObjectDrop;
+struct TObjectListEntry;
+struct TObjectListGroup;
+struct TStateControls;
 
 // The channel editor; measuring reaches it through the editor interface.
 class TChannelDlg : public QWidget, public TChannelEditorInterface {
@@ -55,13 +72,11 @@ public:
     void ShowLiveValue() override;
 
     TChannelId CurrentChannelId() const override { return currentChannelId_; }
-    // The editor interface: the function pages and live object values come
-    // with the function page, so no state page shows and no object value is asked.
     bool Visible() const override { return isVisible(); }
-    int CurrentStateIndex() const override { return -1; }
-    std::string FunctionPageName() const override { return {}; }
-    bool ShowsLiveObjectValues() const override { return false; }
-    void ShowObjectValues(int) override {}
+    int CurrentStateIndex() const override { return currentState_; }
+    std::string FunctionPageName() const override;
+    bool ShowsLiveObjectValues() const override;
+    void ShowObjectValues(int state) override;
     TChannel* CurrentChannel() const { return currentChannel_; }
     const TChannel& EditBuffer() const { return *editBuffer_; }
     // The object editors change the buffer's object lists.
@@ -91,6 +106,46 @@ public:
     void ChangeHandler();
     // ChangeHandler, then the application is marked modified.
     void MarkChanged();
+
+    // The Function page's object lists (ChannelDlgFunction.cpp and
+    // ChannelDlgObjects.cpp): rebuilt from the edit buffer and CurrentState.
+    void RefreshFunctionPage();
+    // Shows the state controls of the multi-function outputs (or hides them).
+    void UpdateStateControls();
+    // The loader steps of a kind with an object-list page: CurrentState 0,
+    // the page, its state controls, the lists.
+    void LoadObjectListPage(QWidget* page);
+    TCOUTFuncPage* COUTFuncPage() const { return coutFunc_; }
+    TDOUTFuncPage* DOUTFuncPage() const { return doutFunc_; }
+    TSSCFuncPage* SSCFuncPage() const { return sscFunc_; }
+    QStackedWidget* nbFunc() const { return nbFunc_; }
+    // The popup of an object list, its commands enabled for that box (the
+    // analog or the digital menu); null for no box.
+    QMenu* PreparePopup(TObjectListBox* box);
+    QMenu* pmAnaObjs() const { return pmAnaObjs_; }
+    QMenu* pmDigObjs() const { return pmDigObjs_; }
+    // The popup commands on the list and object under the popup.
+    void miAddObjClick();
+    void miEditObjClick();
+    void miDelObjClick();
+    void miCutObjClick();
+    void miCopyObjClick();
+    void miPasteObjClick();
+    void miGotoClick();
+    // Double click on a box: edits its first selected object.
+    void lbDblClick(TObjectListBox* box);
+    // Drag and drop between the boxes of the page.
+    TObjectDrop lbDragOver(TObjectListBox* source, TObjectListBox* target, bool copy) const;
+    void lbDragDrop(TObjectListBox* source, TObjectListBox* target, int itemUnderPoint, bool copy);
+    // The live value box of an object (null: none).
+    QLabel* ObjectValueBox(int listType, int index) const;
+    const TBaseObject* AnaObjectClipboard() const { return anaObjectClipboard_.get(); }
+    const TBaseObject* DigObjectClipboard() const { return digObjectClipboard_.get(); }
+    // The collect steps the kinds with object lists share; the multi-function
+    // step fails when the state picker holds no channel.
+    void CollectDigitalCombineModes();
+    void CollectAnalogCombineModes(bool egas);
+    bool CollectMultiFunction();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -125,6 +180,32 @@ private:
     void chbSimValueClick(bool checked);
     void cbSimValueChange();
     void ShowSimulatedChoice(bool simulated, int value);
+    // The kinds of the common page with a Function page of their own.
+    void LoadCommonKindExtras();
+    void ShowTimes(const QString& captionOn, const QString& captionOff);
+    void ShowCommandPicker(const QString& caption, TChannelKindSet kinds, const std::vector<std::string>& extraItems,
+                           TChannelId selected, int fallback);
+    bool CollectCommonKindPage(uint8_t kind);
+    bool CollectTimes();
+    void btnChangeValueClick();
+
+    // The Function page.
+    void CreateFunctionPages();
+    void WireObjectList(TObjectListBox* box);
+    void FreeValueBoxes();
+    void FillObjectList(const TObjectListGroup& group, TObjectListEntry& entry, bool valueBoxes);
+    bool ValueBoxesWanted() const;
+    void rbOrClick();
+    TStateControls* ShownStateControls() const;
+    void cbMultiFuncClick();
+    void cbStateChChange();
+    void cbFuncChange(int index);
+    void FillStateChoice(TStateControls& state);
+    void tcStateChange(int index);
+    void LoadStateTabs();
+    bool RunObjectEditor(TBaseObject& object, uint8_t listType, bool& changed, std::unique_ptr<TBaseObject>& removed);
+    TObjectListEntry* PopupEntry() const;
+    std::unique_ptr<TBaseObject>& ClipboardOf(uint8_t listType);
 
     TChannelEditorHost& host_;
     TChannelId currentChannelId_ = NoChannelId;
@@ -154,6 +235,23 @@ private:
     QPushButton* btnClose_ = nullptr;
     TDigObjectDlg* digObjectDlg_ = nullptr;
     TAnaObjectDlg* anaObjectDlg_ = nullptr;
+
+    // The Function page.
+    TCOUTFuncPage* coutFunc_ = nullptr;
+    TDOUTFuncPage* doutFunc_ = nullptr;
+    TSSCFuncPage* sscFunc_ = nullptr;
+    QMenu* pmAnaObjs_ = nullptr;
+    QMenu* pmDigObjs_ = nullptr;
+    // The list and box under the popup, and the object selected there.
+    QPointer<TObjectListBox> popupListBox_;
+    const TBaseObject* selectedObject_ = nullptr;
+    std::unique_ptr<TBaseObject> anaObjectClipboard_;
+    std::unique_ptr<TBaseObject> digObjectClipboard_;
+    // [list type][index]
+    std::array<std::array<QLabel*, 16>, 9> objectValueBoxes_{};
+    std::map<std::string, QPixmap> modeBitmaps_;
+    // The tab that tcState showed before its change (-1: none).
+    int shownStateTab_ = -1;
 };
 
 } // namespace vexa

@@ -6,7 +6,9 @@
 #include "desktop/ValidatedEdits.h"
 #include "editors/ChannelDlg.h"
 #include "editors/ChannelNameRules.h"
+#include "editors/ChannelPicker.h"
 #include "editors/CommonPropPage.h"
+#include "editors/EditorKindSets.h"
 #include "editors/inputs/FINPropPage.h"
 #include "editors/inputs/FPPropPage.h"
 #include "editors/inputs/VINPropPage.h"
@@ -19,6 +21,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QStackedWidget>
 
 namespace vexa {
@@ -65,6 +68,7 @@ void TChannelDlg::LoadKindPages(uint8_t kind)
         break;
     default:
         LoadCommonPage();
+        LoadCommonKindExtras();
         break;
     }
 }
@@ -87,7 +91,7 @@ bool TChannelDlg::CollectKindPages(uint8_t kind)
     case ctJDGN:
         return CollectJDGNPage();
     default:
-        return CollectNamesPage();
+        return CollectCommonKindPage(kind);
     }
 }
 
@@ -111,6 +115,43 @@ void TChannelDlg::LoadCommonPage()
             page.chbSimValue->setChecked(editBuffer_->Simulated);
             ShowSimulatedChoice(editBuffer_->Simulated, editBuffer_->SimValue & 1);
         }
+        break;
+    case ctMAC:
+        for (QWidget* unit : std::initializer_list<QWidget*>{page.lblUnit1, page.edUnit1, page.lblUnit2, page.edUnit2})
+            unit->show();
+        page.edUnit1->setText(Text(editBuffer_->Unit1));
+        page.edUnit2->setText(Text(editBuffer_->Unit2));
+        break;
+    case ctIDC:
+        ShowTimes(QStringLiteral("Delay on [ms]"), QStringLiteral("Delay off [ms]"));
+        // Hidden under a WYK2 master, the flag is still kept as loaded.
+        page.cbCommon->setVisible(!wyk2);
+        page.cbCommon->setText(QStringLiteral("&Toggle"));
+        page.cbCommon->setChecked(editBuffer_->Toggle);
+        break;
+    case ctECNT:
+        page.cbCommon->setText(QStringLiteral("&Store value"));
+        page.cbCommon->setChecked(editBuffer_->StoreValue);
+        page.cbCommon->show();
+        page.cbCommon2->setText(QStringLiteral("Allow reset to &zero"));
+        page.cbCommon2->setChecked(editBuffer_->Adjustable[0]);
+        page.cbCommon2->show();
+        break;
+    case ctALRM:
+        ShowTimes(QStringLiteral("Active time [ms]"), QStringLiteral("Passive time [ms]"));
+        break;
+    case ctHCNT:
+        page.btnChangeValue->setEnabled(true);
+        page.btnChangeValue->show();
+        page.cbCommon->setText(QStringLiteral("Allow reset to &zero"));
+        page.cbCommon->setChecked(editBuffer_->Adjustable[0]);
+        page.cbCommon->show();
+        break;
+    case ctMSC:
+        ShowCommandPicker(QStringLiteral("Enabling channel"), DigitalKinds, {"True"}, editBuffer_->ChannelRef1, 0);
+        break;
+    case ctELOG:
+        ShowCommandPicker(QStringLiteral("Input channel"), AllKinds, {}, editBuffer_->ChannelRef2, -1);
         break;
     case ctEPOS:
         page.lblValue->setText(QStringLiteral("Value [mV]"));

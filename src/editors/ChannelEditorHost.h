@@ -33,6 +33,9 @@ public:
     virtual void SetChannelButtonHint(const QString& hint) = 0;
     // The editor became the active tool window.
     virtual void ToolWindowActivated(int toolWindow) = 0;
+    // An hour counter's "Change value...": the value of that channel in the
+    // master is read and a new one sent; true when the master took it.
+    virtual bool ChangeHourCounterValue(TChannelId id) = 0;
     // The tool's settings store.
     virtual QSettings& Settings() const = 0;
 };

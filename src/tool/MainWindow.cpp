@@ -12,7 +12,7 @@
 #include "model/GraphInfo.h"
 #include "tool/AboutBox.h"
 #include "tool/documents/BackupFile.h"
-#include "tool/controls/DragCursors.h"
+#include "desktop/DragCursors.h"
 #include "tool/documents/DocumentController.h"
 #include "tool/HintPauses.h"
 #include "tool/LinkStatusText.h"

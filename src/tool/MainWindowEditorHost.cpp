@@ -9,8 +9,7 @@ namespace vexa {
 
 void TMainWindowEditorHost::StopMeasuring() { window_.StopMeasuring(); }
 
-// Nothing measures yet.
-bool TMainWindowEditorHost::Measuring() const { return false; }
+bool TMainWindowEditorHost::Measuring() const { return window_.Measuring(); }
 
 void TMainWindowEditorHost::ChannelsChanged() { window_.UpdateSaveButton(false); }
 
@@ -29,5 +28,7 @@ void TMainWindowEditorHost::SetChannelButtonHint(const QString& hint) { window_.
 void TMainWindowEditorHost::ToolWindowActivated(int toolWindow) { window_.ActiveToolWindow = toolWindow; }
 
 QSettings& TMainWindowEditorHost::Settings() const { return SettingsStore(); }
+
+bool TMainWindowEditorHost::ChangeHourCounterValue(TChannelId id) { return window_.ChangeHourCounterValue(id); }
 
 } // namespace vexa

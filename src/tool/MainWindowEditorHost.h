@@ -20,6 +20,7 @@ public:
     void SetChannelButtonHint(const QString& hint) override;
     void ToolWindowActivated(int toolWindow) override;
     QSettings& Settings() const override;
+    bool ChangeHourCounterValue(TChannelId id) override;
 
 private:
     TMainWindow& window_;

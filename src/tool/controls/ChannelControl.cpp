@@ -3,7 +3,7 @@
 #include "desktop/FormHelpers.h"
 #include "desktop/TextShortening.h"
 #include "tool/controls/ChannelCellMouse.h"
-#include "tool/controls/DragCursors.h"
+#include "desktop/DragCursors.h"
 #include "tool/pages/ChannelDragData.h"
 
 #include <QContextMenuEvent>

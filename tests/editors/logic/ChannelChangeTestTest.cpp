@@ -49,6 +49,17 @@ TEST(ChannelChangeTest, EveryFieldTheCommonPageWritesCounts)
         // A position channel's message carries no units, yet the editor writes them.
         {ctEPOS, [](TChannel& c) { c.Unit1 = "mm"; }},
         {ctMAC, [](TChannel& c) { c.Unit2 = "x"; }},
+        {ctIDC, [](TChannel& c) { c.Toggle = !c.Toggle; }},
+        {ctIDC, [](TChannel& c) { c.DelayOff = 1; }},
+        {ctALRM, [](TChannel& c) { c.DelayOn = 32000; }},
+        {ctECNT, [](TChannel& c) { c.StoreValue = !c.StoreValue; }},
+        {ctECNT, [](TChannel& c) { c.Adjustable[0] = !c.Adjustable[0]; }},
+        {ctHCNT, [](TChannel& c) { c.Adjustable[0] = !c.Adjustable[0]; }},
+        {ctSSC, [](TChannel& c) { c.StateNames[6] = "Parking"; }},
+        {ctMSC, [](TChannel& c) { c.ChannelRef1 = -1; }},
+        {ctELOG, [](TChannel& c) { c.ChannelRef2 = -1; }},
+        {ctALRM, [](TChannel& c) { c.List(0, oltBlocking).Combine ^= 1; }},
+        {ctSSC, [](TChannel& c) { c.List(5, oltLocking).Objects.clear(); }},
     };
     for (const Case& c : cases) {
         Pair pair(c.kind);

@@ -54,6 +54,12 @@ void FillEveryKind(TApplInfo& appl)
             channel->AdjValue = 2560;
         if (kind == ctJGAS || kind == ctJAOUT || kind == ctJDOUT)
             channel->SetJ1939SourceAddress(static_cast<uint8_t>(module->SenderAddress));
+        // The enabling channel of a mode selection and the input of an event
+        // log entry name a channel the application has (the editor drops others).
+        if (kind == ctMSC)
+            channel->ChannelRef1 = MakeChannelId(ctDIN, mtHVQ, 0, 3);
+        if (kind == ctELOG)
+            channel->ChannelRef2 = MakeChannelId(ctDIN, mtHVQ, 0, 3);
         channel->SyncPairedDither();
         appl.AddChannel(std::move(channel));
     }

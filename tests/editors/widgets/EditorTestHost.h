@@ -26,6 +26,11 @@ public:
     void SetChannelButtonHint(const QString& text) override { hint = text; }
     void ToolWindowActivated(int toolWindow) override { activeToolWindow = toolWindow; }
     QSettings& Settings() const override { return settings_; }
+    bool ChangeHourCounterValue(TChannelId id) override
+    {
+        hourCountersChanged.push_back(id);
+        return true;
+    }
 
     int stopMeasuringCount = 0;
     bool measuring = false;
@@ -35,6 +40,7 @@ public:
     int namesShown = 0;
     QString hint;
     int activeToolWindow = 0;
+    std::vector<TChannelId> hourCountersChanged;
 
 private:
     QTemporaryDir dir_;

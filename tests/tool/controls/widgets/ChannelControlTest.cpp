@@ -4,7 +4,7 @@
 #include "desktop/FormHelpers.h"
 #include "tool/controls/ChannelCellLayout.h"
 #include "tool/controls/ChannelControl.h"
-#include "tool/controls/DragCursors.h"
+#include "desktop/DragCursors.h"
 #include "tool/pages/ChannelDragData.h"
 
 #include <QContextMenuEvent>

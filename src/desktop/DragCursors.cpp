@@ -1,4 +1,4 @@
-#include "tool/controls/DragCursors.h"
+#include "desktop/DragCursors.h"
 
 #include <QPainter>
 #include <QPolygon>
