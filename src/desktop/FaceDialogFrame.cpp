@@ -6,8 +6,10 @@
 
 namespace vexa {
 
-TDialogButtons LayOutFaceDialog(QDialog* dialog, QWidget* face, QWidget* content, const QString& okCaption,
-                                const QString& cancelCaption)
+namespace {
+
+TDialogButtons LayOut(QDialog* dialog, QWidget* face, QWidget* contentWidget, QLayout* contentLayout,
+                      const QString& okCaption, const QString& cancelCaption)
 {
     TDialogButtons result;
     result.ok = new QPushButton(okCaption, dialog);
@@ -23,12 +25,29 @@ TDialogButtons LayOutFaceDialog(QDialog* dialog, QWidget* face, QWidget* content
     buttons->addWidget(result.cancel);
     auto* top = new QHBoxLayout;
     top->addWidget(face, 0, Qt::AlignTop);
-    top->addWidget(content, 1);
+    if (contentWidget)
+        top->addWidget(contentWidget, 1);
+    else
+        top->addLayout(contentLayout, 1);
     auto* layout = new QVBoxLayout(dialog);
     layout->addLayout(top, 1);
     layout->addLayout(buttons);
     result.layout = layout;
     return result;
+}
+
+} // namespace
+
+TDialogButtons LayOutFaceDialog(QDialog* dialog, QWidget* face, QWidget* content, const QString& okCaption,
+                                const QString& cancelCaption)
+{
+    return LayOut(dialog, face, content, nullptr, okCaption, cancelCaption);
+}
+
+TDialogButtons LayOutFaceDialog(QDialog* dialog, QWidget* face, QLayout* content, const QString& okCaption,
+                                const QString& cancelCaption)
+{
+    return LayOut(dialog, face, nullptr, content, okCaption, cancelCaption);
 }
 
 } // namespace vexa

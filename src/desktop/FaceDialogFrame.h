@@ -7,6 +7,7 @@
 
 class QBoxLayout;
 class QDialog;
+class QLayout;
 class QPushButton;
 class QWidget;
 
@@ -19,6 +20,10 @@ struct TDialogButtons {
 };
 
 TDialogButtons LayOutFaceDialog(QDialog* dialog, QWidget* face, QWidget* content,
+                                const QString& okCaption = QStringLiteral("OK"),
+                                const QString& cancelCaption = QStringLiteral("Cancel"));
+// The same with the content given as a layout.
+TDialogButtons LayOutFaceDialog(QDialog* dialog, QWidget* face, QLayout* content,
                                 const QString& okCaption = QStringLiteral("OK"),
                                 const QString& cancelCaption = QStringLiteral("Cancel"));
 

@@ -1,5 +1,6 @@
 #include "editors/AppCodeDlg.h"
 
+#include "desktop/FaceDialogFrame.h"
 #include "desktop/FormHelpers.h"
 #include "desktop/MessageDlg.h"
 #include "desktop/VX.h"
@@ -9,11 +10,9 @@
 #include "model/MessageBoxTypes.h"
 
 #include <QFormLayout>
-#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShowEvent>
-#include <QVBoxLayout>
 
 namespace vexa {
 
@@ -53,28 +52,15 @@ TAppCodeDlg::TAppCodeDlg(TApplInfo& appl, TAppCodeTable& table, bool hintsShown,
     edOld = CodeEdit(this, "edOld");
     edNew1 = CodeEdit(this, "edNew1");
     edNew2 = CodeEdit(this, "edNew2");
-    btnOk = new QPushButton(QStringLiteral("&OK"), this);
-    btnOk->setObjectName(QStringLiteral("btnOk"));
-    btnOk->setDefault(true);
-    btnCancel = new QPushButton(QStringLiteral("&Cancel"), this);
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
-    connect(btnOk, &QPushButton::clicked, this, &TAppCodeDlg::btnOkClick);
-    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
 
     auto* fields = new QFormLayout;
     fields->addRow(QStringLiteral("Old code"), edOld);
     fields->addRow(QStringLiteral("New code"), edNew1);
     fields->addRow(QStringLiteral("Retype code"), edNew2);
-    auto* top = new QHBoxLayout;
-    top->addWidget(VX, 0, Qt::AlignTop);
-    top->addLayout(fields, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(btnOk);
-    buttons->addWidget(btnCancel);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(top);
-    layout->addLayout(buttons);
+    const TDialogButtons frame = LayOutFaceDialog(this, VX, fields, QStringLiteral("&OK"), QStringLiteral("&Cancel"));
+    btnOk = frame.ok;
+    btnCancel = frame.cancel;
+    connect(btnOk, &QPushButton::clicked, this, &TAppCodeDlg::btnOkClick);
     SetupForm(this);
 }
 

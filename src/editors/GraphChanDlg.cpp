@@ -1,5 +1,6 @@
 #include "editors/GraphChanDlg.h"
 
+#include "desktop/FaceDialogFrame.h"
 #include "desktop/FormHelpers.h"
 #include "desktop/MessageDlg.h"
 #include "desktop/NumberEditRules.h"
@@ -12,12 +13,10 @@
 #include <QColorDialog>
 #include <QFrame>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShowEvent>
-#include <QVBoxLayout>
 
 namespace vexa {
 
@@ -56,13 +55,6 @@ TGraphChanDlg::TGraphChanDlg(bool hintsShown, QWidget* parent) : QDialog(parent)
     pnlColor->setFixedSize(40, 20);
     btnSelect = new QPushButton(QStringLiteral("&Select..."), this);
     btnSelect->setObjectName(QStringLiteral("btnSelect"));
-    btnOK = new QPushButton(QStringLiteral("&OK"), this);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnOK->setDefault(true);
-    btnCancel = new QPushButton(QStringLiteral("&Cancel"), this);
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
-    connect(btnOK, &QPushButton::clicked, this, &TGraphChanDlg::btnOKClick);
-    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(btnSelect, &QPushButton::clicked, this, &TGraphChanDlg::btnSelectClick);
 
     auto* minLabel = new QLabel(QStringLiteral("&Min"), this);
@@ -77,16 +69,11 @@ TGraphChanDlg::TGraphChanDlg(bool hintsShown, QWidget* parent) : QDialog(parent)
     fields->addWidget(new QLabel(QStringLiteral("Color"), this), 2, 0);
     fields->addWidget(pnlColor, 2, 1);
     fields->addWidget(btnSelect, 2, 2);
-    auto* top = new QHBoxLayout;
-    top->addWidget(VX, 0, Qt::AlignTop);
-    top->addLayout(fields, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(btnOK);
-    buttons->addWidget(btnCancel);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(top);
-    layout->addLayout(buttons);
+    const TDialogButtons frame = LayOutFaceDialog(this, VX, fields, QStringLiteral("&OK"), QStringLiteral("&Cancel"));
+    btnOK = frame.ok;
+    btnCancel = frame.cancel;
+    btnOK->setObjectName(QStringLiteral("btnOK"));
+    connect(btnOK, &QPushButton::clicked, this, &TGraphChanDlg::btnOKClick);
     SetupForm(this);
 }
 

@@ -1,5 +1,6 @@
 #include "editors/GraphCommentDlg.h"
 
+#include "desktop/FaceDialogFrame.h"
 #include "desktop/FormHelpers.h"
 #include "desktop/VX.h"
 #include "editors/DialogTexts.h"
@@ -7,7 +8,6 @@
 #include "model/GraphInfo.h"
 
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -15,7 +15,6 @@
 #include <QShowEvent>
 #include <QSignalBlocker>
 #include <QTextCursor>
-#include <QVBoxLayout>
 
 namespace vexa {
 
@@ -50,13 +49,6 @@ TGraphCommentDlg::TGraphCommentDlg(const TGraphInfo& graph, const TApplInfo& app
     lblVersion = Fact(this, "lblVersion");
     lblStartTime = Fact(this, "lblStartTime");
     lblTotalTime = Fact(this, "lblTotalTime");
-    btnOk = new QPushButton(QStringLiteral("&OK"), this);
-    btnOk->setObjectName(QStringLiteral("btnOk"));
-    btnOk->setDefault(true);
-    btnCancel = new QPushButton(QStringLiteral("&Cancel"), this);
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
-    connect(btnOk, &QPushButton::clicked, this, &QDialog::accept);
-    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
 
     auto* headerLabel = new QLabel(QStringLiteral("&Header"), this);
     headerLabel->setBuddy(edHeader);
@@ -73,16 +65,10 @@ TGraphCommentDlg::TGraphCommentDlg(const TGraphInfo& graph, const TApplInfo& app
         fields->addWidget(new QLabel(QString::fromLatin1(captions[i]), this), 2 + i, 0);
         fields->addWidget(facts[i], 2 + i, 1);
     }
-    auto* top = new QHBoxLayout;
-    top->addWidget(VX, 0, Qt::AlignTop);
-    top->addLayout(fields, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(btnOk);
-    buttons->addWidget(btnCancel);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(top);
-    layout->addLayout(buttons);
+    const TDialogButtons frame = LayOutFaceDialog(this, VX, fields, QStringLiteral("&OK"), QStringLiteral("&Cancel"));
+    btnOk = frame.ok;
+    btnCancel = frame.cancel;
+    connect(btnOk, &QPushButton::clicked, this, &QDialog::accept);
     SetupForm(this);
     FormShow();
 }

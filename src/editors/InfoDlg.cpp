@@ -1,6 +1,7 @@
 #include "editors/InfoDlg.h"
 
 #include "editors/DialogTexts.h"
+#include "desktop/FaceDialogFrame.h"
 #include "desktop/FormHelpers.h"
 #include "desktop/MessageDlg.h"
 #include "desktop/VX.h"
@@ -15,7 +16,6 @@
 #include <QDialogButtonBox>
 #include <QFontMetrics>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -23,7 +23,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShowEvent>
-#include <QVBoxLayout>
 
 namespace vexa {
 
@@ -100,14 +99,6 @@ TInfoDlg::TInfoDlg(TApplInfo& appl, bool hintsShown, QWidget* parent) : QDialog(
         label->setMinimumWidth(200);
     }
 
-    btnOk = new QPushButton(QStringLiteral("&OK"), this);
-    btnOk->setObjectName(QStringLiteral("btnOk"));
-    btnOk->setDefault(true);
-    btnCancel = new QPushButton(QStringLiteral("&Cancel"), this);
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
-    connect(btnOk, &QPushButton::clicked, this, &TInfoDlg::btnOkClick);
-    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
-
     auto* grid = new QGridLayout;
     int row = 0;
     const auto addRow = [&](const QString& caption, QWidget* field, QWidget* extra = nullptr) {
@@ -128,16 +119,10 @@ TInfoDlg::TInfoDlg(TApplInfo& appl, bool hintsShown, QWidget* parent) : QDialog(
     addRow(QStringLiteral("Changed by"), stKeyId);
     grid->addWidget(stKeyLabel, row, 1);
 
-    auto* top = new QHBoxLayout;
-    top->addWidget(VX, 0, Qt::AlignTop);
-    top->addLayout(grid, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(btnOk);
-    buttons->addWidget(btnCancel);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(top, 1);
-    layout->addLayout(buttons);
+    const TDialogButtons frame = LayOutFaceDialog(this, VX, grid, QStringLiteral("&OK"), QStringLiteral("&Cancel"));
+    btnOk = frame.ok;
+    btnCancel = frame.cancel;
+    connect(btnOk, &QPushButton::clicked, this, &TInfoDlg::btnOkClick);
     SetupForm(this);
 }
 

@@ -1,5 +1,6 @@
 #include "editors/ModuleDialog.h"
 
+#include "desktop/FaceDialogFrame.h"
 #include "desktop/FormHelpers.h"
 #include "desktop/VX.h"
 #include "editors/ModuleChoice.h"
@@ -10,11 +11,9 @@
 
 #include <QComboBox>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QShowEvent>
-#include <QVBoxLayout>
 
 namespace vexa {
 
@@ -65,14 +64,6 @@ TModuleDialog::TModuleDialog(const TApplInfo& appl, bool hintsShown, QWidget* pa
     connect(cbType, &QComboBox::currentIndexChanged, this, &TModuleDialog::cbTypeChange);
     connect(cbBus, &QComboBox::currentIndexChanged, this, &TModuleDialog::cbTypeChange);
 
-    btnOk = new QPushButton(QStringLiteral("&OK"), this);
-    btnOk->setObjectName(QStringLiteral("btnOk"));
-    btnOk->setDefault(true);
-    btnCancel = new QPushButton(QStringLiteral("&Cancel"), this);
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
-    connect(btnOk, &QPushButton::clicked, this, &TModuleDialog::btnOkClick);
-    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
-
     auto* grid = new QGridLayout;
     grid->addWidget(lblType, 0, 0);
     grid->addWidget(cbType, 0, 1);
@@ -80,16 +71,10 @@ TModuleDialog::TModuleDialog(const TApplInfo& appl, bool hintsShown, QWidget* pa
     grid->addWidget(cbBus, 1, 1);
     grid->addWidget(lblIndex, 2, 0);
     grid->addWidget(cbIndex, 2, 1);
-    auto* top = new QHBoxLayout;
-    top->addWidget(VX, 0, Qt::AlignTop);
-    top->addLayout(grid, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(btnOk);
-    buttons->addWidget(btnCancel);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(top, 1);
-    layout->addLayout(buttons);
+    const TDialogButtons frame = LayOutFaceDialog(this, VX, grid, QStringLiteral("&OK"), QStringLiteral("&Cancel"));
+    btnOk = frame.ok;
+    btnCancel = frame.cancel;
+    connect(btnOk, &QPushButton::clicked, this, &TModuleDialog::btnOkClick);
     SetupForm(this);
     // Filled at once, so that the caller may read the choice before showing it.
     FormShow();

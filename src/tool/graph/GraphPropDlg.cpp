@@ -1,5 +1,6 @@
 #include "tool/graph/GraphPropDlg.h"
 
+#include "desktop/FaceDialogFrame.h"
 #include "desktop/FormHelpers.h"
 #include "desktop/VX.h"
 #include "reports/ColorRef.h"
@@ -8,14 +9,12 @@
 #include <QColorDialog>
 #include <QFrame>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QSpinBox>
 #include <QTabWidget>
-#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -114,27 +113,15 @@ TGraphPropDlg::TGraphPropDlg(bool hintsShown, QWidget* parent) : QDialog(parent)
 
     VX1 = new TVX(this);
     VX1->setObjectName(QStringLiteral("VX1"));
-    btnOk = new QPushButton(QStringLiteral("&OK"), this);
-    btnOk->setObjectName(QStringLiteral("btnOk"));
-    btnOk->setDefault(true);
-    btnCancel = new QPushButton(QStringLiteral("&Cancel"), this);
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
-    connect(btnOk, &QPushButton::clicked, this, &QDialog::accept);
-    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(btnGraphColor, &QPushButton::clicked, this, &TGraphPropDlg::btnGraphColorClick);
     connect(btnGridColor, &QPushButton::clicked, this, &TGraphPropDlg::btnGridColorClick);
     connect(PageControl, &QTabWidget::currentChanged, this, &TGraphPropDlg::PageControlChange);
 
-    auto* top = new QHBoxLayout;
-    top->addWidget(VX1, 0, Qt::AlignTop);
-    top->addWidget(PageControl, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(btnOk);
-    buttons->addWidget(btnCancel);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(top);
-    layout->addLayout(buttons);
+    const TDialogButtons frame =
+        LayOutFaceDialog(this, VX1, PageControl, QStringLiteral("&OK"), QStringLiteral("&Cancel"));
+    btnOk = frame.ok;
+    btnCancel = frame.cancel;
+    connect(btnOk, &QPushButton::clicked, this, &QDialog::accept);
     SetupForm(this);
 }
 
