@@ -124,8 +124,8 @@ void TChannelDlg::RefreshMathChain(bool exists, bool valueBoxes)
     }
     if (valueBoxes) {
         page.pnlMath->layout()->activate();
-        for (int step = 0; step < count; ++step)
-            objectValueBoxes_[type][static_cast<size_t>(step)] = page.MathStepBoxes[static_cast<size_t>(step)]->AddValueBox();
+        for (size_t step = 0; step < static_cast<size_t>(count); ++step)
+            objectValueBoxes_[type][step] = page.MathStepBoxes[step]->AddValueBox();
     }
     page.PlaceResult(count - 1);
     page.stResult->show();

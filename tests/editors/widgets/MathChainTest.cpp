@@ -73,6 +73,10 @@ QAction* Command(QMenu* menu, const QString& caption)
 
 void Choose(TChannelPicker* picker, TChannelId id) { picker->UserChanged(PickerIndexOf(picker->Items(), id)); }
 
+constexpr const char* ReferencedText = "This object is referenced by another object. It cannot be removed.";
+constexpr const char* DeleteQuestionText =
+    "The object will be removed. This cannot be undone. Do you want to continue?";
+
 constexpr TOperand None{TOperand::okNone, 0};
 constexpr TOperand Step(int index) { return {TOperand::okStepResult, index}; }
 constexpr TOperand Constant(int value) { return {TOperand::okConstant, value}; }
@@ -318,7 +322,7 @@ private slots:
             Ana().btnCancel()->click();
         });
         QVERIFY(stayedOpen);
-        QCOMPARE(user_->Texts().at(0), std::string("This object is referenced by another object. It cannot be removed."));
+        QCOMPARE(user_->Texts().at(0), std::string(ReferencedText));
         QCOMPARE(Chain().Objects.size(), size_t(3));
         // A is unused: asked, removed, C's reference moves to the new "A".
         const TBaseObject* first = Chain().Objects[0].get();
@@ -326,7 +330,7 @@ private slots:
         const bool changed = EditStep(Ana(), 0, [&] { Ana().btnDelete()->click(); });
         QVERIFY(changed);
         QCOMPARE(Ana().result(), int(mrCancel));
-        QCOMPARE(user_->Texts().at(1), std::string("The object will be removed. This cannot be undone. Do you want to continue?"));
+        QCOMPARE(user_->Texts().at(1), std::string(DeleteQuestionText));
         QCOMPARE(RefsOf(Chain()), (Refs{{None, Constant(512)}, {None, Step(0)}}));
         std::unique_ptr<TBaseObject> removed = Ana().TakeRemovedObject();
         QCOMPARE(removed.get(), first);
@@ -348,8 +352,12 @@ private slots:
             QVERIFY(!Dig().chbOperand2()->isEnabled());
             QVERIFY(!Dig().chbOperand1()->isEnabled());
             QCOMPARE(Dig().cbOperand2()->itemText(0), QStringLiteral("A"));
-            // Digital channels by name alone.
+            // Digital channels by name alone; the popup names them in full.
             QCOMPARE(Dig().cbOperand2()->itemText(2), QStringLiteral("Key"));
+            const QList<QAction*> popup = Dig().cbOperand2()->PopupMenu()->actions();
+            QCOMPARE(popup.size(), 3);  // "A", the digital inputs, the digital math channels
+            QCOMPARE(popup[0]->text(), QStringLiteral("A"));
+            QCOMPARE(popup[1]->menu()->actions().at(0)->text(), QStringLiteral("Key [on]"));
             Dig().cbOperand2()->UserChanged(0);
             Dig().btnOk()->click();
         });
@@ -434,7 +442,8 @@ private slots:
             QCOMPARE(Page().MathStepLabels[static_cast<size_t>(i)]->isHidden(), i >= 3);
         QCOMPARE(Page().MathStepLabels[2]->text(), QStringLiteral("C ="));
         QCOMPARE(Page().MathStepLabels[15]->text(), QStringLiteral("P ="));
-        QCOMPARE(Page().MathStepBoxes[2]->text(), QString::fromStdString(Chain().Objects[2]->GetDescription(appl_.get())));
+        QCOMPARE(Page().MathStepBoxes[2]->text(),
+                 QString::fromStdString(Chain().Objects[2]->GetDescription(appl_.get())));
         // A is used by nobody: red; B is used; C is the result.
         QCOMPARE(Page().MathStepBoxes[0]->palette().color(QPalette::Window), QColor(Qt::red));
         QVERIFY(Page().MathStepBoxes[1]->palette().color(QPalette::Window) != QColor(Qt::red));
@@ -484,7 +493,11 @@ private slots:
         });
         QVERIFY(RunCommand("&Insert object..."));
         QCOMPARE(caption, QStringLiteral("Analog math object - B"));
-        QCOMPARE(during, (Refs{{None, Constant(256)}, {None, None}, {None, Constant(512)}, {None, Step(2)}, {Step(3), Step(0)}}));
+        QCOMPARE(during, (Refs{{None, Constant(256)},
+                               {None, None},
+                               {None, Constant(512)},
+                               {None, Step(2)},
+                               {Step(3), Step(0)}}));
         QCOMPARE(RefsOf(Chain()), before);
         QVERIFY(!dlg_->btnApply()->isEnabled());
 
@@ -495,7 +508,11 @@ private slots:
             Ana().btnOk()->click();
         });
         QVERIFY(RunCommand("&Insert object..."));
-        QCOMPARE(RefsOf(Chain()), (Refs{{None, Constant(256)}, {None, Constant(768)}, {None, Constant(512)}, {None, Step(2)}, {Step(3), Step(0)}}));
+        QCOMPARE(RefsOf(Chain()), (Refs{{None, Constant(256)},
+                                        {None, Constant(768)},
+                                        {None, Constant(512)},
+                                        {None, Step(2)},
+                                        {Step(3), Step(0)}}));
         QVERIFY(dlg_->btnApply()->isEnabled());
         QVERIFY(!appl_->Saved);
     }
@@ -521,7 +538,7 @@ private slots:
         MakeChain<TAnaMathObject>({{None, Constant(256)}, {None, Constant(512)}, {None, Step(1)}}, 9);
         FocusStep(1);
         QVERIFY(RunCommand("&Delete object"));
-        QCOMPARE(user_->Texts().at(0), std::string("This object is referenced by another object. It cannot be removed."));
+        QCOMPARE(user_->Texts().at(0), std::string(ReferencedText));
         QCOMPARE(Chain().Objects.size(), size_t(3));
         FocusStep(0);
         user_->answers = {mrNo};
