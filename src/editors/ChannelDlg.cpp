@@ -8,6 +8,8 @@
 #include "editors/inputs/FINPropPage.h"
 #include "editors/inputs/FPPropPage.h"
 #include "editors/inputs/VINPropPage.h"
+#include "editors/math/AnaMathDlg.h"
+#include "editors/math/DigMathDlg.h"
 #include "editors/objects/AnaObjectDlg.h"
 #include "editors/objects/DigObjectDlg.h"
 #include "model/ApplInfo.h"
@@ -48,6 +50,7 @@ TChannelDlg::TChannelDlg(TChannelEditorHost& host, QWidget* owner, bool alwaysOn
     setWindowTitle(QStringLiteral("Channel info"));
     CreateForm();
     CreateFunctionPages();
+    CreateMathPage();
     SetupForm(this);
     ReadPosition();
     suppressChange_ = false;
@@ -65,8 +68,11 @@ void TChannelDlg::CreateObjectEditors()
 {
     digObjectDlg_ = new TDigObjectDlg(this);
     anaObjectDlg_ = new TAnaObjectDlg(this);
+    anaMathDlg_ = new TAnaMathDlg(this);
+    digMathDlg_ = new TDigMathDlg(this);
     for (TObjectDlgBase* editor :
-         {static_cast<TObjectDlgBase*>(digObjectDlg_), static_cast<TObjectDlgBase*>(anaObjectDlg_)}) {
+         {static_cast<TObjectDlgBase*>(digObjectDlg_), static_cast<TObjectDlgBase*>(anaObjectDlg_),
+          static_cast<TObjectDlgBase*>(anaMathDlg_), static_cast<TObjectDlgBase*>(digMathDlg_)}) {
         editor->SetHintsSource(
             [this] { return host_.Settings().value(QStringLiteral("Properties/VXHints"), true).toBool(); });
         connect(editor, &TObjectDlgBase::ApplicationChanged, this, [this] { host_.ChannelsChanged(); });

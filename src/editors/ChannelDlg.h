@@ -33,7 +33,11 @@ class TApplInfo;
 class TChannel;
 class TChannelEditorHost;
 class TCommonPropPage;
+class TAnaMathDlg;
 class TAnaObjectDlg;
+class TDigMathDlg;
+class TMathDlgBase;
+class TMathFuncPage;
 class TDigObjectDlg;
 class TBaseObject;
 class TCOUTFuncPage;
@@ -139,6 +143,25 @@ public:
     void lbDragDrop(TObjectListBox* source, TObjectListBox* target, int itemUnderPoint, bool copy);
     // The live value box of an object (null: none).
     QLabel* ObjectValueBox(int listType, int index) const;
+    // The math chain of MAC and MDC on the page "MathFunc" (ChannelDlgMath.cpp).
+    TMathFuncPage* MathFuncPage() const { return mathFunc_; }
+    TAnaMathDlg* AnaMathDlg() const { return anaMathDlg_; }
+    TDigMathDlg* DigMathDlg() const { return digMathDlg_; }
+    QMenu* pmMathObjs() const { return pmMathObjs_; }
+    // The chain of the edit buffer (MAC: list 7, MDC: list 8 of state 0); null for other kinds.
+    TObjectListEntry* MathChain() const;
+    // The step of the focused step box; -1 when no step box has the focus.
+    int FocusedMathStep() const;
+    void EditMathStep(int index);
+    void AppendMathStep();
+    void InsertMathStep(int index);
+    // The popup's commands enabled for the focused box.
+    QMenu* pmMathObjsPopup();
+    void miAddMathObjClick();
+    void miInsMathObjClick();
+    void miEditMathObjClick();
+    void miDelMathObjClick();
+    void stMathDblClick(int tag);
     const TBaseObject* AnaObjectClipboard() const { return anaObjectClipboard_.get(); }
     const TBaseObject* DigObjectClipboard() const { return digObjectClipboard_.get(); }
     // The collect steps the kinds with object lists share; the multi-function
@@ -203,6 +226,10 @@ private:
     void FillStateChoice(TStateControls& state);
     void tcStateChange(int index);
     void LoadStateTabs();
+    void CreateMathPage();
+    void LoadMathPage();
+    void RefreshMathChain(bool exists, bool valueBoxes);
+    bool RunMathEditor(TBaseObject& step, int index, bool& changed, std::unique_ptr<TBaseObject>& removed);
     bool RunObjectEditor(TBaseObject& object, uint8_t listType, bool& changed, std::unique_ptr<TBaseObject>& removed);
     TObjectListEntry* PopupEntry() const;
     std::unique_ptr<TBaseObject>& ClipboardOf(uint8_t listType);
@@ -247,6 +274,10 @@ private:
     const TBaseObject* selectedObject_ = nullptr;
     std::unique_ptr<TBaseObject> anaObjectClipboard_;
     std::unique_ptr<TBaseObject> digObjectClipboard_;
+    TMathFuncPage* mathFunc_ = nullptr;
+    TAnaMathDlg* anaMathDlg_ = nullptr;
+    TDigMathDlg* digMathDlg_ = nullptr;
+    QMenu* pmMathObjs_ = nullptr;
     // [list type][index]
     std::array<std::array<QLabel*, 16>, 9> objectValueBoxes_{};
     std::map<std::string, QPixmap> modeBitmaps_;

@@ -74,6 +74,10 @@ void TChannelDlg::LoadCommonKindExtras()
         nbFunc_->setCurrentWidget(sscFunc_);
         LoadStateTabs();
         break;
+    case ctMAC:
+    case ctMDC:
+        LoadMathPage();
+        break;
     case ctMSC:
         if (currentState_ < 0 || currentState_ >= MscModeCount)
             currentState_ = 0;

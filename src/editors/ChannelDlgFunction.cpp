@@ -10,6 +10,7 @@
 #include "editors/CommonPropPage.h"
 #include "editors/EditorMessages.h"
 #include "editors/FunctionPages.h"
+#include "editors/math/MathFuncPage.h"
 #include "editors/ModePictures.h"
 #include "editors/ObjectListBox.h"
 #include "editors/ObjectListRules.h"
@@ -209,6 +210,8 @@ void TChannelDlg::RefreshFunctionPage()
     } else if (page == sscFunc_) {
         groups = sscFunc_->Groups();
     } else {
+        if (page == mathFunc_)
+            RefreshMathChain(exists, valueBoxes);
         return;
     }
     if (TStateControls* state = ShownStateControls()) {

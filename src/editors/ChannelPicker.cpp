@@ -49,13 +49,19 @@ TChannelPicker::TChannelPicker(QWidget* parent) : QComboBox(parent)
 
 void TChannelPicker::Fill(const TApplInfo& appl, TChannelKindSet kinds, const std::vector<std::string>& extraItems)
 {
+    FillItems(ChannelPickerItems(appl, kinds, extraItems));
+}
+
+void TChannelPicker::FillItems(std::vector<TPickerItem> items, const std::vector<std::string>& menuTexts)
+{
     const QSignalBlocker blocker(this);
     clear();
     popup_->clear();
-    items_ = ChannelPickerItems(appl, kinds, extraItems);
+    items_ = std::move(items);
     QMenu* submenu = nullptr;
     int position = 0;
-    for (const TPickerItem& item : items_) {
+    for (size_t index = 0; index < items_.size(); ++index) {
+        const TPickerItem& item = items_[index];
         const QString text = QString::fromStdString(item.Text);
         addItem(text);
         setItemData(count() - 1, item.Kind == TPickerItemKind::Heading, HeadingRole);
@@ -70,7 +76,8 @@ void TChannelPicker::Fill(const TApplInfo& appl, TChannelKindSet kinds, const st
             break;
         case TPickerItemKind::Channel: {
             // Channel names are shown as they are: no accelerators of their own.
-            QString caption = text;
+            const bool own = index < menuTexts.size() && !menuTexts[index].empty();
+            QString caption = own ? QString::fromStdString(menuTexts[index]) : text;
             caption.replace(QLatin1Char('&'), QStringLiteral("&&"));
             QAction* action = submenu->addAction(caption);
             const int id = item.Id;

@@ -26,6 +26,9 @@ public:
 
     // Fills the list and the popup menu anew (FillChannelPicker); nothing is selected.
     void Fill(const TApplInfo& appl, TChannelKindSet kinds, const std::vector<std::string>& extraItems = {});
+    // Fills the list and the popup menu with items made elsewhere; nothing is
+    // selected. A non-empty menuTexts[i] is the popup caption of channel item i.
+    void FillItems(std::vector<TPickerItem> items, const std::vector<std::string>& menuTexts = {});
     const std::vector<TPickerItem>& Items() const { return items_; }
     QMenu* PopupMenu() const { return popup_; }
 

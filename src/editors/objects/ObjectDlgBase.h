@@ -83,7 +83,10 @@ protected:
     // from value; a refused text is reported, its edit focused, and false.
     bool ReadFixedEdit(QLineEdit* edit, int32_t& value, bool& changed, int32_t min, int32_t max,
                        const std::string& caption);
-    void btnDeleteClick();
+    // Takes the edited object out of its list (the math editors renumber their chain).
+    virtual void btnDeleteClick();
+    // The object Delete took out, kept until the caller takes it.
+    void KeepRemovedObject(std::unique_ptr<TBaseObject> object) { removed_ = std::move(object); }
 
     TBaseObject* editedObject_ = nullptr;
     uint8_t listType_ = 0;
