@@ -22,8 +22,8 @@ void ShowConfigWindow(void* record)
     window.ShowCurrentAction(record);
     uint32_t flags = CmGetCreatorValueDword(ConduitCreator, FormatFlagsValue, 1);
     window.SetFormatFlags(flags == 0 ? 1 : flags);
-    window.StBrowser->SetFolder(
-        QString::fromStdString(CmGetCreatorValueString(ConduitCreator, TargetDirValue, DefaultTargetDir())));
+    std::string folder = CmGetCreatorValueString(ConduitCreator, TargetDirValue, DefaultTargetDir());
+    window.StBrowser->SetFolder(QString::fromStdString(folder.empty() ? DefaultTargetDir() : folder));
 
     if (window.exec() == QDialog::Accepted) {
         WriteConfigField(record, CfgChosenTypeOffset, window.GetSelectedAction());
@@ -32,9 +32,9 @@ void ShowConfigWindow(void* record)
     }
     // A folder change has already moved the folders' contents: Cancel keeps it too.
     CmSetCreatorValueDword(ConduitCreator, FormatFlagsValue, window.FormatFlags());
-    const QString folder = window.StBrowser->Folder();
-    if (!folder.isEmpty())
-        CmSetCreatorValueString(ConduitCreator, TargetDirValue, folder.toStdString());
+    const QString chosen = window.StBrowser->Folder();
+    if (!chosen.isEmpty())
+        CmSetCreatorValueString(ConduitCreator, TargetDirValue, chosen.toStdString());
 }
 
 } // namespace
