@@ -57,6 +57,11 @@ TFolderBrowser::TFolderBrowser(const QString& caption, const QString& text, QWid
     connect(btnOk, &QPushButton::clicked, this, &QDialog::accept);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(Tree->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { SelChanged(); });
+    // The tree fills in as folders are read: keep the selected one in view.
+    connect(model_, &QFileSystemModel::directoryLoaded, this, [this] {
+        if (Tree->currentIndex().isValid())
+            Tree->scrollTo(Tree->currentIndex(), QAbstractItemView::PositionAtCenter);
+    });
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
