@@ -50,6 +50,23 @@ TEST(SyncActionRules, AChoiceForTheNextSyncIsUsedOnce)
     EXPECT_EQ(afterwards.ChoiceKind, 1);
 }
 
+TEST(SyncActionConfigure, WithoutADesktopSessionTheWindowIsNotShown)
+{
+    TempDir root;
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        env.remove(name);
+    env.insert("XDG_CONFIG_HOME", QString::fromStdString(root.File("config")));
+    process.setProcessEnvironment(env);
+    process.start(VEXASYNC_PROGRAM, {"--configure"});
+    ASSERT_TRUE(process.waitForFinished(30000));
+    EXPECT_EQ(process.exitCode(), 2);
+    EXPECT_NE(process.readAllStandardError().toStdString().find("the configuration window needs a desktop session"),
+              std::string::npos);
+    EXPECT_FALSE(fs::exists(root.File("config/VEXA/vexasync.conf")));
+}
+
 namespace {
 
 struct TRun {

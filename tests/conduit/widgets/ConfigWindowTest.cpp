@@ -200,6 +200,16 @@ private slots:
         QCOMPARE(QString::fromStdString(CmGetCreatorValueString(ConduitCreator, TargetDirValue, "none")), shownFolder);
     }
 
+    void ALongTargetFolderIsStoredWhole()
+    {
+        const std::string folder = "/data/" + std::string(300, 'f') + "/sync";
+        CmSetCreatorValueString(ConduitCreator, TargetDirValue, folder);
+        std::vector<uint8_t> record = Record(0, 0, 1);
+        WhenModal<TConfigWindow>([](TConfigWindow* window) { window->btnCancel->click(); });
+        QCOMPARE(Configure(record), 0);
+        QCOMPARE(CmGetCreatorValueString(ConduitCreator, TargetDirValue, ""), folder);
+    }
+
     void EscapeIsCancel()
     {
         std::vector<uint8_t> record = Record(3, 3, 1);

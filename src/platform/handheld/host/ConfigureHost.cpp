@@ -4,6 +4,7 @@
 #include "platform/handheld/host/ConduitLibrary.h"
 #include "platform/handheld/host/SyncActionStore.h"
 
+#include <cstdlib>
 #include <vector>
 
 namespace vexa {
@@ -24,10 +25,26 @@ std::vector<uint8_t> ConfigRecordOf(const TSyncAction& action)
     return record;
 }
 
+// Whether a window can be shown: a desktop session, or a Qt platform named
+// on purpose (offscreen for a test).
+bool CanShowWindows()
+{
+    auto set = [](const char* name) {
+        const char* value = std::getenv(name);
+        return value && *value;
+    };
+    return set("DISPLAY") || set("WAYLAND_DISPLAY") || set("QT_QPA_PLATFORM");
+}
+
 } // namespace
 
 int RunConfigureHost(const TSyncHostOptions& options, std::ostream& out, std::ostream& err)
 {
+    if (!CanShowWindows()) {
+        err << "vexasync: the configuration window needs a desktop session (neither DISPLAY nor WAYLAND_DISPLAY is set)"
+            << std::endl;
+        return 2;
+    }
     TConduitLibrary library(options.ConduitFile, err);
     if (!library.Loaded())
         return 2;

@@ -11,7 +11,8 @@ namespace vexa {
 
 // The exit status: 0 after OK or Cancel, 1 when the plug-in's call failed
 // (its result is printed on err) or the choice cannot be stored, 2 when the
-// plug-in or its entry points are missing.
+// plug-in or its entry points are missing or no window can be shown (no
+// desktop session).
 int RunConfigureHost(const TSyncHostOptions& options, std::ostream& out, std::ostream& err);
 
 } // namespace vexa
