@@ -4,6 +4,7 @@
 #include "conduit/ConduitIdentity.h"
 #include "conduit/ConduitInfo.h"
 #include "conduit/ConduitSync.h"
+#include "conduit/config/ConduitConfig.h"
 #include "platform/handheld/SyncTypes.h"
 
 #define VEXA_CONDUIT_EXPORT extern "C" __attribute__((visibility("default")))
@@ -26,4 +27,9 @@ VEXA_CONDUIT_EXPORT int32_t GetConduitInfo(int32_t infoType, void* info, void* b
 VEXA_CONDUIT_EXPORT uint32_t GetConduitVersion()
 {
     return vexa::ConduitVersion;
+}
+
+VEXA_CONDUIT_EXPORT int32_t CfgConduit(int32_t cfgType, void* record, uint32_t* size)
+{
+    return vexa::RunConduitConfig(cfgType, record, size);
 }

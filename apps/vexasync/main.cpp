@@ -1,6 +1,8 @@
 // vexasync: synchronises a handheld folder with the desktop through the
-// handheld sync plug-in, as the sync manager does.
+// handheld sync plug-in, as the sync manager does; with --configure it shows
+// the plug-in's configuration window.
 
+#include "platform/handheld/host/ConfigureHost.h"
 #include "platform/handheld/host/SyncHost.h"
 #include "platform/handheld/host/SyncHostOptions.h"
 
@@ -16,5 +18,7 @@ int main(int argc, char** argv)
         std::cerr << "vexasync: " << e.what() << "\n" << vexa::SyncHostUsage << std::endl;
         return 2;
     }
+    if (options.Configure)
+        return vexa::RunConfigureHost(options, std::cout, std::cerr);
     return vexa::RunSyncHost(options, std::cout, std::cerr);
 }

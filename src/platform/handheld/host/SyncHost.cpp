@@ -5,12 +5,13 @@
 #include "platform/handheld/HotSyncLog.h"
 #include "platform/handheld/SyncManager.h"
 #include "platform/handheld/SyncTypes.h"
+#include "platform/handheld/host/ConduitLibrary.h"
+#include "platform/handheld/host/SyncActionStore.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <dlfcn.h>
 #include <filesystem>
 #include <iomanip>
 #include <sstream>
@@ -18,13 +19,6 @@
 namespace vexa {
 
 namespace {
-
-using TOpenConduit = int32_t (*)(TProgressFn, TSyncProperties*);
-using TGetConduitName = int32_t (*)(char*, uint32_t);
-using TGetConduitInfo = int32_t (*)(int32_t, void*, void*, uint32_t*);
-using TGetConduitVersion = uint32_t (*)();
-
-constexpr const char* ConduitFileName = "VEXAconduit.so";
 
 std::ostream* ProgressStream = nullptr;
 
@@ -35,45 +29,12 @@ int32_t PrintProgress(const char* text)
     return 0;
 }
 
-// VEXAconduit.so beside the program, else in the build tree's plug-in folder.
-std::string DefaultConduitFile()
-{
-    std::error_code ec;
-    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (ec)
-        return ConduitFileName;
-    const std::filesystem::path beside = self.parent_path() / ConduitFileName;
-    if (std::filesystem::exists(beside, ec))
-        return beside.string();
-    const std::filesystem::path buildTree = self.parent_path().parent_path() / "VEXAconduit" / ConduitFileName;
-    if (std::filesystem::exists(buildTree, ec))
-        return buildTree.string();
-    return beside.string();
-}
-
 std::string VersionText(uint32_t version)
 {
     std::ostringstream text;
     text << ((version >> 8) & 0xFF) << "." << std::setw(2) << std::setfill('0') << (version & 0xFF);
     return text.str();
 }
-
-// The plug-in stays mapped to the end of the process (it may leave Qt state behind).
-class TLoadedLibrary {
-public:
-    explicit TLoadedLibrary(const std::string& file) : handle_(::dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE)) {}
-    ~TLoadedLibrary()
-    {
-        if (handle_)
-            ::dlclose(handle_);
-    }
-    TLoadedLibrary(const TLoadedLibrary&) = delete;
-    TLoadedLibrary& operator=(const TLoadedLibrary&) = delete;
-    void* Handle() const { return handle_; }
-
-private:
-    void* handle_;
-};
 
 } // namespace
 
@@ -91,24 +52,13 @@ std::string DefaultSyncLogFile()
 
 int RunSyncHost(const TSyncHostOptions& options, std::ostream& out, std::ostream& err)
 {
-    const std::string conduitFile = options.ConduitFile.empty() ? DefaultConduitFile() : options.ConduitFile;
-    TLoadedLibrary library(conduitFile);
-    if (!library.Handle()) {
-        const char* reason = ::dlerror();
-        err << "vexasync: cannot load the plug-in " << conduitFile << ": " << (reason ? reason : "unknown reason")
-            << std::endl;
+    TConduitLibrary library(options.ConduitFile, err);
+    if (!library.Loaded())
         return 2;
-    }
-    auto symbol = [&](const char* name) -> void* {
-        void* address = ::dlsym(library.Handle(), name);
-        if (!address)
-            err << "vexasync: the plug-in " << conduitFile << " has no entry point " << name << std::endl;
-        return address;
-    };
-    auto openConduit = reinterpret_cast<TOpenConduit>(symbol("OpenConduit"));
-    auto getName = reinterpret_cast<TGetConduitName>(symbol("GetConduitName"));
-    auto getInfo = reinterpret_cast<TGetConduitInfo>(symbol("GetConduitInfo"));
-    auto getVersion = reinterpret_cast<TGetConduitVersion>(symbol("GetConduitVersion"));
+    auto openConduit = reinterpret_cast<TOpenConduit>(library.EntryPoint("OpenConduit"));
+    auto getName = reinterpret_cast<TGetConduitName>(library.EntryPoint("GetConduitName"));
+    auto getInfo = reinterpret_cast<TGetConduitInfo>(library.EntryPoint("GetConduitInfo"));
+    auto getVersion = reinterpret_cast<TGetConduitVersion>(library.EntryPoint("GetConduitVersion"));
     if (!openConduit || !getName || !getInfo || !getVersion)
         return 2;
 
@@ -120,10 +70,7 @@ int RunSyncHost(const TSyncHostOptions& options, std::ostream& out, std::ostream
 
     char name[64] = {};
     getName(name, sizeof name);
-    int32_t defaultAction = eDoNothing;
-    uint32_t size = sizeof defaultAction;
-    if (getInfo(2, nullptr, &defaultAction, &size) != 0)
-        defaultAction = eDoNothing;
+    const int32_t defaultAction = library.DefaultAction(getInfo);
     out << "Conduit: " << name << ", version " << VersionText(getVersion()) << ", default action " << defaultAction
         << std::endl;
 
@@ -146,7 +93,11 @@ int RunSyncHost(const TSyncHostOptions& options, std::ostream& out, std::ostream
 
     std::vector<TDbListEntry> databases = HhListDatabases(FourCharCode("VEXA"));
     TSyncProperties properties {};
-    properties.SyncType = options.SyncType.value_or(defaultAction);
+    // Without a type asked for, the action stored by the configuration; a
+    // type for the next sync only is used up by this sync.
+    const std::optional<TSyncAction> stored = options.SyncType ? std::nullopt : LoadSyncAction();
+    properties.SyncType = options.SyncType.value_or(stored ? TypeOfNextSync(*stored) : defaultAction);
+    out << "Sync type: " << SyncTypeText(properties.SyncType) << std::endl;
     properties.RemoteCount = static_cast<int32_t>(databases.size());
     properties.RemoteDbList = databases.empty() ? nullptr : databases.data();
     properties.CardNo = 0;
@@ -159,6 +110,8 @@ int RunSyncHost(const TSyncHostOptions& options, std::ostream& out, std::ostream
     ProgressStream = &out;
     const int32_t result = openConduit(PrintProgress, &properties);
     ProgressStream = nullptr;
+    if (stored && AfterSync(*stored) != *stored && !SaveSyncAction(AfterSync(*stored)))
+        err << "vexasync: the sync action cannot be stored" << std::endl;
     SetSyncLogEcho({});
     HhDetachFolder();
 

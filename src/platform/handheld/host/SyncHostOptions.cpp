@@ -25,6 +25,22 @@ std::optional<int32_t> SyncTypeFromText(const std::string& text)
     return value;
 }
 
+std::string SyncTypeText(int32_t type)
+{
+    switch (type) {
+    case eFast:
+        return "sync";
+    case eHHtoPC:
+        return "fetch";
+    case ePCtoHH:
+        return "send";
+    case eDoNothing:
+        return "nothing";
+    default:
+        return std::to_string(type);
+    }
+}
+
 TSyncHostOptions ParseSyncHostOptions(const std::vector<std::string>& args)
 {
     TSyncHostOptions options;
@@ -41,6 +57,8 @@ TSyncHostOptions ParseSyncHostOptions(const std::vector<std::string>& args)
             options.SyncType = SyncTypeFromText(text);
             if (!options.SyncType)
                 throw std::invalid_argument("unknown sync type \"" + text + "\"");
+        } else if (arg == "--configure") {
+            options.Configure = true;
         } else if (arg == "--conduit") {
             options.ConduitFile = value();
         } else if (arg == "--log") {
@@ -53,6 +71,11 @@ TSyncHostOptions ParseSyncHostOptions(const std::vector<std::string>& args)
             options.HandheldFolder = arg;
             folderSeen = true;
         }
+    }
+    if (options.Configure) {
+        if (folderSeen || options.SyncType)
+            throw std::invalid_argument("--configure takes no sync type and no handheld folder");
+        return options;
     }
     if (!folderSeen || options.HandheldFolder.empty())
         throw std::invalid_argument("the handheld folder is missing");
