@@ -88,6 +88,10 @@ void BM_DispatchFullSet(benchmark::State& state)
         for (const auto& frame : cycle)
             recorded.push_back(RxFrame(frame, start + static_cast<uint64_t>(k) * 10'000'000ull));
 
+    // Inputs whose set values reach the modules only when they build input frames.
+    for (const uint8_t type : {vexa::mtGJA2, vexa::mtGJF2, vexa::mtWYK8})
+        engine.Expansion(type, 0)->SetInput(vexa::ctVIN, 1, 5000);
+
     constexpr size_t Pass = 200;
     std::vector<double> passes;
     size_t next = 0;
@@ -105,6 +109,11 @@ void BM_DispatchFullSet(benchmark::State& state)
         }
         passes.push_back(std::chrono::duration<double, std::micro>(Clock::now() - begin).count());
     }
+    for (const uint8_t type : {vexa::mtGJA2, vexa::mtGJF2, vexa::mtWYK8})
+        if (engine.Expansion(type, 0)->VoltageInput(1).Value != 1023) {
+            state.SkipWithError("the input commands built no input frames");
+            return;
+        }
     std::sort(passes.begin(), passes.end());
     const double median = passes[passes.size() / 2];
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * Pass));
