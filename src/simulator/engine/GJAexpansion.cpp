@@ -12,7 +12,10 @@ constexpr int CurrentOutputsPerGroup = 3;
 constexpr int DigitalOutputsPerGroup = 4;
 
 // The 13-bit current value `n` (0-2) of an output frame, from bit 9 on.
-int16_t ReceivedCurrent(const uint8_t* data, int n) { return ReadThirteenBitSigned(data, 8, static_cast<size_t>(9 + 13 * n)); }
+int16_t ReceivedCurrent(const uint8_t* data, int n)
+{
+    return ReadThirteenBitSigned(data, 8, static_cast<size_t>(9 + 13 * n));
+}
 
 } // namespace
 

@@ -79,8 +79,8 @@ void TGJF2expansion::SendInputFrame1()
                               // Digital outputs 0-5 from bit 2 up, each with PWM output i / 2.
                               for (int i = 0; i < Gjf2DigitalOutputs; ++i)
                                   frame.Data[1] = static_cast<uint8_t>(
-                                      frame.Data[1] |
-                                      Flag(DigitalOrPwmFlagLocked(DoutOverloadByte, i, i / 2), static_cast<unsigned>(2 + i)));
+                                      frame.Data[1] | Flag(DigitalOrPwmFlagLocked(DoutOverloadByte, i, i / 2),
+                                                           static_cast<unsigned>(2 + i)));
                           }
                           frame.Data[1] = static_cast<uint8_t>(frame.Data[1] | ((lead >> 8) & 0x03));
                           frame.Data[2] = static_cast<uint8_t>(lead);

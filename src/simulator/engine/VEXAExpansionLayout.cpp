@@ -21,7 +21,8 @@ int TVEXAExpansion::ScaledDuty(uint16_t received, int index)
 void TVEXAExpansion::TakeCurrentsLocked(const uint8_t* data, size_t start, int count)
 {
     for (int i = 0; i < count && i < CurrentOutputCount(); ++i)
-        CurrentOutputs_[static_cast<size_t>(i)].Received = ReadThirteenBitSigned(data, 8, start + 13 * static_cast<size_t>(i));
+        CurrentOutputs_[static_cast<size_t>(i)].Received =
+            ReadThirteenBitSigned(data, 8, start + 13 * static_cast<size_t>(i));
 }
 
 void TVEXAExpansion::ReportDigitalStatesLocked(TEvents& events, uint8_t states, int count)

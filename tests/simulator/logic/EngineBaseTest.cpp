@@ -58,8 +58,8 @@ TEST_F(EngineTest, TheArraysAreSizedByTheTypesChannelCapacity)
         int vin, din, fin, cout, dout, pwm;
     };
     for (const Case& c : {Case{mtGJA, 8, 0, 2, 6, 8, 0}, Case{mtGJE, 10, 16, 0, 0, 4, 0}, Case{mtNuv, 2, 10, 0, 0, 1, 0},
-                          Case{mtGJA2, 4, 0, 2, 4, 4, 4}, Case{mtGJH, 10, 16, 0, 0, 0, 0}, Case{mtWYK8, 10, 10, 4, 2, 6, 6},
-                          Case{mtGJF2, 10, 0, 3, 2, 6, 6}}) {
+                          Case{mtGJA2, 4, 0, 2, 4, 4, 4}, Case{mtGJH, 10, 16, 0, 0, 0, 0},
+                          Case{mtWYK8, 10, 10, 4, 2, 6, 6}, Case{mtGJF2, 10, 0, 3, 2, 6, 6}}) {
         TVEXAExpansion* module = Add(c.type, 0);
         ASSERT_TRUE(module);
         EXPECT_EQ(module->VoltageInputCount(), c.vin);
