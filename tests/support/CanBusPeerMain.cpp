@@ -3,6 +3,7 @@
 //
 //   vexa_can_peer --bus tcp://127.0.0.1:35468/can0 [--send ID:HEXBYTES ...]
 //                 [--identity OBJECT ...] [--command NODE:CODE ...]
+//                 [--model NAME[:ADDRESS] ... | --full-set]
 //                 [--every MS | --cycle MS] [--seconds N] [--quiet]
 //
 // It hosts the bus when it is the first node on that port, prints "ready" once
@@ -10,13 +11,18 @@
 // the identifier in decimal, a TAB and the data bytes in hexadecimal. The
 // frames to send are given by --send (any frame), --identity (the master's
 // identity request for that object to all modules) and --command (a network
-// command: node and code, in decimal), in that order of the command line.
+// command: node and code, in decimal), --model (a master cycle of that module:
+// GJA, GJE, Nuv, GJA2, GJH, WYK8 or GJF2 at ADDRESS, default 0: the
+// configuration that enables its inputs, its output frames and its input
+// commands) and --full-set (the cycle of every model at every address it may
+// have), in that order of the command line.
 // They go out in turn, one every MS milliseconds (--every, default 10), or all
 // together once per master cycle of MS milliseconds (--cycle). It ends after N
 // seconds (default: when killed).
 
 #include "CanBusPeer.h"
 #include "CanMaster.h"
+#include "CanMasterModels.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -77,6 +83,18 @@ bool ParseOptions(const QStringList& arguments, PeerOptions& options)
             if (!nodeOk || !codeOk || node > 255 || code > 255)
                 return false;
             options.frames.push_back(vexa::test::NetworkCommandFrame(static_cast<uint8_t>(node), static_cast<uint8_t>(code)));
+        } else if (argument == QLatin1String("--model") && hasValue) {
+            const QStringList parts = arguments[++i].split(QLatin1Char(':'));
+            const auto model = vexa::test::ModelByName(parts[0]);
+            bool addressOk = parts.size() == 1;
+            const uint address = parts.size() == 2 ? parts[1].toUInt(&addressOk) : 0;
+            if (!model || !addressOk || parts.size() > 2 || address >= vexa::test::ModelCommands(*model).addresses)
+                return false;
+            const auto cycle = vexa::test::MasterCycle(*model, static_cast<uint8_t>(address));
+            options.frames.insert(options.frames.end(), cycle.begin(), cycle.end());
+        } else if (argument == QLatin1String("--full-set")) {
+            const auto cycle = vexa::test::FullSetCycle();
+            options.frames.insert(options.frames.end(), cycle.begin(), cycle.end());
         } else if (argument == QLatin1String("--cycle") && hasValue) {
             options.cycleMs = arguments[++i].toInt();
             if (options.cycleMs <= 0)
@@ -104,8 +122,8 @@ int main(int argc, char** argv)
     if (!ParseOptions(QCoreApplication::arguments(), options)) {
         std::fprintf(stderr,
                      "usage: vexa_can_peer --bus tcp://127.0.0.1:PORT/can0 [--send ID:HEXBYTES ...] "
-                     "[--identity OBJECT ...] [--command NODE:CODE ...] [--every MS | --cycle MS] [--seconds N] "
-                     "[--quiet]\n");
+                     "[--identity OBJECT ...] [--command NODE:CODE ...] [--model GJA|GJE|Nuv|GJA2|GJH|WYK8|GJF2[:ADDRESS] "
+                     "...] [--full-set] [--every MS | --cycle MS] [--seconds N] [--quiet]\n");
         return 2;
     }
 

@@ -29,6 +29,12 @@ void WriteBits(uint8_t* bytes, size_t size, size_t start, unsigned width, uint32
     }
 }
 
+int16_t ReadThirteenBitSigned(const uint8_t* bytes, size_t size, size_t start)
+{
+    const uint32_t raw = ReadBits(bytes, size, start, 13);
+    return static_cast<int16_t>((raw & 0x1000u) ? static_cast<int32_t>(raw) - 0x2000 : static_cast<int32_t>(raw));
+}
+
 void PackTenBitStream(uint8_t* bytes, size_t size, const uint32_t* values, size_t count)
 {
     for (size_t i = 0; i < count; ++i)

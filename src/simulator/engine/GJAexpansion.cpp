@@ -11,11 +11,10 @@ constexpr uint8_t FrameBMark = 0x20;
 constexpr int CurrentOutputsPerGroup = 3;
 constexpr int DigitalOutputsPerGroup = 4;
 
-// The 13-bit two's-complement value `n` (0-2) of an output frame, from bit 9 on.
+// The 13-bit current value `n` (0-2) of an output frame, from bit 9 on.
 int16_t ReceivedCurrent(const uint8_t* data, int n)
 {
-    const uint32_t raw = ReadBits(data, 8, static_cast<size_t>(9 + 13 * n), 13);
-    return static_cast<int16_t>((raw & 0x1000u) ? static_cast<int32_t>(raw) - 0x2000 : static_cast<int32_t>(raw));
+    return ReadThirteenBitSigned(data, 8, static_cast<size_t>(9 + 13 * n));
 }
 
 } // namespace

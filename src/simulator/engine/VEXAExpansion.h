@@ -52,6 +52,14 @@ enum TErrorKind : uint8_t {
     ekTemperature = 5, // "Temperature error"
     ekAddress = 7,     // "Address error"
     ekSoftware = 8,    // "Software error"
+    // Kinds of single models.
+    ekRadio = 9,             // GJH
+    ekEmergencyStop = 10,    // GJH
+    ekBatteryLow = 11,       // GJH
+    ekSecondAddress = 12,    // GJH
+    ekReferenceB = 13,       // GJA2, WYK8: "VREF-B error"
+    ekEgas = 14,             // GJF2: "&EGAS error"
+    ekEgasReference = 15,    // GJF2: "EGAS &VREF error"
 };
 
 class TVEXAExpansion : public QObject {
@@ -155,13 +163,22 @@ protected:
     template <typename Build>
     void SendPaced(uint64_t& nextTime, Build build)
     {
+        SendPacedWith(nextTime, [] { return true; }, [&build](TFrames& frames, TEvents&) { build(frames); });
+    }
+    // The same for a frame that also needs `enabled` (under the lock; the
+    // models' own enabling bits), with events raised before the frames go.
+    template <typename Enabled, typename Build>
+    void SendPacedWith(uint64_t& nextTime, Enabled enabled, Build build)
+    {
         TFrames frames;
+        TEvents events;
         {
             std::lock_guard<std::mutex> lock(mutex_);
-            if (!TakesPartLocked() || !(DispatchTime() > nextTime))
+            if (!TakesPartLocked() || !enabled() || !(DispatchTime() > nextTime))
                 return;
-            build(frames);
+            build(frames, events);
         }
+        Emit(events);
         WritePaced(frames, nextTime);
     }
     // The status frame: built on the first request (nothing is sent then),
@@ -199,6 +216,28 @@ protected:
     void FilterFrequencyInputsLocked();
     // The value of a current output for the panel: mA from the 13-bit value.
     static int ScaledCurrent(int16_t received);
+
+    // The newer frame layout (GJA2, WYK8, GJF2), under the lock.
+    // A current value for the panel: x 2500 / 4095, to nearest.
+    static int ScaledLayoutCurrent(int16_t received);
+    // A PWM duty for the panel: x 100 / 65535, to nearest; negative for the
+    // odd outputs (1, 3, 5).
+    static int ScaledDuty(uint16_t received, int index);
+    // Received of current outputs 0 .. count-1: 13-bit values from bit
+    // position `start` of the 8 data bytes, one after another.
+    void TakeCurrentsLocked(const uint8_t* data, size_t start, int count);
+    // Digital outputs 0 .. count-1 to `states`: each changed one reported with
+    // its bit value, the state byte updated.
+    void ReportDigitalStatesLocked(TEvents& events, uint8_t states, int count);
+    // Every current output whose value changed, reported (scaled).
+    void ReportCurrentChangesLocked(TEvents& events);
+    // PWM outputs first .. first+count-1 whose duty changed, reported.
+    void ReportPwmChangesLocked(TEvents& events, int first, int count);
+    // The integrating current outputs and digital outputs 0 .. count-1.
+    void ReportIntegratingLocked(TEvents& events, int digitalCount);
+    // The module's DOUT `index` or PWM `pwm` has the flag of `flagByte`
+    // (DoutOverloadByte or DoutOpenLoadByte).
+    bool DigitalOrPwmFlagLocked(int flagByte, int index, int pwm) const;
 
     mutable std::mutex mutex_;
 

@@ -4,8 +4,13 @@
 #include "simulator/engine/CurrentFrame.h"
 #include "simulator/engine/FrameBytes.h"
 #include "simulator/engine/FrameRoutes.h"
+#include "simulator/engine/GJA2expansion.h"
 #include "simulator/engine/GJAexpansion.h"
 #include "simulator/engine/GJEexpansion.h"
+#include "simulator/engine/GJF2expansion.h"
+#include "simulator/engine/GJHexpansion.h"
+#include "simulator/engine/Nuv2expansion.h"
+#include "simulator/engine/WYK8expansion.h"
 
 #include <algorithm>
 
@@ -40,6 +45,21 @@ TVEXAExpansion* TVEXAsystem::CreateExpansion(TModuleId moduleId)
         break;
     case mtGJE:
         created = std::make_unique<TGJEexpansion>(can_, address);
+        break;
+    case mtNuv:
+        created = std::make_unique<TNuv2expansion>(can_, address);
+        break;
+    case mtGJA2:
+        created = std::make_unique<TGJA2expansion>(can_, address);
+        break;
+    case mtGJH:
+        created = std::make_unique<TGJHexpansion>(can_, address);
+        break;
+    case mtWYK8:
+        created = std::make_unique<TWYK8expansion>(can_, address);
+        break;
+    case mtGJF2:
+        created = std::make_unique<TGJF2expansion>(can_, address);
         break;
     default:
         break;

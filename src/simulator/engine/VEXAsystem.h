@@ -33,8 +33,8 @@ public:
     TVEXAsystem(const TVEXAsystem&) = delete;
     TVEXAsystem& operator=(const TVEXAsystem&) = delete;
 
-    // Creates the module of the id's type (GJA and GJE are simulated; any
-    // other type gives none) at the id's address, freeing a module that held
+    // Creates the module of the id's type (GJA, GJE, Nuv, GJA2, GJH, WYK8 and
+    // GJF2 are simulated; any other type gives none) at the id's address, freeing a module that held
     // that place. The caller connects its events and enables it.
     TVEXAExpansion* CreateExpansion(TModuleId moduleId);
     // Frees the module at the id's place (an address above 3 too).

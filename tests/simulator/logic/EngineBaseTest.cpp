@@ -57,7 +57,9 @@ TEST_F(EngineTest, TheArraysAreSizedByTheTypesChannelCapacity)
         uint8_t type;
         int vin, din, fin, cout, dout, pwm;
     };
-    for (const Case& c : {Case{mtGJA, 8, 0, 2, 6, 8, 0}, Case{mtGJE, 10, 16, 0, 0, 4, 0}}) {
+    for (const Case& c : {Case{mtGJA, 8, 0, 2, 6, 8, 0}, Case{mtGJE, 10, 16, 0, 0, 4, 0}, Case{mtNuv, 2, 10, 0, 0, 1, 0},
+                          Case{mtGJA2, 4, 0, 2, 4, 4, 4}, Case{mtGJH, 10, 16, 0, 0, 0, 0},
+                          Case{mtWYK8, 10, 10, 4, 2, 6, 6}, Case{mtGJF2, 10, 0, 3, 2, 6, 6}}) {
         TVEXAExpansion* module = Add(c.type, 0);
         ASSERT_TRUE(module);
         EXPECT_EQ(module->VoltageInputCount(), c.vin);
@@ -107,6 +109,47 @@ TEST(CanMasterProgram, TheProgramPlaysTheMasterInCyclesAndPrintsTheAnswers)
     EXPECT_TRUE(output.contains("\t23\t00 00 13 27\n")) << output.toStdString();
     EXPECT_TRUE(output.contains("\t940\tc4 0a\n")) << output.toStdString();
     EXPECT_GE(output.count("\t223\t07 fc 00 00 00\n"), 2) << output.toStdString();
+}
+
+TEST(CanMasterProgram, AModelsCycleEnablesAndAsksForItsInputs)
+{
+    const QString url = test::TestBusUrl(test::FreeTcpPort());
+    QProcess program;
+    program.start(QStringLiteral(VEXA_CAN_PEER_PROGRAM), {QStringLiteral("--bus"), url, QStringLiteral("--model"),
+                                                          QStringLiteral("gjf2:1"), QStringLiteral("--cycle"),
+                                                          QStringLiteral("50"), QStringLiteral("--seconds"), QStringLiteral("20")});
+    ASSERT_TRUE(program.waitForReadyRead(5000));
+    TCanInterface can;
+    TCanConfig config;
+    config.plugin = QString::fromLatin1(VirtualCanPlugin);
+    config.interfaceName = url;
+    ASSERT_EQ(can.Configure(config), TCanStatus::Ok);
+    ASSERT_EQ(can.Open(), TCanStatus::Ok);
+    TVEXAsystem engine(can);
+    TThreadCAN thread(can);
+    thread.SetRouting([&](const CanRxFrame& frame) { engine.DispatchFrame(frame); });
+    engine.CreateExpansion(MakeModuleId(mtGJF2, 1))->SetEnabled(true);
+    thread.StartRun();
+    // Configuration 76 enables frames A/B (425) and the frequency frame (426).
+    QByteArray output;
+    const auto deadline = Clock::now() + std::chrono::seconds(5);
+    while (Clock::now() < deadline && (output.count("\t425\t") < 4 || output.count("\t426\t") < 2)) {
+        program.waitForReadyRead(100);
+        output += program.readAllStandardOutput();
+    }
+    thread.Terminate();
+    thread.wait();
+    program.kill();
+    program.waitForFinished(5000);
+    EXPECT_GE(output.count("\t425\t"), 4) << output.toStdString();
+    EXPECT_GE(output.count("\t426\t"), 2) << output.toStdString();
+
+    // A model it does not know: the usage, status 2.
+    QProcess wrong;
+    wrong.start(QStringLiteral(VEXA_CAN_PEER_PROGRAM), {QStringLiteral("--model"), QStringLiteral("GJX")});
+    ASSERT_TRUE(wrong.waitForFinished(5000));
+    EXPECT_EQ(wrong.exitCode(), 2);
+    EXPECT_TRUE(wrong.readAllStandardError().contains("--model"));
 }
 
 } // namespace

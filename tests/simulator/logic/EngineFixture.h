@@ -4,6 +4,7 @@
 // window would get them (queued to this thread).
 
 #include "CanMaster.h"
+#include "CanMasterModels.h"
 #include "simulator/ThreadCAN.h"
 #include "simulator/engine/VEXAsystem.h"
 
@@ -129,6 +130,19 @@ protected:
         return master->Answers(id, from);
     }
 
+    // A frame of the master's (configuration, output or command).
+    void Send(const test::TMasterFrame& frame) { master->SendFrame(frame.first, frame.second); }
+
+    // Sends the frame and returns the frames with identifier `id` that came
+    // within `ms` after it.
+    std::vector<TPeerFrame> Answers(const test::TMasterFrame& frame, uint32_t id, size_t expected, int ms = 1000)
+    {
+        const size_t from = master->Mark();
+        Send(frame);
+        AwaitCount(id, expected, from, ms);
+        return master->Answers(id, from);
+    }
+
     void AwaitCount(uint32_t id, size_t expected, size_t from, int ms = 1000)
     {
         const auto deadline = Clock::now() + std::chrono::milliseconds(ms);
@@ -154,6 +168,21 @@ inline uint32_t TenBitValue(const QByteArray& data, int first, int n)
     }
     return value;
 }
+
+// The `width`-bit value from bit position `start` (0 = the most significant
+// bit of byte 0).
+inline uint32_t BitsValue(const QByteArray& data, int start, int width)
+{
+    uint32_t value = 0;
+    for (int bit = start; bit < start + width; ++bit) {
+        const int byte = bit / 8;
+        const bool set = byte < data.size() && (static_cast<uint8_t>(data[byte]) & (0x80 >> (bit % 8)));
+        value = value << 1 | (set ? 1u : 0u);
+    }
+    return value;
+}
+
+inline uint8_t ByteOf(const TPeerFrame& frame, int index) { return static_cast<uint8_t>(frame.data[index]); }
 
 inline QByteArray Hex(const char* text) { return QByteArray::fromHex(text); }
 

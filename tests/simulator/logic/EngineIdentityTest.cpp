@@ -69,6 +69,49 @@ TEST_F(EngineTest, IdentityObjectsAnswerTheirBytes)
     EXPECT_LT(gja->SerialBase(), 65535);
 }
 
+TEST_F(EngineTest, TheNewerModelsAnswerTheirIdentityObjects)
+{
+    TVEXAExpansion* gja2 = Add(mtGJA2, 2);
+    Add(mtNuv, 1);
+    Add(mtGJF2, 3);
+    Add(mtWYK8, 0);
+    Add(mtGJH, 0);
+    Start();
+    struct Case {
+        uint8_t object;
+        uint32_t id;
+        const char* bytes;
+    };
+    const std::vector<Case> cases = {
+        {0, 33, "00000000"},   {128, 33, "00809de2"}, {129, 33, "0081010d"}, {134, 33, "00860100"}, // GJA2 58013
+        {0, 62, "00000000"},   {128, 62, "00809ce2"}, {129, 62, "00810105"}, {134, 62, "00860100"}, // Nuv 58012
+        {128, 44, "0080a0e2"}, {129, 44, "00810116"}, {134, 44, "00860100"},                      // GJF2 58016
+        {128, 181, "00809fe2"}, {129, 181, "00810100"}, {134, 181, "00860100"},                   // WYK8 58015
+        {128, 1011, "008096e2"}, {129, 1011, "00810100"}, {134, 1011, "00860100"},                // GJH 58006
+    };
+    for (const Case& c : cases) {
+        const size_t from = master->Mark();
+        master->RequestIdentity(c.object);
+        const auto answer = master->Peer().AwaitFrame(
+            [&](const TPeerFrame& frame) { return frame.id == c.id && frame.data.size() > 1 && uint8_t(frame.data[1]) == c.object; },
+            1000, from);
+        ASSERT_TRUE(answer.has_value()) << c.id << " " << int(c.object);
+        EXPECT_EQ(answer->data.toHex().toStdString(), std::string(c.bytes)) << c.id << " " << int(c.object);
+    }
+    // Object 1 of the GJA2 at address 2: on 33, six bytes 0, 1, SerialBase + 2.
+    const uint32_t serial = static_cast<uint32_t>(gja2->SerialBase()) + 2;
+    QByteArray expected = Hex("0001");
+    for (int i = 0; i < 4; ++i)
+        expected.append(static_cast<char>(serial >> (8 * i)));
+    const size_t from = master->Mark();
+    master->RequestIdentity(1);
+    const auto answer = master->Peer().AwaitFrame(
+        [](const TPeerFrame& frame) { return frame.id == 33 && frame.data.size() > 1 && uint8_t(frame.data[1]) == 1; }, 1000,
+        from);
+    ASSERT_TRUE(answer.has_value());
+    EXPECT_EQ(answer->data, expected);
+}
+
 TEST_F(EngineTest, AnIdentityRequestToAnotherNodeIsNotAnsweredByTheModules)
 {
     Add(mtGJA, 0);

@@ -1,0 +1,226 @@
+#include "simulator/engine/GJF2expansion.h"
+
+#include "simulator/engine/BitStream.h"
+#include "simulator/engine/FrameBytes.h"
+#include "simulator/engine/StatusStream.h"
+
+namespace vexa::sim {
+
+namespace {
+
+constexpr uint8_t FirstVoltageFilterCode = 64;
+constexpr uint8_t SecondVoltageFilterCode = 65;
+constexpr uint8_t FrequencyFilterCode = 66;
+constexpr uint8_t ReplaceEnableCode = 76;
+constexpr uint8_t AddEnableCode = 77;
+constexpr uint8_t EnableInputFrame1 = 0x01;
+constexpr uint8_t EnableInputFrame2 = 0x24;
+constexpr uint8_t FrameBMark = 0x40;
+constexpr uint8_t PwmGroupBit = 0x40;
+constexpr int Gjf2DigitalOutputs = 6;
+constexpr int PwmPerGroup = 3;
+// The currents of the output frame: 13 bits each from bit 1 of byte 1 on.
+constexpr size_t CurrentsStart = 14;
+constexpr uint32_t VoltageCountMask = 1023;
+// An expansion module's highest address; above it the module is an HZ2 master's own.
+constexpr uint8_t HighestExpansionAddress = 3;
+
+uint8_t Flag(uint8_t set, unsigned bit) { return static_cast<uint8_t>(set ? 1u << bit : 0u); }
+
+} // namespace
+
+TGJF2expansion::TGJF2expansion(TCanInterface& can, uint8_t address) : TVEXAExpansion(can, mtGJF2, address)
+{
+    IdentityBaseId_ = 41;
+    IdentityObject0_ = 0;
+    IdentityObject128_ = 58016;
+    IdentityObject129_[0] = 1;
+    IdentityObject129_[1] = 22;
+    IdentityObject134_[0] = 1;
+    IdentityObject134_[1] = 0;
+    InputFrameId1_ = 415 + 10 * address;
+    InputFrameId2_ = 416 + 10 * address;
+    StatusFrameId_ = 417 + 10 * address;
+}
+
+uint8_t TGJF2expansion::EnableBits() const
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return EnableBits_;
+}
+
+uint16_t TGJF2expansion::Egas() const
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return Egas_;
+}
+
+void TGJF2expansion::SendInputFrame1()
+{
+    SendPacedWith(NextInputTime1_, [this] { return (EnableBits_ & EnableInputFrame1) != 0; },
+                  [this](TFrames& frames, TEvents&) {
+                      TakeVoltageInputsLocked(0, 10);
+                      FilterVoltageInputsLocked();
+                      for (int half = 0; half < 2; ++half) {
+                          const size_t first = static_cast<size_t>(half * 5);
+                          CanTxFrame& frame = frames.Add(static_cast<uint32_t>(InputFrameId1_), 8);
+                          const uint32_t lead = VoltageInputs_[first].Value;
+                          const uint8_t counter = static_cast<uint8_t>((SendCounter_ % 4) << 4);
+                          if (half == 0) {
+                              frame.Data[0] = static_cast<uint8_t>(counter | Flag(SupplyError_, 3) |
+                                                                   Flag(TemperatureError_, 2) |
+                                                                   Flag(ReferenceError_, 1) | Flag(EgasVrefError_, 0));
+                              frame.Data[1] = static_cast<uint8_t>(
+                                  Flag(CurrentOutputs_[1].OpenLoad, 7) | Flag(CurrentOutputs_[1].Overload, 6) |
+                                  Flag(CurrentOutputs_[0].OpenLoad, 5) | Flag(CurrentOutputs_[0].Overload, 4));
+                          } else {
+                              frame.Data[0] = static_cast<uint8_t>(FrameBMark | counter | Flag(EgasError_, 3) |
+                                                                   Flag(FurtherFlag_, 2));
+                              // Digital outputs 0-5 from bit 2 up, each with PWM output i / 2.
+                              for (int i = 0; i < Gjf2DigitalOutputs; ++i)
+                                  frame.Data[1] = static_cast<uint8_t>(
+                                      frame.Data[1] | Flag(DigitalOrPwmFlagLocked(DoutOverloadByte, i, i / 2),
+                                                           static_cast<unsigned>(2 + i)));
+                          }
+                          frame.Data[1] = static_cast<uint8_t>(frame.Data[1] | ((lead >> 8) & 0x03));
+                          frame.Data[2] = static_cast<uint8_t>(lead);
+                          uint32_t values[4];
+                          for (size_t i = 0; i < 4; ++i)
+                              values[i] = VoltageInputs_[first + 1 + i].Value;
+                          PackTenBitStream(frame.Data + 3, 5, values, 4);
+                          // Frame B carries the counter of the next frame.
+                          ++SendCounter_;
+                      }
+                  });
+}
+
+void TGJF2expansion::SendInputFrame2()
+{
+    SendPacedWith(NextInputTime2_, [this] { return (EnableBits_ & EnableInputFrame2) != 0; },
+                  [this](TFrames& frames, TEvents&) {
+                      TakeFrequencyInputsLocked(0, 3);
+                      FilterFrequencyInputsLocked();
+                      CanTxFrame& frame = frames.Add(static_cast<uint32_t>(InputFrameId2_), 8);
+                      for (size_t i = 0; i < 3; ++i) {
+                          const uint32_t value = FrequencyInputs_[i].Value;
+                          frame.Data[2 * i] = static_cast<uint8_t>(value);
+                          frame.Data[2 * i + 1] = static_cast<uint8_t>(value >> 8);
+                      }
+                  });
+}
+
+void TGJF2expansion::SendStatus()
+{
+    SendStatusFrame(8, [this](uint8_t* data) {
+        const int32_t t = (Temperature_ * 12127 / 1600 + 1159) * 1023 / 5000;
+        PackStatusStream(data, {StatusSupplyCounts(SupplyVoltage_), StatusVoltageCounts(EgasReference_),
+                                StatusVoltageCounts(ReferenceVoltage_), StatusVoltageCounts(AuxVoltage_), t});
+        data[7] = 0;
+    });
+}
+
+void TGJF2expansion::ReceiveOutputs1(const CanRxFrame& frame)
+{
+    uint8_t data[8];
+    for (size_t i = 0; i < 8; ++i)
+        data[i] = FrameByte(frame, i);
+    const bool reporting = HasOutputChangeHandler();
+    const bool integrating = HasIntegrateHandler();
+    TEvents events;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (!Enabled_)
+            return;
+        NoteOutputFrameLocked(events);
+        TakeCurrentsLocked(data, CurrentsStart, 2);
+        Egas_ = static_cast<uint16_t>(data[5] | data[6] << 8);
+        if (reporting) {
+            ReportDigitalStatesLocked(events, static_cast<uint8_t>(data[0] & 0x3F), Gjf2DigitalOutputs);
+            ReportCurrentChangesLocked(events);
+            if (Egas_ != LastEgas_) {
+                events.Change(ctEGAS, 0, Egas_);
+                LastEgas_ = Egas_;
+                // The throttle's position comes back on voltage input 0.
+                if (!VoltageInputs_.empty())
+                    VoltageInputs_[0].SetValue = Egas_ & VoltageCountMask;
+            }
+        }
+        if (integrating)
+            ReportIntegratingLocked(events, Gjf2DigitalOutputs);
+    }
+    Emit(events);
+}
+
+void TGJF2expansion::ReceiveOutputs2(const CanRxFrame& frame)
+{
+    const bool reporting = HasOutputChangeHandler();
+    TEvents events;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (!Enabled_)
+            return;
+        NoteOutputFrameLocked(events);
+        const int first = (FrameByte(frame, 0) & PwmGroupBit) ? PwmPerGroup : 0;
+        for (int i = 0; i < PwmPerGroup && first + i < PwmOutputCount(); ++i) {
+            const size_t byte = 1 + 2 * static_cast<size_t>(i);
+            PwmOutputs_[static_cast<size_t>(first + i)].Received =
+                static_cast<uint16_t>(FrameByte(frame, byte) | FrameByte(frame, byte + 1) << 8);
+        }
+        if (reporting)
+            ReportPwmChangesLocked(events, first, PwmPerGroup);
+    }
+    Emit(events);
+}
+
+void TGJF2expansion::ReceiveConfiguration(const CanRxFrame& frame)
+{
+    const uint8_t code = FrameByte(frame, 0);
+    std::unique_lock<std::mutex> lock(mutex_);
+    switch (code) {
+    case FirstVoltageFilterCode:
+    case SecondVoltageFilterCode: {
+        const size_t first = code == FirstVoltageFilterCode ? 0 : 5;
+        for (size_t i = 0; i < 5 && first + i < VoltageInputs_.size(); ++i)
+            VoltageInputs_[first + i].FilterCoefficient = FrameByte(frame, 1 + i);
+        return;
+    }
+    case FrequencyFilterCode:
+        for (size_t i = 0; i < 3 && i < FrequencyInputs_.size(); ++i)
+            FrequencyInputs_[i].FilterCoefficient = FrameByte(frame, 1 + i);
+        return;
+    case ReplaceEnableCode:
+    case AddEnableCode: {
+        uint8_t bits = code == AddEnableCode ? EnableBits_ : 0;
+        for (size_t i = 1; i <= 5; ++i)
+            bits = static_cast<uint8_t>(bits | FrameByte(frame, i));
+        EnableBits_ = bits;
+        return;
+    }
+    default:
+        break;
+    }
+    lock.unlock();
+    TVEXAExpansion::ReceiveConfiguration(frame);
+}
+
+void TGJF2expansion::ResetOutputsLocked(TEvents& events)
+{
+    // An HZ2 master's own outputs keep their values.
+    if (Address() > HighestExpansionAddress)
+        return;
+    TVEXAExpansion::ResetOutputsLocked(events);
+    LastEgas_ = Egas_ = 0;
+    events.Change(ctEGAS, 0, 0);
+}
+
+void TGJF2expansion::SetErrorFlag(TChannelType kind, int index, uint8_t on, uint8_t errorKind)
+{
+    if (errorKind != ekEgas && errorKind != ekEgasReference) {
+        TVEXAExpansion::SetErrorFlag(kind, index, on, errorKind);
+        return;
+    }
+    std::lock_guard<std::mutex> lock(mutex_);
+    (errorKind == ekEgas ? EgasError_ : EgasVrefError_) = on;
+}
+
+} // namespace vexa::sim
