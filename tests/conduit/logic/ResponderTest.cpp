@@ -7,9 +7,16 @@
 #include "TempDir.h"
 
 #include "conduit/CondComInterface.h"
+#include "link/ApplicationReceive.h"
+#include "link/ApplicationSend.h"
 #include "link/CommProgress.h"
 #include "link/IdentifyMaster.h"
+#include "model/ApplInfo.h"
+#include "model/Channel.h"
+#include "model/ChannelKinds.h"
 #include "model/Exceptions.h"
+#include "model/Module.h"
+#include "platform/handheld/HandheldErrors.h"
 #include "model/IDPCommands.h"
 #include "model/Identities.h"
 #include "model/ModuleTypes.h"
@@ -202,6 +209,13 @@ TEST_F(ResponderTest, UnsupportedRequestsAreLoggedAndRefusedWithCode2)
     EXPECT_EQ(reply.GetCommand(), cmdError);
     EXPECT_EQ(reply.GetByte(0), 2);
     EXPECT_NE(LogText().find("-1\t* UnSupported: 26\n"), std::string::npos);
+    // The recorded message is kept and refused.
+    const uint16_t next = link->NextRecordIndex();
+    const TIDPMsg& recorded = link->SendAndWaitOrRaise(Message(1234, {1, 2}), -1, 0, true);
+    EXPECT_EQ(recorded.GetCommand(), cmdError);
+    EXPECT_EQ(recorded.GetByte(0), 2);
+    EXPECT_EQ(link->NextRecordIndex(), next + 1);
+    EXPECT_EQ(LogText().find("1234"), std::string::npos);
     // A request nothing answers: no reply, or the link's no-response error.
     link->CloseHandheldApp(false, {});
     EXPECT_EQ(link->SendAndWait(Message(cmdGetApplInfo, {}), 0, true), nullptr);
@@ -312,5 +326,113 @@ TEST_F(ResponderTest, LogBlocksOnBothSidesOfProtocol603)
         }
         link->CloseHandheldApp(false, {});
         ASSERT_EQ(SyncDeleteDB(name.c_str(), 0), 0);
+    }
+}
+
+TEST_F(ResponderTest, StoredCounterValueTravelsThroughTheTransfers)
+{
+    TApplInfo appl;
+    appl.AddModule(MakeModuleId(mtHVQ, 0))->Name1 = "Haupt";
+    auto counter = std::make_unique<TChannel>(ctECNT);
+    counter->SetId(MakeChannelId(ctECNT, mtHVQ, 0, 1));
+    counter->StoreValue = true;
+    counter->MeasuredInt = 1234;
+    appl.AddChannel(std::move(counter));
+    appl.Description = "Zaehler";
+
+    link->MasterIndex = mtHVQ;
+    TCreateDB create = ApplicationCreateRecord();
+    link->CreateHandheldApp(create);
+    TApplicationSendOptions options;
+    options.SendAdjustables = true;
+    options.SkipDefaultsImport = true;
+    SendApplicationToMaster(*link, appl, progress, options);
+    ASSERT_EQ(link->CloseHandheldApp(true, create.Name), 0);
+    TPdbDatabase db = LoadPdbFile(handheld.File(std::string(create.Name) + ".pdb"));
+    db.Records[0].Data[hah::MadeByConduit] = 0;
+    SavePdbFile(handheld.File(std::string(create.Name) + ".pdb"), db);
+
+    Open(create.Name);
+    TApplInfo fetched;
+    ReceiveApplicationFromMaster(*link, fetched, progress, false, "");
+    ASSERT_EQ(fetched.GetChannelCount(), 1u);
+    EXPECT_EQ(fetched.GetChannel(0)->MeasuredInt, 1234);
+    EXPECT_EQ(fetched.GetChannel(0)->MeasuredValue, 1234 * 256);
+    // No module information on the handheld: serial number and versions stay 0.
+    EXPECT_EQ(fetched.GetModule(0)->SerialNumber, 0u);
+    link->CloseHandheldApp(false, {});
+}
+
+TEST_F(ResponderTest, ApplicationInfoFlagIsTheDefaultLanguageByte)
+{
+    std::vector<uint8_t> shortInfo(120, 0);
+    shortInfo[118] = 2;
+    std::vector<uint8_t> fullInfo(376, 0);
+    fullInfo[374] = 3;
+    const struct {
+        TIDPMsg Info;
+        uint8_t Flag;
+    } cases[] = {
+        {Message(cmdApplInfoShort, shortInfo), 2},
+        {Message(cmdApplInfo, fullInfo), 3},
+        {Message(cmdApplInfo, std::vector<uint8_t>(200, 7)), 0},
+    };
+    for (const auto& c : cases) {
+        link->MasterIndex = mtHVQ;
+        TCreateDB create = ApplicationCreateRecord();
+        link->CreateHandheldApp(create);
+        EXPECT_EQ(link->SendAndWaitOrRaise(c.Info, cmdAck, 0, true).GetCommand(), cmdAck);
+        EXPECT_EQ(link->Header().Byte(hah::ApplInfoFlag), c.Flag);
+        EXPECT_EQ(link->Header().Word(hah::ModuleSectionIndex), 2);
+        EXPECT_EQ(link->NextRecordIndex(), 2);
+        // Fewer than 3 records: the database goes again.
+        link->CloseHandheldApp(true, create.Name);
+        EXPECT_EQ(SyncFindDbByName(0, create.Name, nullptr), HhErrNotFound);
+    }
+}
+
+TEST_F(ResponderTest, OldMasterWithoutCodeFieldIsIdentified)
+{
+    // An HVB database: protocol 0.00, below the masters that check the code themselves.
+    const std::string name = MakeFilledDatabase(
+        *link, handheld.Path(), mtHVB,
+        {Message(cmdApplInfo, std::vector<uint8_t>(376, 0)), ModuleMessage(mtHVB, 0),
+         ChannelMessage(MakeChannelId(0, mtHVB, 0, 1))},
+        "old");
+    Open(name);
+    int masterType = UnknownMasterType;
+    link->IdentifyMaster(false, masterType);
+    EXPECT_EQ(masterType, mtHVB);
+    link->CloseHandheldApp(false, {});
+}
+
+TEST_F(ResponderTest, DamagedDatabasesFailAndAreClosed)
+{
+    const std::vector<TIDPMsg> messages = {ModuleMessage(mtHVQ, 0), ChannelMessage(MakeChannelId(0, mtHVQ, 0, 1))};
+    const struct {
+        std::function<void(TPdbDatabase&)> Damage;
+        const char* Message;
+    } cases[] = {
+        {[](TPdbDatabase& db) { db.Records[0].Data.resize(200); }, "record 0: the header holds 200 bytes instead of 308"},
+        {[](TPdbDatabase& db) { db.Records[2].Data.resize(3); }, "record 2: the record is shorter than 4 bytes"},
+        {[](TPdbDatabase& db) { db.Records[2].Data[2] = 0x06; }, "record 2: its data length 1576 is above 1495"},
+        {[](TPdbDatabase& db) { db.Records[3].Data[3] = 0xFF; }, "record 3: its data length 255 reaches beyond the record"},
+        {[](TPdbDatabase& db) { SetHeaderWord(db, hah::ChannelSectionCount, 9); },
+         "record 3: the channel section of 9 records lies past the 4 records of the database"},
+        {[](TPdbDatabase& db) { db.Records[0].Data[hah::ModuleSectionCount] = 3; },
+         "record 2: the module section of 3 records lies past the 4 records of the database"},
+        {[](TPdbDatabase& db) { db.Records[3].Data.assign(1600, 0); }, "record 3: the record is longer than 1500 bytes"},
+    };
+    for (const auto& c : cases) {
+        const std::string name = Make(messages, c.Damage);
+        try {
+            const int32_t opened = link->OpenHandheldApp(EntryNamed(name));
+            ADD_FAILURE() << "nothing raised for " << c.Message << ": " << opened;
+        } catch (const Exception& e) {
+            EXPECT_EQ(e.what(), "Damaged handheld database " + name + ", " + c.Message);
+        }
+        EXPECT_FALSE(link->DatabaseOpen());
+        // Closed: it opens again and can be deleted.
+        ASSERT_EQ(SyncDeleteDB(name.c_str(), 0), 0) << c.Message;
     }
 }
