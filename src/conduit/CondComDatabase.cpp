@@ -100,6 +100,7 @@ std::optional<THandheldRecord> TCondComInterface::ReadMessageRecord(uint16_t ind
 int32_t TCondComInterface::OpenHandheldApp(const TDbListEntry& entry)
 {
     MasterIndex = UnknownMasterType;
+    masterMissing_ = false;
     header_ = THandheldAppHeader {};
     moduleCache_.clear();
     channelCache_.clear();

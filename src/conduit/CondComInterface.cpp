@@ -226,6 +226,7 @@ TIDPMsg TCondComInterface::AnswerIdentify()
             osId = static_cast<uint16_t>(ModuleTypeOsIds[master->Data[1]]);
         else
             LogMissingMaster();
+        masterMissing_ = master == moduleCache_.end();
     }
     TIDPMsg reply(cmdIdentifyReply);
     reply.SetByte(0, header_.Byte(hah::ProtocolMajor));

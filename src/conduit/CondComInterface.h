@@ -87,6 +87,9 @@ public:
     // The master's module type of the application being sent, 11 while fetching.
     uint8_t MasterIndex = 11;
     uint16_t ApplicationPresent() const { return applicationPresent_; }
+    // The identification of the open database found no master module record.
+    bool MasterMissing() const { return masterMissing_; }
+    const std::string& DatabaseName() const { return dbName_; }
     uint16_t NextRecordIndex() const { return nextRecordIndex_; }
 
 private:
@@ -132,6 +135,7 @@ private:
     bool cached_ = false;
     TIDPMsg reply_;
     bool stored_ = false;
+    bool masterMissing_ = false;
 };
 
 } // namespace vexa

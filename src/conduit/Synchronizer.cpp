@@ -252,9 +252,19 @@ int32_t TSynchronizer::FetchFromHandheld()
         return LogFetchFailure(e, 0);
     }
     try {
-        ReceiveApplicationFromMaster(*link_, *appl_, *progress_, false, std::string());
+        const std::string noMaster = "No master module record in handheld database " + link_->DatabaseName();
+        try {
+            ReceiveApplicationFromMaster(*link_, *appl_, *progress_, false, std::string());
+        } catch (const EOperationCancelled&) {
+            throw;
+        } catch (const std::exception&) {
+            // Without a master the identification already failed: say why.
+            if (link_->MasterMissing())
+                throw Exception(noMaster);
+            throw;
+        }
         if (!appl_->GetMasterModule())
-            throw Exception("The application has no master module");
+            throw Exception(noMaster);
         const std::string base = link_->Header().FileName();
         if (!UsableFileName(base))
             throw Exception("The application's file name \"" + base + "\" cannot name a file");

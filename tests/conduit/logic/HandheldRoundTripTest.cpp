@@ -27,6 +27,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -383,4 +384,42 @@ TEST_F(HandheldRoundTripTest, AbortEndsTheSyncAndLeavesNothingPartial)
     // The next sync sends both.
     EXPECT_EQ(Perform(ePCtoHH), 0);
     EXPECT_EQ(HhListDatabases(ConduitCreator).size(), 2u);
+}
+
+TEST_F(HandheldRoundTripTest, FileNamesThatCannotBeFilesFailTheDatabase)
+{
+    WriteApplication("crane.idt");
+    ASSERT_EQ(Perform(ePCtoHH), 0);
+    const struct {
+        const char* Stored;
+        const char* LogName;
+    } cases[] = {{"", "VEXAapp50"}, {".", "."}, {"..", ".."}, {"../crane", "../crane"}, {"a/b", "a/b"}};
+    for (const auto& c : cases) {
+        FillOnHandheld("VEXAapp50", [&](TPdbDatabase& db) {
+            std::fill(db.Records[0].Data.begin() + hah::FileName, db.Records[0].Data.end(), 0);
+            std::copy_n(c.Stored, std::strlen(c.Stored), db.Records[0].Data.begin() + hah::FileName);
+        });
+        EXPECT_EQ(Perform(eHHtoPC), -1) << c.Stored;
+        EXPECT_TRUE(Logged(std::string("-1\t  -") + c.LogName + ": The application's file name \"" + c.Stored +
+                           "\" cannot name a file "))
+            << LogText();
+        EXPECT_TRUE(fs::is_empty(FromPalm()));
+        EXPECT_FALSE(fs::exists(target.File("crane.idt")));
+    }
+}
+
+TEST_F(HandheldRoundTripTest, DatabaseWithoutMasterFailsAndTheSyncGoesOn)
+{
+    WriteApplication("a.idt");
+    WriteApplication("b.idt");
+    ASSERT_EQ(Perform(ePCtoHH), 0);
+    // The HVQ's module record turned into a GJE's.
+    FillOnHandheld("VEXAapp50", [](TPdbDatabase& db) { db.Records[2].Data[4 + 1] = mtGJE; });
+    FillOnHandheld("VEXAapp51");
+    SetFormatFlags(1);
+    EXPECT_EQ(Perform(eHHtoPC), -1);
+    EXPECT_TRUE(Logged("-1\t  *a: 6 module record(s) found, but no master; possibly corrupt file! ")) << LogText();
+    EXPECT_TRUE(Logged("-1\t  -a: No master module record in handheld database VEXAapp50 ")) << LogText();
+    EXPECT_FALSE(fs::exists(FromPalm() + "/a.idt"));
+    EXPECT_TRUE(fs::exists(FromPalm() + "/b.idt"));
 }
