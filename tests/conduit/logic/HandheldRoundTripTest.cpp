@@ -86,6 +86,11 @@ void BuildApplication(TApplInfo& a, uint16_t cycleTime = 50)
     counter->MeasuredInt = CounterValue;
     counter->MeasuredValue = CounterValue * 256;
     a.AddChannel(std::move(counter));
+    // A function parameter without adjustables: the handheld holds none for it.
+    auto parameter = std::make_unique<TChannel>(ctFP);
+    parameter->SetId(MakeChannelId(ctFP, mtHVQ, 0, 1));
+    parameter->Name1 = "Faktor";
+    a.AddChannel(std::move(parameter));
     auto memory = std::make_unique<TChannel>(ctMEM);
     memory->SetId(MakeChannelId(ctMEM, mtHVQ, 0, 2));
     memory->Name1 = "Merker";
@@ -220,7 +225,7 @@ TEST_F(HandheldRoundTripTest, ApplicationToTheHandheldAndBackWithItsLog)
     EXPECT_EQ(h[7], 0xFF);
     EXPECT_EQ(TVersion(h[8], h[9]), ExpectedIdpVersions[mtHVQ]);
     EXPECT_EQ(h[10], 1); // the default language
-    EXPECT_EQ(Word(h, 12), 4);
+    EXPECT_EQ(Word(h, 12), 5);
     EXPECT_EQ(Word(h, 16), 2 + 6);
     EXPECT_EQ(Word(h, 14), records - 8);
     EXPECT_EQ(h[18], 0xFF);
