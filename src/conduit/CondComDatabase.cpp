@@ -104,7 +104,6 @@ int32_t TCondComInterface::OpenHandheldApp(const TDbListEntry& entry)
     header_ = THandheldAppHeader {};
     moduleCache_.clear();
     channelCache_.clear();
-    cached_ = false;
     dbName_ = std::string(entry.Name, ::strnlen(entry.Name, sizeof entry.Name));
     uint8_t handle = 0;
     if (SyncOpenDB(dbName_.c_str(), entry.CardNo, handle, OpenModeReadWrite) != 0)
@@ -158,7 +157,6 @@ void TCondComInterface::CacheRecords()
     checkSection("channel", header_.Word(hah::ChannelSectionIndex), channelCount);
     FillCache(moduleCache_, header_.Word(hah::ModuleSectionIndex), moduleCount, ModuleNameAt);
     FillCache(channelCache_, header_.Word(hah::ChannelSectionIndex), channelCount, ChannelNameAt);
-    cached_ = true;
 }
 
 void TCondComInterface::FillCaches()
@@ -181,6 +179,8 @@ void TCondComInterface::FillCache(std::vector<THandheldRecord>& cache, uint16_t 
             throw Exception("failed caching: ", rc);
         }
         std::optional<THandheldRecord> record = ReadMessageRecord(index);
+        if (!record)
+            throw Exception("failed caching: ", HhErrNoRecord);
         const std::vector<uint8_t> raw(buffer_.begin(), buffer_.begin() + readSize_);
         if ((record->Command == cmdModule && nameAt == ModuleNameAt) ||
             (record->Command == cmdChannel && nameAt == ChannelNameAt))
@@ -195,7 +195,6 @@ int32_t TCondComInterface::CreateHandheldApp(TCreateDB& create)
     header_ = THandheldAppHeader {};
     moduleCache_.clear();
     channelCache_.clear();
-    cached_ = false;
     const std::string base(create.Name, ::strnlen(create.Name, sizeof create.Name));
     int32_t answer = 0;
     bool made = false;
@@ -239,7 +238,6 @@ int32_t TCondComInterface::CloseHandheldApp(bool rewrite, const std::string& nam
 {
     moduleCache_.clear();
     channelCache_.clear();
-    cached_ = false;
     if (!dbOpen_)
         return 0;
     if (rewrite) {

@@ -259,6 +259,8 @@ void TCondComInterface::LogMissingMaster()
 
 std::optional<TIDPMsg> TCondComInterface::AnswerApplInfo()
 {
+    if (dbOpen_ && RecordCount() <= 1)
+        Damaged(1, "the database holds no application information");
     const std::optional<THandheldRecord> record = ReadMessageRecord(1);
     if (!record)
         return std::nullopt;
@@ -270,7 +272,10 @@ TIDPMsg TCondComInterface::AnswerModuleInfo(const TIDPMsg& msg)
     if (header_.Byte(hah::ModuleInfoPresent) == 0)
         return HandheldErrorReply(NoModuleInfoErrorCode);
     TIDPMsg reply(cmdModuleInfo);
-    const std::optional<THandheldRecord> record = ReadMessageRecord(header_.Word(hah::ModuleInfoIndex));
+    const uint16_t index = header_.Word(hah::ModuleInfoIndex);
+    if (index >= RecordCount())
+        Damaged(index, "the module information lies past the end of the database");
+    const std::optional<THandheldRecord> record = ReadMessageRecord(index);
     if (!record)
         return reply;
     const std::vector<uint8_t>& entries = record->Data;

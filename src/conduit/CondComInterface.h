@@ -132,7 +132,6 @@ private:
     THandheldAppHeader header_;
     std::vector<THandheldRecord> moduleCache_;
     std::vector<THandheldRecord> channelCache_;
-    bool cached_ = false;
     TIDPMsg reply_;
     bool stored_ = false;
     bool masterMissing_ = false;

@@ -428,3 +428,21 @@ TEST_F(HandheldRoundTripTest, DatabaseWithoutMasterFailsAndTheSyncGoesOn)
     EXPECT_FALSE(fs::exists(FromPalm() + "/a.idt"));
     EXPECT_TRUE(fs::exists(FromPalm() + "/b.idt"));
 }
+
+TEST_F(HandheldRoundTripTest, AbortDuringAFetchWritesNothing)
+{
+    WriteApplication("a.idt");
+    WriteApplication("b.idt");
+    ASSERT_EQ(Perform(ePCtoHH), 0);
+    FillOnHandheld("VEXAapp50");
+    FillOnHandheld("VEXAapp51");
+    SetFormatFlags(0x33);
+    EXPECT_NE(Perform(eHHtoPC, "Application info"), 0);
+    EXPECT_TRUE(Logged("-1\t  -a: Transmission aborted ")) << LogText();
+    EXPECT_TRUE(fs::is_empty(FromPalm()));
+    EXPECT_EQ(HhListDatabases(ConduitCreator).size(), 2u);
+    // Both wait for the next sync.
+    EXPECT_EQ(Perform(eHHtoPC), 0);
+    EXPECT_TRUE(fs::exists(FromPalm() + "/a.idt"));
+    EXPECT_TRUE(fs::exists(FromPalm() + "/b.idt"));
+}

@@ -114,6 +114,15 @@ protected:
 
 } // namespace
 
+TEST_F(ResponderTest, StandsOnAPortThatIsNeverOpened)
+{
+    settings.setValue("Communication/ComPort", "/dev/null");
+    TCondComInterface other(settings, progress);
+    EXPECT_FALSE(other.IsOpen());
+    EXPECT_FALSE(link->IsOpen());
+    EXPECT_FALSE(LinkOnline);
+}
+
 TEST_F(ResponderTest, IdentifyWhileSendingAnHvbApplication)
 {
     link->MasterIndex = mtHVB;
@@ -423,6 +432,37 @@ TEST_F(ResponderTest, DamagedDatabasesFailAndAreClosed)
          "record 2: the module section of 3 records lies past the 4 records of the database"},
         {[](TPdbDatabase& db) { db.Records[3].Data.assign(1600, 0); }, "record 3: the record is longer than 1500 bytes"},
     };
+    // Indexes the requests follow.
+    const struct {
+        std::function<void(TPdbDatabase&)> Damage;
+        TIDPMsg Request;
+        const char* Message;
+    } requests[] = {
+        {[](TPdbDatabase& db) {
+             db.Records[0].Data[hah::ModuleInfoPresent] = 1;
+             SetHeaderWord(db, hah::ModuleInfoIndex, 40);
+         },
+         Message(cmdGetModuleInfo, {0, 0}), "record 40: the module information lies past the end of the database"},
+        {[](TPdbDatabase& db) {
+             db.Records[0].Data[hah::ErrorLogPresent] = 1;
+             SetHeaderWord(db, hah::ChannelSectionEnd, 30);
+             SetHeaderWord(db, hah::ChannelSectionEnd2, 31);
+         },
+         Request(cmdGetLog, {0, 0, 0, 0}), "record 30: the log begins past the end of the database"},
+    };
+    for (const auto& r : requests) {
+        const std::string name = Make(messages, r.Damage);
+        Open(name);
+        try {
+            link->SendAndWaitOrRaise(r.Request, -1, 0, true);
+            ADD_FAILURE() << "nothing raised for " << r.Message;
+        } catch (const Exception& e) {
+            EXPECT_EQ(e.what(), "Damaged handheld database " + name + ", " + r.Message);
+        }
+        link->CloseHandheldApp(false, {});
+        ASSERT_EQ(SyncDeleteDB(name.c_str(), 0), 0) << r.Message;
+    }
+
     for (const auto& c : cases) {
         const std::string name = Make(messages, c.Damage);
         try {
