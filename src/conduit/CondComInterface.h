@@ -59,6 +59,8 @@ public:
     const TIDPMsg& SendAndWaitOrRaise(const TIDPMsg& msg, int32_t replyCommand, uint32_t extraTimeout,
                                       bool retry) override;
 
+    bool AnswersFromHandheld() const override { return true; }
+
     // The reply to one request (none where a master would answer nothing).
     std::optional<TIDPMsg> AnswerRequest(const TIDPMsg& msg);
     // Stores msg as the next record; raises "failed write rec: " with the

@@ -169,7 +169,7 @@ void ReceiveChannelFromMaster(TComInterface& link, TChannel& channel, TCommProgr
         const TIDPMsg& reply = Request(link, msg, cmdAdjustables, channel, "adjustables for channel ");
         // A handheld that holds no adjustables for the channel answers with its
         // id alone: the channel keeps what its properties brought.
-        if (reply.GetDataLength() > 4)
+        if (!link.AnswersFromHandheld() || reply.GetDataLength() > 4)
             ReadAdjustablesMsg(channel, reply);
     }
 }

@@ -73,7 +73,8 @@ void ReceiveModuleFromMaster(TComInterface& link, TModule& module, TCommProgress
     const TIDPMsg& info = Request(link, msg, cmdModuleInfo);
     // A handheld answers for a module whose information it does not hold with
     // an error reply or an empty reply: serial number and versions stay 0.
-    if (info.GetCommand() != cmdError && !(info.GetCommand() == cmdModuleInfo && info.GetDataLength() == 0))
+    if (!link.AnswersFromHandheld() ||
+        (info.GetCommand() != cmdError && !(info.GetCommand() == cmdModuleInfo && info.GetDataLength() == 0)))
         module.GetInfoFromMsg(info, protocol < ModuleMsgProtocol && major < 3);
 
     if (protocol < ModuleMsgProtocol) {
