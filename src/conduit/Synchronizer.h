@@ -7,13 +7,19 @@
 #include "platform/handheld/SyncTypes.h"
 
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+class QSettings;
+
 namespace vexa {
 
+class TApplInfo;
+class TCondComInterface;
+class TErrorLog;
 class TomKT;
 
 // Result codes of a sync.
@@ -49,6 +55,33 @@ public:
     // unregistered in every case.
     int32_t Perform();
 
+    // The current remote database := entry index of the properties' list: 0,
+    // or 4354 when the properties hold no such entry.
+    int32_t FillRemoteDbEntry(int32_t index);
+
+    // The current remote database to desktop files in "From Palm": an
+    // application database that the handheld program filled is read through
+    // the responder and written, by the format flags, as base + ".idt",
+    // ".ide", ".txt", ".errors.txt" and ".events.txt" (bit 5: the log's date
+    // span in the text files' names, "/" of the date made "-"). Databases not
+    // to fetch give 0 silently. A failure is logged with the database's file
+    // name (activity -1) and its code returned (-1 without one); nothing is
+    // written for a database whose application could not be read.
+    int32_t FetchFromHandheld();
+
+    // The current application may go to the handheld: the check finds no
+    // error, at most 350 channels, at most 48 current and PWM outputs, and
+    // with a GJA module a master cycle time of 50 to 75 ms.
+    bool CheckBeforeSend();
+
+    // Delivers one application file (.idt) of folder as a new database
+    // "VEXAapp50" .. "VEXAapp60" (the first free): the tool's send runs
+    // against the responder, which stores every message as a record. On
+    // success the file becomes "<name>.sent". A failure is logged with its
+    // code (activity 22), the database made for it is deleted (an existing one
+    // is never touched) and the file keeps its name; the code is returned.
+    int32_t SendApplication(const std::string& folder, const std::string& fileName);
+
     // Delivers one update file (.ido) of folder (ending in "/") as a new
     // system-software database "VEXAomKT n" (n = 0 .. 5, the first free):
     // record 0 the file's 266-byte header, then the rest in records of 65000
@@ -71,7 +104,10 @@ public:
 private:
     void ReadCreatorValues();
     void LogMissingDesktopFolders();
+    // false when a database entry could not be had (its code is the result).
+    bool FetchFiles(int32_t& result);
     int32_t SendFiles();
+    int32_t LogFetchFailure(const std::exception& e, int32_t code);
     std::string ToHandheldFolder() const;
     std::string FromHandheldFolder() const;
 
@@ -83,6 +119,11 @@ private:
     std::string targetDir_;
     std::unique_ptr<TCommProgress> progress_;
     std::unique_ptr<TomKT> omKT_;
+    std::unique_ptr<QSettings> settings_;
+    std::unique_ptr<TCondComInterface> link_;
+    std::unique_ptr<TApplInfo> appl_;
+    std::unique_ptr<TErrorLog> errorLog_;
+    TDbListEntry current_ {};
 };
 
 } // namespace vexa

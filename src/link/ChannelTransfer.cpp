@@ -166,7 +166,11 @@ void ReceiveChannelFromMaster(TComInterface& link, TChannel& channel, TCommProgr
     if (HasAdjustables(channel.Kind)) {
         progress.CheckAborted();
         TIDPMsg msg = ChannelRequest(cmdGetAdjustables, channel);
-        ReadAdjustablesMsg(channel, Request(link, msg, cmdAdjustables, channel, "adjustables for channel "));
+        const TIDPMsg& reply = Request(link, msg, cmdAdjustables, channel, "adjustables for channel ");
+        // A handheld that holds no adjustables for the channel answers with its
+        // id alone: the channel keeps what its properties brought.
+        if (!link.AnswersFromHandheld() || reply.GetDataLength() > 4)
+            ReadAdjustablesMsg(channel, reply);
     }
 }
 

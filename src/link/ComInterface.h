@@ -121,6 +121,10 @@ public:
     virtual const TIDPMsg& SendAndWaitOrRaise(const TIDPMsg& msg, int32_t replyCommand, uint32_t extraTimeout,
                                               bool retry);
 
+    // A link that answers from a handheld's records instead of a master: some
+    // of its replies carry less than a master's (the transfers accept that).
+    virtual bool AnswersFromHandheld() const { return false; }
+
     // Identifies the master: its model (by the id of its system software), its
     // protocol version and, below protocol 6.00, the application code it holds.
     // masterType is the assumed master type (0-10) or UnknownMasterType; on

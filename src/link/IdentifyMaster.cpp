@@ -46,6 +46,9 @@ std::string UpToNul(const std::string& bytes)
 std::string HeldApplicationCode(const TIDPMsg& reply)
 {
     const TVersion protocol(reply.GetByte(0), reply.GetByte(1));
+    // A reply without the code field (a handheld's) holds no code.
+    if (reply.GetDataLength() <= CodeOffset)
+        return {};
     std::string plain;
     if (protocol >= FirstFixedCodeVersion) {
         std::vector<uint8_t> scrambled(ScrambledCodeLength);

@@ -70,7 +70,12 @@ void ReceiveModuleFromMaster(TComInterface& link, TModule& module, TCommProgress
     progress.CheckAborted();
     TIDPMsg msg(cmdGetModuleInfo);
     msg.SetWord(0, static_cast<uint16_t>(module.GetId()));
-    module.GetInfoFromMsg(Request(link, msg, cmdModuleInfo), protocol < ModuleMsgProtocol && major < 3);
+    const TIDPMsg& info = Request(link, msg, cmdModuleInfo);
+    // A handheld answers for a module whose information it does not hold with
+    // an error reply or an empty reply: serial number and versions stay 0.
+    if (!link.AnswersFromHandheld() ||
+        (info.GetCommand() != cmdError && !(info.GetCommand() == cmdModuleInfo && info.GetDataLength() == 0)))
+        module.GetInfoFromMsg(info, protocol < ModuleMsgProtocol && major < 3);
 
     if (protocol < ModuleMsgProtocol) {
         if (major >= 3)

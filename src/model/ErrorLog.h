@@ -73,6 +73,13 @@ public:
                                                             const TChannelOwner* applInfo);
     void WriteLogPart(TFileWriter& writer) const;
 
+    // The log as a tab-separated text file (ErrorLogText.h), kind 1 errors, 2
+    // events, 3 both, written safely; an existing read-only file is refused.
+    void ExportText(const std::string& fileName, int kind, const TApplInfo& applInfo) const;
+    // The first and last date of the kind's entries, "<first> - <last>" in the
+    // user's short date format; "no" without entries or for another kind.
+    std::string GetDateSpanText(int kind) const;
+
     TDateTime FirstError = 0;
     TDateTime LastError = 0;
     TDateTime FirstEvent = 0;
