@@ -10,6 +10,7 @@
 #include "editors/inputs/VINPropPage.h"
 #include "editors/objects/AnaObjectDlg.h"
 #include "editors/objects/DigObjectDlg.h"
+#include "editors/regulators/EGASPropPage.h"
 #include "model/ApplInfo.h"
 #include "model/BaseObject.h"
 #include "model/Channel.h"
@@ -48,6 +49,8 @@ TChannelDlg::TChannelDlg(TChannelEditorHost& host, QWidget* owner, bool alwaysOn
     setWindowTitle(QStringLiteral("Channel info"));
     CreateForm();
     CreateFunctionPages();
+    CreateRegulatorPages();
+    CreateMessagePages();
     SetupForm(this);
     ReadPosition();
     suppressChange_ = false;
@@ -354,6 +357,9 @@ void TChannelDlg::ShowLiveValue()
         break;
     case ctFIN:
         finPage_->ShowLiveValue(*currentChannel_, live);
+        break;
+    case ctEGAS:
+        egasPage_->ShowLiveValue(*currentChannel_, live);
         break;
     case ctEPOS:
         common_->edValue->setText(live ? QString::number(currentChannel_->MeasuredInt) : QString());
