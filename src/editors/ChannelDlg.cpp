@@ -12,6 +12,7 @@
 #include "editors/math/DigMathDlg.h"
 #include "editors/objects/AnaObjectDlg.h"
 #include "editors/objects/DigObjectDlg.h"
+#include "editors/regulators/EGASPropPage.h"
 #include "model/ApplInfo.h"
 #include "model/BaseObject.h"
 #include "model/Channel.h"
@@ -51,6 +52,8 @@ TChannelDlg::TChannelDlg(TChannelEditorHost& host, QWidget* owner, bool alwaysOn
     CreateForm();
     CreateFunctionPages();
     CreateMathPage();
+    CreateRegulatorPages();
+    CreateMessagePages();
     SetupForm(this);
     ReadPosition();
     suppressChange_ = false;
@@ -360,6 +363,9 @@ void TChannelDlg::ShowLiveValue()
         break;
     case ctFIN:
         finPage_->ShowLiveValue(*currentChannel_, live);
+        break;
+    case ctEGAS:
+        egasPage_->ShowLiveValue(*currentChannel_, live);
         break;
     case ctEPOS:
         common_->edValue->setText(live ? QString::number(currentChannel_->MeasuredInt) : QString());

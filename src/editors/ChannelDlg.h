@@ -41,7 +41,14 @@ class TMathFuncPage;
 class TDigObjectDlg;
 class TBaseObject;
 class TCOUTFuncPage;
+class TCMSGPropPage;
 class TDOUTFuncPage;
+class TDOUTPropPage;
+class TEGASPropPage;
+class TILCFuncPage;
+class TIMSGPropPage;
+class TMEMPropPage;
+class TPIDFuncPage;
 class TFINPropPage;
 class TFPPropPage;
 class TObjectListBox;
@@ -104,6 +111,14 @@ public:
     TFINPropPage* FINPage() const { return finPage_; }
     TFPPropPage* FPPage() const { return fpPage_; }
     QPushButton* btnApply() const { return btnApply_; }
+    // The regulating kinds' pages and those of the digital output, message and memorizing kinds.
+    TEGASPropPage* EGASPage() const { return egasPage_; }
+    TPIDFuncPage* PIDPage() const { return pidPage_; }
+    TILCFuncPage* ILCPage() const { return ilcPage_; }
+    TDOUTPropPage* DOUTPage() const { return doutPage_; }
+    TIMSGPropPage* IMSGPage() const { return imsgPage_; }
+    TCMSGPropPage* CMSGPage() const { return cmsgPage_; }
+    TMEMPropPage* MEMPage() const { return memPage_; }
     QPushButton* btnClose() const { return btnClose_; }
 
     // Enables Apply unless the editor is setting its controls itself.
@@ -212,6 +227,16 @@ private:
     bool CollectTimes();
     void btnChangeValueClick();
 
+    // The regulating kinds (ChannelDlgRegulators.cpp) and the digital output,
+    // message and memorizing kinds (ChannelDlgMessages.cpp); the loaders answer
+    // false for another kind.
+    void CreateRegulatorPages();
+    bool LoadRegulatorPages(uint8_t kind);
+    bool CollectRegulatorPages(uint8_t kind);
+    void CreateMessagePages();
+    bool LoadMessagePages(uint8_t kind);
+    bool CollectMessagePages(uint8_t kind);
+
     // The Function page.
     void CreateFunctionPages();
     void WireObjectList(TObjectListBox* box);
@@ -259,6 +284,13 @@ private:
     TFINPropPage* finPage_ = nullptr;
     TFPPropPage* fpPage_ = nullptr;
     QPushButton* btnApply_ = nullptr;
+    TEGASPropPage* egasPage_ = nullptr;
+    TPIDFuncPage* pidPage_ = nullptr;
+    TILCFuncPage* ilcPage_ = nullptr;
+    TDOUTPropPage* doutPage_ = nullptr;
+    TIMSGPropPage* imsgPage_ = nullptr;
+    TCMSGPropPage* cmsgPage_ = nullptr;
+    TMEMPropPage* memPage_ = nullptr;
     QPushButton* btnClose_ = nullptr;
     TDigObjectDlg* digObjectDlg_ = nullptr;
     TAnaObjectDlg* anaObjectDlg_ = nullptr;

@@ -67,6 +67,8 @@ void TChannelDlg::LoadKindPages(uint8_t kind)
         ShowPropPage(fpPage_);
         break;
     default:
+        if (LoadRegulatorPages(kind) || LoadMessagePages(kind))
+            break;
         LoadCommonPage();
         LoadCommonKindExtras();
         break;
@@ -90,6 +92,15 @@ bool TChannelDlg::CollectKindPages(uint8_t kind)
         return CollectELDPage();
     case ctJDGN:
         return CollectJDGNPage();
+    case ctEGAS:
+    case ctPID:
+    case ctILC:
+        return CollectRegulatorPages(kind);
+    case ctDOUT:
+    case ctIMSG:
+    case ctCMSG:
+    case ctMEM:
+        return CollectMessagePages(kind);
     default:
         return CollectCommonKindPage(kind);
     }

@@ -33,6 +33,55 @@ namespace {
 
 constexpr TModuleId HvqId = MakeModuleId(mtHVQ, 0);
 
+// The regulating, digital output, message and memorizing channels refer to
+// channels of fitting kinds that the application has, with values inside
+// their pages' ranges that two decimals show exactly.
+void FitRegulatorsAndMessages(TChannel& channel)
+{
+    const TChannelId din = MakeChannelId(ctDIN, mtHVQ, 0, 3);
+    const TChannelId vin = MakeChannelId(ctVIN, mtHVQ, 0, 3);
+    const TChannelId ssc = MakeChannelId(ctSSC, mtHVQ, 0, 3);
+    switch (channel.Kind) {
+    case ctEGAS:
+        channel.RegI.Value = 33;
+        channel.ScaledMin = 5120;
+        channel.ScaledMax = 89999;
+        channel.ChannelRef1 = din;
+        channel.ChannelRef2 = ssc;
+        channel.ChannelRef3 = MakeChannelId(ctFIN, mtHVQ, 0, 3);
+        break;
+    case ctPID:
+        channel.RegI.Value = 33;
+        channel.ChannelRef1 = din;
+        channel.ChannelRef2 = channel.ChannelRef3 = vin;
+        break;
+    case ctILC:
+        channel.ChannelRef1 = din;
+        channel.ChannelRef2 = vin;
+        channel.ScaledMin = -5120;
+        channel.ScaledMax = 89999;
+        channel.Min = 120;
+        break;
+    case ctDOUT:
+        channel.ChannelRef2 = ssc;
+        break;
+    case ctIMSG:
+    case ctCMSG:
+        channel.ChannelRef1 = din;
+        channel.ChannelRef2 = vin;
+        channel.LeftBarMin = -2560;
+        channel.LeftBarMax = 2560;
+        channel.RightBarMin = 256;
+        channel.RightBarMax = 5120;
+        break;
+    case ctMEM:
+        channel.ChannelRef2 = din;
+        break;
+    default:
+        break;
+    }
+}
+
 // One sample channel of every kind, with values the editor's controls can
 // show as they are, and the properties a save sets itself already set.
 void FillEveryKind(TApplInfo& appl)
@@ -60,6 +109,7 @@ void FillEveryKind(TApplInfo& appl)
             channel->ChannelRef1 = MakeChannelId(ctDIN, mtHVQ, 0, 3);
         if (kind == ctELOG)
             channel->ChannelRef2 = MakeChannelId(ctDIN, mtHVQ, 0, 3);
+        FitRegulatorsAndMessages(*channel);
         channel->SyncPairedDither();
         appl.AddChannel(std::move(channel));
     }

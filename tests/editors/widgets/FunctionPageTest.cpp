@@ -63,6 +63,11 @@ void FillKinds(TApplInfo& appl)
             channel->ChannelRef1 = MakeChannelId(ctDIN, mtHVQ, 0, 3);
         if (kind == ctELOG)
             channel->ChannelRef2 = MakeChannelId(ctDIN, mtHVQ, 0, 3);
+        // Values its Properties page accepts as they are.
+        if (kind == ctEGAS) {
+            channel->RegI.Value = 33;
+            channel->ScaledMin = 5000;
+        }
         appl.AddChannel(std::move(channel));
     };
     for (uint8_t kind : {ctDIN, ctVIN, ctIDC, ctECNT, ctALRM, ctTMR, ctHCNT, ctSSC, ctMSC, ctELOG, ctMAC, ctMDC, ctDOUT, ctCOUT, ctEGAS})

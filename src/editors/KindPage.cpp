@@ -1,0 +1,115 @@
+#include "editors/KindPage.h"
+
+#include "editors/ChannelNameRules.h"
+#include "editors/ChannelPicker.h"
+#include "model/Channel.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace vexa {
+
+namespace {
+
+QString Text(const std::string& text) { return QString::fromStdString(text); }
+
+} // namespace
+
+TKindPage::TKindPage(const char* pageName, const char* prefix, bool withNames, QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QString::fromLatin1(pageName));
+    auto* layout = new QVBoxLayout(this);
+    if (withNames) {
+        const QString kindPrefix = QString::fromLatin1(prefix);
+        const auto named = [&](const char* kind, const char* name) {
+            return (QString::fromLatin1(kind) + kindPrefix + QString::fromLatin1(name)).toLatin1();
+        };
+        edName1 = Edit(named("ed", "Name1"));
+        edName1->setMaxLength(ChannelNameMaxLength);
+        edName2 = Edit(named("ed", "Name2"));
+        edName2->setMaxLength(ChannelNameMaxLength);
+        auto* names = new QGridLayout;
+        names->addWidget(Label(named("lbl", "Name1"), QStringLiteral("Name, language 1"), edName1), 0, 0);
+        names->addWidget(edName1, 0, 1);
+        names->addWidget(Label(named("lbl", "Name2"), QStringLiteral("Name, language 2"), edName2), 1, 0);
+        names->addWidget(edName2, 1, 1);
+        names->setColumnStretch(1, 1);
+        layout->addLayout(names);
+    }
+    grid_ = new QGridLayout;
+    grid_->setColumnStretch(1, 1);
+    layout->addLayout(grid_, 1);
+}
+
+void TKindPage::LoadNames(const TChannel& buffer)
+{
+    edName1->setText(Text(buffer.Name1));
+    edName2->setText(Text(buffer.Name2));
+}
+
+void TKindPage::CollectNames(TChannel& buffer)
+{
+    const std::string name1 = edName1->text().toStdString();
+    const std::string name2 = SecondNameToStore(name1, edName2->text().toStdString(), buffer.Name1, buffer.GetTag());
+    if (Text(name2) != edName2->text())
+        edName2->setText(Text(name2));
+    buffer.Name1 = name1;
+    buffer.Name2 = name2;
+}
+
+QLineEdit* TKindPage::Edit(const QByteArray& name)
+{
+    auto* edit = new QLineEdit(this);
+    edit->setObjectName(QString::fromLatin1(name));
+    connect(edit, &QLineEdit::textChanged, this, &TKindPage::Changed);
+    return edit;
+}
+
+QCheckBox* TKindPage::Check(const QByteArray& name, const QString& caption)
+{
+    auto* box = new QCheckBox(caption, this);
+    box->setObjectName(QString::fromLatin1(name));
+    return box;
+}
+
+QRadioButton* TKindPage::Radio(const QByteArray& name, const QString& caption, QWidget* parent)
+{
+    auto* button = new QRadioButton(caption, parent);
+    button->setObjectName(QString::fromLatin1(name));
+    connect(button, &QRadioButton::clicked, this, &TKindPage::Changed);
+    return button;
+}
+
+QLabel* TKindPage::Label(const QByteArray& name, const QString& caption, QWidget* buddy)
+{
+    auto* label = new QLabel(caption, this);
+    label->setObjectName(QString::fromLatin1(name));
+    if (buddy)
+        label->setBuddy(buddy);
+    return label;
+}
+
+TChannelPicker* TKindPage::Picker(const QByteArray& name)
+{
+    auto* picker = new TChannelPicker(this);
+    picker->setObjectName(QString::fromLatin1(name));
+    connect(picker, &TChannelPicker::OnChange, this, &TKindPage::Changed);
+    return picker;
+}
+
+void SetPickerOpen(QComboBox* picker, bool open)
+{
+    QPalette palette = picker->palette();
+    const QPalette standard = QApplication::palette(picker);
+    palette.setColor(QPalette::Base, standard.color(open ? QPalette::Base : QPalette::Button));
+    palette.setColor(QPalette::Button, standard.color(open ? QPalette::Base : QPalette::Button));
+    picker->setPalette(palette);
+    picker->setEnabled(open);
+}
+
+} // namespace vexa
