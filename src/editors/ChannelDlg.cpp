@@ -48,6 +48,8 @@ TChannelDlg::TChannelDlg(TChannelEditorHost& host, QWidget* owner, bool alwaysOn
     setWindowTitle(QStringLiteral("Channel info"));
     CreateForm();
     CreateFunctionPages();
+    CreateJ1939Pages();
+    CreateSMSPages();
     SetupForm(this);
     ReadPosition();
     suppressChange_ = false;
@@ -356,6 +358,7 @@ void TChannelDlg::ShowLiveValue()
         finPage_->ShowLiveValue(*currentChannel_, live);
         break;
     case ctEPOS:
+    case ctJGAS:
         common_->edValue->setText(live ? QString::number(currentChannel_->MeasuredInt) : QString());
         break;
     default:
