@@ -12,6 +12,8 @@ inline constexpr int SmsInPhoneSlots = 5;
 inline constexpr int SmsInMessageSlot = 5;
 
 inline constexpr int SmsPhoneMaxLength = 31;
+// Every line break of the SMS output's message is kept as two characters.
+inline constexpr int SmsOutMessageMaxLength = 79;
 inline constexpr int SmsInMessageMaxLength = 49;
 
 } // namespace vexa

@@ -250,6 +250,19 @@ private slots:
         QVERIFY(dlg_->CollectPage());
     }
 
+    void messageKeepsToItsRoom()
+    {
+        Show(ctSMSOUT);
+        Out().edSMSOUTText->clear();
+        QTest::keyClicks(Out().edSMSOUTText, QString(40, QLatin1Char('a')));
+        QTest::keyClick(Out().edSMSOUTText, Qt::Key_Return);
+        QTest::keyClicks(Out().edSMSOUTText, QString(40, QLatin1Char('b')));
+        // 40 + the line break (stored as two) + 37 fill the 79 places.
+        QCOMPARE(Out().edSMSOUTText->toPlainText(), QString(40, QLatin1Char('a')) + '\n' + QString(37, QLatin1Char('b')));
+        QVERIFY(dlg_->CollectPage());
+        QCOMPARE(dlg_->EditBuffer().Texts[0].size(), size_t(79));
+    }
+
     void outgoingChannelNoneOrAChannel()
     {
         Show(ctSMSOUT);
