@@ -54,6 +54,8 @@ TChannelDlg::TChannelDlg(TChannelEditorHost& host, QWidget* owner, bool alwaysOn
     CreateMathPage();
     CreateRegulatorPages();
     CreateMessagePages();
+    CreateJ1939Pages();
+    CreateSMSPages();
     SetupForm(this);
     ReadPosition();
     suppressChange_ = false;
@@ -368,6 +370,7 @@ void TChannelDlg::ShowLiveValue()
         egasPage_->ShowLiveValue(*currentChannel_, live);
         break;
     case ctEPOS:
+    case ctJGAS:
         common_->edValue->setText(live ? QString::number(currentChannel_->MeasuredInt) : QString());
         break;
     default:

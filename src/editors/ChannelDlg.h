@@ -51,6 +51,13 @@ class TMEMPropPage;
 class TPIDFuncPage;
 class TFINPropPage;
 class TFPPropPage;
+class TJ1939OutputPage;
+class TJ1939Tab;
+class TJAINPropPage;
+class TJAOUTPropPage;
+class TSMSINPropPage;
+class TSMSOUTPropPage;
+struct TJ1939RangeEdits;
 class TObjectListBox;
 class TSSCFuncPage;
 class TVINPropPage;
@@ -110,6 +117,12 @@ public:
     TVINPropPage* VINPage() const { return vinPage_; }
     TFINPropPage* FINPage() const { return finPage_; }
     TFPPropPage* FPPage() const { return fpPage_; }
+    TJ1939Tab* J1939Tab() const { return j1939Tab_; }
+    TJAINPropPage* JAINPage() const { return jainPage_; }
+    TJAOUTPropPage* JAOUTPage() const { return jaoutPage_; }
+    TJ1939OutputPage* JDOUTPage() const { return jdoutPage_; }
+    TSMSOUTPropPage* SMSOUTPage() const { return smsOutPage_; }
+    TSMSINPropPage* SMSINPage() const { return smsInPage_; }
     QPushButton* btnApply() const { return btnApply_; }
     // The regulating kinds' pages and those of the digital output, message and memorizing kinds.
     TEGASPropPage* EGASPage() const { return egasPage_; }
@@ -236,6 +249,15 @@ private:
     void CreateMessagePages();
     bool LoadMessagePages(uint8_t kind);
     bool CollectMessagePages(uint8_t kind);
+    // The J1939 kinds (ChannelDlgJ1939.cpp) and the SMS kinds (ChannelDlgSms.cpp).
+    void CreateJ1939Pages();
+    void LoadJ1939Pages(uint8_t kind);
+    void LoadJGASExtras();
+    bool CollectJ1939Pages(uint8_t kind);
+    void CalculateJ1939Range(const TJ1939RangeEdits& range);
+    void CreateSMSPages();
+    void LoadSMSPages(uint8_t kind);
+    bool CollectSMSPages(uint8_t kind);
 
     // The Function page.
     void CreateFunctionPages();
@@ -283,6 +305,12 @@ private:
     TVINPropPage* vinPage_ = nullptr;
     TFINPropPage* finPage_ = nullptr;
     TFPPropPage* fpPage_ = nullptr;
+    TJ1939Tab* j1939Tab_ = nullptr;
+    TJAINPropPage* jainPage_ = nullptr;
+    TJAOUTPropPage* jaoutPage_ = nullptr;
+    TJ1939OutputPage* jdoutPage_ = nullptr;
+    TSMSOUTPropPage* smsOutPage_ = nullptr;
+    TSMSINPropPage* smsInPage_ = nullptr;
     QPushButton* btnApply_ = nullptr;
     TEGASPropPage* egasPage_ = nullptr;
     TPIDFuncPage* pidPage_ = nullptr;

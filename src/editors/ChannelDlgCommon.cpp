@@ -66,6 +66,12 @@ void TChannelDlg::LoadKindPages(uint8_t kind)
         fpPage_->Load(*editBuffer_);
         ShowPropPage(fpPage_);
         break;
+    case ctJAIN: case ctJDIN: case ctJGAS: case ctJAOUT: case ctJDOUT:
+        LoadJ1939Pages(kind);
+        break;
+    case ctSMSOUT: case ctSMSIN:
+        LoadSMSPages(kind);
+        break;
     default:
         if (LoadRegulatorPages(kind) || LoadMessagePages(kind))
             break;
@@ -84,8 +90,11 @@ bool TChannelDlg::CollectKindPages(uint8_t kind)
         return finPage_->Collect(*editBuffer_, pendingChanges_);
     case ctFP:
         return fpPage_->Collect(*editBuffer_, pendingChanges_);
+    case ctJAIN: case ctJDIN: case ctJGAS: case ctJAOUT: case ctJDOUT:
+        return CollectJ1939Pages(kind);
+    case ctSMSOUT: case ctSMSIN:
+        return CollectSMSPages(kind);
     case ctDIN:
-    case ctJDIN:
     case ctJLIC:
         return CollectDINPage();
     case ctELD:

@@ -45,11 +45,13 @@ TScaledInputPage::TScaledInputPage(const char* pageName, const char* prefix, QWi
         unit->setFixedWidth(unit->fontMetrics().horizontalAdvance(QLatin1Char('W')) * 6);
     names->addWidget(Label(named("lbl", "Name1"), QStringLiteral("Name, language 1"), edName1), 0, 0);
     names->addWidget(edName1, 0, 1);
-    names->addWidget(Label(named("lbl", "Unit1"), QStringLiteral("Unit"), edUnit1), 0, 2);
+    unitLabels_[0] = Label(named("lbl", "Unit1"), QStringLiteral("Unit"), edUnit1);
+    names->addWidget(unitLabels_[0], 0, 2);
     names->addWidget(edUnit1, 0, 3);
     names->addWidget(Label(named("lbl", "Name2"), QStringLiteral("Name, language 2"), edName2), 1, 0);
     names->addWidget(edName2, 1, 1);
-    names->addWidget(Label(named("lbl", "Unit2"), QStringLiteral("Unit"), edUnit2), 1, 2);
+    unitLabels_[1] = Label(named("lbl", "Unit2"), QStringLiteral("Unit"), edUnit2);
+    names->addWidget(unitLabels_[1], 1, 2);
     names->addWidget(edUnit2, 1, 3);
     names->setColumnStretch(1, 1);
     // The kind's fields: label, edit and what goes beside the edit.
@@ -106,6 +108,12 @@ void TScaledInputPage::ShowOptional(bool on, std::initializer_list<std::pair<QLi
     }
     for (QLabel* label : labels)
         label->setEnabled(on);
+}
+
+void TScaledInputPage::HideUnits()
+{
+    for (QWidget* unit : std::initializer_list<QWidget*>{edUnit1, edUnit2, unitLabels_[0], unitLabels_[1]})
+        unit->hide();
 }
 
 void TScaledInputPage::LoadNames(const TChannel& buffer)

@@ -38,6 +38,9 @@ protected:
     // prefix: the kind's abbreviation that the controls' names begin with.
     TScaledInputPage(const char* pageName, const char* prefix, QWidget* parent);
 
+    // For a kind without units: the unit edits and their labels are hidden
+    // (they keep the buffer's units, so collecting leaves them as they are).
+    void HideUnits();
     // The names and units of the buffer into their edits.
     void LoadNames(const TChannel& buffer);
     // The names and units into the buffer: a new language-1 name or unit goes
@@ -60,6 +63,9 @@ protected:
     QGridLayout* grid_ = nullptr;
     // The edit buffer the page was loaded from; the check boxes show its values.
     TChannel* buffer_ = nullptr;
+
+private:
+    QLabel* unitLabels_[2] = {};
 };
 
 // Value is 24.8 fixed point: two decimals, or the whole number (toward zero).

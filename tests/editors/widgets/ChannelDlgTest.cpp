@@ -103,6 +103,32 @@ void FillEveryKind(TApplInfo& appl)
             channel->AdjValue = 2560;
         if (kind == ctJGAS || kind == ctJAOUT || kind == ctJDOUT)
             channel->SetJ1939SourceAddress(static_cast<uint8_t>(module->SenderAddress));
+        if (kind == ctJAIN || kind == ctJAOUT || kind == ctSMSIN)
+            channel->ScaledMax = 89999;
+        // Idle and max speed: 800.00 and 2300.00 RPM.
+        if (kind == ctJGAS) {
+            channel->ScaledMin = 204800;
+            channel->ScaledMax = 588800;
+        }
+        // The J1939 outputs, the throttle and the SMS output read channels the application has.
+        if (kind == ctJAOUT || kind == ctJDOUT) {
+            channel->RegP = {TValueRec::vkChannel,
+                             MakeChannelId(kind == ctJAOUT ? ctVIN : ctDIN, mtHVQ, 0, 3)};
+            channel->ChannelRef1 = MakeChannelId(ctDIN, mtHVQ, 0, 3);
+        }
+        if (kind == ctJGAS)
+            channel->ChannelRef2 = MakeChannelId(ctVIN, mtHVQ, 0, 3);
+        if (kind == ctSMSOUT) {
+            channel->ChannelRef2 = MakeChannelId(ctDIN, mtHVQ, 0, 3);
+            channel->Texts[1] = "+46701234567";
+        }
+        // Numbers an SMS input accepts, and an adjustable value within its range.
+        if (kind == ctSMSIN) {
+            channel->CurrentCheck = true;
+            for (int i = 0; i < 5; ++i)
+                channel->Texts[static_cast<size_t>(i)] = "+4670" + std::to_string(i) + "*";
+            channel->AdjValue = 2560;
+        }
         // The enabling channel of a mode selection and the input of an event
         // log entry name a channel the application has (the editor drops others).
         if (kind == ctMSC)
