@@ -8,6 +8,7 @@
 #include "editors/inputs/FINPropPage.h"
 #include "editors/inputs/FPPropPage.h"
 #include "editors/inputs/VINPropPage.h"
+#include "editors/outputs/COUTPropPage.h"
 #include "editors/objects/AnaObjectDlg.h"
 #include "editors/objects/DigObjectDlg.h"
 #include "model/ApplInfo.h"
@@ -109,6 +110,7 @@ void TChannelDlg::CreateForm()
         nbProp_->addWidget(page);
         connect(page, &TScaledInputPage::Changed, this, &TChannelDlg::ChangeHandler);
     }
+    CreateOutputPages();
 
     btnApply_ = new QPushButton(QStringLiteral("&Apply"), this);
     btnApply_->setObjectName(QStringLiteral("btnApply"));
@@ -354,6 +356,9 @@ void TChannelDlg::ShowLiveValue()
         break;
     case ctFIN:
         finPage_->ShowLiveValue(*currentChannel_, live);
+        break;
+    case ctCOUT:
+        coutPage_->ShowLiveValue(*currentChannel_, live);
         break;
     case ctEPOS:
         common_->edValue->setText(live ? QString::number(currentChannel_->MeasuredInt) : QString());

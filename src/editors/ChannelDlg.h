@@ -37,9 +37,11 @@ class TAnaObjectDlg;
 class TDigObjectDlg;
 class TBaseObject;
 class TCOUTFuncPage;
+class TCOUTPropPage;
 class TDOUTFuncPage;
 class TFINPropPage;
 class TFPPropPage;
+class TIACPropPage;
 class TObjectListBox;
 class TSSCFuncPage;
 class TVINPropPage;
@@ -99,6 +101,8 @@ public:
     TVINPropPage* VINPage() const { return vinPage_; }
     TFINPropPage* FINPage() const { return finPage_; }
     TFPPropPage* FPPage() const { return fpPage_; }
+    TCOUTPropPage* COUTPage() const { return coutPage_; }
+    TIACPropPage* IACPage() const { return iacPage_; }
     QPushButton* btnApply() const { return btnApply_; }
     QPushButton* btnClose() const { return btnClose_; }
 
@@ -177,6 +181,12 @@ private:
     bool CollectDINPage();
     bool CollectELDPage();
     bool CollectJDGNPage();
+    // The proportional outputs (ChannelDlgOutputs.cpp).
+    void CreateOutputPages();
+    void LoadCOUTPage();
+    void LoadIACPage();
+    bool CollectCOUTPage();
+    bool CollectIACPage();
     void chbSimValueClick(bool checked);
     void cbSimValueChange();
     void ShowSimulatedChoice(bool simulated, int value);
@@ -231,6 +241,8 @@ private:
     TVINPropPage* vinPage_ = nullptr;
     TFINPropPage* finPage_ = nullptr;
     TFPPropPage* fpPage_ = nullptr;
+    TCOUTPropPage* coutPage_ = nullptr;
+    TIACPropPage* iacPage_ = nullptr;
     QPushButton* btnApply_ = nullptr;
     QPushButton* btnClose_ = nullptr;
     TDigObjectDlg* digObjectDlg_ = nullptr;

@@ -66,6 +66,13 @@ void TChannelDlg::LoadKindPages(uint8_t kind)
         fpPage_->Load(*editBuffer_);
         ShowPropPage(fpPage_);
         break;
+    case ctCOUT:
+    case ctPWM:
+        LoadCOUTPage();
+        break;
+    case ctIAC:
+        LoadIACPage();
+        break;
     default:
         LoadCommonPage();
         LoadCommonKindExtras();
@@ -82,6 +89,11 @@ bool TChannelDlg::CollectKindPages(uint8_t kind)
         return finPage_->Collect(*editBuffer_, pendingChanges_);
     case ctFP:
         return fpPage_->Collect(*editBuffer_, pendingChanges_);
+    case ctCOUT:
+    case ctPWM:
+        return CollectCOUTPage();
+    case ctIAC:
+        return CollectIACPage();
     case ctDIN:
     case ctJDIN:
     case ctJLIC:
