@@ -63,6 +63,9 @@ void FillKinds(TApplInfo& appl)
             channel->ChannelRef1 = MakeChannelId(ctDIN, mtHVQ, 0, 3);
         if (kind == ctELOG)
             channel->ChannelRef2 = MakeChannelId(ctDIN, mtHVQ, 0, 3);
+        if (kind == ctCOUT)
+            FitSampleToOutputPage(*channel, MakeChannelId(ctMSC, mtHVQ, 0, 3), MakeChannelId(ctSSC, mtHVQ, 0, 3),
+                                  MakeChannelId(ctMAC, mtHVQ, 0, 3));
         appl.AddChannel(std::move(channel));
     };
     for (uint8_t kind : {ctDIN, ctVIN, ctIDC, ctECNT, ctALRM, ctTMR, ctHCNT, ctSSC, ctMSC, ctELOG, ctMAC, ctMDC, ctDOUT, ctCOUT, ctEGAS})
