@@ -10,6 +10,7 @@
 #include "editors/inputs/VINPropPage.h"
 #include "editors/math/AnaMathDlg.h"
 #include "editors/math/DigMathDlg.h"
+#include "editors/outputs/COUTPropPage.h"
 #include "editors/objects/AnaObjectDlg.h"
 #include "editors/objects/DigObjectDlg.h"
 #include "editors/regulators/EGASPropPage.h"
@@ -120,6 +121,7 @@ void TChannelDlg::CreateForm()
         nbProp_->addWidget(page);
         connect(page, &TScaledInputPage::Changed, this, &TChannelDlg::ChangeHandler);
     }
+    CreateOutputPages();
 
     btnApply_ = new QPushButton(QStringLiteral("&Apply"), this);
     btnApply_->setObjectName(QStringLiteral("btnApply"));
@@ -368,6 +370,9 @@ void TChannelDlg::ShowLiveValue()
         break;
     case ctEGAS:
         egasPage_->ShowLiveValue(*currentChannel_, live);
+        break;
+    case ctCOUT:
+        coutPage_->ShowLiveValue(*currentChannel_, live);
         break;
     case ctEPOS:
     case ctJGAS:

@@ -42,6 +42,7 @@ class TDigObjectDlg;
 class TBaseObject;
 class TCOUTFuncPage;
 class TCMSGPropPage;
+class TCOUTPropPage;
 class TDOUTFuncPage;
 class TDOUTPropPage;
 class TEGASPropPage;
@@ -58,6 +59,7 @@ class TJAOUTPropPage;
 class TSMSINPropPage;
 class TSMSOUTPropPage;
 struct TJ1939RangeEdits;
+class TIACPropPage;
 class TObjectListBox;
 class TSSCFuncPage;
 class TVINPropPage;
@@ -123,6 +125,8 @@ public:
     TJ1939OutputPage* JDOUTPage() const { return jdoutPage_; }
     TSMSOUTPropPage* SMSOUTPage() const { return smsOutPage_; }
     TSMSINPropPage* SMSINPage() const { return smsInPage_; }
+    TCOUTPropPage* COUTPage() const { return coutPage_; }
+    TIACPropPage* IACPage() const { return iacPage_; }
     QPushButton* btnApply() const { return btnApply_; }
     // The regulating kinds' pages and those of the digital output, message and memorizing kinds.
     TEGASPropPage* EGASPage() const { return egasPage_; }
@@ -228,6 +232,12 @@ private:
     bool CollectDINPage();
     bool CollectELDPage();
     bool CollectJDGNPage();
+    // The proportional outputs (ChannelDlgOutputs.cpp).
+    void CreateOutputPages();
+    void LoadCOUTPage();
+    void LoadIACPage();
+    bool CollectCOUTPage();
+    bool CollectIACPage();
     void chbSimValueClick(bool checked);
     void cbSimValueChange();
     void ShowSimulatedChoice(bool simulated, int value);
@@ -311,6 +321,8 @@ private:
     TJ1939OutputPage* jdoutPage_ = nullptr;
     TSMSOUTPropPage* smsOutPage_ = nullptr;
     TSMSINPropPage* smsInPage_ = nullptr;
+    TCOUTPropPage* coutPage_ = nullptr;
+    TIACPropPage* iacPage_ = nullptr;
     QPushButton* btnApply_ = nullptr;
     TEGASPropPage* egasPage_ = nullptr;
     TPIDFuncPage* pidPage_ = nullptr;

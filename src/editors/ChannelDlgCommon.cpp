@@ -72,6 +72,13 @@ void TChannelDlg::LoadKindPages(uint8_t kind)
     case ctSMSOUT: case ctSMSIN:
         LoadSMSPages(kind);
         break;
+    case ctCOUT:
+    case ctPWM:
+        LoadCOUTPage();
+        break;
+    case ctIAC:
+        LoadIACPage();
+        break;
     default:
         if (LoadRegulatorPages(kind) || LoadMessagePages(kind))
             break;
@@ -94,6 +101,11 @@ bool TChannelDlg::CollectKindPages(uint8_t kind)
         return CollectJ1939Pages(kind);
     case ctSMSOUT: case ctSMSIN:
         return CollectSMSPages(kind);
+    case ctCOUT:
+    case ctPWM:
+        return CollectCOUTPage();
+    case ctIAC:
+        return CollectIACPage();
     case ctDIN:
     case ctJLIC:
         return CollectDINPage();

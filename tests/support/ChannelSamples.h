@@ -105,4 +105,19 @@ inline void FillSampleChannel(TChannel& ch, uint8_t kind, uint8_t number = 3,
         }
 }
 
+// A proportional output's sample (COUT, PWM, IAC) with values its Properties
+// page shows as they are: the kind's own current table and limits, no
+// adjustable mode under auto mode, the mode and state channels of that
+// application, slopes within their range and a parameter channel as a slope.
+inline void FitSampleToOutputPage(TChannel& ch, TChannelId modeChannel, TChannelId stateChannel,
+                                  TChannelId parameterChannel)
+{
+    ch.CurrentTable = TChannel(ch.Kind).CurrentTable;
+    ch.Adjustable = {};
+    ch.ChannelRef1 = modeChannel;
+    ch.ChannelRef2 = stateChannel;
+    ch.AccSlopeNeg = {TValueRec::vkConstant, 4};
+    ch.RetSlopePos = {TValueRec::vkChannel, parameterChannel};
+}
+
 } // namespace vexa::test

@@ -136,6 +136,9 @@ void FillEveryKind(TApplInfo& appl)
         if (kind == ctELOG)
             channel->ChannelRef2 = MakeChannelId(ctDIN, mtHVQ, 0, 3);
         FitRegulatorsAndMessages(*channel);
+        if (kind == ctCOUT || kind == ctPWM || kind == ctIAC)
+            FitSampleToOutputPage(*channel, MakeChannelId(ctMSC, mtHVQ, 0, 3), MakeChannelId(ctSSC, mtHVQ, 0, 3),
+                                  MakeChannelId(ctMAC, mtHVQ, 0, 3));
         channel->SyncPairedDither();
         appl.AddChannel(std::move(channel));
     }
@@ -567,12 +570,12 @@ private slots:
     void kindsWithoutPagesShowTheirNames()
     {
         dlg_->show();
-        QVERIFY(dlg_->ShowChannel(Sample(*appl_, ctCOUT), true));
-        QCOMPARE(Page().edName1->text(), QString::fromStdString(Sample(*appl_, ctCOUT)->Name1));
+        QVERIFY(dlg_->ShowChannel(Sample(*appl_, ctDAC), true));
+        QCOMPARE(Page().edName1->text(), QString::fromStdString(Sample(*appl_, ctDAC)->Name1));
         QVERIFY(!TabShown(dlg_->tsFunc()));
         Page().edName1->setText(QStringLiteral("Boom"));
         QVERIFY(dlg_->ApplyChanges());
-        QCOMPARE(Sample(*appl_, ctCOUT)->Name1, std::string("Boom"));
+        QCOMPARE(Sample(*appl_, ctDAC)->Name1, std::string("Boom"));
     }
 
     void unusedKindsCollectWithoutChange()

@@ -68,6 +68,9 @@ void FillKinds(TApplInfo& appl)
             channel->RegI.Value = 33;
             channel->ScaledMin = 5000;
         }
+        if (kind == ctCOUT)
+            FitSampleToOutputPage(*channel, MakeChannelId(ctMSC, mtHVQ, 0, 3), MakeChannelId(ctSSC, mtHVQ, 0, 3),
+                                  MakeChannelId(ctMAC, mtHVQ, 0, 3));
         appl.AddChannel(std::move(channel));
     };
     for (uint8_t kind : {ctDIN, ctVIN, ctIDC, ctECNT, ctALRM, ctTMR, ctHCNT, ctSSC, ctMSC, ctELOG, ctMAC, ctMDC, ctDOUT, ctCOUT, ctEGAS})
