@@ -4,6 +4,7 @@
 
 #include "platform/can/CanFrames.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 
@@ -12,6 +13,15 @@ namespace vexa::sim {
 inline uint8_t FrameByte(const CanRxFrame& frame, size_t index)
 {
     return index < frame.DataLength && index < sizeof(frame.Data) ? frame.Data[index] : 0;
+}
+
+// The eight data bytes, those beyond the data length as 0.
+inline std::array<uint8_t, 8> FrameBytes(const CanRxFrame& frame)
+{
+    std::array<uint8_t, 8> data{};
+    for (size_t i = 0; i < data.size(); ++i)
+        data[i] = FrameByte(frame, i);
+    return data;
 }
 
 } // namespace vexa::sim

@@ -88,18 +88,16 @@ void TGJA2expansion::SendInputFrame2()
 void TGJA2expansion::SendStatus()
 {
     SendStatusFrame(8, [this](uint8_t* data) {
-        const int32_t t = (Temperature_ * 12127 / 1600 + 1159) * 1023 / 5000;
         PackStatusStream(data, {StatusSupplyCounts(SupplyVoltage_), StatusVoltageCounts(ReferenceVoltage_),
-                                StatusVoltageCounts(VrefBValue_), StatusVoltageCounts(AuxVoltage_), t});
+                                StatusVoltageCounts(VrefBValue_), StatusVoltageCounts(AuxVoltage_),
+                                StatusTemperatureCounts(Temperature_)});
         data[7] = 0;
     });
 }
 
 void TGJA2expansion::ReceiveOutputs1(const CanRxFrame& frame)
 {
-    uint8_t data[8];
-    for (size_t i = 0; i < 8; ++i)
-        data[i] = FrameByte(frame, i);
+    const std::array<uint8_t, 8> data = FrameBytes(frame);
     const bool reporting = HasOutputChangeHandler();
     const bool integrating = HasIntegrateHandler();
     TEvents events;
@@ -108,7 +106,7 @@ void TGJA2expansion::ReceiveOutputs1(const CanRxFrame& frame)
         if (!Enabled_)
             return;
         NoteOutputFrameLocked(events);
-        TakeCurrentsLocked(data, CurrentsStart, 4);
+        TakeCurrentsLocked(data.data(), CurrentsStart, 4);
         if (reporting) {
             ReportDigitalStatesLocked(events, static_cast<uint8_t>(data[0] & 0x0F), Gja2DigitalOutputs);
             ReportCurrentChangesLocked(events);

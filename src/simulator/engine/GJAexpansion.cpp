@@ -108,9 +108,7 @@ void TGJAexpansion::SendStatus()
 
 void TGJAexpansion::ReceiveOutputs1(const CanRxFrame& frame)
 {
-    uint8_t data[8];
-    for (size_t i = 0; i < 8; ++i)
-        data[i] = FrameByte(frame, i);
+    const std::array<uint8_t, 8> data = FrameBytes(frame);
     const bool reporting = HasOutputChangeHandler();
     const bool integrating = HasIntegrateHandler();
     TEvents events;
@@ -122,7 +120,7 @@ void TGJAexpansion::ReceiveOutputs1(const CanRxFrame& frame)
         const int group = (data[0] >> 4) & 1;
         const uint8_t groupShift = static_cast<uint8_t>(group * DigitalOutputsPerGroup);
         for (int n = 0; n < CurrentOutputsPerGroup; ++n)
-            CurrentOutputs_[static_cast<size_t>(group * CurrentOutputsPerGroup + n)].Received = ReceivedCurrent(data, n);
+            CurrentOutputs_[static_cast<size_t>(group * CurrentOutputsPerGroup + n)].Received = ReceivedCurrent(data.data(), n);
         if (reporting) {
             const uint8_t groupMask = static_cast<uint8_t>(0x0Fu << groupShift);
             const uint8_t newBits = static_cast<uint8_t>((data[0] & 0x0Fu) << groupShift);

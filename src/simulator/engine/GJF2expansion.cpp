@@ -112,18 +112,16 @@ void TGJF2expansion::SendInputFrame2()
 void TGJF2expansion::SendStatus()
 {
     SendStatusFrame(8, [this](uint8_t* data) {
-        const int32_t t = (Temperature_ * 12127 / 1600 + 1159) * 1023 / 5000;
         PackStatusStream(data, {StatusSupplyCounts(SupplyVoltage_), StatusVoltageCounts(EgasReference_),
-                                StatusVoltageCounts(ReferenceVoltage_), StatusVoltageCounts(AuxVoltage_), t});
+                                StatusVoltageCounts(ReferenceVoltage_), StatusVoltageCounts(AuxVoltage_),
+                                StatusTemperatureCounts(Temperature_)});
         data[7] = 0;
     });
 }
 
 void TGJF2expansion::ReceiveOutputs1(const CanRxFrame& frame)
 {
-    uint8_t data[8];
-    for (size_t i = 0; i < 8; ++i)
-        data[i] = FrameByte(frame, i);
+    const std::array<uint8_t, 8> data = FrameBytes(frame);
     const bool reporting = HasOutputChangeHandler();
     const bool integrating = HasIntegrateHandler();
     TEvents events;
@@ -132,7 +130,7 @@ void TGJF2expansion::ReceiveOutputs1(const CanRxFrame& frame)
         if (!Enabled_)
             return;
         NoteOutputFrameLocked(events);
-        TakeCurrentsLocked(data, CurrentsStart, 2);
+        TakeCurrentsLocked(data.data(), CurrentsStart, 2);
         Egas_ = static_cast<uint16_t>(data[5] | data[6] << 8);
         if (reporting) {
             ReportDigitalStatesLocked(events, static_cast<uint8_t>(data[0] & 0x3F), Gjf2DigitalOutputs);

@@ -9,6 +9,8 @@ int32_t StatusVoltageCounts(int32_t millivolts)
     return static_cast<int32_t>(static_cast<int64_t>(millivolts) * 1023 / 2 / 5000);
 }
 
+int32_t StatusTemperatureCounts(int32_t celsius) { return (celsius * 12127 / 1600 + 1159) * 1023 / 5000; }
+
 void PackStatusStream(uint8_t* data, const std::array<int32_t, 5>& v)
 {
     data[0] = static_cast<uint8_t>(v[0] >> 6);

@@ -13,6 +13,9 @@ namespace vexa::sim {
 int32_t StatusSupplyCounts(int32_t volts);
 // A voltage in mV as counts: (mV x 1023 div 2) div 5000.
 int32_t StatusVoltageCounts(int32_t millivolts);
+// The temperature in degrees Celsius as counts of the GJA2 and GJF2:
+// (T x 12127 div 1600 + 1159) x 1023 div 5000.
+int32_t StatusTemperatureCounts(int32_t celsius);
 
 // Writes bytes 0-6: byte 0 = v0 shr 6, byte 1 = (v0 shl 2) + (v1 shr 8),
 // byte 2 = v1, byte 3 = v2 shr 2, byte 4 = (v2 shl 6) + (v3 shr 4),

@@ -78,9 +78,7 @@ void TWYK8expansion::SendInputFrame2()
 
 void TWYK8expansion::ReceiveOutputs1(const CanRxFrame& frame)
 {
-    uint8_t data[8];
-    for (size_t i = 0; i < 8; ++i)
-        data[i] = FrameByte(frame, i);
+    const std::array<uint8_t, 8> data = FrameBytes(frame);
     const bool reporting = HasOutputChangeHandler();
     const bool integrating = HasIntegrateHandler();
     TEvents events;
@@ -89,7 +87,7 @@ void TWYK8expansion::ReceiveOutputs1(const CanRxFrame& frame)
         if (!Enabled_)
             return;
         NoteOutputFrameLocked(events);
-        TakeCurrentsLocked(data, CurrentsStart, 2);
+        TakeCurrentsLocked(data.data(), CurrentsStart, 2);
         if (reporting) {
             ReportDigitalStatesLocked(events, static_cast<uint8_t>(data[0] & 0x3F), Wyk8DigitalOutputs);
             ReportCurrentChangesLocked(events);
