@@ -21,6 +21,8 @@ bool ValidateIntegerEdit(QLineEdit* edit, int32_t& value, bool& changed, int32_t
                          const QString& caption);
 bool ValidateCardinalEdit(QLineEdit* edit, uint32_t& value, bool& changed, uint32_t min, uint32_t max,
                           const QString& caption);
+// The largest 24.8 fixed-point value the edits take (32000.00).
+inline constexpr int32_t LargestFixedValue = 32000 * 256;
 // Value, min and max are 24.8 fixed point. With showDecimals the edit holds a
 // decimal number (written back with two decimals); without, whole units.
 bool ValidateFixedEdit(QLineEdit* edit, int32_t& value, bool& changed, int32_t min, int32_t max,

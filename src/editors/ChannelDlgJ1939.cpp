@@ -27,7 +27,7 @@ namespace vexa {
 
 namespace {
 
-constexpr int32_t LargestSpeed = 32000 * 256;
+constexpr int32_t LargestSpeed = LargestFixedValue;
 
 } // namespace
 

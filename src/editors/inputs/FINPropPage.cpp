@@ -17,14 +17,6 @@
 
 namespace vexa {
 
-namespace {
-
-constexpr int32_t Largest = 32000 * 256;
-const QString FactoryDefault = QStringLiteral("Factory default, ");
-const QString AdjustablePrefix = QStringLiteral("Adjustable, ");
-
-} // namespace
-
 TFINPropPage::TFINPropPage(QWidget* parent) : TScaledInputPage("FINProp", "FIN", parent)
 {
     edFINMax = Edit("edFINMax");
@@ -146,24 +138,24 @@ bool TFINPropPage::Collect(TChannel& b, bool& pending)
 {
     CollectNames(b);
     if (cbFINSimValue->isChecked() &&
-        !ValidateFixedEdit(edFINSimValue, b.SimValue, pending, 0, Largest, cbFINSimValue->text(), true))
+        !ValidateFixedEdit(edFINSimValue, b.SimValue, pending, 0, LargestFixedValue, cbFINSimValue->text(), true))
         return false;
     b.Simulated = cbFINSimValue->isChecked();
-    if (!ValidateSmallIntEdit(edFINMax, b.Max, pending, 1, 32000, FactoryDefault + lblFINMax->text()))
+    if (!ValidateSmallIntEdit(edFINMax, b.Max, pending, 1, 32000, FactoryDefaultPrefix + lblFINMax->text()))
         return false;
     b.Adjustable[0] = cbFINAdjustable->isChecked();
     if (b.Adjustable[0] &&
         !ValidateSmallIntEdit(edFINAdjMax, b.AdjMax, pending, 1, 32000, AdjustablePrefix + lblFINAdjMax->text()))
         return false;
-    if (!ValidateFixedEdit(edFINScMax, b.ScaledMax, pending, 0, Largest, lblFINScMax->text(), true))
+    if (!ValidateFixedEdit(edFINScMax, b.ScaledMax, pending, 0, LargestFixedValue, lblFINScMax->text(), true))
         return false;
     b.HighTrigpoint = b.ModuleType == mtGJA ? TrigpointIndex() == 1 : !cbFINFastResponse->isChecked();
     b.AlarmLowOn = cbFINAlarmLo->isChecked();
-    if (b.AlarmLowOn && !ValidateFixedEdit(edFINAlarmLo, b.AlarmLow, pending, 0, Largest, cbFINAlarmLo->text(), true))
+    if (b.AlarmLowOn && !ValidateFixedEdit(edFINAlarmLo, b.AlarmLow, pending, 0, LargestFixedValue, cbFINAlarmLo->text(), true))
         return false;
     b.AlarmHighOn = cbFINAlarmHi->isChecked();
     if (b.AlarmHighOn &&
-        !ValidateFixedEdit(edFINAlarmHi, b.AlarmHigh, pending, b.AlarmLow, Largest, cbFINAlarmHi->text(), true))
+        !ValidateFixedEdit(edFINAlarmHi, b.AlarmHigh, pending, b.AlarmLow, LargestFixedValue, cbFINAlarmHi->text(), true))
         return false;
     return ValidateSmallIntEdit(edFINFilter, b.Filter, pending, 0, 100, lblFINFilter->text());
 }

@@ -11,14 +11,6 @@
 
 namespace vexa {
 
-namespace {
-
-constexpr int32_t Largest = 32000 * 256;
-const QString FactoryDefault = QStringLiteral("Factory default, ");
-const QString AdjustablePrefix = QStringLiteral("Adjustable, ");
-
-} // namespace
-
 TFPPropPage::TFPPropPage(QWidget* parent) : TScaledInputPage("FPProp", "FP", parent)
 {
     edFPMin = Edit("edFPMin");
@@ -96,18 +88,18 @@ bool TFPPropPage::Collect(TChannel& b, bool& pending)
 {
     CollectNames(b);
     const bool decimals = cbFPDecimals->isChecked();
-    if (!ValidateFixedEdit(edFPMin, b.ScaledMin, pending, -Largest, Largest, lblFPMin->text(), decimals) ||
-        !ValidateFixedEdit(edFPMax, b.ScaledMax, pending, b.ScaledMin, Largest, lblFPMax->text(), decimals) ||
+    if (!ValidateFixedEdit(edFPMin, b.ScaledMin, pending, -LargestFixedValue, LargestFixedValue, lblFPMin->text(), decimals) ||
+        !ValidateFixedEdit(edFPMax, b.ScaledMax, pending, b.ScaledMin, LargestFixedValue, lblFPMax->text(), decimals) ||
         !ValidateFixedEdit(edFPValue, b.SimValue, pending, b.ScaledMin, b.ScaledMax,
-                           FactoryDefault + lblFPValue->text(), decimals))
+                           FactoryDefaultPrefix + lblFPValue->text(), decimals))
         return false;
     b.Adjustable[0] = cbFPAdjustable->isChecked();
     if (b.Adjustable[0] &&
         (!ValidateFixedEdit(edFPAdjValue, b.AdjValue, pending, b.ScaledMin, b.ScaledMax,
                             AdjustablePrefix + lblFPAdjValue->text(), decimals) ||
-         !ValidateFixedEdit(edFPStepSizeSmall, b.StepSmall, pending, 0, Largest, lblFPStepSizeSmall->text(),
+         !ValidateFixedEdit(edFPStepSizeSmall, b.StepSmall, pending, 0, LargestFixedValue, lblFPStepSizeSmall->text(),
                             decimals) ||
-         !ValidateFixedEdit(edFPStepSizeLarge, b.StepLarge, pending, 0, Largest, lblFPStepSizeLarge->text(),
+         !ValidateFixedEdit(edFPStepSizeLarge, b.StepLarge, pending, 0, LargestFixedValue, lblFPStepSizeLarge->text(),
                             decimals)))
         return false;
     b.Decimals = decimals;
@@ -120,15 +112,15 @@ bool TFPPropPage::ReadWithDecimals(TChannel& b)
     int32_t min = b.ScaledMin, max = b.ScaledMax, value = b.SimValue;
     int32_t adjValue = b.AdjValue, stepSmall = b.StepSmall, stepLarge = b.StepLarge;
     bool changed = false;
-    if (!ValidateFixedEdit(edFPMin, min, changed, -Largest, Largest, lblFPMin->text(), true) ||
-        !ValidateFixedEdit(edFPMax, max, changed, -Largest, Largest, lblFPMax->text(), true) ||
-        !ValidateFixedEdit(edFPValue, value, changed, -Largest, Largest, FactoryDefault + lblFPValue->text(), true))
+    if (!ValidateFixedEdit(edFPMin, min, changed, -LargestFixedValue, LargestFixedValue, lblFPMin->text(), true) ||
+        !ValidateFixedEdit(edFPMax, max, changed, -LargestFixedValue, LargestFixedValue, lblFPMax->text(), true) ||
+        !ValidateFixedEdit(edFPValue, value, changed, -LargestFixedValue, LargestFixedValue, FactoryDefaultPrefix + lblFPValue->text(), true))
         return false;
     if (cbFPAdjustable->isChecked() &&
-        (!ValidateFixedEdit(edFPAdjValue, adjValue, changed, -Largest, Largest,
+        (!ValidateFixedEdit(edFPAdjValue, adjValue, changed, -LargestFixedValue, LargestFixedValue,
                             AdjustablePrefix + lblFPAdjValue->text(), true) ||
-         !ValidateFixedEdit(edFPStepSizeSmall, stepSmall, changed, 0, Largest, lblFPStepSizeSmall->text(), true) ||
-         !ValidateFixedEdit(edFPStepSizeLarge, stepLarge, changed, 0, Largest, lblFPStepSizeLarge->text(), true)))
+         !ValidateFixedEdit(edFPStepSizeSmall, stepSmall, changed, 0, LargestFixedValue, lblFPStepSizeSmall->text(), true) ||
+         !ValidateFixedEdit(edFPStepSizeLarge, stepLarge, changed, 0, LargestFixedValue, lblFPStepSizeLarge->text(), true)))
         return false;
     b.ScaledMin = min;
     b.ScaledMax = max;

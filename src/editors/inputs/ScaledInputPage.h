@@ -5,6 +5,7 @@
 // that a check box switches on, and the construction of named controls.
 
 #include <QByteArray>
+#include <QString>
 #include <QWidget>
 
 #include <initializer_list>
@@ -19,6 +20,10 @@ class QPushButton;
 namespace vexa {
 
 class TChannel;
+
+// The captions' prefixes of the factory-default and adjustable ranges.
+inline const QString FactoryDefaultPrefix = QStringLiteral("Factory default, ");
+inline const QString AdjustablePrefix = QStringLiteral("Adjustable, ");
 
 class TScaledInputPage : public QWidget {
     Q_OBJECT

@@ -14,14 +14,6 @@
 
 namespace vexa {
 
-namespace {
-
-constexpr int32_t Largest = 32000 * 256;
-const QString FactoryDefault = QStringLiteral("Factory default, ");
-const QString AdjustablePrefix = QStringLiteral("Adjustable, ");
-
-} // namespace
-
 TVINPropPage::TVINPropPage(std::function<QSettings&()> settings, QWidget* parent)
     : TScaledInputPage("VINProp", "VIN", parent), settings_(std::move(settings))
 {
@@ -146,12 +138,12 @@ bool TVINPropPage::Collect(TChannel& b, bool& pending)
 {
     CollectNames(b);
     if (cbVINSimValue->isChecked() &&
-        !ValidateFixedEdit(edVINSimValue, b.SimValue, pending, -Largest, Largest, cbVINSimValue->text(), true))
+        !ValidateFixedEdit(edVINSimValue, b.SimValue, pending, -LargestFixedValue, LargestFixedValue, cbVINSimValue->text(), true))
         return false;
     b.Simulated = cbVINSimValue->isChecked();
 
-    if (!ValidateSmallIntEdit(edVINMin, b.Min, pending, 0, 32000, FactoryDefault + lblVINMin->text()) ||
-        !ValidateSmallIntEdit(edVINMax, b.Max, pending, 0, 32000, FactoryDefault + lblVINMax->text()) ||
+    if (!ValidateSmallIntEdit(edVINMin, b.Min, pending, 0, 32000, FactoryDefaultPrefix + lblVINMin->text()) ||
+        !ValidateSmallIntEdit(edVINMax, b.Max, pending, 0, 32000, FactoryDefaultPrefix + lblVINMax->text()) ||
         !CheckNotSame(b.Min == b.Max, lblVINMin->text(), lblVINMax->text(), edVINMax))
         return false;
 
@@ -162,8 +154,8 @@ bool TVINPropPage::Collect(TChannel& b, bool& pending)
          !CheckNotSame(b.AdjMin == b.AdjMax, lblVINAdjMin->text(), lblVINAdjMax->text(), edVINAdjMax)))
         return false;
 
-    if (!ValidateFixedEdit(edVINScMin, b.ScaledMin, pending, -Largest, Largest, lblVINScMin->text(), true) ||
-        !ValidateFixedEdit(edVINScMax, b.ScaledMax, pending, -Largest, Largest, lblVINScMax->text(), true) ||
+    if (!ValidateFixedEdit(edVINScMin, b.ScaledMin, pending, -LargestFixedValue, LargestFixedValue, lblVINScMin->text(), true) ||
+        !ValidateFixedEdit(edVINScMax, b.ScaledMax, pending, -LargestFixedValue, LargestFixedValue, lblVINScMax->text(), true) ||
         !CheckNotSame(b.ScaledMin == b.ScaledMax, lblVINScMin->text(), lblVINScMax->text(), edVINScMax))
         return false;
     if (!ValidateFixedEdit(edVINErrValue, b.ErrorValue, pending, b.ScaledMin, b.ScaledMax, lblVINErrValue->text(),
@@ -172,12 +164,12 @@ bool TVINPropPage::Collect(TChannel& b, bool& pending)
 
     b.AlarmLowOn = cbVINAlarmLo->isChecked();
     if (b.AlarmLowOn &&
-        !ValidateFixedEdit(edVINAlarmLo, b.AlarmLow, pending, -Largest, Largest, cbVINAlarmLo->text(), true))
+        !ValidateFixedEdit(edVINAlarmLo, b.AlarmLow, pending, -LargestFixedValue, LargestFixedValue, cbVINAlarmLo->text(), true))
         return false;
     // The high alarm lies above the low one's value, also while the low alarm is off.
     b.AlarmHighOn = cbVINAlarmHi->isChecked();
     if (b.AlarmHighOn &&
-        !ValidateFixedEdit(edVINAlarmHi, b.AlarmHigh, pending, b.AlarmLow, Largest, cbVINAlarmHi->text(), true))
+        !ValidateFixedEdit(edVINAlarmHi, b.AlarmHigh, pending, b.AlarmLow, LargestFixedValue, cbVINAlarmHi->text(), true))
         return false;
 
     return ValidateSmallIntEdit(edVINFilter, b.Filter, pending, 0, 100, lblVINFilter->text());

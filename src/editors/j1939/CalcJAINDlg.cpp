@@ -23,8 +23,6 @@ const char* const FaceHint = "Enter resolution (and scaled min/max if this is no
                              "Press \"OK\" to calculate min and max values. The values will be\n"
                              "entered in the channel info dialog box.";
 
-constexpr int32_t Largest = 32000 * 256;
-
 QLineEdit* NamedEdit(QWidget* parent, const char* name)
 {
     auto* edit = new QLineEdit(parent);
@@ -115,8 +113,8 @@ void TCalcJAINDlg::btnOkClick()
     }
     int32_t scaledMin = scaledMin_;
     int32_t scaledMax = scaledMax_;
-    if (!ValidateFixedEdit(edScMin, scaledMin, changed, -Largest, Largest, lblScMin->text(), true) ||
-        !ValidateFixedEdit(edScMax, scaledMax, changed, scaledMin, Largest, lblScMax->text(), true))
+    if (!ValidateFixedEdit(edScMin, scaledMin, changed, -LargestFixedValue, LargestFixedValue, lblScMin->text(), true) ||
+        !ValidateFixedEdit(edScMax, scaledMax, changed, scaledMin, LargestFixedValue, lblScMax->text(), true))
         return;
     if (!CheckNotSame(scaledMin == scaledMax, lblScMin->text(), lblScMax->text(), edScMax))
         return;

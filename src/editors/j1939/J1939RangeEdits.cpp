@@ -13,12 +13,6 @@
 
 namespace vexa {
 
-namespace {
-
-constexpr int32_t Largest = 32000 * 256;
-
-} // namespace
-
 void TJ1939RangeEdits::Show(const TChannel& buffer, bool rawMinZero) const
 {
     edMin->setText(rawMinZero ? QStringLiteral("0") : QString::number(buffer.MinBits));
@@ -35,8 +29,8 @@ bool TJ1939RangeEdits::Collect(TChannel& b, bool& pending, uint64_t largestRaw) 
         !ValidateCardinalEdit(edMax, b.MaxBits, pending, 0, largest, lblMax->text()) ||
         !CheckNotSame(b.MinBits == b.MaxBits, lblMin->text(), lblMax->text(), edMax))
         return false;
-    return ValidateFixedEdit(edScMin, b.ScaledMin, pending, -Largest, Largest, lblScMin->text(), true) &&
-           ValidateFixedEdit(edScMax, b.ScaledMax, pending, -Largest, Largest, lblScMax->text(), true) &&
+    return ValidateFixedEdit(edScMin, b.ScaledMin, pending, -LargestFixedValue, LargestFixedValue, lblScMin->text(), true) &&
+           ValidateFixedEdit(edScMax, b.ScaledMax, pending, -LargestFixedValue, LargestFixedValue, lblScMax->text(), true) &&
            CheckNotSame(b.ScaledMin == b.ScaledMax, lblScMin->text(), lblScMax->text(), edScMax);
 }
 

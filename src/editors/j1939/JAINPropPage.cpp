@@ -11,12 +11,6 @@
 
 namespace vexa {
 
-namespace {
-
-constexpr int32_t Largest = 32000 * 256;
-
-} // namespace
-
 TJAINPropPage::TJAINPropPage(QWidget* parent) : TScaledInputPage("JAINProp", "JAIN", parent)
 {
     edJAINErrValue = Edit("edJAINErrValue");
@@ -96,7 +90,7 @@ bool TJAINPropPage::CollectNamesAndSimulated(TChannel& b, bool& pending)
 {
     CollectNames(b);
     if (cbJAINSimValue->isChecked() &&
-        !ValidateFixedEdit(edJAINSimValue, b.SimValue, pending, -Largest, Largest, cbJAINSimValue->text(), true))
+        !ValidateFixedEdit(edJAINSimValue, b.SimValue, pending, -LargestFixedValue, LargestFixedValue, cbJAINSimValue->text(), true))
         return false;
     b.Simulated = cbJAINSimValue->isChecked();
     return true;
@@ -111,12 +105,12 @@ bool TJAINPropPage::CollectRangesAndAlarms(TChannel& b, bool& pending, uint64_t 
         return false;
     b.AlarmLowOn = cbJAINAlarmLo->isChecked();
     if (b.AlarmLowOn &&
-        !ValidateFixedEdit(edJAINAlarmLo, b.AlarmLow, pending, -Largest, Largest, cbJAINAlarmLo->text(), true))
+        !ValidateFixedEdit(edJAINAlarmLo, b.AlarmLow, pending, -LargestFixedValue, LargestFixedValue, cbJAINAlarmLo->text(), true))
         return false;
     // The high alarm lies above the low one's value, also while the low alarm is off.
     b.AlarmHighOn = cbJAINAlarmHi->isChecked();
     return !b.AlarmHighOn ||
-           ValidateFixedEdit(edJAINAlarmHi, b.AlarmHigh, pending, b.AlarmLow, Largest, cbJAINAlarmHi->text(), true);
+           ValidateFixedEdit(edJAINAlarmHi, b.AlarmHigh, pending, b.AlarmLow, LargestFixedValue, cbJAINAlarmHi->text(), true);
 }
 
 } // namespace vexa

@@ -25,7 +25,7 @@ namespace {
 QString Text(const std::string& text) { return QString::fromStdString(text); }
 
 constexpr int16_t LongestDelay = 32000;
-constexpr int32_t LargestGraphValue = 32000 * 256;
+constexpr int32_t LargestGraphValue = LargestFixedValue;
 
 void ShowField(QLineEdit* edit, const TFieldLook& look)
 {

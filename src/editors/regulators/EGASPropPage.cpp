@@ -22,7 +22,7 @@ namespace vexa {
 namespace {
 
 constexpr int32_t LargestRegulator = 32000;
-constexpr int32_t LargestSpeed = 32000 * 256;
+constexpr int32_t LargestSpeed = LargestFixedValue;
 constexpr int16_t LargestMillivolts = 32000;
 
 } // namespace

@@ -15,7 +15,7 @@ namespace vexa {
 
 namespace {
 
-constexpr int32_t LargestError = 32000 * 256;
+constexpr int32_t LargestError = LargestFixedValue;
 constexpr int16_t LargestSpeed = 32000;
 
 } // namespace

@@ -12,12 +12,6 @@
 
 namespace vexa {
 
-namespace {
-
-constexpr int32_t Largest = 32000 * 256;
-
-} // namespace
-
 QString SmsInSyntax(const QString& message) { return QStringLiteral("#SV#") + message + QStringLiteral("=<Value>"); }
 
 TSMSINPropPage::TSMSINPropPage(QWidget* parent) : TScaledInputPage("SMSINProp", "SMSIN", parent)
@@ -109,8 +103,8 @@ bool TSMSINPropPage::Collect(TChannel& b, bool& pending)
         b.Texts[i] = phone.toStdString();
     }
     b.Texts[SmsInMessageSlot] = edSMSINMsg->text().toStdString();
-    return ValidateFixedEdit(edSMSINMin, b.ScaledMin, pending, -Largest, Largest, lblSMSINMin->text(), true) &&
-           ValidateFixedEdit(edSMSINMax, b.ScaledMax, pending, b.ScaledMin, Largest, lblSMSINMax->text(), true) &&
+    return ValidateFixedEdit(edSMSINMin, b.ScaledMin, pending, -LargestFixedValue, LargestFixedValue, lblSMSINMin->text(), true) &&
+           ValidateFixedEdit(edSMSINMax, b.ScaledMax, pending, b.ScaledMin, LargestFixedValue, lblSMSINMax->text(), true) &&
            ValidateFixedEdit(edSMSINAdjValue, b.AdjValue, pending, b.ScaledMin, b.ScaledMax, lblSMSINAdjValue->text(),
                              true) &&
            ValidateFixedEdit(edSMSINValue, b.SimValue, pending, b.ScaledMin, b.ScaledMax, lblSMSINValue->text(), true);
