@@ -2,6 +2,7 @@
 
 #include "editors/ChannelNameRules.h"
 #include "editors/ChannelPicker.h"
+#include "editors/ValueOrChannelSwitch.h"
 #include "model/Channel.h"
 
 #include <QApplication>
@@ -9,6 +10,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
@@ -33,13 +35,13 @@ TKindPage::TKindPage(const char* pageName, const char* prefix, bool withNames, Q
         edName1->setMaxLength(ChannelNameMaxLength);
         edName2 = Edit(named("ed", "Name2"));
         edName2->setMaxLength(ChannelNameMaxLength);
-        auto* names = new QGridLayout;
-        names->addWidget(Label(named("lbl", "Name1"), QStringLiteral("Name, language 1"), edName1), 0, 0);
-        names->addWidget(edName1, 0, 1);
-        names->addWidget(Label(named("lbl", "Name2"), QStringLiteral("Name, language 2"), edName2), 1, 0);
-        names->addWidget(edName2, 1, 1);
-        names->setColumnStretch(1, 1);
-        layout->addLayout(names);
+        names_ = new QGridLayout;
+        names_->addWidget(Label(named("lbl", "Name1"), QStringLiteral("Name, language 1"), edName1), 0, 0);
+        names_->addWidget(edName1, 0, 1);
+        names_->addWidget(Label(named("lbl", "Name2"), QStringLiteral("Name, language 2"), edName2), 1, 0);
+        names_->addWidget(edName2, 1, 1);
+        names_->setColumnStretch(1, 1);
+        layout->addLayout(names_);
     }
     grid_ = new QGridLayout;
     grid_->setColumnStretch(1, 1);
@@ -66,7 +68,10 @@ QLineEdit* TKindPage::Edit(const QByteArray& name)
 {
     auto* edit = new QLineEdit(this);
     edit->setObjectName(QString::fromLatin1(name));
-    connect(edit, &QLineEdit::textChanged, this, &TKindPage::Changed);
+    connect(edit, &QLineEdit::textChanged, this, [this, edit] {
+        if (!edit->property("announceWhileEditable").toBool() || !edit->isReadOnly())
+            Announce();
+    });
     return edit;
 }
 
@@ -81,7 +86,7 @@ QRadioButton* TKindPage::Radio(const QByteArray& name, const QString& caption, Q
 {
     auto* button = new QRadioButton(caption, parent);
     button->setObjectName(QString::fromLatin1(name));
-    connect(button, &QRadioButton::clicked, this, &TKindPage::Changed);
+    connect(button, &QRadioButton::clicked, this, &TKindPage::Announce);
     return button;
 }
 
@@ -98,9 +103,36 @@ TChannelPicker* TKindPage::Picker(const QByteArray& name)
 {
     auto* picker = new TChannelPicker(this);
     picker->setObjectName(QString::fromLatin1(name));
-    connect(picker, &TChannelPicker::OnChange, this, &TKindPage::Changed);
+    connect(picker, &TChannelPicker::OnChange, this, &TKindPage::Announce);
     return picker;
 }
+
+QPushButton* TKindPage::Button(const QByteArray& name, const QString& caption)
+{
+    auto* button = new QPushButton(caption, this);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setAutoDefault(false);
+    return button;
+}
+
+TValueOrChannelSwitch* TKindPage::Switch(const QString& name)
+{
+    auto* field = new TValueOrChannelSwitch(this);
+    field->setObjectName(QStringLiteral("sw") + name);
+    field->Edit()->setObjectName(QStringLiteral("ed") + name);
+    field->CheckBox()->setObjectName(QStringLiteral("chb") + name);
+    field->Picker()->setObjectName(QStringLiteral("cb") + name);
+    connect(field, &TValueOrChannelSwitch::OnChange, this, &TKindPage::Announce);
+    return field;
+}
+
+void TKindPage::Announce()
+{
+    if (!quiet_)
+        emit Changed();
+}
+
+void TKindPage::AnnounceWhileEditable(QLineEdit* edit) { edit->setProperty("announceWhileEditable", true); }
 
 void SetPickerOpen(QComboBox* picker, bool open)
 {
