@@ -1,5 +1,6 @@
 #include "editors/KindPage.h"
 
+#include "desktop/FormHelpers.h"
 #include "editors/ChannelNameRules.h"
 #include "editors/ChannelPicker.h"
 #include "editors/ValueOrChannelSwitch.h"
@@ -22,23 +23,20 @@ QString Text(const std::string& text) { return QString::fromStdString(text); }
 
 } // namespace
 
-TKindPage::TKindPage(const char* pageName, const char* prefix, bool withNames, QWidget* parent) : QWidget(parent)
+TKindPage::TKindPage(const char* pageName, const char* prefix, bool withNames, QWidget* parent)
+    : QWidget(parent), prefix_(QString::fromLatin1(prefix))
 {
     setObjectName(QString::fromLatin1(pageName));
     auto* layout = new QVBoxLayout(this);
     if (withNames) {
-        const QString kindPrefix = QString::fromLatin1(prefix);
-        const auto named = [&](const char* kind, const char* name) {
-            return (QString::fromLatin1(kind) + kindPrefix + QString::fromLatin1(name)).toLatin1();
-        };
-        edName1 = Edit(named("ed", "Name1"));
+        edName1 = Edit(Named("ed", "Name1"));
         edName1->setMaxLength(ChannelNameMaxLength);
-        edName2 = Edit(named("ed", "Name2"));
+        edName2 = Edit(Named("ed", "Name2"));
         edName2->setMaxLength(ChannelNameMaxLength);
         names_ = new QGridLayout;
-        names_->addWidget(Label(named("lbl", "Name1"), QStringLiteral("Name, language 1"), edName1), 0, 0);
+        names_->addWidget(Label(Named("lbl", "Name1"), QStringLiteral("Name, language 1"), edName1), 0, 0);
         names_->addWidget(edName1, 0, 1);
-        names_->addWidget(Label(named("lbl", "Name2"), QStringLiteral("Name, language 2"), edName2), 1, 0);
+        names_->addWidget(Label(Named("lbl", "Name2"), QStringLiteral("Name, language 2"), edName2), 1, 0);
         names_->addWidget(edName2, 1, 1);
         names_->setColumnStretch(1, 1);
         layout->addLayout(names_);
@@ -62,6 +60,11 @@ void TKindPage::CollectNames(TChannel& buffer)
         edName2->setText(Text(name2));
     buffer.Name1 = name1;
     buffer.Name2 = name2;
+}
+
+QByteArray TKindPage::Named(const char* kind, const char* name) const
+{
+    return (QString::fromLatin1(kind) + prefix_ + QString::fromLatin1(name)).toLatin1();
 }
 
 QLineEdit* TKindPage::Edit(const QByteArray& name)
@@ -133,6 +136,17 @@ void TKindPage::Announce()
 }
 
 void TKindPage::AnnounceWhileEditable(QLineEdit* edit) { edit->setProperty("announceWhileEditable", true); }
+
+void TKindPage::ShowOptional(bool on, std::initializer_list<std::pair<QLineEdit*, QString>> edits,
+                             std::initializer_list<QLabel*> labels)
+{
+    for (const auto& [edit, text] : edits) {
+        SetEditEditable(edit, on);
+        edit->setText(on ? text : QString());
+    }
+    for (QLabel* label : labels)
+        label->setEnabled(on);
+}
 
 void SetPickerOpen(QComboBox* picker, bool open)
 {

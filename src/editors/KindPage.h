@@ -6,7 +6,11 @@
 // nothing selected) or open (window colour).
 
 #include <QByteArray>
+#include <QString>
 #include <QWidget>
+
+#include <initializer_list>
+#include <utility>
 
 class QCheckBox;
 class QComboBox;
@@ -43,6 +47,9 @@ protected:
     // A new language-1 name goes to a language 2 that holds nothing of its own.
     virtual void CollectNames(TChannel& buffer);
 
+    // The name of one of the kind's controls: kind, prefix, name ("edVINName1").
+    QByteArray Named(const char* kind, const char* name) const;
+
     // Named controls of this page; edits, radio buttons, pickers and switches
     // announce their changes.
     QLineEdit* Edit(const QByteArray& name);
@@ -60,12 +67,20 @@ protected:
     // Announces the edit's changes only while it is editable.
     void AnnounceWhileEditable(QLineEdit* edit);
 
+    // An optional value's edits, editable and showing these texts when on,
+    // read-only and empty when off; their labels are enabled with them.
+    static void ShowOptional(bool on, std::initializer_list<std::pair<QLineEdit*, QString>> edits,
+                             std::initializer_list<QLabel*> labels = {});
+
     // The name edits with their labels (label, edit in each row).
     QGridLayout* names_ = nullptr;
     // Below the names: the page's own fields.
     QGridLayout* grid_ = nullptr;
     // While set, what the page shows is not a change of the user's.
     bool quiet_ = false;
+
+private:
+    QString prefix_;
 };
 
 // Sets a flag for the lifetime of the scope and restores it afterwards.

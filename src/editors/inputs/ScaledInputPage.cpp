@@ -1,6 +1,5 @@
 #include "editors/inputs/ScaledInputPage.h"
 
-#include "desktop/FormHelpers.h"
 #include "desktop/NumberEditRules.h"
 #include "editors/ChannelNameRules.h"
 #include "model/Channel.h"
@@ -25,13 +24,9 @@ QString FixedText(int32_t value, bool decimals)
 TScaledInputPage::TScaledInputPage(const char* pageName, const char* prefix, QWidget* parent)
     : TKindPage(pageName, prefix, true, parent)
 {
-    const QString kindPrefix = QString::fromLatin1(prefix);
-    const auto named = [&](const char* kind, const char* name) {
-        return (QString::fromLatin1(kind) + kindPrefix + QString::fromLatin1(name)).toLatin1();
-    };
-    edUnit1 = Edit(named("ed", "Unit1"));
+    edUnit1 = Edit(Named("ed", "Unit1"));
     edUnit1->setMaxLength(ChannelUnitMaxLength);
-    edUnit2 = Edit(named("ed", "Unit2"));
+    edUnit2 = Edit(Named("ed", "Unit2"));
     edUnit2->setMaxLength(ChannelUnitMaxLength);
     for (QLineEdit* unit : {edUnit1, edUnit2})
         unit->setFixedWidth(unit->fontMetrics().horizontalAdvance(QLatin1Char('W')) * 6);
@@ -39,23 +34,12 @@ TScaledInputPage::TScaledInputPage(const char* pageName, const char* prefix, QWi
     setTabOrder(edName1, edUnit1);
     setTabOrder(edUnit1, edName2);
     setTabOrder(edName2, edUnit2);
-    unitLabels_[0] = Label(named("lbl", "Unit1"), QStringLiteral("Unit"), edUnit1);
+    unitLabels_[0] = Label(Named("lbl", "Unit1"), QStringLiteral("Unit"), edUnit1);
     names_->addWidget(unitLabels_[0], 0, 2);
     names_->addWidget(edUnit1, 0, 3);
-    unitLabels_[1] = Label(named("lbl", "Unit2"), QStringLiteral("Unit"), edUnit2);
+    unitLabels_[1] = Label(Named("lbl", "Unit2"), QStringLiteral("Unit"), edUnit2);
     names_->addWidget(unitLabels_[1], 1, 2);
     names_->addWidget(edUnit2, 1, 3);
-}
-
-void TScaledInputPage::ShowOptional(bool on, std::initializer_list<std::pair<QLineEdit*, QString>> edits,
-                                    std::initializer_list<QLabel*> labels)
-{
-    for (const auto& [edit, text] : edits) {
-        SetEditEditable(edit, on);
-        edit->setText(on ? text : QString());
-    }
-    for (QLabel* label : labels)
-        label->setEnabled(on);
 }
 
 void TScaledInputPage::HideUnits()

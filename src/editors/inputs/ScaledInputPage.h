@@ -1,15 +1,12 @@
 #pragma once
 // What the Properties pages of the scaled analog kinds (voltage input,
 // frequency input, function parameter) add to a kind's page: the unit edits of
-// both languages beside the names, with their collect rule, and the optional
-// values that a check box switches on.
+// both languages beside the names, with their collect rule, and the edit
+// buffer whose values the optional fields show when switched on.
 
 #include "editors/KindPage.h"
 
 #include <QString>
-
-#include <initializer_list>
-#include <utility>
 
 class QLabel;
 class QLineEdit;
@@ -39,11 +36,6 @@ protected:
     // The names and units into the buffer: a new language-1 name or unit goes
     // to a language 2 that holds nothing of its own.
     void CollectNames(TChannel& buffer) override;
-
-    // An optional value's edits, editable and showing these texts when on,
-    // read-only and empty when off; their labels are enabled with them.
-    static void ShowOptional(bool on, std::initializer_list<std::pair<QLineEdit*, QString>> edits,
-                             std::initializer_list<QLabel*> labels = {});
 
     // The edit buffer the page was loaded from; the check boxes show its values.
     TChannel* buffer_ = nullptr;
