@@ -20,9 +20,9 @@ void TChannelDlg::CreateOutputPages()
     coutPage_ = new TCOUTPropPage(
         [this] { return host_.Settings().value(QStringLiteral("Properties/VXHints"), true).toBool(); }, nbProp_);
     iacPage_ = new TIACPropPage(nbProp_);
-    for (TOutputPropPage* page : std::initializer_list<TOutputPropPage*>{coutPage_, iacPage_}) {
+    for (TKindPage* page : std::initializer_list<TKindPage*>{coutPage_, iacPage_}) {
         nbProp_->addWidget(page);
-        connect(page, &TOutputPropPage::Changed, this, &TChannelDlg::ChangeHandler);
+        connect(page, &TKindPage::Changed, this, &TChannelDlg::ChangeHandler);
     }
     connect(coutPage_, &TCOUTPropPage::LimitsChanged, this, &TChannelDlg::MarkChanged);
 }

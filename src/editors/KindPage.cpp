@@ -1,7 +1,9 @@
 #include "editors/KindPage.h"
 
+#include "desktop/FormHelpers.h"
 #include "editors/ChannelNameRules.h"
 #include "editors/ChannelPicker.h"
+#include "editors/ValueOrChannelSwitch.h"
 #include "model/Channel.h"
 
 #include <QApplication>
@@ -9,6 +11,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
@@ -20,26 +23,23 @@ QString Text(const std::string& text) { return QString::fromStdString(text); }
 
 } // namespace
 
-TKindPage::TKindPage(const char* pageName, const char* prefix, bool withNames, QWidget* parent) : QWidget(parent)
+TKindPage::TKindPage(const char* pageName, const char* prefix, bool withNames, QWidget* parent)
+    : QWidget(parent), prefix_(QString::fromLatin1(prefix))
 {
     setObjectName(QString::fromLatin1(pageName));
     auto* layout = new QVBoxLayout(this);
     if (withNames) {
-        const QString kindPrefix = QString::fromLatin1(prefix);
-        const auto named = [&](const char* kind, const char* name) {
-            return (QString::fromLatin1(kind) + kindPrefix + QString::fromLatin1(name)).toLatin1();
-        };
-        edName1 = Edit(named("ed", "Name1"));
+        edName1 = Edit(Named("ed", "Name1"));
         edName1->setMaxLength(ChannelNameMaxLength);
-        edName2 = Edit(named("ed", "Name2"));
+        edName2 = Edit(Named("ed", "Name2"));
         edName2->setMaxLength(ChannelNameMaxLength);
-        auto* names = new QGridLayout;
-        names->addWidget(Label(named("lbl", "Name1"), QStringLiteral("Name, language 1"), edName1), 0, 0);
-        names->addWidget(edName1, 0, 1);
-        names->addWidget(Label(named("lbl", "Name2"), QStringLiteral("Name, language 2"), edName2), 1, 0);
-        names->addWidget(edName2, 1, 1);
-        names->setColumnStretch(1, 1);
-        layout->addLayout(names);
+        names_ = new QGridLayout;
+        names_->addWidget(Label(Named("lbl", "Name1"), QStringLiteral("Name, language 1"), edName1), 0, 0);
+        names_->addWidget(edName1, 0, 1);
+        names_->addWidget(Label(Named("lbl", "Name2"), QStringLiteral("Name, language 2"), edName2), 1, 0);
+        names_->addWidget(edName2, 1, 1);
+        names_->setColumnStretch(1, 1);
+        layout->addLayout(names_);
     }
     grid_ = new QGridLayout;
     grid_->setColumnStretch(1, 1);
@@ -62,11 +62,19 @@ void TKindPage::CollectNames(TChannel& buffer)
     buffer.Name2 = name2;
 }
 
+QByteArray TKindPage::Named(const char* kind, const char* name) const
+{
+    return (QString::fromLatin1(kind) + prefix_ + QString::fromLatin1(name)).toLatin1();
+}
+
 QLineEdit* TKindPage::Edit(const QByteArray& name)
 {
     auto* edit = new QLineEdit(this);
     edit->setObjectName(QString::fromLatin1(name));
-    connect(edit, &QLineEdit::textChanged, this, &TKindPage::Changed);
+    connect(edit, &QLineEdit::textChanged, this, [this, edit] {
+        if (!edit->property("announceWhileEditable").toBool() || !edit->isReadOnly())
+            Announce();
+    });
     return edit;
 }
 
@@ -81,7 +89,7 @@ QRadioButton* TKindPage::Radio(const QByteArray& name, const QString& caption, Q
 {
     auto* button = new QRadioButton(caption, parent);
     button->setObjectName(QString::fromLatin1(name));
-    connect(button, &QRadioButton::clicked, this, &TKindPage::Changed);
+    connect(button, &QRadioButton::clicked, this, &TKindPage::Announce);
     return button;
 }
 
@@ -98,8 +106,46 @@ TChannelPicker* TKindPage::Picker(const QByteArray& name)
 {
     auto* picker = new TChannelPicker(this);
     picker->setObjectName(QString::fromLatin1(name));
-    connect(picker, &TChannelPicker::OnChange, this, &TKindPage::Changed);
+    connect(picker, &TChannelPicker::OnChange, this, &TKindPage::Announce);
     return picker;
+}
+
+QPushButton* TKindPage::Button(const QByteArray& name, const QString& caption)
+{
+    auto* button = new QPushButton(caption, this);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setAutoDefault(false);
+    return button;
+}
+
+TValueOrChannelSwitch* TKindPage::Switch(const QString& name)
+{
+    auto* field = new TValueOrChannelSwitch(this);
+    field->setObjectName(QStringLiteral("sw") + name);
+    field->Edit()->setObjectName(QStringLiteral("ed") + name);
+    field->CheckBox()->setObjectName(QStringLiteral("chb") + name);
+    field->Picker()->setObjectName(QStringLiteral("cb") + name);
+    connect(field, &TValueOrChannelSwitch::OnChange, this, &TKindPage::Announce);
+    return field;
+}
+
+void TKindPage::Announce()
+{
+    if (!quiet_)
+        emit Changed();
+}
+
+void TKindPage::AnnounceWhileEditable(QLineEdit* edit) { edit->setProperty("announceWhileEditable", true); }
+
+void TKindPage::ShowOptional(bool on, std::initializer_list<std::pair<QLineEdit*, QString>> edits,
+                             std::initializer_list<QLabel*> labels)
+{
+    for (const auto& [edit, text] : edits) {
+        SetEditEditable(edit, on);
+        edit->setText(on ? text : QString());
+    }
+    for (QLabel* label : labels)
+        label->setEnabled(on);
 }
 
 void SetPickerOpen(QComboBox* picker, bool open)

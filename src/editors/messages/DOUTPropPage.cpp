@@ -1,6 +1,5 @@
 #include "editors/messages/DOUTPropPage.h"
 
-#include "desktop/FormHelpers.h"
 #include "desktop/ValidatedEdits.h"
 #include "model/Channel.h"
 #include "model/ModuleTypes.h"
@@ -19,18 +18,6 @@ constexpr int16_t LongestTime = 32000;
 constexpr int16_t LargestHoldValue = 100;
 
 namespace cti = CurrentTableIndex;
-
-// An optional value's edits: editable with these texts, or read-only and empty.
-void ShowOptional(bool on, std::initializer_list<std::pair<QLineEdit*, QString>> edits,
-                  std::initializer_list<QLabel*> labels)
-{
-    for (const auto& [edit, text] : edits) {
-        SetEditEditable(edit, on);
-        edit->setText(on ? text : QString());
-    }
-    for (QLabel* label : labels)
-        label->setEnabled(on);
-}
 
 } // namespace
 

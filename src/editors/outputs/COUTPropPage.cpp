@@ -57,7 +57,7 @@ bool HasMsc()
 } // namespace
 
 TCOUTPropPage::TCOUTPropPage(std::function<bool()> hintsShown, QWidget* parent)
-    : TOutputPropPage("COUTProp", "COUT", parent), hintsShown_(std::move(hintsShown))
+    : TKindPage("COUTProp", "COUT", true, parent), hintsShown_(std::move(hintsShown))
 {
     cbCOUTCheck = Check("cbCOUTCheck", QStringLiteral("Chec&k"));
     edCOUTDither = Edit("edCOUTDither");
@@ -132,7 +132,6 @@ TCOUTPropPage::TCOUTPropPage(std::function<bool()> hintsShown, QWidget* parent)
     modeGrid->setColumnStretch(1, 1);
     modeGrid->setColumnStretch(3, 1);
     grid_->addWidget(modes, row++, 0, 1, 3);
-    grid_->setColumnStretch(1, 1);
     grid_->setRowStretch(row, 1);
 
     connect(cbCOUTCheck, &QCheckBox::clicked, this, &TCOUTPropPage::Announce);

@@ -7,7 +7,7 @@
 // "A&djustable" and "A&uto mode" boxes. Only the mode and set on show are in
 // the edits: leaving them checks them and stores them into the edit buffer.
 
-#include "editors/outputs/OutputPropPage.h"
+#include "editors/KindPage.h"
 
 #include <array>
 #include <functional>
@@ -19,7 +19,7 @@ namespace vexa {
 class TApplInfo;
 class TChannelPicker;
 
-class TCOUTPropPage : public TOutputPropPage {
+class TCOUTPropPage : public TKindPage {
     Q_OBJECT
 
 public:

@@ -19,7 +19,7 @@ std::array<TValueRec*, 4> SlopeRecords(TChannel& b)
 
 } // namespace
 
-TIACPropPage::TIACPropPage(QWidget* parent) : TOutputPropPage("IACProp", "IAC", parent)
+TIACPropPage::TIACPropPage(QWidget* parent) : TKindPage("IACProp", "IAC", true, parent)
 {
     const std::array<const char*, 4> names{"IACAccP", "IACRetP", "IACAccM", "IACRetM"};
     for (size_t i = 0; i < Slopes.size(); ++i) {
@@ -44,7 +44,6 @@ TIACPropPage::TIACPropPage(QWidget* parent) : TOutputPropPage("IACProp", "IAC", 
     grid_->addWidget(lblIACDamp, 3, 0);
     grid_->addWidget(swIACDamp, 3, 1);
     grid_->addWidget(Label("lblIACDampUnit", QStringLiteral("[%]")), 3, 2);
-    grid_->setColumnStretch(1, 1);
     grid_->setColumnStretch(3, 1);
     grid_->setRowStretch(4, 1);
 }

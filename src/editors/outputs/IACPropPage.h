@@ -3,7 +3,7 @@
 // four slopes (start and stop, + and -) and the BWL window, each a constant
 // or the value of a parameter channel.
 
-#include "editors/outputs/OutputPropPage.h"
+#include "editors/KindPage.h"
 
 #include <array>
 
@@ -11,7 +11,7 @@ namespace vexa {
 
 class TApplInfo;
 
-class TIACPropPage : public TOutputPropPage {
+class TIACPropPage : public TKindPage {
     Q_OBJECT
 
 public:

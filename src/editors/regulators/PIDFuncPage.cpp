@@ -30,20 +30,11 @@ TPIDFuncPage::TPIDFuncPage(QWidget* parent) : TKindPage("PIDFunc", "PID", false,
     lblPIDCommand = Label("lblPIDCommand", QStringLiteral("Command channel"), cbPIDCommand);
     cbPIDFeedback = Picker("cbPIDFeedback");
     lblPIDFeedback = Label("lblPIDFeedback", QStringLiteral("Feedback channel"), cbPIDFeedback);
-    const auto makeSwitch = [this](const char* letter) {
-        auto* control = new TValueOrChannelSwitch(this);
-        const QString suffix = QStringLiteral("PID") + QLatin1String(letter);
-        control->CheckBox()->setObjectName(QStringLiteral("chb") + suffix);
-        control->Edit()->setObjectName(QStringLiteral("ed") + suffix);
-        control->Picker()->setObjectName(QStringLiteral("cb") + suffix);
-        connect(control, &TValueOrChannelSwitch::OnChange, this, &TKindPage::Changed);
-        return control;
-    };
-    swPIDP = makeSwitch("P");
+    swPIDP = Switch(QStringLiteral("PIDP"));
     lblPIDP = Label("lblPIDP", QStringLiteral("P-regulator"), swPIDP->Edit());
-    swPIDI = makeSwitch("I");
+    swPIDI = Switch(QStringLiteral("PIDI"));
     lblPIDI = Label("lblPIDI", QStringLiteral("I-regulator"), swPIDI->Edit());
-    swPIDD = makeSwitch("D");
+    swPIDD = Switch(QStringLiteral("PIDD"));
     lblPIDD = Label("lblPIDD", QStringLiteral("D-regulator"), swPIDD->Edit());
 
     rgPIDOutputRange = new QGroupBox(QStringLiteral("Output range"), this);
