@@ -58,22 +58,15 @@ void TAnaMathDlg::cbOperatorChange()
 
 bool TAnaMathDlg::StoreObject()
 {
-    changed_ = false;
     const TOperand beforeA = Step().Operand1;
     const TOperand beforeB = Step().Operand2;
-    const int op = SelectedOperator();
-    if (op == 0) {
-        ShowBox(SelectOperatorText, mkInformation, cbOperator_);
+    if (!TakeOperator())
         return false;
-    }
-    op_ = static_cast<uint8_t>(op);
-    if (op_ != Step().Operator)
-        changed_ = true;
     if (operand2_.check->isChecked() ? !ReadChosenOperand(operand2_, b_)
                                      : !ReadConstantOperand(operand2_, b_, beforeB, "Operand B"))
         return false;
     NoteChange(beforeB, b_);
-    if (IsBinaryAnaMathOperator(op)) {
+    if (IsBinaryAnaMathOperator(op_)) {
         if (operand1_.check->isChecked() ? !ReadChosenOperand(operand1_, a_)
                                          : !ReadConstantOperand(operand1_, a_, beforeA, "Operand A"))
             return false;

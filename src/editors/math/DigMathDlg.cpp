@@ -98,18 +98,11 @@ bool TDigMathDlg::StoreOperand(const TValueRow& row, TOperand& operand, const TO
 
 bool TDigMathDlg::StoreObject()
 {
-    changed_ = false;
     const TOperand beforeA = Step().Operand1;
     const TOperand beforeB = Step().Operand2;
-    const int op = SelectedOperator();
-    if (op == 0) {
-        ShowBox(SelectOperatorText, mkInformation, cbOperator_);
+    if (!TakeOperator())
         return false;
-    }
-    op_ = static_cast<uint8_t>(op);
-    if (op_ != Step().Operator)
-        changed_ = true;
-    const TDigMathOperands offered = DigMathOperandsOf(op);
+    const TDigMathOperands offered = DigMathOperandsOf(op_);
     if (offered.OperandA) {
         if (!StoreOperand(operand1_, a_, beforeA, "Operand A"))
             return false;

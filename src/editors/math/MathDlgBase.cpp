@@ -109,6 +109,20 @@ bool TMathDlgBase::EditObject(TMathObject& step, TChannel& channel, int index)
     return changed_;
 }
 
+bool TMathDlgBase::TakeOperator()
+{
+    changed_ = false;
+    const int op = SelectedOperator();
+    if (op == 0) {
+        ShowBox(SelectOperatorText, mkInformation, cbOperator_);
+        return false;
+    }
+    op_ = static_cast<uint8_t>(op);
+    if (op_ != Step().Operator)
+        changed_ = true;
+    return true;
+}
+
 void TMathDlgBase::OperandOff(const TValueRow& row)
 {
     ShowRowChannel(row, false);

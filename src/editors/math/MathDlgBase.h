@@ -53,6 +53,9 @@ protected:
     virtual bool StoreObject() = 0;
 
     int SelectedOperator() const;
+    // Starts a store: changed_ cleared, the chosen operator into op_ (none is
+    // refused with "Please select operator."); false when refused.
+    bool TakeOperator();
     // The operand is not used: box disabled, edit read-only, shown and empty.
     void OperandOff(const TValueRow& row);
     // The "Channel" box's click.
