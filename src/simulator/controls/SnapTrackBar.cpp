@@ -2,6 +2,7 @@
 
 #include <QCursor>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QStyleOptionSlider>
 
 namespace vexa::sim {
@@ -30,6 +31,27 @@ void TSnapTrackBar::SetHoldStrength(int Value)
     FHoldStrength = Value < 0 ? 0 : Value > MaxHoldStrength ? MaxHoldStrength : Value;
 }
 
+void TSnapTrackBar::SetThumbVisible(bool Value)
+{
+    if (Value == FThumbVisible)
+        return;
+    FThumbVisible = Value;
+    update();
+}
+
+void TSnapTrackBar::paintEvent(QPaintEvent* event)
+{
+    if (FThumbVisible) {
+        QSlider::paintEvent(event);
+        return;
+    }
+    QPainter painter(this);
+    QStyleOptionSlider option;
+    initStyleOption(&option);
+    option.subControls = QStyle::SC_SliderGroove | QStyle::SC_SliderTickmarks;
+    style()->drawComplexControl(QStyle::CC_Slider, &option, &painter, this);
+}
+
 QPoint TSnapTrackBar::ThumbCentre() const
 {
     QStyleOptionSlider option;
@@ -45,7 +67,7 @@ void TSnapTrackBar::HoldCursor()
 
 void TSnapTrackBar::enterEvent(QEnterEvent* event)
 {
-    if (isVisible() && isEnabled()) {
+    if (isVisible() && FThumbVisible) {
         FHoldCount = FHoldStrength;
         HoldCursor();
     } else {
@@ -66,6 +88,10 @@ void TSnapTrackBar::mouseMoveEvent(QMouseEvent* event)
 void TSnapTrackBar::mousePressEvent(QMouseEvent* event)
 {
     FHoldCount = 0;
+    if (!FThumbVisible) {
+        event->accept();
+        return;
+    }
     if (event->button() != Qt::LeftButton) {
         QSlider::mousePressEvent(event);
         return;

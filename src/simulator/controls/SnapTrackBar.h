@@ -25,6 +25,10 @@ public:
     // Kept within 0 to 50.
     void SetHoldStrength(int Value);
 
+    // A slider without a thumb shows only its groove and ignores the mouse.
+    bool ThumbVisible() const { return FThumbVisible; }
+    void SetThumbVisible(bool Value);
+
     // The centre of the thumb in the slider's own coordinates.
     QPoint ThumbCentre() const;
     int HoldCount() const { return FHoldCount; }
@@ -36,6 +40,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void HoldCursor();
@@ -43,6 +48,7 @@ private:
     bool FSpringing = false;
     int FHoldStrength = 5;
     int FHoldCount = 0;
+    bool FThumbVisible = true;
     TMouseUpEvent FOnMouseUp;
 };
 

@@ -6,7 +6,9 @@
 #include "model/Module.h"
 #include "model/ModuleTypes.h"
 #include "model/SeqReader.h"
+#include "simulator/controls/SnapTrackBar.h"
 #include "simulator/panels/StatusCode.h"
+#include "simulator/panels/VoltageInputGroup.h"
 
 #include <QAction>
 #include <QContextMenuEvent>
@@ -192,6 +194,8 @@ void TModulePanel::RefreshChannels()
         }
     }
     ApplyModuleErrors();
+    if (FVoltageInputs)
+        FVoltageInputs->Refresh();
 }
 
 void TModulePanel::ResetErrors()
@@ -215,9 +219,44 @@ void TModulePanel::OnOutputQueued(int ChType, int ChNo, int Value)
     ShowOutput(TChannelType(ChType & 0x7F), ChNo & 0xFF, Value);
 }
 
-void TModulePanel::ShowOutput(TChannelType, int, int) {}
+namespace {
 
-QWidget* TModulePanel::ChannelControl(TChannelType, int) const { return nullptr; }
+constexpr int GroupTop = 24;
+constexpr int GroupGap = 4;
+
+} // namespace
+
+void TModulePanel::AddVoltageInputs(int& X)
+{
+    FVoltageInputs = new TVoltageInputGroup(*this, this);
+    FVoltageInputs->move(X, GroupTop);
+    X += FVoltageInputs->width() + GroupGap;
+}
+
+void TModulePanel::ShowOutput(TChannelType Kind, int Index, int Value)
+{
+    switch (Kind) {
+    case ctVIN:
+        if (FVoltageInputs)
+            FVoltageInputs->ShowValue(Index, Value);
+        break;
+    default:
+        break;
+    }
+}
+
+QWidget* TModulePanel::ChannelControl(TChannelType Kind, int Index) const
+{
+    switch (Kind) {
+    case ctVIN:
+        if (FVoltageInputs && Index < FVoltageInputs->RowCount())
+            return FVoltageInputs->Slider(Index);
+        break;
+    default:
+        break;
+    }
+    return nullptr;
+}
 
 QWidget* TModulePanel::FocusChannel(TChannelId ChannelId)
 {

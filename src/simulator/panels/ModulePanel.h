@@ -30,6 +30,8 @@ class TSeqReader;
 
 namespace vexa::sim {
 
+class TVoltageInputGroup;
+
 // The kind that stands for the module itself in SetErrorFlag.
 inline constexpr TChannelType ModuleItself = ctNone;
 inline constexpr int CollapsedHeight = 21;
@@ -117,6 +119,14 @@ public:
 
     static constexpr int HeaderOffset = 4;
 
+    // The channel groups hand their changes on through these.
+    // The hint of a channel control goes to the status bar while it has the focus.
+    void StatusText(QWidget* Sender, const QString& Text);
+    void InputChange(TChannelType Kind, int Index, int Value, uint32_t J1939Field = 0);
+
+    // The channel groups the model panel added (null when absent).
+    TVoltageInputGroup* VoltageInputs() const { return FVoltageInputs; }
+
 signals:
     // Queued to the window's thread by OutputChange.
     void OutputQueued(int ChType, int ChNo, int Value);
@@ -130,9 +140,9 @@ protected:
     virtual void PanelEnter();
     virtual void PanelExit();
     void SetLayoutWidth(int Value) { FLayoutWidth = Value; }
-    // The hint of a channel control goes to the status bar while it has the focus.
-    void StatusText(QWidget* Sender, const QString& Text);
-    void InputChange(TChannelType Kind, int Index, int Value, uint32_t J1939Field = 0);
+    // Group builders: each appends its box at X (top 24 + 128 * Row) and
+    // advances X by the box's width + 4.
+    void AddVoltageInputs(int& X);
     TLedColors RestingColour() const;
 
     void paintEvent(QPaintEvent* event) override;
@@ -168,6 +178,7 @@ private:
     TStatusTextEvent FOnStatusText;
     TInputChangeEvent FOnInputChange;
     TErrorFlagEvent FOnErrorFlag;
+    TVoltageInputGroup* FVoltageInputs = nullptr;
 };
 
 } // namespace vexa::sim

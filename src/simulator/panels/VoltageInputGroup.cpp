@@ -1,0 +1,307 @@
+#include "simulator/panels/VoltageInputGroup.h"
+
+#include "model/ApplInfo.h"
+#include "model/Channel.h"
+#include "model/MaxChannels.h"
+#include "model/UserInteraction.h"
+#include "simulator/controls/SnapTrackBar.h"
+#include "simulator/panels/ModulePanel.h"
+
+#include <QAction>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QSignalBlocker>
+
+#include <cmath>
+
+namespace vexa::sim {
+
+namespace {
+
+constexpr int ShortToMinus = 0;   // mV
+constexpr int ShortToPlus = 5000; // mV
+const QString MinusVref = QStringLiteral("-VREF");
+const QString PlusVref = QStringLiteral("+VREF");
+
+} // namespace
+
+TVoltageInputGroup::TVoltageInputGroup(TModulePanel& Panel, QWidget* parent)
+    : QGroupBox(QStringLiteral("Voltage inputs"), parent), FPanel(Panel), FMenu(new QMenu(this))
+{
+    const int capacity = Panel.ModuleType() < ModuleTypeCount ? MaxChannels[ctVIN][Panel.ModuleType()] : 0;
+    const int rows = capacity > 0 ? capacity : 0;
+    resize(40 * rows + 7, 126);
+
+    miShortMinus = FMenu->addAction(QStringLiteral("&Short circuit to -VREF"));
+    miShortPlus = FMenu->addAction(QStringLiteral("S&hort circuit to +VREF"));
+    FMenu->addSeparator();
+    miResetToErrorValue = FMenu->addAction(QStringLiteral("&Reset to error value"));
+    miShortMinus->setCheckable(true);
+    miShortPlus->setCheckable(true);
+    connect(miShortMinus, &QAction::triggered, this, [this] { ShortCircuit(ShortToMinus); });
+    connect(miShortPlus, &QAction::triggered, this, [this] { ShortCircuit(ShortToPlus); });
+    connect(miResetToErrorValue, &QAction::triggered, this, &TVoltageInputGroup::ResetToErrorValue);
+    connect(FMenu, &QMenu::aboutToShow, this, &TVoltageInputGroup::MenuPopup);
+
+    FRows.resize(size_t(rows));
+    for (int i = 0; i < rows; ++i) {
+        TRow& row = FRows[size_t(i)];
+        row.Id = MakeChannelId(ctVIN, Panel.ModuleType(), Panel.ModuleNumber(), unsigned(i));
+        row.Label = new QLabel(QString(QChar(u'A' + i)), this);
+        row.Label->move(20 + 40 * i, 15);
+        row.Label->adjustSize();
+        row.Slider = new TSnapTrackBar(Qt::Vertical, this);
+        row.Slider->setGeometry(15 + 40 * i, 25, 22, 81);
+        row.Slider->setTickPosition(QSlider::TicksRight);
+        // The top of the slider is its minimum position, the raw maximum.
+        row.Slider->setInvertedAppearance(true);
+        row.Slider->setInvertedControls(true);
+        row.Slider->setCursor(Qt::SizeVerCursor);
+        row.Edit = new QLineEdit(this);
+        row.Edit->setGeometry(5 + 40 * i, 102, 36, 19);
+        row.Edit->setFocusPolicy(Qt::ClickFocus);
+        for (QWidget* control : {static_cast<QWidget*>(row.Slider), static_cast<QWidget*>(row.Edit)}) {
+            control->installEventFilter(this);
+            control->setContextMenuPolicy(Qt::CustomContextMenu);
+            connect(control, &QWidget::customContextMenuRequested, this, [this, control, i](const QPoint& at) {
+                FMenuRow = i;
+                FMenu->popup(control->mapToGlobal(at));
+            });
+        }
+        connect(row.Slider, &QSlider::valueChanged, this, [this, i] { InputChange(i); });
+    }
+}
+
+TVoltageInputGroup::~TVoltageInputGroup() = default;
+
+TChannel* TVoltageInputGroup::ChannelOf(const TRow& row) const
+{
+    return FPanel.ApplInfo() ? FPanel.ApplInfo()->FindChannel(row.Id) : nullptr;
+}
+
+int TVoltageInputGroup::RowOf(QObject* control) const
+{
+    for (size_t i = 0; i < FRows.size(); ++i)
+        if (FRows[i].Slider == control || FRows[i].Edit == control)
+            return int(i);
+    return -1;
+}
+
+void TVoltageInputGroup::MakeEditable(TRow& row, bool Editable)
+{
+    row.Edit->setReadOnly(!Editable);
+    row.Slider->SetThumbVisible(Editable);
+}
+
+void TVoltageInputGroup::Refresh()
+{
+    for (size_t i = 0; i < FRows.size(); ++i) {
+        TRow& row = FRows[i];
+        TChannel* channel = FPanel.ApplInfo()
+                                ? FPanel.ApplInfo()->LookupChannel(ctVIN, FPanel.ModuleType(), unsigned(i),
+                                                                   FPanel.ModuleNumber())
+                                : nullptr;
+        if (!channel) {
+            QSignalBlocker blocker(row.Slider);
+            row.Label->setToolTip(QString());
+            row.Slider->setEnabled(false);
+            row.Slider->SetThumbVisible(false);
+            row.Slider->setToolTip(QString());
+            row.Slider->setRange(0, 100);
+            row.Slider->setValue(100);
+            row.Slider->setTickInterval(10);
+            row.Slider->setSingleStep(1);
+            row.Slider->setPageStep(10);
+            row.Edit->setReadOnly(true);
+            row.Edit->setEnabled(false);
+            row.Edit->setToolTip(QString());
+            row.Edit->clear();
+            continue;
+        }
+        const QString hint = QString::fromStdString(channel->GetDisplayName());
+        for (QWidget* control : {static_cast<QWidget*>(row.Label), static_cast<QWidget*>(row.Slider),
+                                 static_cast<QWidget*>(row.Edit)})
+            control->setToolTip(hint);
+        row.Range = VoltageInputRange(*channel);
+        {
+            QSignalBlocker blocker(row.Slider);
+            row.Slider->setRange(row.Range.Min, row.Range.Max);
+            const TSliderSteps steps = VoltageSliderSteps(row.Range);
+            row.Slider->setTickInterval(steps.TickInterval);
+            row.Slider->setSingleStep(steps.SingleStep);
+            row.Slider->setPageStep(steps.PageStep);
+        }
+        const bool shorted = row.Edit->isEnabled() && row.Edit->isReadOnly() &&
+                             (row.Edit->text() == MinusVref || row.Edit->text() == PlusVref);
+        if (shorted)
+            continue;
+        MakeEditable(row, true);
+        row.Edit->setEnabled(true);
+        row.Slider->setEnabled(true);
+        int position = row.Range.Max + row.Range.Min - channel->MeasuredInt;
+        if (IsSymmetric(row.Range) && channel->MeasuredInt == 0)
+            position = row.Range.Min + (row.Range.Max - row.Range.Min) / 2;
+        SetPosition(row, position);
+        InputChange(int(i));
+    }
+}
+
+void TVoltageInputGroup::SetPosition(TRow& row, int Position)
+{
+    QSignalBlocker blocker(row.Slider);
+    row.Slider->setValue(Position);
+}
+
+void TVoltageInputGroup::ShowMeasured(TRow& row, const TChannel& channel)
+{
+    const double value = channel.GetMeasuredValue();
+    row.Edit->setText(ShowsWholeNumbers(row.Range) ? QString::number(std::lround(value))
+                                                    : QString::number(value, 'f', 2));
+}
+
+void TVoltageInputGroup::InputChange(int Row)
+{
+    TRow& row = FRows[size_t(Row)];
+    TChannel* channel = ChannelOf(row);
+    if (!channel || !row.Slider->ThumbVisible())
+        return;
+    const int raw = row.Range.Max + row.Range.Min - row.Slider->value();
+    channel->MeasuredInt = int16_t(raw);
+    FPanel.InputChange(ctVIN, channel->Number, raw, channel->J1939Id);
+    channel->MeasuredValue = MeasuredOfRaw(row.Range, raw);
+    ShowMeasured(row, *channel);
+}
+
+void TVoltageInputGroup::CommitEdit(int Row)
+{
+    TRow& row = FRows[size_t(Row)];
+    if (row.Committing)
+        return;
+    TChannel* channel = ChannelOf(row);
+    if (!channel) {
+        FPanel.StatusText(row.Edit, QString());
+        return;
+    }
+    if (row.Edit->isReadOnly())
+        return;
+    bool number = false;
+    const double typed = row.Edit->text().trimmed().toDouble(&number);
+    const int32_t value = number ? int32_t(std::lround(typed * 256)) : channel->MeasuredValue;
+    if (!number || !InScaledRange(row.Range, value)) {
+        if (number) {
+            row.Edit->setText(QString::number(std::lround(channel->GetMeasuredValue())));
+            const std::string text = channel->GetName() + " is out of range. Must be within the range " +
+                                     std::to_string(row.Range.ScMin / 256) + " - " +
+                                     std::to_string(row.Range.ScMax / 256) + ".";
+            row.Committing = true;
+            CurrentUserInteraction().ShowMessageBox(text, mkError, mbOK, 0, 0);
+            row.Committing = false;
+            row.Edit->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+        ShowMeasured(row, *channel);
+    }
+    channel->MeasuredValue = value;
+    const int raw = RawOfMeasured(row.Range, value);
+    channel->MeasuredInt = int16_t(raw);
+    FPanel.InputChange(ctVIN, channel->Number, raw, channel->J1939Id);
+    SetPosition(row, row.Range.Max + row.Range.Min - raw);
+    FPanel.StatusText(row.Edit, QString());
+}
+
+void TVoltageInputGroup::ShortCircuit(int Tag)
+{
+    if (FMenuRow < 0 || FMenuRow >= RowCount())
+        return;
+    TRow& row = FRows[size_t(FMenuRow)];
+    TChannel* channel = ChannelOf(row);
+    if (!channel)
+        return;
+    const QString shortText = Tag == ShortToMinus ? MinusVref : PlusVref;
+    if (row.Edit->isReadOnly() && row.Edit->text() == shortText) {
+        MakeEditable(row, true);
+        InputChange(FMenuRow);
+        return;
+    }
+    MakeEditable(row, false);
+    channel->MeasuredInt = int16_t(Tag);
+    row.Edit->setText(shortText);
+    // The module takes the short as the reference voltage itself.
+    FPanel.InputChange(ctVIN, channel->Number, Tag, channel->J1939Id);
+}
+
+void TVoltageInputGroup::ResetToErrorValue()
+{
+    if (FMenuRow < 0 || FMenuRow >= RowCount())
+        return;
+    TRow& row = FRows[size_t(FMenuRow)];
+    TChannel* channel = ChannelOf(row);
+    if (!channel)
+        return;
+    MakeEditable(row, true);
+    const int64_t scaledSpan = row.Range.ScMax == row.Range.ScMin ? 1 : int64_t(row.Range.ScMax) - row.Range.ScMin;
+    const int64_t a = (int64_t(channel->ErrorValue) - row.Range.ScMin) * (int64_t(row.Range.Max) - row.Range.Min) /
+                      scaledSpan;
+    SetPosition(row, int(row.Range.Max - a));
+    InputChange(FMenuRow);
+}
+
+void TVoltageInputGroup::MenuPopup()
+{
+    const bool inRange = FMenuRow >= 0 && FMenuRow < RowCount();
+    const QLineEdit* edit = inRange ? FRows[size_t(FMenuRow)].Edit : nullptr;
+    const bool shorted = edit && edit->isReadOnly();
+    miShortMinus->setChecked(shorted && edit->text() == MinusVref);
+    miShortPlus->setChecked(shorted && edit->text() == PlusVref);
+}
+
+void TVoltageInputGroup::ShowValue(int Row, int Value)
+{
+    if (Row < 0 || Row >= RowCount())
+        return;
+    TRow& row = FRows[size_t(Row)];
+    row.Slider->setValue(row.Range.Max + row.Range.Min - Value);
+}
+
+bool TVoltageInputGroup::eventFilter(QObject* watched, QEvent* event)
+{
+    const int index = RowOf(watched);
+    if (index < 0)
+        return QGroupBox::eventFilter(watched, event);
+    TRow& row = FRows[size_t(index)];
+    auto* control = static_cast<QWidget*>(watched);
+    switch (event->type()) {
+    case QEvent::FocusIn:
+        FPanel.StatusText(control, control->toolTip());
+        break;
+    case QEvent::FocusOut:
+        if (watched == row.Edit)
+            CommitEdit(index);
+        else
+            FPanel.StatusText(control, QString());
+        break;
+    case QEvent::KeyPress: {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const QString text = key->text();
+        if (watched == row.Slider && text.size() == 1 && (text[0] == u'-' || text[0].isDigit()) &&
+            row.Edit->isEnabled() && !row.Edit->isReadOnly()) {
+            row.Edit->setFocus(Qt::OtherFocusReason);
+            row.Edit->setText(text);
+            row.Edit->setCursorPosition(1);
+            return true;
+        }
+        if (watched == row.Edit && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
+            row.Slider->setFocus(Qt::OtherFocusReason);
+            return true;
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    return QGroupBox::eventFilter(watched, event);
+}
+
+} // namespace vexa::sim
