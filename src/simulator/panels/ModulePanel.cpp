@@ -8,6 +8,15 @@
 #include "model/SeqReader.h"
 #include "simulator/controls/SnapTrackBar.h"
 #include "simulator/panels/StatusCode.h"
+#include "simulator/controls/DoubleLedPanel.h"
+#include "simulator/controls/Led.h"
+#include "simulator/controls/LedButton.h"
+#include "simulator/controls/LedPanel.h"
+#include "simulator/panels/CurrentOutputGroup.h"
+#include "simulator/panels/DigitalInputGroup.h"
+#include "simulator/panels/DigitalOutputGroup.h"
+#include "simulator/panels/EgasOutputGroup.h"
+#include "simulator/panels/PwmOutputGroup.h"
 #include "simulator/panels/VoltageInputGroup.h"
 
 #include <QAction>
@@ -196,6 +205,16 @@ void TModulePanel::RefreshChannels()
     ApplyModuleErrors();
     if (FVoltageInputs)
         FVoltageInputs->Refresh();
+    if (FDigitalInputs)
+        FDigitalInputs->Refresh();
+    if (FCurrentOutputs)
+        FCurrentOutputs->Refresh();
+    if (FDigitalOutputs)
+        FDigitalOutputs->Refresh();
+    if (FPwmOutputs)
+        FPwmOutputs->Refresh();
+    if (FEgasOutputs)
+        FEgasOutputs->Refresh();
 }
 
 void TModulePanel::ResetErrors()
@@ -222,15 +241,51 @@ void TModulePanel::OnOutputQueued(int ChType, int ChNo, int Value)
 namespace {
 
 constexpr int GroupTop = 24;
+constexpr int GroupRowHeight = 128;
 constexpr int GroupGap = 4;
 
 } // namespace
 
+void TModulePanel::PlaceGroup(QWidget* Group, int& X, int Row)
+{
+    Group->move(X, GroupTop + GroupRowHeight * Row);
+    X += Group->width() + GroupGap;
+}
+
 void TModulePanel::AddVoltageInputs(int& X)
 {
     FVoltageInputs = new TVoltageInputGroup(*this, this);
-    FVoltageInputs->move(X, GroupTop);
-    X += FVoltageInputs->width() + GroupGap;
+    PlaceGroup(FVoltageInputs, X, 0);
+}
+
+void TModulePanel::AddDigitalInputs(int& X, int PerLine, int Row)
+{
+    FDigitalInputs = new TDigitalInputGroup(*this, PerLine, this);
+    PlaceGroup(FDigitalInputs, X, Row);
+}
+
+void TModulePanel::AddCurrentOutputs(int& X, int Row)
+{
+    FCurrentOutputs = new TCurrentOutputGroup(*this, this);
+    PlaceGroup(FCurrentOutputs, X, Row);
+}
+
+void TModulePanel::AddDigitalOutputs(int& X, int Row)
+{
+    FDigitalOutputs = new TDigitalOutputGroup(*this, this);
+    PlaceGroup(FDigitalOutputs, X, Row);
+}
+
+void TModulePanel::AddPwmOutputs(int& X, int Row)
+{
+    FPwmOutputs = new TPwmOutputGroup(*this, this);
+    PlaceGroup(FPwmOutputs, X, Row);
+}
+
+void TModulePanel::AddEgasOutputs(int& X, int Row)
+{
+    FEgasOutputs = new TEgasOutputGroup(*this, this);
+    PlaceGroup(FEgasOutputs, X, Row);
 }
 
 void TModulePanel::ShowOutput(TChannelType Kind, int Index, int Value)
@@ -239,6 +294,26 @@ void TModulePanel::ShowOutput(TChannelType Kind, int Index, int Value)
     case ctVIN:
         if (FVoltageInputs)
             FVoltageInputs->ShowValue(Index, Value);
+        break;
+    case ctDIN:
+        if (FDigitalInputs)
+            FDigitalInputs->ShowValue(Index, Value);
+        break;
+    case ctCOUT:
+        if (FCurrentOutputs)
+            FCurrentOutputs->ShowValue(Index, Value);
+        break;
+    case ctDOUT:
+        if (FDigitalOutputs)
+            FDigitalOutputs->ShowValue(Index, Value);
+        break;
+    case ctPWM:
+        if (FPwmOutputs)
+            FPwmOutputs->ShowValue(Index, Value);
+        break;
+    case ctEGAS:
+        if (FEgasOutputs)
+            FEgasOutputs->ShowValue(Index, Value);
         break;
     default:
         break;
@@ -251,6 +326,26 @@ QWidget* TModulePanel::ChannelControl(TChannelType Kind, int Index) const
     case ctVIN:
         if (FVoltageInputs && Index < FVoltageInputs->RowCount())
             return FVoltageInputs->Slider(Index);
+        break;
+    case ctDIN:
+        if (FDigitalInputs && Index < FDigitalInputs->RowCount())
+            return FDigitalInputs->Button(Index);
+        break;
+    case ctCOUT:
+        if (FCurrentOutputs && Index < FCurrentOutputs->RowCount())
+            return FCurrentOutputs->Bar(Index);
+        break;
+    case ctDOUT:
+        if (FDigitalOutputs && Index < FDigitalOutputs->RowCount())
+            return FDigitalOutputs->Lamp(Index);
+        break;
+    case ctPWM:
+        if (FPwmOutputs && Index < FPwmOutputs->RowCount())
+            return FPwmOutputs->Bar(Index);
+        break;
+    case ctEGAS:
+        if (FEgasOutputs && Index < FEgasOutputs->RowCount())
+            return FEgasOutputs->Bar(Index);
         break;
     default:
         break;

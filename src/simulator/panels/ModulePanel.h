@@ -31,6 +31,11 @@ class TSeqReader;
 namespace vexa::sim {
 
 class TVoltageInputGroup;
+class TDigitalInputGroup;
+class TCurrentOutputGroup;
+class TDigitalOutputGroup;
+class TPwmOutputGroup;
+class TEgasOutputGroup;
 
 // The kind that stands for the module itself in SetErrorFlag.
 inline constexpr TChannelType ModuleItself = ctNone;
@@ -126,6 +131,11 @@ public:
 
     // The channel groups the model panel added (null when absent).
     TVoltageInputGroup* VoltageInputs() const { return FVoltageInputs; }
+    TDigitalInputGroup* DigitalInputs() const { return FDigitalInputs; }
+    TCurrentOutputGroup* CurrentOutputs() const { return FCurrentOutputs; }
+    TDigitalOutputGroup* DigitalOutputs() const { return FDigitalOutputs; }
+    TPwmOutputGroup* PwmOutputs() const { return FPwmOutputs; }
+    TEgasOutputGroup* EgasOutputs() const { return FEgasOutputs; }
 
 signals:
     // Queued to the window's thread by OutputChange.
@@ -143,6 +153,12 @@ protected:
     // Group builders: each appends its box at X (top 24 + 128 * Row) and
     // advances X by the box's width + 4.
     void AddVoltageInputs(int& X);
+    // The first PerLine buttons form the upper line.
+    void AddDigitalInputs(int& X, int PerLine, int Row);
+    void AddCurrentOutputs(int& X, int Row);
+    void AddDigitalOutputs(int& X, int Row);
+    void AddPwmOutputs(int& X, int Row);
+    void AddEgasOutputs(int& X, int Row);
     TLedColors RestingColour() const;
 
     void paintEvent(QPaintEvent* event) override;
@@ -178,7 +194,14 @@ private:
     TStatusTextEvent FOnStatusText;
     TInputChangeEvent FOnInputChange;
     TErrorFlagEvent FOnErrorFlag;
+    void PlaceGroup(QWidget* Group, int& X, int Row);
+
     TVoltageInputGroup* FVoltageInputs = nullptr;
+    TDigitalInputGroup* FDigitalInputs = nullptr;
+    TCurrentOutputGroup* FCurrentOutputs = nullptr;
+    TDigitalOutputGroup* FDigitalOutputs = nullptr;
+    TPwmOutputGroup* FPwmOutputs = nullptr;
+    TEgasOutputGroup* FEgasOutputs = nullptr;
 };
 
 } // namespace vexa::sim

@@ -1,17 +1,11 @@
 // The voltage inputs of a module panel, wired to a simulated GJA on the
 // virtual bus, read back by a master on the same bus.
-#include "CanBusPeer.h"
-#include "CanMaster.h"
+#include "PanelBus.h"
 #include "ScriptedUserInteraction.h"
 #include "model/ApplInfo.h"
 #include "model/Channel.h"
 #include "model/ModuleTypes.h"
-#include "platform/can/CanConfig.h"
-#include "platform/can/CanInterface.h"
-#include "simulator/ThreadCAN.h"
 #include "simulator/controls/SnapTrackBar.h"
-#include "simulator/engine/VEXAsystem.h"
-#include "simulator/panels/ModulePanel.h"
 #include "simulator/panels/VoltageInputGroup.h"
 
 #include <QAction>
@@ -33,18 +27,6 @@ namespace {
 constexpr uint32_t Gja0Inputs = 103;
 constexpr uint8_t Gja0Node = 10;
 constexpr uint8_t SendInputsCommand = 5;
-
-// The 10-bit value n of the stream that starts at byte 3 of an input frame.
-uint32_t TenBitValue(const QByteArray& data, int n)
-{
-    uint32_t value = 0;
-    for (int bit = 10 * n; bit < 10 * n + 10; ++bit) {
-        const int byte = 3 + bit / 8;
-        const bool set = byte < data.size() && (static_cast<uint8_t>(data[byte]) & (0x80 >> (bit % 8)));
-        value = value << 1 | (set ? 1u : 0u);
-    }
-    return value;
-}
 
 TChannel* AddVin(TApplInfo& appl, unsigned number, int16_t min, int16_t max, int32_t scMin, int32_t scMax)
 {
@@ -78,47 +60,14 @@ class VoltageInputGroupTest : public QObject {
     };
 
 private slots:
-    void initTestCase()
-    {
-        master_ = std::make_unique<test::TCanMaster>(test::TestBusUrl());
-        QVERIFY(master_->Connected());
-        TCanConfig config;
-        config.plugin = QString::fromLatin1(VirtualCanPlugin);
-        config.interfaceName = test::TestBusUrl();
-        QCOMPARE(can_.Configure(config), TCanStatus::Ok);
-        QCOMPARE(can_.Open(), TCanStatus::Ok);
-        QVERIFY(master_->Peer().AwaitJoined([this] {
-            CanTxFrame probe;
-            probe.ArbitrationId = test::TCanBusPeer::JoinProbeId;
-            can_.Write(probe);
-        }));
-        engine_ = std::make_unique<TVEXAsystem>(can_);
-        thread_ = std::make_unique<TThreadCAN>(can_);
-        thread_->SetRouting([this](const CanRxFrame& frame) { engine_->DispatchFrame(frame); });
-        thread_->SetTimers([this](std::chrono::steady_clock::time_point now) { return engine_->CheckWatchdogs(now); });
-        thread_->Pause();
-        gja_ = engine_->CreateExpansion(MakeModuleId(mtGJA, 0));
-        thread_->Resume();
-        QVERIFY(gja_);
-        gja_->SetEnabled(true);
-        thread_->StartRun();
-    }
-
-    void cleanupTestCase()
-    {
-        thread_->Terminate();
-        thread_->Resume();
-        thread_->wait();
-    }
+    void initTestCase() { bus_ = std::make_unique<test::TPanelBus>(); }
 
     void init()
     {
         appl_ = std::make_unique<TApplInfo>();
         appl_->AddModule(MakeModuleId(mtGJA, 0));
         panel_ = std::make_unique<Rig>(*appl_);
-        panel_->SetOnInputChange([this](TChannelType kind, int index, int value, uint32_t field) {
-            gja_->SetInput(kind, index, value, field);
-        });
+        QVERIFY(bus_->Wire(*panel_));
     }
 
     void cleanup()
@@ -243,26 +192,11 @@ private:
     // The counts the master reads for input n of the module.
     uint32_t InputCount(int n)
     {
-        // Commands closer together than the module's pacing share one answer: a few tries.
-        for (int attempt = 0; attempt < 5; ++attempt) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(30));
-            const size_t from = master_->Mark();
-            master_->NetworkCommand(Gja0Node, SendInputsCommand);
-            const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
-            while (master_->Answers(Gja0Inputs, from).size() < 2 && std::chrono::steady_clock::now() < deadline)
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            const auto frames = master_->Answers(Gja0Inputs, from);
-            if (frames.size() >= 2)
-                return TenBitValue(frames[size_t(n / 4)].data, n % 4);
-        }
-        return 0xFFFF;
+        const auto frames = bus_->CommandAnswers(Gja0Node, SendInputsCommand, Gja0Inputs, 2);
+        return frames.size() < 2 ? 0xFFFF : test::GjaTenBitValue(frames[size_t(n / 4)].data, n % 4);
     }
 
-    std::unique_ptr<test::TCanMaster> master_;
-    TCanInterface can_;
-    std::unique_ptr<TVEXAsystem> engine_;
-    std::unique_ptr<TThreadCAN> thread_;
-    TVEXAExpansion* gja_ = nullptr;
+    std::unique_ptr<test::TPanelBus> bus_;
     std::unique_ptr<TApplInfo> appl_;
     std::unique_ptr<Rig> panel_;
 };
