@@ -30,6 +30,25 @@ TInputRange VoltageInputRange(const TChannel& channel)
     return range;
 }
 
+TInputRange FrequencyInputRange(const TChannel& channel)
+{
+    TInputRange range;
+    range.Max = channel.Adjustable[0] ? channel.AdjMax : channel.Max;
+    range.ScMin = channel.ScaledMin;
+    range.ScMax = channel.ScaledMax;
+    return range;
+}
+
+int32_t FrequencyMeasuredOfRaw(const TInputRange& range, int32_t raw)
+{
+    return int32_t(std::lround(double(raw) / Span(0, range.Max) * range.ScMax));
+}
+
+int32_t FrequencyRawOfMeasured(const TInputRange& range, int32_t measured)
+{
+    return int32_t(std::lround(double(measured) / Span(0, range.ScMax) * range.Max));
+}
+
 int32_t MeasuredOfRaw(const TInputRange& range, int32_t raw)
 {
     const double fraction = (double(raw) - range.Min) / Span(range.Min, range.Max);
@@ -68,6 +87,19 @@ TSliderSteps VoltageSliderSteps(const TInputRange& range)
     TSliderSteps steps;
     steps.TickInterval = int(units / 10);
     steps.SingleStep = int(units / 100);
+    steps.PageStep = steps.TickInterval;
+    if (steps.SingleStep == 0)
+        steps.SingleStep = 1;
+    if (steps.PageStep == 0)
+        steps.PageStep = 1;
+    return steps;
+}
+
+TSliderSteps FrequencySliderSteps(const TInputRange& range)
+{
+    TSliderSteps steps;
+    steps.TickInterval = range.Max / 10;
+    steps.SingleStep = range.Max / 100;
     steps.PageStep = steps.TickInterval;
     if (steps.SingleStep == 0)
         steps.SingleStep = 1;

@@ -1,5 +1,5 @@
 #pragma once
-// The arithmetic of a voltage-input row: its raw and scaled limits as the
+// The arithmetic of a voltage- or frequency-input row: its raw and scaled limits as the
 // row shows them, raw values to measured values (24.8) and back, and the
 // slider's tick spacing. Zero spans never divide: they count as a span of 1.
 
@@ -32,11 +32,18 @@ bool IsSymmetric(const TInputRange& range);
 // Whether the measured value shows as a whole number (a scaled span of 100.00 or more).
 bool ShowsWholeNumbers(const TInputRange& range);
 
+// A frequency input: raw 0 to the (adjusted) maximum frequency; the scaled
+// value is raw / maximum * scaled maximum.
+TInputRange FrequencyInputRange(const TChannel& channel);
+int32_t FrequencyMeasuredOfRaw(const TInputRange& range, int32_t raw);
+int32_t FrequencyRawOfMeasured(const TInputRange& range, int32_t measured);
+
 struct TSliderSteps {
     int TickInterval = 1;
     int SingleStep = 1;
     int PageStep = 1;
 };
 TSliderSteps VoltageSliderSteps(const TInputRange& range);
+TSliderSteps FrequencySliderSteps(const TInputRange& range);
 
 } // namespace vexa::sim

@@ -17,7 +17,7 @@
 #include "simulator/panels/DigitalOutputGroup.h"
 #include "simulator/panels/EgasOutputGroup.h"
 #include "simulator/panels/PwmOutputGroup.h"
-#include "simulator/panels/VoltageInputGroup.h"
+#include "simulator/panels/SliderInputGroup.h"
 
 #include <QAction>
 #include <QContextMenuEvent>
@@ -205,6 +205,8 @@ void TModulePanel::RefreshChannels()
     ApplyModuleErrors();
     if (FVoltageInputs)
         FVoltageInputs->Refresh();
+    if (FFrequencyInputs)
+        FFrequencyInputs->Refresh();
     if (FDigitalInputs)
         FDigitalInputs->Refresh();
     if (FCurrentOutputs)
@@ -254,8 +256,14 @@ void TModulePanel::PlaceGroup(QWidget* Group, int& X, int Row)
 
 void TModulePanel::AddVoltageInputs(int& X)
 {
-    FVoltageInputs = new TVoltageInputGroup(*this, this);
+    FVoltageInputs = new TSliderInputGroup(*this, ctVIN, this);
     PlaceGroup(FVoltageInputs, X, 0);
+}
+
+void TModulePanel::AddFrequencyInputs(int& X)
+{
+    FFrequencyInputs = new TSliderInputGroup(*this, ctFIN, this);
+    PlaceGroup(FFrequencyInputs, X, 0);
 }
 
 void TModulePanel::AddDigitalInputs(int& X, int PerLine, int Row)
@@ -295,6 +303,10 @@ void TModulePanel::ShowOutput(TChannelType Kind, int Index, int Value)
         if (FVoltageInputs)
             FVoltageInputs->ShowValue(Index, Value);
         break;
+    case ctFIN:
+        if (FFrequencyInputs)
+            FFrequencyInputs->ShowValue(Index, Value);
+        break;
     case ctDIN:
         if (FDigitalInputs)
             FDigitalInputs->ShowValue(Index, Value);
@@ -326,6 +338,10 @@ QWidget* TModulePanel::ChannelControl(TChannelType Kind, int Index) const
     case ctVIN:
         if (FVoltageInputs && Index < FVoltageInputs->RowCount())
             return FVoltageInputs->Slider(Index);
+        break;
+    case ctFIN:
+        if (FFrequencyInputs && Index < FFrequencyInputs->RowCount())
+            return FFrequencyInputs->Slider(Index);
         break;
     case ctDIN:
         if (FDigitalInputs && Index < FDigitalInputs->RowCount())

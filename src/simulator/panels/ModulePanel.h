@@ -30,7 +30,7 @@ class TSeqReader;
 
 namespace vexa::sim {
 
-class TVoltageInputGroup;
+class TSliderInputGroup;
 class TDigitalInputGroup;
 class TCurrentOutputGroup;
 class TDigitalOutputGroup;
@@ -130,7 +130,8 @@ public:
     void InputChange(TChannelType Kind, int Index, int Value, uint32_t J1939Field = 0);
 
     // The channel groups the model panel added (null when absent).
-    TVoltageInputGroup* VoltageInputs() const { return FVoltageInputs; }
+    TSliderInputGroup* VoltageInputs() const { return FVoltageInputs; }
+    TSliderInputGroup* FrequencyInputs() const { return FFrequencyInputs; }
     TDigitalInputGroup* DigitalInputs() const { return FDigitalInputs; }
     TCurrentOutputGroup* CurrentOutputs() const { return FCurrentOutputs; }
     TDigitalOutputGroup* DigitalOutputs() const { return FDigitalOutputs; }
@@ -153,6 +154,7 @@ protected:
     // Group builders: each appends its box at X (top 24 + 128 * Row) and
     // advances X by the box's width + 4.
     void AddVoltageInputs(int& X);
+    void AddFrequencyInputs(int& X);
     // The first PerLine buttons form the upper line.
     void AddDigitalInputs(int& X, int PerLine, int Row);
     void AddCurrentOutputs(int& X, int Row);
@@ -196,7 +198,8 @@ private:
     TErrorFlagEvent FOnErrorFlag;
     void PlaceGroup(QWidget* Group, int& X, int Row);
 
-    TVoltageInputGroup* FVoltageInputs = nullptr;
+    TSliderInputGroup* FVoltageInputs = nullptr;
+    TSliderInputGroup* FFrequencyInputs = nullptr;
     TDigitalInputGroup* FDigitalInputs = nullptr;
     TCurrentOutputGroup* FCurrentOutputs = nullptr;
     TDigitalOutputGroup* FDigitalOutputs = nullptr;

@@ -93,3 +93,25 @@ TEST(InputScaling, SliderSteps)
     EXPECT_EQ(steps.SingleStep, 1);
     EXPECT_EQ(steps.PageStep, 1);
 }
+
+TEST(InputScaling, FrequencyInputs)
+{
+    TChannel channel(ctFIN);
+    channel.Max = 1000;
+    channel.AdjMax = 400;
+    channel.ScaledMax = 50 * 256;
+    TInputRange range = FrequencyInputRange(channel);
+    EXPECT_EQ(range.Min, 0);
+    EXPECT_EQ(range.Max, 1000);
+    EXPECT_EQ(FrequencyMeasuredOfRaw(range, 200), 10 * 256);
+    EXPECT_EQ(FrequencyRawOfMeasured(range, 10 * 256), 200);
+    EXPECT_EQ(FrequencySliderSteps(range).TickInterval, 100);
+    channel.Adjustable[0] = true;
+    range = FrequencyInputRange(channel);
+    EXPECT_EQ(range.Max, 400);
+    // No maximum frequency: nothing divides by zero.
+    channel.AdjMax = 0;
+    range = FrequencyInputRange(channel);
+    EXPECT_EQ(FrequencyMeasuredOfRaw(range, 0), 0);
+    EXPECT_EQ(FrequencySliderSteps(range).SingleStep, 1);
+}

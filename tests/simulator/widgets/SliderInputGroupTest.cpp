@@ -6,7 +6,7 @@
 #include "model/Channel.h"
 #include "model/ModuleTypes.h"
 #include "simulator/controls/SnapTrackBar.h"
-#include "simulator/panels/VoltageInputGroup.h"
+#include "simulator/panels/SliderInputGroup.h"
 
 #include <QAction>
 #include <QApplication>
@@ -45,7 +45,7 @@ TChannel* AddVin(TApplInfo& appl, unsigned number, int16_t min, int16_t max, int
 
 } // namespace
 
-class VoltageInputGroupTest : public QObject {
+class SliderInputGroupTest : public QObject {
     Q_OBJECT
 
     // A GJA panel with its module on the bus and a master reading it.
@@ -55,6 +55,7 @@ class VoltageInputGroupTest : public QObject {
         {
             int x = 4;
             AddVoltageInputs(x);
+            AddFrequencyInputs(x);
             resize(x, ExpandedHeight);
         }
     };
@@ -80,7 +81,7 @@ private slots:
     {
         TChannel* vin = AddVin(*appl_, 0, 500, 4500, 0, 100 * 256);
         panel_->RefreshChannels();
-        TVoltageInputGroup* group = panel_->VoltageInputs();
+        TSliderInputGroup* group = panel_->VoltageInputs();
         QVERIFY(group);
         QCOMPARE(group->RowCount(), 8);
         QCOMPARE(group->width(), 40 * 8 + 7);
@@ -103,7 +104,7 @@ private slots:
     {
         TChannel* vin = AddVin(*appl_, 0, 500, 4500, 0, 100 * 256);
         panel_->RefreshChannels();
-        TVoltageInputGroup* group = panel_->VoltageInputs();
+        TSliderInputGroup* group = panel_->VoltageInputs();
         group->Slider(0)->setValue(group->Slider(0)->minimum());
         std::vector<int> sent;
         panel_->SetOnInputChange([&](TChannelType, int, int value, uint32_t) { sent.push_back(value); });
@@ -142,7 +143,7 @@ private slots:
     {
         AddVin(*appl_, 0, 500, 4500, 0, 100 * 256);
         panel_->RefreshChannels();
-        TVoltageInputGroup* group = panel_->VoltageInputs();
+        TSliderInputGroup* group = panel_->VoltageInputs();
         group->Slider(0)->setValue(3000); // raw 2000
         group->SetMenuRow(0);
         group->miShortPlus->trigger();
@@ -166,7 +167,7 @@ private slots:
         TChannel* vin = AddVin(*appl_, 0, 500, 4500, 0, 100 * 256);
         vin->ErrorValue = 75 * 256;
         panel_->RefreshChannels();
-        TVoltageInputGroup* group = panel_->VoltageInputs();
+        TSliderInputGroup* group = panel_->VoltageInputs();
         group->SetMenuRow(0);
         group->miResetToErrorValue->trigger();
         QCOMPARE(vin->MeasuredInt, int16_t(3500));
@@ -180,6 +181,43 @@ private slots:
         panel_->OutputChange(ctVIN, 0, 2500);
         QTRY_COMPARE(vin->MeasuredInt, int16_t(2500));
         QCOMPARE(panel_->VoltageInputs()->Edit(0)->text(), QStringLiteral("50"));
+    }
+
+    void FrequencyInputs()
+    {
+        auto channel = std::make_unique<TChannel>(ctFIN);
+        channel->ModuleType = mtGJA;
+        channel->Number = 1;
+        channel->Name1 = "Speed";
+        channel->Max = 1000;
+        channel->ScaledMin = 0;
+        channel->ScaledMax = 50 * 256;
+        TChannel* fin = appl_->AddChannel(std::move(channel));
+        panel_->RefreshChannels();
+        TSliderInputGroup* group = panel_->FrequencyInputs();
+        QVERIFY(group);
+        QCOMPARE(group->title(), QStringLiteral("Freq. inputs"));
+        QVERIFY(!group->Menu());
+        QVERIFY(group->Slider(1)->isEnabled());
+        QVERIFY(!group->Slider(0)->isEnabled());
+        std::vector<std::pair<int, int>> sent;
+        panel_->SetOnInputChange([&](TChannelType kind, int index, int value, uint32_t field) {
+            QCOMPARE(kind, ctFIN);
+            QCOMPARE(field, 0u);
+            sent.emplace_back(index, value);
+        });
+        group->Slider(1)->setValue(0); // the top: the maximum frequency
+        QCOMPARE(group->Edit(1)->text(), QStringLiteral("50"));
+        group->Edit(1)->setText(QStringLiteral("10"));
+        SendFocusOut(group->Edit(1));
+        QCOMPARE(fin->MeasuredInt, int16_t(200));
+        QCOMPARE(group->Slider(1)->value(), 800);
+        QCOMPARE(sent, (std::vector<std::pair<int, int>>{{1, 1000}, {1, 200}}));
+        ScriptedUserInteraction user;
+        group->Edit(1)->setText(QStringLiteral("60"));
+        SendFocusOut(group->Edit(1));
+        QCOMPARE(user.Texts(), std::vector<std::string>{"Speed is out of range. Must be within the range 0 - 50."});
+        QCOMPARE(sent.size(), size_t(2));
     }
 
 private:
@@ -206,8 +244,8 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     QLoggingCategory::setFilterRules(QStringLiteral("qt.canbus.plugins.*=false"));
-    VoltageInputGroupTest test;
+    SliderInputGroupTest test;
     return QTest::qExec(&test, argc, argv);
 }
 
-#include "VoltageInputGroupTest.moc"
+#include "SliderInputGroupTest.moc"

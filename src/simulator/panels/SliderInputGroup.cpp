@@ -1,10 +1,10 @@
-#include "simulator/panels/VoltageInputGroup.h"
+#include "simulator/panels/SliderInputGroup.h"
 
 #include "model/ApplInfo.h"
 #include "model/Channel.h"
-#include "model/MaxChannels.h"
 #include "model/UserInteraction.h"
 #include "simulator/controls/SnapTrackBar.h"
+#include "simulator/panels/GroupHelpers.h"
 #include "simulator/panels/ModulePanel.h"
 
 #include <QAction>
@@ -27,13 +27,21 @@ const QString PlusVref = QStringLiteral("+VREF");
 
 } // namespace
 
-TVoltageInputGroup::TVoltageInputGroup(TModulePanel& Panel, QWidget* parent)
-    : QGroupBox(QStringLiteral("Voltage inputs"), parent), FPanel(Panel), FMenu(new QMenu(this))
+TSliderInputGroup::TSliderInputGroup(TModulePanel& Panel, TChannelType Kind, QWidget* parent)
+    : QGroupBox(Kind == ctFIN ? QStringLiteral("Freq. inputs") : QStringLiteral("Voltage inputs"), parent),
+      FPanel(Panel), FKind(Kind)
 {
-    const int capacity = Panel.ModuleType() < ModuleTypeCount ? MaxChannels[ctVIN][Panel.ModuleType()] : 0;
-    const int rows = capacity > 0 ? capacity : 0;
+    const int rows = GroupCapacity(Panel, Kind);
     resize(40 * rows + 7, 126);
+    if (Kind == ctVIN)
+        BuildVoltageMenu();
+    FRows.resize(size_t(rows));
+    BuildRows();
+}
 
+void TSliderInputGroup::BuildVoltageMenu()
+{
+    FMenu = new QMenu(this);
     miShortMinus = FMenu->addAction(QStringLiteral("&Short circuit to -VREF"));
     miShortPlus = FMenu->addAction(QStringLiteral("S&hort circuit to +VREF"));
     FMenu->addSeparator();
@@ -42,14 +50,17 @@ TVoltageInputGroup::TVoltageInputGroup(TModulePanel& Panel, QWidget* parent)
     miShortPlus->setCheckable(true);
     connect(miShortMinus, &QAction::triggered, this, [this] { ShortCircuit(ShortToMinus); });
     connect(miShortPlus, &QAction::triggered, this, [this] { ShortCircuit(ShortToPlus); });
-    connect(miResetToErrorValue, &QAction::triggered, this, &TVoltageInputGroup::ResetToErrorValue);
-    connect(FMenu, &QMenu::aboutToShow, this, &TVoltageInputGroup::MenuPopup);
+    connect(miResetToErrorValue, &QAction::triggered, this, &TSliderInputGroup::ResetToErrorValue);
+    connect(FMenu, &QMenu::aboutToShow, this, &TSliderInputGroup::MenuPopup);
+}
 
-    FRows.resize(size_t(rows));
+void TSliderInputGroup::BuildRows()
+{
+    const int rows = RowCount();
     for (int i = 0; i < rows; ++i) {
         TRow& row = FRows[size_t(i)];
-        row.Id = MakeChannelId(ctVIN, Panel.ModuleType(), Panel.ModuleNumber(), unsigned(i));
-        row.Label = new QLabel(QString(QChar(u'A' + i)), this);
+        row.Id = MakeChannelId(FKind, FPanel.ModuleType(), FPanel.ModuleNumber(), unsigned(i));
+        row.Label = new QLabel(RowLetter(i), this);
         row.Label->move(20 + 40 * i, 15);
         row.Label->adjustSize();
         row.Slider = new TSnapTrackBar(Qt::Vertical, this);
@@ -64,6 +75,8 @@ TVoltageInputGroup::TVoltageInputGroup(TModulePanel& Panel, QWidget* parent)
         row.Edit->setFocusPolicy(Qt::ClickFocus);
         for (QWidget* control : {static_cast<QWidget*>(row.Slider), static_cast<QWidget*>(row.Edit)}) {
             control->installEventFilter(this);
+            if (!FMenu)
+                continue;
             control->setContextMenuPolicy(Qt::CustomContextMenu);
             connect(control, &QWidget::customContextMenuRequested, this, [this, control, i](const QPoint& at) {
                 FMenuRow = i;
@@ -74,14 +87,14 @@ TVoltageInputGroup::TVoltageInputGroup(TModulePanel& Panel, QWidget* parent)
     }
 }
 
-TVoltageInputGroup::~TVoltageInputGroup() = default;
+TSliderInputGroup::~TSliderInputGroup() = default;
 
-TChannel* TVoltageInputGroup::ChannelOf(const TRow& row) const
+TChannel* TSliderInputGroup::ChannelOf(const TRow& row) const
 {
     return FPanel.ApplInfo() ? FPanel.ApplInfo()->FindChannel(row.Id) : nullptr;
 }
 
-int TVoltageInputGroup::RowOf(QObject* control) const
+int TSliderInputGroup::RowOf(QObject* control) const
 {
     for (size_t i = 0; i < FRows.size(); ++i)
         if (FRows[i].Slider == control || FRows[i].Edit == control)
@@ -89,20 +102,17 @@ int TVoltageInputGroup::RowOf(QObject* control) const
     return -1;
 }
 
-void TVoltageInputGroup::MakeEditable(TRow& row, bool Editable)
+void TSliderInputGroup::MakeEditable(TRow& row, bool Editable)
 {
     row.Edit->setReadOnly(!Editable);
     row.Slider->SetThumbVisible(Editable);
 }
 
-void TVoltageInputGroup::Refresh()
+void TSliderInputGroup::Refresh()
 {
     for (size_t i = 0; i < FRows.size(); ++i) {
         TRow& row = FRows[i];
-        TChannel* channel = FPanel.ApplInfo()
-                                ? FPanel.ApplInfo()->LookupChannel(ctVIN, FPanel.ModuleType(), unsigned(i),
-                                                                   FPanel.ModuleNumber())
-                                : nullptr;
+        TChannel* channel = LookupRowChannel(FPanel, FKind, int(i));
         if (!channel) {
             QSignalBlocker blocker(row.Slider);
             row.Label->setToolTip(QString());
@@ -124,11 +134,11 @@ void TVoltageInputGroup::Refresh()
         for (QWidget* control : {static_cast<QWidget*>(row.Label), static_cast<QWidget*>(row.Slider),
                                  static_cast<QWidget*>(row.Edit)})
             control->setToolTip(hint);
-        row.Range = VoltageInputRange(*channel);
+        row.Range = FKind == ctFIN ? FrequencyInputRange(*channel) : VoltageInputRange(*channel);
         {
             QSignalBlocker blocker(row.Slider);
             row.Slider->setRange(row.Range.Min, row.Range.Max);
-            const TSliderSteps steps = VoltageSliderSteps(row.Range);
+            const TSliderSteps steps = FKind == ctFIN ? FrequencySliderSteps(row.Range) : VoltageSliderSteps(row.Range);
             row.Slider->setTickInterval(steps.TickInterval);
             row.Slider->setSingleStep(steps.SingleStep);
             row.Slider->setPageStep(steps.PageStep);
@@ -141,27 +151,38 @@ void TVoltageInputGroup::Refresh()
         row.Edit->setEnabled(true);
         row.Slider->setEnabled(true);
         int position = row.Range.Max + row.Range.Min - channel->MeasuredInt;
-        if (IsSymmetric(row.Range) && channel->MeasuredInt == 0)
+        if (FKind == ctVIN && IsSymmetric(row.Range) && channel->MeasuredInt == 0)
             position = row.Range.Min + (row.Range.Max - row.Range.Min) / 2;
         SetPosition(row, position);
         InputChange(int(i));
     }
 }
 
-void TVoltageInputGroup::SetPosition(TRow& row, int Position)
+int32_t TSliderInputGroup::Measured(const TRow& row, int32_t raw) const
+{
+    return FKind == ctFIN ? FrequencyMeasuredOfRaw(row.Range, raw) : MeasuredOfRaw(row.Range, raw);
+}
+
+int32_t TSliderInputGroup::RawOf(const TRow& row, int32_t measured) const
+{
+    return FKind == ctFIN ? FrequencyRawOfMeasured(row.Range, measured) : RawOfMeasured(row.Range, measured);
+}
+
+void TSliderInputGroup::SetPosition(TRow& row, int Position)
 {
     QSignalBlocker blocker(row.Slider);
     row.Slider->setValue(Position);
 }
 
-void TVoltageInputGroup::ShowMeasured(TRow& row, const TChannel& channel)
+void TSliderInputGroup::ShowMeasured(TRow& row, const TChannel& channel)
 {
     const double value = channel.GetMeasuredValue();
-    row.Edit->setText(ShowsWholeNumbers(row.Range) ? QString::number(std::lround(value))
+    const bool whole = FKind == ctFIN || ShowsWholeNumbers(row.Range);
+    row.Edit->setText(whole ? QString::number(std::lround(value))
                                                     : QString::number(value, 'f', 2));
 }
 
-void TVoltageInputGroup::InputChange(int Row)
+void TSliderInputGroup::InputChange(int Row)
 {
     TRow& row = FRows[size_t(Row)];
     TChannel* channel = ChannelOf(row);
@@ -169,12 +190,12 @@ void TVoltageInputGroup::InputChange(int Row)
         return;
     const int raw = row.Range.Max + row.Range.Min - row.Slider->value();
     channel->MeasuredInt = int16_t(raw);
-    FPanel.InputChange(ctVIN, channel->Number, raw, channel->J1939Id);
-    channel->MeasuredValue = MeasuredOfRaw(row.Range, raw);
+    FPanel.InputChange(FKind, channel->Number, raw, FKind == ctFIN ? 0 : channel->J1939Id);
+    channel->MeasuredValue = Measured(row, raw);
     ShowMeasured(row, *channel);
 }
 
-void TVoltageInputGroup::CommitEdit(int Row)
+void TSliderInputGroup::CommitEdit(int Row)
 {
     TRow& row = FRows[size_t(Row)];
     if (row.Committing)
@@ -187,16 +208,18 @@ void TVoltageInputGroup::CommitEdit(int Row)
     if (row.Edit->isReadOnly())
         return;
     bool number = false;
-    const double typed = row.Edit->text().trimmed().toDouble(&number);
+    // Frequency values are typed as whole numbers.
+    const QString text = row.Edit->text().trimmed();
+    const double typed = FKind == ctFIN ? double(text.toInt(&number)) : text.toDouble(&number);
     const int32_t value = number ? int32_t(std::lround(typed * 256)) : channel->MeasuredValue;
     if (!number || !InScaledRange(row.Range, value)) {
         if (number) {
             row.Edit->setText(QString::number(std::lround(channel->GetMeasuredValue())));
-            const std::string text = channel->GetName() + " is out of range. Must be within the range " +
+            const std::string message = channel->GetName() + " is out of range. Must be within the range " +
                                      std::to_string(row.Range.ScMin / 256) + " - " +
                                      std::to_string(row.Range.ScMax / 256) + ".";
             row.Committing = true;
-            CurrentUserInteraction().ShowMessageBox(text, mkError, mbOK, 0, 0);
+            CurrentUserInteraction().ShowMessageBox(message, mkError, mbOK, 0, 0);
             row.Committing = false;
             row.Edit->setFocus(Qt::OtherFocusReason);
             return;
@@ -204,14 +227,14 @@ void TVoltageInputGroup::CommitEdit(int Row)
         ShowMeasured(row, *channel);
     }
     channel->MeasuredValue = value;
-    const int raw = RawOfMeasured(row.Range, value);
+    const int raw = RawOf(row, value);
     channel->MeasuredInt = int16_t(raw);
-    FPanel.InputChange(ctVIN, channel->Number, raw, channel->J1939Id);
+    FPanel.InputChange(FKind, channel->Number, raw, FKind == ctFIN ? 0 : channel->J1939Id);
     SetPosition(row, row.Range.Max + row.Range.Min - raw);
     FPanel.StatusText(row.Edit, QString());
 }
 
-void TVoltageInputGroup::ShortCircuit(int Tag)
+void TSliderInputGroup::ShortCircuit(int Tag)
 {
     if (FMenuRow < 0 || FMenuRow >= RowCount())
         return;
@@ -232,7 +255,7 @@ void TVoltageInputGroup::ShortCircuit(int Tag)
     FPanel.InputChange(ctVIN, channel->Number, Tag, channel->J1939Id);
 }
 
-void TVoltageInputGroup::ResetToErrorValue()
+void TSliderInputGroup::ResetToErrorValue()
 {
     if (FMenuRow < 0 || FMenuRow >= RowCount())
         return;
@@ -248,8 +271,10 @@ void TVoltageInputGroup::ResetToErrorValue()
     InputChange(FMenuRow);
 }
 
-void TVoltageInputGroup::MenuPopup()
+void TSliderInputGroup::MenuPopup()
 {
+    if (!FMenu)
+        return;
     const bool inRange = FMenuRow >= 0 && FMenuRow < RowCount();
     const QLineEdit* edit = inRange ? FRows[size_t(FMenuRow)].Edit : nullptr;
     const bool shorted = edit && edit->isReadOnly();
@@ -257,7 +282,7 @@ void TVoltageInputGroup::MenuPopup()
     miShortPlus->setChecked(shorted && edit->text() == PlusVref);
 }
 
-void TVoltageInputGroup::ShowValue(int Row, int Value)
+void TSliderInputGroup::ShowValue(int Row, int Value)
 {
     if (Row < 0 || Row >= RowCount())
         return;
@@ -265,7 +290,7 @@ void TVoltageInputGroup::ShowValue(int Row, int Value)
     row.Slider->setValue(row.Range.Max + row.Range.Min - Value);
 }
 
-bool TVoltageInputGroup::eventFilter(QObject* watched, QEvent* event)
+bool TSliderInputGroup::eventFilter(QObject* watched, QEvent* event)
 {
     const int index = RowOf(watched);
     if (index < 0)
