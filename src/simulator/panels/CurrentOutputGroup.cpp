@@ -157,4 +157,17 @@ void TCurrentOutputGroup::ToggleFault(bool Overload)
     FPanel.SetErrorFlag(ctCOUT, i, 1, flag);
 }
 
+void TCurrentOutputGroup::ClearFaults()
+{
+    for (int i = 0; i < RowCount(); ++i) {
+        Bar(i)->SetLedColor(Lime);
+        FPanel.OpenLoad[i] = 0;
+        FPanel.SetErrorFlag(ctCOUT, i, 0, OpenLoadFlag);
+        ValueLabel(i)->setText(QString::number(Bar(i)->Value()));
+        FPanel.Overload[i] = 0;
+        FPanel.SetErrorFlag(ctCOUT, i, 0, OverloadFlag);
+        ValueLabel(i)->setText(QString::number(Bar(i)->Value()));
+    }
+}
+
 } // namespace vexa::sim

@@ -37,6 +37,8 @@ public:
     void Refresh();
     // The current of a pair in mA, negative for the second channel.
     void ShowValue(int Pair, int Value);
+    // Clears the open load, then the overload, of every pair (the module is told).
+    void ClearFaults();
 
 private:
     void ToggleFault(bool Overload);

@@ -108,4 +108,8 @@ TSliderSteps FrequencySliderSteps(const TInputRange& range)
     return steps;
 }
 
+TInputRange DirectionInputRange() { return {-100, 100, -100 * 256, 100 * 256}; }
+
+TSliderSteps DirectionSliderSteps() { return {20, 2, 20}; }
+
 } // namespace vexa::sim

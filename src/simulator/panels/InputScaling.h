@@ -38,6 +38,9 @@ TInputRange FrequencyInputRange(const TChannel& channel);
 int32_t FrequencyMeasuredOfRaw(const TInputRange& range, int32_t raw);
 int32_t FrequencyRawOfMeasured(const TInputRange& range, int32_t measured);
 
+// A direction row: -100 to 100, its scaled value the same (24.8).
+TInputRange DirectionInputRange();
+
 struct TSliderSteps {
     int TickInterval = 1;
     int SingleStep = 1;
@@ -45,5 +48,6 @@ struct TSliderSteps {
 };
 TSliderSteps VoltageSliderSteps(const TInputRange& range);
 TSliderSteps FrequencySliderSteps(const TInputRange& range);
+TSliderSteps DirectionSliderSteps();
 
 } // namespace vexa::sim

@@ -20,7 +20,9 @@
 #include "simulator/panels/SliderInputGroup.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QContextMenuEvent>
+#include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
@@ -29,6 +31,13 @@
 
 namespace vexa::sim {
 
+int ExpandedHeightOf(uint8_t ModuleType, uint8_t ModuleNumber)
+{
+    if (ModuleType == mtWYK8 || ModuleType == mtGJF2)
+        return ModuleNumber < 4 ? TallExpandedHeight : DeviceExpandedHeight;
+    return ExpandedHeight;
+}
+
 TModulePanel::TModulePanel(QWidget* Owner, TApplInfo* ApplInfo, uint8_t ModuleType, uint8_t ModuleNumber)
     : TCanvasPanel(Owner), FApplInfo(ApplInfo), FModuleType(ModuleType), FModuleNumber(ModuleNumber),
       FStatusTimer(new QTimer(this)), FModuleMenu(new QMenu), FPowerLed(new TLed(this)),
@@ -36,7 +45,7 @@ TModulePanel::TModulePanel(QWidget* Owner, TApplInfo* ApplInfo, uint8_t ModuleTy
 {
     SetBevelOuter(bvNone);
     SetCaption(QString());
-    resize(width(), ExpandedHeight);
+    setFixedHeight(ExpandedHeightOf(ModuleType, ModuleNumber));
     QFont tahoma(QStringLiteral("Tahoma"));
     tahoma.setPixelSize(9);
     setFont(tahoma);
@@ -81,11 +90,19 @@ TModulePanel::TModulePanel(QWidget* Owner, TApplInfo* ApplInfo, uint8_t ModuleTy
                             static_cast<QWidget*>(FCaptionLabel)})
         header->installEventFilter(this);
 
+    FFocusWatch =
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { FocusMoved(now); });
+
     // Outputs reach the panel's thread in order, one queued call per change.
     connect(this, &TModulePanel::OutputQueued, this, &TModulePanel::OnOutputQueued, Qt::QueuedConnection);
 }
 
-TModulePanel::~TModulePanel() { delete FModuleMenu; }
+TModulePanel::~TModulePanel()
+{
+    // The focus leaves the controls while they are destroyed: nothing to show then.
+    disconnect(FFocusWatch);
+    delete FModuleMenu;
+}
 
 TLedColors TModulePanel::RestingColour() const
 {
@@ -112,13 +129,22 @@ void TModulePanel::SetCollapsed(bool Collapsed)
     if (Collapsed == FCollapsed)
         return;
     FCollapsed = Collapsed;
-    int height = ExpandedHeight;
-    if (Collapsed)
-        height = CollapsedHeight;
-    else if (FModuleType == mtWYK8 || FModuleType == mtGJF2)
-        height = FModuleNumber < 4 ? TallExpandedHeight : DeviceExpandedHeight;
-    resize(width(), height);
-    setFixedHeight(height);
+    setFixedHeight(Collapsed ? CollapsedHeight : ExpandedHeightOf(FModuleType, FModuleNumber));
+    for (QWidget* box : FCollapsingBoxes)
+        box->setEnabled(!Collapsed);
+}
+
+void TModulePanel::FollowCollapse(QWidget* Box) { FCollapsingBoxes.push_back(Box); }
+
+void TModulePanel::SetFocusCaption(QGroupBox* Box, const QString& FocusedCaption)
+{
+    FFocusCaptions.push_back({Box, FocusedCaption, Box->title()});
+}
+
+void TModulePanel::ShowFocusCaptions(bool Focused)
+{
+    for (const TFocusCaption& caption : FFocusCaptions)
+        caption.Box->setTitle(Focused ? caption.Focused : caption.Normal);
 }
 
 void TModulePanel::SetErrorFlag(TChannelType Kind, int Index, uint8_t On, uint8_t Flag)
@@ -209,6 +235,8 @@ void TModulePanel::RefreshChannels()
         FFrequencyInputs->Refresh();
     if (FDigitalInputs)
         FDigitalInputs->Refresh();
+    if (FDirectionInputs)
+        FDirectionInputs->Refresh();
     if (FCurrentOutputs)
         FCurrentOutputs->Refresh();
     if (FDigitalOutputs)
@@ -254,9 +282,9 @@ void TModulePanel::PlaceGroup(QWidget* Group, int& X, int Row)
     X += Group->width() + GroupGap;
 }
 
-void TModulePanel::AddVoltageInputs(int& X)
+void TModulePanel::AddVoltageInputs(int& X, bool SpringLoadable)
 {
-    FVoltageInputs = new TSliderInputGroup(*this, ctVIN, this);
+    FVoltageInputs = new TSliderInputGroup(*this, ctVIN, this, SpringLoadable);
     PlaceGroup(FVoltageInputs, X, 0);
 }
 
@@ -264,6 +292,12 @@ void TModulePanel::AddFrequencyInputs(int& X)
 {
     FFrequencyInputs = new TSliderInputGroup(*this, ctFIN, this);
     PlaceGroup(FFrequencyInputs, X, 0);
+}
+
+void TModulePanel::AddDirectionInputs(int& X)
+{
+    FDirectionInputs = new TSliderInputGroup(*this, ctDAC, this);
+    PlaceGroup(FDirectionInputs, X, 0);
 }
 
 void TModulePanel::AddDigitalInputs(int& X, int PerLine, int Row)
@@ -311,6 +345,10 @@ void TModulePanel::ShowOutput(TChannelType Kind, int Index, int Value)
         if (FDigitalInputs)
             FDigitalInputs->ShowValue(Index, Value);
         break;
+    case ctDAC:
+        if (FDirectionInputs)
+            FDirectionInputs->ShowValue(Index, Value);
+        break;
     case ctCOUT:
         if (FCurrentOutputs)
             FCurrentOutputs->ShowValue(Index, Value);
@@ -346,6 +384,10 @@ QWidget* TModulePanel::ChannelControl(TChannelType Kind, int Index) const
     case ctDIN:
         if (FDigitalInputs && Index < FDigitalInputs->RowCount())
             return FDigitalInputs->Button(Index);
+        break;
+    case ctDAC:
+        if (FDirectionInputs && Index < FDirectionInputs->RowCount())
+            return FDirectionInputs->Slider(Index);
         break;
     case ctCOUT:
         if (FCurrentOutputs && Index < FCurrentOutputs->RowCount())
@@ -387,7 +429,7 @@ QWidget* TModulePanel::FocusChannel(TChannelId ChannelId)
     return form;
 }
 
-void TModulePanel::ReadSettings(TSeqReader& Reader)
+void TModulePanel::ReadSettings(TSeqReader& Reader, int)
 {
     uint8_t bytes[FrameSettingsSize];
     Reader.Read(bytes, sizeof bytes);
@@ -424,12 +466,14 @@ void TModulePanel::InputChange(TChannelType Kind, int Index, int Value, uint32_t
 void TModulePanel::PanelEnter()
 {
     FActive = true;
+    ShowFocusCaptions(true);
     update();
 }
 
 void TModulePanel::PanelExit()
 {
     FActive = false;
+    ShowFocusCaptions(false);
     update();
 }
 
@@ -466,16 +510,16 @@ void TModulePanel::mouseDoubleClickEvent(QMouseEvent* event)
     SetCollapsed(!FCollapsed);
 }
 
-void TModulePanel::focusInEvent(QFocusEvent* event)
+void TModulePanel::FocusMoved(QWidget* Now)
 {
-    TCanvasPanel::focusInEvent(event);
-    PanelEnter();
-}
-
-void TModulePanel::focusOutEvent(QFocusEvent* event)
-{
-    TCanvasPanel::focusOutEvent(event);
-    PanelExit();
+    // The panel holds the focus while it or any of its controls has it.
+    const bool inside = Now && (Now == this || isAncestorOf(Now));
+    if (inside == FActive)
+        return;
+    if (inside)
+        PanelEnter();
+    else
+        PanelExit();
 }
 
 bool TModulePanel::eventFilter(QObject* watched, QEvent* event)

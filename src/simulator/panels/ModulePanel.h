@@ -16,8 +16,10 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 class QAction;
+class QGroupBox;
 class QLabel;
 class QMenu;
 class QTimer;
@@ -45,6 +47,11 @@ inline constexpr int TallExpandedHeight = 280;
 inline constexpr int DeviceExpandedHeight = 408;
 // Bytes of the frame at the start of every panel's settings block.
 inline constexpr int FrameSettingsSize = 7;
+// The height of an expanded panel: the two-row models 280, a J1939 device
+// panel (module number above 3) 408, every other panel 152.
+int ExpandedHeightOf(uint8_t ModuleType, uint8_t ModuleNumber);
+// The format version of the settings blocks this program writes (1.04).
+inline constexpr int SettingsFormatVersion = 104;
 
 class TModulePanel : public TCanvasPanel {
     Q_OBJECT
@@ -89,7 +96,8 @@ public:
     virtual QWidget* FocusChannel(TChannelId ChannelId);
 
     // The panel's block of a settings block; short reads and writes raise.
-    virtual void ReadSettings(TSeqReader& Reader);
+    // FormatVersion: the block's version times 100 (1.04 is 104).
+    virtual void ReadSettings(TSeqReader& Reader, int FormatVersion);
     virtual void WriteSettings(TFileWriter& Writer);
 
     void SetOnPowerChange(TPowerChangeEvent Value) { FOnPowerChange = std::move(Value); }
@@ -132,6 +140,7 @@ public:
     // The channel groups the model panel added (null when absent).
     TSliderInputGroup* VoltageInputs() const { return FVoltageInputs; }
     TSliderInputGroup* FrequencyInputs() const { return FFrequencyInputs; }
+    TSliderInputGroup* DirectionInputs() const { return FDirectionInputs; }
     TDigitalInputGroup* DigitalInputs() const { return FDigitalInputs; }
     TCurrentOutputGroup* CurrentOutputs() const { return FCurrentOutputs; }
     TDigitalOutputGroup* DigitalOutputs() const { return FDigitalOutputs; }
@@ -151,10 +160,15 @@ protected:
     virtual void PanelEnter();
     virtual void PanelExit();
     void SetLayoutWidth(int Value) { FLayoutWidth = Value; }
+    // A box that is disabled while the panel is collapsed.
+    void FollowCollapse(QWidget* Box);
+    // A box whose caption reads FocusedCaption while the panel holds the focus.
+    void SetFocusCaption(QGroupBox* Box, const QString& FocusedCaption);
     // Group builders: each appends its box at X (top 24 + 128 * Row) and
     // advances X by the box's width + 4.
-    void AddVoltageInputs(int& X);
+    void AddVoltageInputs(int& X, bool SpringLoadable = false);
     void AddFrequencyInputs(int& X);
+    void AddDirectionInputs(int& X);
     // The first PerLine buttons form the upper line.
     void AddDigitalInputs(int& X, int PerLine, int Row);
     void AddCurrentOutputs(int& X, int Row);
@@ -166,8 +180,6 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
-    void focusInEvent(QFocusEvent* event) override;
-    void focusOutEvent(QFocusEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -197,9 +209,21 @@ private:
     TInputChangeEvent FOnInputChange;
     TErrorFlagEvent FOnErrorFlag;
     void PlaceGroup(QWidget* Group, int& X, int Row);
+    void ShowFocusCaptions(bool Focused);
+    void FocusMoved(QWidget* Now);
+
+    struct TFocusCaption {
+        QGroupBox* Box;
+        QString Focused;
+        QString Normal;
+    };
+    QMetaObject::Connection FFocusWatch;
+    std::vector<QWidget*> FCollapsingBoxes;
+    std::vector<TFocusCaption> FFocusCaptions;
 
     TSliderInputGroup* FVoltageInputs = nullptr;
     TSliderInputGroup* FFrequencyInputs = nullptr;
+    TSliderInputGroup* FDirectionInputs = nullptr;
     TDigitalInputGroup* FDigitalInputs = nullptr;
     TCurrentOutputGroup* FCurrentOutputs = nullptr;
     TDigitalOutputGroup* FDigitalOutputs = nullptr;

@@ -27,16 +27,35 @@ const QString PlusVref = QStringLiteral("+VREF");
 
 } // namespace
 
-TSliderInputGroup::TSliderInputGroup(TModulePanel& Panel, TChannelType Kind, QWidget* parent)
-    : QGroupBox(Kind == ctFIN ? QStringLiteral("Freq. inputs") : QStringLiteral("Voltage inputs"), parent),
+TSliderInputGroup::TSliderInputGroup(TModulePanel& Panel, TChannelType Kind, QWidget* parent, bool SpringLoadable)
+    : QGroupBox(Kind == ctFIN   ? QStringLiteral("Freq. inputs")
+                : Kind == ctDAC ? QStringLiteral("Direction")
+                                : QStringLiteral("Voltage inputs"),
+                parent),
       FPanel(Panel), FKind(Kind)
 {
     const int rows = GroupCapacity(Panel, Kind);
-    resize(40 * rows + 7, 126);
-    if (Kind == ctVIN)
+    resize(Kind == ctDAC ? 126 : 40 * rows + 7, 126);
+    if (Kind == ctDAC || (Kind == ctVIN && SpringLoadable))
+        BuildSpringMenu();
+    else if (Kind == ctVIN)
         BuildVoltageMenu();
     FRows.resize(size_t(rows));
     BuildRows();
+}
+
+void TSliderInputGroup::BuildSpringMenu()
+{
+    FMenu = new QMenu(this);
+    miSpringLoaded = FMenu->addAction(QStringLiteral("&Spring loaded"));
+    miSpringLoaded->setCheckable(true);
+    connect(miSpringLoaded, &QAction::triggered, this, [this] {
+        if (FMenuRow >= 0 && FMenuRow < RowCount())
+            Slider(FMenuRow)->SetSpringing(!Slider(FMenuRow)->Springing());
+    });
+    connect(FMenu, &QMenu::aboutToShow, this, [this] {
+        miSpringLoaded->setChecked(FMenuRow >= 0 && FMenuRow < RowCount() && Slider(FMenuRow)->Springing());
+    });
 }
 
 void TSliderInputGroup::BuildVoltageMenu()
@@ -60,7 +79,7 @@ void TSliderInputGroup::BuildRows()
     for (int i = 0; i < rows; ++i) {
         TRow& row = FRows[size_t(i)];
         row.Id = MakeChannelId(FKind, FPanel.ModuleType(), FPanel.ModuleNumber(), unsigned(i));
-        row.Label = new QLabel(RowLetter(i), this);
+        row.Label = new QLabel(FKind == ctDAC ? QString(QChar(char16_t(u'X' + i))) : RowLetter(i), this);
         row.Label->move(20 + 40 * i, 15);
         row.Label->adjustSize();
         row.Slider = new TSnapTrackBar(Qt::Vertical, this);
@@ -84,6 +103,13 @@ void TSliderInputGroup::BuildRows()
             });
         }
         connect(row.Slider, &QSlider::valueChanged, this, [this, i] { InputChange(i); });
+        if (miSpringLoaded) {
+            // A spring-loaded slider returns to its middle when released.
+            row.Slider->SetOnMouseUp([slider = row.Slider](QObject*, Qt::MouseButton, int, int) {
+                if (slider->Springing())
+                    slider->setValue(slider->minimum() + (slider->maximum() - slider->minimum()) / 2);
+            });
+        }
     }
 }
 
@@ -134,11 +160,15 @@ void TSliderInputGroup::Refresh()
         for (QWidget* control : {static_cast<QWidget*>(row.Label), static_cast<QWidget*>(row.Slider),
                                  static_cast<QWidget*>(row.Edit)})
             control->setToolTip(hint);
-        row.Range = FKind == ctFIN ? FrequencyInputRange(*channel) : VoltageInputRange(*channel);
+        row.Range = FKind == ctFIN   ? FrequencyInputRange(*channel)
+                    : FKind == ctDAC ? DirectionInputRange()
+                                     : VoltageInputRange(*channel);
         {
             QSignalBlocker blocker(row.Slider);
             row.Slider->setRange(row.Range.Min, row.Range.Max);
-            const TSliderSteps steps = FKind == ctFIN ? FrequencySliderSteps(row.Range) : VoltageSliderSteps(row.Range);
+            const TSliderSteps steps = FKind == ctFIN   ? FrequencySliderSteps(row.Range)
+                                       : FKind == ctDAC ? DirectionSliderSteps()
+                                                        : VoltageSliderSteps(row.Range);
             row.Slider->setTickInterval(steps.TickInterval);
             row.Slider->setSingleStep(steps.SingleStep);
             row.Slider->setPageStep(steps.PageStep);
@@ -150,7 +180,8 @@ void TSliderInputGroup::Refresh()
         MakeEditable(row, true);
         row.Edit->setEnabled(true);
         row.Slider->setEnabled(true);
-        int position = row.Range.Max + row.Range.Min - channel->MeasuredInt;
+        const int live = FKind == ctDAC ? int(std::lround(channel->GetMeasuredValue())) : channel->MeasuredInt;
+        int position = row.Range.Max + row.Range.Min - live;
         if (FKind == ctVIN && IsSymmetric(row.Range) && channel->MeasuredInt == 0)
             position = row.Range.Min + (row.Range.Max - row.Range.Min) / 2;
         SetPosition(row, position);
@@ -158,13 +189,35 @@ void TSliderInputGroup::Refresh()
     }
 }
 
+void TSliderInputGroup::HandOn(TChannel& channel, int raw)
+{
+    switch (FKind) {
+    case ctDAC:
+        // A direction reaches the module as its scaled value.
+        FPanel.InputChange(ctDAC, channel.Number, raw * 256, 0);
+        break;
+    case ctFIN:
+        channel.MeasuredInt = int16_t(raw);
+        FPanel.InputChange(ctFIN, channel.Number, raw, 0);
+        break;
+    default:
+        channel.MeasuredInt = int16_t(raw);
+        FPanel.InputChange(FKind, channel.Number, raw, channel.J1939Id);
+        break;
+    }
+}
+
 int32_t TSliderInputGroup::Measured(const TRow& row, int32_t raw) const
 {
+    if (FKind == ctDAC)
+        return raw * 256;
     return FKind == ctFIN ? FrequencyMeasuredOfRaw(row.Range, raw) : MeasuredOfRaw(row.Range, raw);
 }
 
 int32_t TSliderInputGroup::RawOf(const TRow& row, int32_t measured) const
 {
+    if (FKind == ctDAC)
+        return measured / 256;
     return FKind == ctFIN ? FrequencyRawOfMeasured(row.Range, measured) : RawOfMeasured(row.Range, measured);
 }
 
@@ -177,7 +230,7 @@ void TSliderInputGroup::SetPosition(TRow& row, int Position)
 void TSliderInputGroup::ShowMeasured(TRow& row, const TChannel& channel)
 {
     const double value = channel.GetMeasuredValue();
-    const bool whole = FKind == ctFIN || ShowsWholeNumbers(row.Range);
+    const bool whole = FKind != ctVIN || ShowsWholeNumbers(row.Range);
     row.Edit->setText(whole ? QString::number(std::lround(value))
                                                     : QString::number(value, 'f', 2));
 }
@@ -189,8 +242,7 @@ void TSliderInputGroup::InputChange(int Row)
     if (!channel || !row.Slider->ThumbVisible())
         return;
     const int raw = row.Range.Max + row.Range.Min - row.Slider->value();
-    channel->MeasuredInt = int16_t(raw);
-    FPanel.InputChange(FKind, channel->Number, raw, FKind == ctFIN ? 0 : channel->J1939Id);
+    HandOn(*channel, raw);
     channel->MeasuredValue = Measured(row, raw);
     ShowMeasured(row, *channel);
 }
@@ -210,7 +262,7 @@ void TSliderInputGroup::CommitEdit(int Row)
     bool number = false;
     // Frequency values are typed as whole numbers.
     const QString text = row.Edit->text().trimmed();
-    const double typed = FKind == ctFIN ? double(text.toInt(&number)) : text.toDouble(&number);
+    const double typed = FKind != ctVIN ? double(text.toInt(&number)) : text.toDouble(&number);
     const int32_t value = number ? int32_t(std::lround(typed * 256)) : channel->MeasuredValue;
     if (!number || !InScaledRange(row.Range, value)) {
         if (number) {
@@ -228,8 +280,7 @@ void TSliderInputGroup::CommitEdit(int Row)
     }
     channel->MeasuredValue = value;
     const int raw = RawOf(row, value);
-    channel->MeasuredInt = int16_t(raw);
-    FPanel.InputChange(FKind, channel->Number, raw, FKind == ctFIN ? 0 : channel->J1939Id);
+    HandOn(*channel, raw);
     SetPosition(row, row.Range.Max + row.Range.Min - raw);
     FPanel.StatusText(row.Edit, QString());
 }
@@ -248,11 +299,63 @@ void TSliderInputGroup::ShortCircuit(int Tag)
         InputChange(FMenuRow);
         return;
     }
+    ShortRow(FMenuRow, Tag);
+}
+
+void TSliderInputGroup::ShortRow(int Row, int Tag)
+{
+    TRow& row = FRows[size_t(Row)];
+    TChannel* channel = ChannelOf(row);
     MakeEditable(row, false);
+    row.Edit->setText(Tag == ShortToMinus ? MinusVref : PlusVref);
+    if (!channel)
+        return;
     channel->MeasuredInt = int16_t(Tag);
-    row.Edit->setText(shortText);
     // The module takes the short as the reference voltage itself.
     FPanel.InputChange(ctVIN, channel->Number, Tag, channel->J1939Id);
+}
+
+int TSliderInputGroup::ShortState(int Row) const
+{
+    const TRow& row = FRows[size_t(Row)];
+    if (!row.Edit->isReadOnly())
+        return 0;
+    if (row.Edit->text() == MinusVref)
+        return 1;
+    if (row.Edit->text() == PlusVref)
+        return 2;
+    return 0;
+}
+
+void TSliderInputGroup::SetShortState(int Row, int State)
+{
+    if (Row < 0 || Row >= RowCount())
+        return;
+    TRow& row = FRows[size_t(Row)];
+    switch (State) {
+    case 0:
+        MakeEditable(row, true);
+        break;
+    case 1:
+        ShortRow(Row, ShortToMinus);
+        break;
+    case 2:
+        ShortRow(Row, ShortToPlus);
+        break;
+    default:
+        break;
+    }
+}
+
+void TSliderInputGroup::RemoveShorts()
+{
+    for (int i = 0; i < RowCount(); ++i) {
+        TRow& row = FRows[size_t(i)];
+        if (!ChannelOf(row))
+            continue;
+        MakeEditable(row, true);
+        InputChange(i);
+    }
 }
 
 void TSliderInputGroup::ResetToErrorValue()

@@ -31,8 +31,10 @@ class TSliderInputGroup : public QGroupBox {
     Q_OBJECT
 
 public:
-    // Kind: VIN or FIN.
-    TSliderInputGroup(TModulePanel& Panel, TChannelType Kind, QWidget* parent);
+    // Kind: VIN, FIN or DAC (the Nuv's direction rows X, Y, Z, always
+    // spring-loadable, -100 to 100). Spring-loadable voltage rows have the plain popup
+    // with "&Spring loaded" instead of the short-circuit popup.
+    TSliderInputGroup(TModulePanel& Panel, TChannelType Kind, QWidget* parent, bool SpringLoadable = false);
 
     TChannelType Kind() const { return FKind; }
     ~TSliderInputGroup() override;
@@ -46,6 +48,14 @@ public:
     QAction* miShortMinus = nullptr;
     QAction* miShortPlus = nullptr;
     QAction* miResetToErrorValue = nullptr;
+    QAction* miSpringLoaded = nullptr;
+
+    // 0 normal, 1 shorted to -VREF, 2 shorted to +VREF.
+    int ShortState(int Row) const;
+    // 0 shows the slider; 1 and 2 short the row; other values leave it alone.
+    void SetShortState(int Row, int State);
+    // Every row with a channel loses its short and hands its value on.
+    void RemoveShorts();
 
     void Refresh();
     // A value posted for a row (raw): the slider moves and passes it on.
@@ -73,6 +83,8 @@ private:
     void InputChange(int Row);
     void CommitEdit(int Row);
     void ShortCircuit(int Tag);
+    void ShortRow(int Row, int Tag);
+    void BuildSpringMenu();
     void ResetToErrorValue();
     void MenuPopup();
     void MakeEditable(TRow& row, bool Editable);
@@ -80,6 +92,8 @@ private:
     int RowOf(QObject* control) const;
 
     int32_t Measured(const TRow& row, int32_t raw) const;
+    // The live value and the module take a new raw value of a row.
+    void HandOn(TChannel& channel, int raw);
     int32_t RawOf(const TRow& row, int32_t measured) const;
 
     TModulePanel& FPanel;

@@ -224,7 +224,7 @@ private slots:
             calls.emplace_back(int(kind), index, on, flag);
         });
         TSeqReader reader{std::span<const uint8_t>(bytes)};
-        again.ReadSettings(reader);
+        again.ReadSettings(reader, SettingsFormatVersion);
         QVERIFY(again.Powered());
         QVERIFY(again.Collapsed());
         QCOMPARE(again.TemperatureError, uint8_t(1));
@@ -241,7 +241,7 @@ private slots:
         TSeqReader shortReader{std::span<const uint8_t>(shortBlock)};
         bool raised = false;
         try {
-            again.ReadSettings(shortReader);
+            again.ReadSettings(shortReader, SettingsFormatVersion);
         } catch (const std::exception&) {
             raised = true;
         }
