@@ -223,6 +223,11 @@ void TMainWindow::OpenSimulationFile(const QString& fileName, bool fromTool)
             BuildPanel(module->ModuleType, uint8_t(module->ModuleNumber), simulationFile);
         if (panelList_.empty())
             CurrentUserInteraction().ShowMessageBox(NoUsefulModuleMessage, mkWarning, mbOK, 0, 0);
+        // The panels of a simulation file show their channels once its
+        // settings are in place, as the end of the settings block's reading.
+        if (simulationFile)
+            for (TModulePanel* panel : panelList_)
+                panel->RefreshChannels();
         ShowApplicationText(QString::fromStdString(applInfo_->GetDescription()) + QLatin1Char(' ') +
                             QString::fromStdString(applInfo_->Version.GetText()));
         setWindowTitle(title_ + QStringLiteral(" - ") + currentFile_);

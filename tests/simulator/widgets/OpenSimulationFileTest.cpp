@@ -19,7 +19,9 @@
 #include "simulator/engine/VEXAsystem.h"
 #include "simulator/controls/DoubleLedPanel.h"
 #include "simulator/controls/Led.h"
+#include "simulator/controls/LedButton.h"
 #include "simulator/panels/CurrentOutputGroup.h"
+#include "simulator/panels/DigitalInputGroup.h"
 #include "simulator/panels/GJF2Panel.h"
 #include "simulator/panels/ModulePanel.h"
 
@@ -217,6 +219,33 @@ private slots:
         QCOMPARE(window_->windowTitle(), QStringLiteral("VEXAsimulate - NoName"));
         QVERIFY(window_->CurrentFile().isEmpty());
         QVERIFY(!window_->CanThread()->Paused());
+    }
+
+    void ModulesBeyondTheTablesGetNothing()
+    {
+        window_->OpenSimulationFile(Application({{mtGJA, 0}, {mtGJE, 6}}), false);
+        QCOMPARE(window_->PanelCount(), 1);
+        QVERIFY(!window_->Engine()->ExpansionBeyondTable(MakeModuleId(mtGJE, 6)));
+        QVERIFY(DebugLogLines().contains(QStringLiteral("No panel for module 3 number 6")));
+    }
+
+    void ASimulationFilesPanelsShowTheirChannels()
+    {
+        TApplInfo appl;
+        appl.AddModule(MakeModuleId(mtGJE, 0));
+        auto channel = std::make_unique<TChannel>(ctDIN);
+        channel->ModuleType = mtGJE;
+        channel->Number = 2;
+        channel->Name1 = "Horn";
+        appl.AddChannel(std::move(channel));
+        const QString path = folder_.filePath(QStringLiteral("horn.ist"));
+        appl.SaveToFile(path.toStdString());
+        window_->OpenSimulationFile(path, false);
+        QCOMPARE(window_->PanelCount(), 1);
+        TLedButton* horn = window_->GetPanel(0)->DigitalInputs()->Button(2);
+        QVERIFY(horn->isEnabled());
+        QVERIFY(horn->toolTip().startsWith(QStringLiteral("Horn")));
+        QVERIFY(!window_->GetPanel(0)->DigitalInputs()->Button(1)->isEnabled());
     }
 
     void TwoTimeOutsRestartTheInterfaceOnce()
