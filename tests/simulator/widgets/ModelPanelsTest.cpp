@@ -289,6 +289,55 @@ private slots:
         QVERIFY(gja.VoltageInputs()->isEnabled());
     }
 
+    void FocusChannelShowsTheControl()
+    {
+        TApplInfo appl;
+        appl.AddModule(MakeModuleId(mtNuv, 0));
+        AddChannel(appl, ctDAC, mtNuv, 1);
+        AddChannel(appl, ctVIN, mtNuv, 0);
+        TNuvPanel nuv(nullptr, &appl, 0);
+        nuv.resize(nuv.LayoutWidth(), nuv.height());
+        nuv.RefreshChannels();
+        nuv.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&nuv));
+        nuv.SetCollapsed(true);
+        QCOMPARE(nuv.FocusChannel(MakeChannelId(ctDAC, mtNuv, 0, 1)), &nuv);
+        QVERIFY(!nuv.Collapsed());
+        QTRY_VERIFY(nuv.DirectionInputs()->Slider(1)->hasFocus());
+        QCOMPARE(nuv.FocusChannel(MakeChannelId(ctVIN, mtNuv, 0, 0)), &nuv);
+        QTRY_VERIFY(nuv.VoltageInputs()->Slider(0)->hasFocus());
+        // Beyond the capacity, or a kind without a control: none.
+        QVERIFY(!nuv.FocusChannel(MakeChannelId(ctDAC, mtNuv, 0, 3)));
+        QVERIFY(!nuv.FocusChannel(MakeChannelId(ctPID, mtNuv, 0, 0)));
+        // A disabled control is shown but keeps no focus.
+        QCOMPARE(nuv.FocusChannel(MakeChannelId(ctDAC, mtNuv, 0, 0)), &nuv);
+        QVERIFY(!nuv.DirectionInputs()->Slider(0)->hasFocus());
+    }
+
+    void TypingOnASliderGoesToItsEdit()
+    {
+        TApplInfo appl;
+        appl.AddModule(MakeModuleId(mtGJA, 0));
+        TChannel* vin = AddChannel(appl, ctVIN, mtGJA, 0);
+        vin->Min = 500;
+        vin->Max = 4500;
+        TGJAPanel gja(nullptr, &appl, 0);
+        gja.resize(gja.LayoutWidth(), gja.height());
+        gja.RefreshChannels();
+        gja.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&gja));
+        TSliderInputGroup* inputs = gja.VoltageInputs();
+        inputs->Slider(0)->setFocus();
+        QTRY_VERIFY(inputs->Slider(0)->hasFocus());
+        QTest::keyClick(inputs->Slider(0), Qt::Key_2, {}, -1);
+        QTRY_VERIFY(inputs->Edit(0)->hasFocus());
+        QCOMPARE(inputs->Edit(0)->text(), QStringLiteral("2"));
+        QTest::keyClick(inputs->Edit(0), Qt::Key_5);
+        QTest::keyClick(inputs->Edit(0), Qt::Key_Return);
+        QTRY_VERIFY(inputs->Slider(0)->hasFocus());
+        QCOMPARE(vin->MeasuredInt, int16_t(1500));
+    }
+
 private:
     std::vector<uint8_t> Block(TModulePanel& panel)
     {
