@@ -3,6 +3,7 @@
 #include "desktop/FormHelpers.h"
 #include "desktop/SettingsStore.h"
 #include "desktop/TextShortening.h"
+#include "model/ApplInfo.h"
 #include "model/UserInteraction.h"
 #include "simulator/CanBinding.h"
 #include "simulator/CanStart.h"
@@ -11,6 +12,7 @@
 #include "simulator/SimWindowPlacement.h"
 #include "simulator/ThreadCAN.h"
 #include "simulator/engine/VEXAsystem.h"
+#include "simulator/panels/ModulePanel.h"
 
 #include <QCloseEvent>
 #include <QScrollArea>
@@ -37,6 +39,13 @@ TMainWindow::TMainWindow(QWidget* parent) : QMainWindow(parent)
     scrollBox_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scrollBox_->setWidgetResizable(true);
     scrollBox_->verticalScrollBar()->setSingleStep(16);
+    // The module panels, stacked from the top.
+    panelBox_ = new QWidget(scrollBox_);
+    panelLayout_ = new QVBoxLayout(panelBox_);
+    panelLayout_->setContentsMargins(0, 0, 0, 0);
+    panelLayout_->setSpacing(0);
+    panelLayout_->addStretch(1);
+    scrollBox_->setWidget(panelBox_);
     statusBar_ = new TSimStatusBar(central);
     statusBar_->SetHintSource([this](int panel) { return HintOf(panel); });
     connect(statusBar_, &TSimStatusBar::LightClicked, this, &TMainWindow::CanLightClick);
@@ -59,6 +68,8 @@ TMainWindow::TMainWindow(QWidget* parent) : QMainWindow(parent)
     connect(canThread_.get(), &TThreadCAN::CanStatus, this, &TMainWindow::OnCanStatus, Qt::QueuedConnection);
     connect(canThread_.get(), &TThreadCAN::PollRequest, this, &TMainWindow::OnPollRequest, Qt::QueuedConnection);
 
+    applInfo_ = std::make_unique<TApplInfo>();
+    CreateOpenCommands();
     StartCan();
 }
 
@@ -70,6 +81,7 @@ TMainWindow::~TMainWindow()
         canThread_->Resume();
         canThread_->wait();
     }
+    DestroyPanels();
     engine_->DestroyAllExpansions();
     WriteSettings();
 }
@@ -126,8 +138,7 @@ QString TMainWindow::HintOf(int panel) const
 {
     switch (panel) {
     case ApplicationPanel:
-        // No application is open yet.
-        return ApplicationHint(true, false);
+        return ApplicationHint(applInfo_->IsEmpty(), applInfo_->HasApplicationCode());
     case TrafficPanel:
         return TrafficHint(trafficLevel_);
     case LightPanel:

@@ -7,16 +7,30 @@
 // lives as long as the window: the thread routes every frame to it and runs its
 // watchdogs. Destroying it ends the thread and writes the window's placement.
 
+#include "model/Identities.h"
+
 #include <QMainWindow>
 #include <QString>
 
+#include <array>
 #include <memory>
+#include <vector>
 
+class QAction;
 class QScrollArea;
+class QToolButton;
+class QVBoxLayout;
+
+namespace vexa {
+class TApplInfo;
+class TEnterAppCodeDlg;
+} // namespace vexa
 
 namespace vexa::sim {
 
+class TModulePanel;
 class TSimStatusBar;
+class TVEXAExpansion;
 class TThreadCAN;
 class TVEXAsystem;
 
@@ -51,6 +65,33 @@ public:
     // The number of poll requests the thread has made.
     int PollRequests() const { return pollRequests_; }
 
+    // Opening (MainWindowOpen.cpp). An application (.idt) or a simulation
+    // file (.ist): every panel and simulated module goes, the application is
+    // read and each module of it gets a panel and a simulated module, wired
+    // together, while the receive thread is paused. An unknown extension
+    // raises EFileError before anything changes; any later failure is shown
+    // and the caption ends in " - NoName". FromTool: the file comes from the
+    // development tool (its name and application code are the tool's).
+    void OpenSimulationFile(const QString& fileName, bool fromTool);
+    // "&Open...": the open dialog, then the first panel takes the focus.
+    void OpenCommand();
+    // A simulated module's watchdog expired (or the master talks again).
+    // Called on any thread; the steps run on the window's.
+    void ModuleTimeout(TModuleId moduleId, bool timedOut);
+    void PanelStatusText(QWidget* sender, const QString& text);
+    int PanelCount() const { return int(panelList_.size()); }
+    TModulePanel* GetPanel(int position) const;
+    TModulePanel* FindPanel(TModuleId moduleId) const;
+    TApplInfo& ApplInfo() const { return *applInfo_; }
+    QString CurrentFile() const { return currentFile_; }
+    QAction* miOpen = nullptr;
+    QAction* miRestart = nullptr;
+    QAction* miWYK = nullptr;
+    QToolButton* sbOpen = nullptr;
+
+signals:
+    void TimeoutQueued(int moduleId, bool timedOut);
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -63,6 +104,11 @@ private:
     void FitHintPanel();
     QString HintOf(int panel) const;
     void WriteSettings();
+    void CreateOpenCommands();
+    void DestroyPanels();
+    void BuildPanel(uint8_t moduleType, uint8_t moduleNumber, bool simulationFile);
+    void ModuleTimeoutNow(TModuleId moduleId, bool timedOut);
+    void ResumeAndRestart();
 
     QString title_;
     TSimStatusBar* statusBar_ = nullptr;
@@ -72,6 +118,14 @@ private:
     int canState_ = 2;
     int trafficLevel_ = 0;
     int pollRequests_ = 0;
+    std::unique_ptr<TApplInfo> applInfo_;
+    QWidget* panelBox_ = nullptr;
+    QVBoxLayout* panelLayout_ = nullptr;
+    std::vector<TModulePanel*> panelList_;
+    std::array<TModulePanel*, 44> panelLookup_{};
+    QString currentFile_;
+    QString lastFilePath_;
+    TEnterAppCodeDlg* enterAppCodeDlg_ = nullptr;
 };
 
 } // namespace vexa::sim

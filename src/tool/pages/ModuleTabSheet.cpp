@@ -7,7 +7,7 @@
 #include "model/Module.h"
 #include "model/ModulePages.h"
 #include "model/UserInteraction.h"
-#include "tool/controls/CanvasPanel.h"
+#include "desktop/CanvasPanel.h"
 #include "tool/controls/ChannelCellContent.h"
 #include "tool/controls/ChannelControl.h"
 #include "tool/controls/HorzTabSet.h"

@@ -8,7 +8,7 @@
 #include "model/Channel.h"
 #include "model/Module.h"
 #include "model/ModuleTypes.h"
-#include "tool/controls/CanvasPanel.h"
+#include "desktop/CanvasPanel.h"
 #include "tool/LastChanceHandler.h"
 #include "tool/MainWindow.h"
 #include "tool/pages/ModulePageSet.h"

@@ -11,7 +11,7 @@
 #include "model/GraphInfo.h"
 #include "model/Module.h"
 #include "model/ModuleTypes.h"
-#include "tool/controls/CanvasPanel.h"
+#include "desktop/CanvasPanel.h"
 #include "tool/LastChanceHandler.h"
 #include "tool/MainWindow.h"
 #include "tool/modprops/ModulePropDlg.h"

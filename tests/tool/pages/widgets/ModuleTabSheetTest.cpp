@@ -7,7 +7,7 @@
 #include "model/MaxChannels.h"
 #include "model/Module.h"
 #include "model/ModuleTypes.h"
-#include "tool/controls/CanvasPanel.h"
+#include "desktop/CanvasPanel.h"
 #include "tool/controls/ChannelControl.h"
 #include "tool/controls/HorzTabSet.h"
 #include "tool/pages/ModuleTabSheet.h"

@@ -1,4 +1,4 @@
-#include "tool/controls/CanvasPanel.h"
+#include "desktop/CanvasPanel.h"
 
 #include <QMouseEvent>
 #include <QPalette>

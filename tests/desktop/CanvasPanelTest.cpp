@@ -1,6 +1,6 @@
 // The panel its owner paints on.
 
-#include "tool/controls/CanvasPanel.h"
+#include "desktop/CanvasPanel.h"
 
 #include <QtTest>
 

@@ -1,0 +1,305 @@
+// The simulator's main window: opening an application or simulation file,
+// the panels and simulated modules built for it, and the modules' time-outs.
+#include "simulator/MainWindow.h"
+
+#include "desktop/FileHelpers.h"
+#include "linkui/EnterAppCodeDlg.h"
+#include "model/ApplInfo.h"
+#include "model/AppCodeEntry.h"
+#include "model/Exceptions.h"
+#include "model/Module.h"
+#include "model/ModuleTypes.h"
+#include "model/UserInteraction.h"
+#include "simulator/CanBinding.h"
+#include "simulator/CanStart.h"
+#include "simulator/DebugLog.h"
+#include "simulator/SimStatusBar.h"
+#include "simulator/SimulationFiles.h"
+#include "simulator/ThreadCAN.h"
+#include "simulator/engine/VEXAsystem.h"
+#include "simulator/panels/GJA2Panel.h"
+#include "simulator/panels/GJAPanel.h"
+#include "simulator/panels/GJEPanel.h"
+#include "simulator/panels/GJF2Panel.h"
+#include "simulator/panels/GJHPanel.h"
+#include "simulator/panels/NuvPanel.h"
+#include "simulator/panels/WYK8Panel.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMenuBar>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace vexa::sim {
+
+namespace {
+
+const char* const NoUsefulModuleMessage = "The opened application doesn't contain any useful module.";
+
+std::unique_ptr<TModulePanel> MakeModelPanel(uint8_t type, TApplInfo* applInfo, uint8_t number)
+{
+    switch (type) {
+    case mtGJA:
+        return std::make_unique<TGJAPanel>(nullptr, applInfo, number);
+    case mtGJE:
+        return std::make_unique<TGJEPanel>(nullptr, applInfo, number);
+    case mtNuv:
+        return std::make_unique<TNuvPanel>(nullptr, applInfo, number);
+    case mtGJA2:
+        return std::make_unique<TGJA2Panel>(nullptr, applInfo, number);
+    case mtGJH:
+        return std::make_unique<TGJHPanel>(nullptr, applInfo, number);
+    case mtWYK8:
+        return std::make_unique<TWYK8Panel>(nullptr, applInfo, number);
+    case mtGJF2:
+        return std::make_unique<TGJF2Panel>(nullptr, applInfo, number);
+    default:
+        return nullptr;
+    }
+}
+
+} // namespace
+
+void TMainWindow::CreateOpenCommands()
+{
+    enterAppCodeDlg_ = new TEnterAppCodeDlg(this);
+    enterAppCodeDlg_->setObjectName(QStringLiteral("EnterAppCodeDlg"));
+    InstallAppCodeEntry(enterAppCodeDlg_);
+    connect(this, &TMainWindow::destroyed, [dialog = enterAppCodeDlg_] {
+        if (&CurrentAppCodeEntry() == dialog)
+            InstallAppCodeEntry(nullptr);
+    });
+
+    QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
+    miOpen = file->addAction(QStringLiteral("&Open..."));
+    miOpen->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    miOpen->setStatusTip(QStringLiteral("Open an VEXA compatible file"));
+    connect(miOpen, &QAction::triggered, this, &TMainWindow::OpenCommand);
+    QMenu* system = menuBar()->addMenu(QStringLiteral("&System"));
+    miRestart = system->addAction(QStringLiteral("&Restart master"));
+    miRestart->setStatusTip(QStringLiteral("Restart the master module"));
+    connect(miRestart, &QAction::triggered, this, [this] { engine_->ResetHVQ(); });
+    miWYK = system->addAction(QStringLiteral("Reacquire &WYK8"));
+    miWYK->setStatusTip(QStringLiteral("Put the WYK8 in simulate mode"));
+    miWYK->setEnabled(false);
+    connect(miWYK, &QAction::triggered, this, [this] { engine_->ReacquireWYK(); });
+
+    // The tool panel above the module panels.
+    auto* plG3 = new QWidget(centralWidget());
+    plG3->setObjectName(QStringLiteral("plG3"));
+    plG3->setFixedHeight(40);
+    sbOpen = new QToolButton(plG3);
+    sbOpen->setObjectName(QStringLiteral("sbOpen"));
+    sbOpen->setAutoRaise(true);
+    sbOpen->setIcon(style()->standardIcon(QStyle::SP_DialogOpenButton));
+    sbOpen->setIconSize(QSize(24, 24));
+    sbOpen->setGeometry(4, 4, 32, 32);
+    sbOpen->setToolTip(QStringLiteral("Open"));
+    sbOpen->setStatusTip(QStringLiteral("Open an VEXA compatible file."));
+    connect(sbOpen, &QToolButton::clicked, this, &TMainWindow::OpenCommand);
+    if (auto* layout = qobject_cast<QVBoxLayout*>(centralWidget()->layout()))
+        layout->insertWidget(0, plG3);
+
+    // A time-out can be reported on the receive thread: the steps run here.
+    connect(this, &TMainWindow::TimeoutQueued, this,
+            [this](int moduleId, bool timedOut) { ModuleTimeoutNow(moduleId, timedOut); }, Qt::QueuedConnection);
+}
+
+void TMainWindow::OpenCommand()
+{
+    const QString fileName =
+        QFileDialog::getOpenFileName(this, QString(), lastFilePath_, QStringLiteral("VEXA files (*.idt *.vxt *.ist)"));
+    if (fileName.isEmpty())
+        return;
+    try {
+        OpenSimulationFile(fileName, false);
+    } catch (const std::exception& error) {
+        CurrentUserInteraction().ShowMessageBox(error.what(), mkError, mbOK, 0, 0);
+        return;
+    }
+    if (TModulePanel* first = GetPanel(0))
+        first->setFocus(Qt::OtherFocusReason);
+}
+
+TModulePanel* TMainWindow::GetPanel(int position) const
+{
+    return position >= 0 && position < PanelCount() ? panelList_[size_t(position)] : nullptr;
+}
+
+TModulePanel* TMainWindow::FindPanel(TModuleId moduleId) const
+{
+    if (moduleId < 0)
+        return nullptr;
+    const int index = PanelLookupIndex(ModuleIdType(moduleId), ModuleIdNumber(moduleId));
+    return index < PanelLookupSize ? panelLookup_[size_t(index)] : nullptr;
+}
+
+void TMainWindow::PanelStatusText(QWidget*, const QString& text) { statusBar_->SetPanelText(HintPanel, text); }
+
+void TMainWindow::DestroyPanels()
+{
+    for (TModulePanel* panel : panelList_) {
+        engine_->DestroyExpansion(panel->ModuleId());
+        delete panel;
+    }
+    panelList_.clear();
+    panelLookup_.fill(nullptr);
+}
+
+void TMainWindow::BuildPanel(uint8_t moduleType, uint8_t moduleNumber, bool simulationFile)
+{
+    const std::optional<TSimulatedModule> simulated = SimulatedModuleOf(moduleType, moduleNumber);
+    if (!simulated) {
+        if (moduleType != mtHVQ && moduleType != mtHVB && moduleType != mtWYK2)
+            WriteDebugLine(QStringLiteral("No panel for module %1 number %2").arg(moduleType).arg(moduleNumber));
+        return;
+    }
+    if (moduleType == mtWYK8) {
+        miRestart->setEnabled(false);
+        miWYK->setEnabled(true);
+    }
+    TModulePanel* panel = MakeModelPanel(simulated->PanelType, applInfo_.get(), simulated->Number).release();
+    panel->setParent(panelBox_);
+    panel->setFixedWidth(panel->LayoutWidth());
+    panelLayout_->insertWidget(panelLayout_->count() - 1, panel, 0, Qt::AlignLeft);
+    panelList_.push_back(panel);
+    panelLookup_[size_t(PanelLookupIndex(simulated->PanelType, simulated->Number))] = panel;
+    panel->SetPower(true);
+
+    TVEXAExpansion* module = engine_->CreateExpansion(panel->ModuleId());
+    if (!module)
+        return;
+    connect(module, &TVEXAExpansion::OnTimeout, this,
+            [this](TModuleId moduleId, bool timedOut) { ModuleTimeout(moduleId, timedOut); }, Qt::DirectConnection);
+    connect(module, &TVEXAExpansion::OnOutputChange, panel,
+            [panel](TChannelType kind, quint8 index, int value) { panel->OutputChange(kind, index, value); },
+            Qt::DirectConnection);
+    panel->SetOnInputChange([module](TChannelType kind, int index, int value, uint32_t field) {
+        module->SetInput(kind, index, value, field);
+    });
+    panel->SetOnErrorFlag([module](TChannelType kind, int index, uint8_t on, uint8_t flag) {
+        module->SetErrorFlag(kind, index, on, flag);
+    });
+    panel->SetOnPowerChange([module](bool on) { module->SetEnabled(on); });
+    panel->SetOnStatusText([this](QWidget* sender, const QString& text) { PanelStatusText(sender, text); });
+    module->SetEnabled(true);
+    if (!simulationFile)
+        panel->RefreshChannels();
+}
+
+void TMainWindow::OpenSimulationFile(const QString& fileName, bool fromTool)
+{
+    const TSimFileKind kind = SimFileKindOf(fileName.toStdString());
+
+    if (CanActive) {
+        WriteDebugLine(QStringLiteral("CANthread Suspending"));
+        if (!canThread_->Paused())
+            canThread_->Pause();
+        WriteDebugLine(QStringLiteral("CANthread Suspended"));
+    }
+    bool opened = false;
+    QString failure;
+    scrollBox_->hide();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    try {
+        DestroyPanels();
+        if (!fromTool)
+            currentFile_ = fileName;
+        WriteDebugLine(QStringLiteral("Opening .idt"));
+        applInfo_->LoadFromFile(fileName.toStdString(), !fromTool);
+        WriteDebugLine(QStringLiteral("Opening .idt Done"));
+        const bool simulationFile = kind == TSimFileKind::Simulation;
+        if (!simulationFile)
+            ResetSimulatedValues(*applInfo_);
+        miRestart->setEnabled(true);
+        miWYK->setEnabled(false);
+        for (const auto& module : applInfo_->Modules())
+            BuildPanel(module->ModuleType, uint8_t(module->ModuleNumber), simulationFile);
+        if (panelList_.empty())
+            CurrentUserInteraction().ShowMessageBox(NoUsefulModuleMessage, mkWarning, mbOK, 0, 0);
+        // The panels of a simulation file show their channels once its
+        // settings are in place, as the end of the settings block's reading.
+        if (simulationFile)
+            for (TModulePanel* panel : panelList_)
+                panel->RefreshChannels();
+        ShowApplicationText(QString::fromStdString(applInfo_->GetDescription()) + QLatin1Char(' ') +
+                            QString::fromStdString(applInfo_->Version.GetText()));
+        setWindowTitle(title_ + QStringLiteral(" - ") + currentFile_);
+        opened = true;
+    } catch (const std::exception& error) {
+        failure = QString::fromUtf8(error.what());
+    }
+    // Whatever happened: the window and the bus run again.
+    QApplication::restoreOverrideCursor();
+    scrollBox_->verticalScrollBar()->hide();
+    scrollBox_->show();
+    scrollBox_->verticalScrollBar()->show();
+    if (!currentFile_.isEmpty())
+        lastFilePath_ = QFileInfo(currentFile_).absolutePath();
+    QCoreApplication::processEvents();
+    ResumeAndRestart();
+    if (opened) {
+        WriteDebugLine(QStringLiteral("Opened file: ") + fileName);
+        WriteDebugLine(QStringLiteral("----"));
+        return;
+    }
+    CurrentUserInteraction().ShowMessageBox(failure.toStdString(), mkError, mbOK, 0, 0);
+    currentFile_.clear();
+    setWindowTitle(title_ + QStringLiteral(" - NoName"));
+}
+
+void TMainWindow::ResumeAndRestart()
+{
+    if (!CanActive)
+        return;
+    WriteDebugLine(QStringLiteral("CANthread Resuming"));
+    canThread_->Resume();
+    WriteDebugLine(QStringLiteral("CANthread Done"));
+    TCanInterface& bus = CanBus();
+    WriteDebugLine(CanInterfaceName + QStringLiteral(" OP_RESET OP_START"));
+    const TCanStatus reset = bus.Reset();
+    WriteDebugLine(CanInterfaceName + QStringLiteral(" OP_RESET Done: ") + bus.StatusText(reset));
+    const TCanStatus start = bus.Start();
+    WriteDebugLine(CanInterfaceName + QStringLiteral(" OP_START Done: ") + bus.StatusText(start));
+    if (start == TCanStatus::Ok)
+        SetCanState(CanRunning, QStringLiteral("OK"));
+    switch (applInfo_->GetMasterType()) {
+    case mtHVQ:
+        engine_->ResetHVQ();
+        break;
+    case mtWYK8:
+        engine_->ReacquireWYK();
+        break;
+    default:
+        break;
+    }
+}
+
+void TMainWindow::ModuleTimeout(TModuleId moduleId, bool timedOut) { emit TimeoutQueued(moduleId, timedOut); }
+
+void TMainWindow::ModuleTimeoutNow(TModuleId moduleId, bool timedOut)
+{
+    if (TModulePanel* panel = FindPanel(moduleId))
+        panel->ShowTimeout(timedOut);
+    if (timedOut) {
+        // One restart of the interface per time-out episode.
+        if (canState_ != CanRunning)
+            return;
+        SetCanState(CanTimedOut, QStringLiteral("Timeout error"));
+        if (CanActive) {
+            CanBus().Reset();
+            CanBus().Start();
+        }
+        return;
+    }
+    if (canState_ != CanRunning)
+        SetCanState(CanRunning, QStringLiteral("OK"));
+}
+
+} // namespace vexa::sim

@@ -1,0 +1,36 @@
+#pragma once
+// The "Digital outputs" box of a module panel: one lamp per output pair,
+// lit while the master switches the pair on.
+
+#include <QGroupBox>
+
+#include <vector>
+
+class QLabel;
+
+namespace vexa::sim {
+
+class TModulePanel;
+class TLed;
+
+class TDigitalOutputGroup : public QGroupBox {
+    Q_OBJECT
+
+public:
+    TDigitalOutputGroup(TModulePanel& Panel, QWidget* parent);
+
+    int RowCount() const { return int(FLamps.size()); }
+    TLed* Lamp(int Row) const { return FLamps[size_t(Row)]; }
+    QLabel* Label(int Row) const { return FLabels[size_t(Row)]; }
+
+    void Refresh();
+    // The state of a pair: non-zero is on.
+    void ShowValue(int Row, int Value);
+
+private:
+    TModulePanel& FPanel;
+    std::vector<QLabel*> FLabels;
+    std::vector<TLed*> FLamps;
+};
+
+} // namespace vexa::sim

@@ -1,0 +1,82 @@
+#include "simulator/panels/EgasOutputGroup.h"
+
+#include "model/Channel.h"
+#include "simulator/controls/LedPanel.h"
+#include "simulator/controls/ScaledValueLabel.h"
+#include "simulator/panels/GroupHelpers.h"
+#include "simulator/panels/ModulePanel.h"
+
+#include <QLabel>
+
+#include <cmath>
+
+namespace vexa::sim {
+
+namespace {
+
+// mV to the counts of a 10-bit converter at 5 V.
+int CountsOf(int millivolts) { return int(std::lround(millivolts * 1023.0 / 5000.0)); }
+
+} // namespace
+
+TEgasOutputGroup::TEgasOutputGroup(TModulePanel& Panel, QWidget* parent)
+    : QGroupBox(QStringLiteral("EGAS"), parent), FPanel(Panel)
+{
+    const int rows = GroupCapacity(Panel, ctEGAS);
+    resize(31 * rows + 7, 126);
+    for (int i = 0; i < rows; ++i) {
+        auto* label = new QLabel(RowLetter(i), this);
+        label->move(15 + 30 * i, 15);
+        label->adjustSize();
+        auto* bar = new TLedPanel(this);
+        bar->setGeometry(12 + 30 * i, 30, 15, 71);
+        bar->setFocusPolicy(Qt::StrongFocus);
+        bar->SetBottomToTop(true);
+        bar->SetOnEnter([this, bar](QObject*) { FPanel.StatusText(bar, bar->toolTip()); });
+        bar->SetOnExit([this, bar](QObject*) { FPanel.StatusText(bar, QString()); });
+        auto* scaled = new TScaledValueLabel(this);
+        scaled->setGeometry(2 + 30 * i, 105, 25, 11);
+        scaled->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        scaled->setText(QStringLiteral("0"));
+        FLabels.push_back(label);
+        FBars.push_back(bar);
+        FScaled.push_back(scaled);
+    }
+}
+
+void TEgasOutputGroup::Refresh()
+{
+    for (int i = 0; i < RowCount(); ++i) {
+        TLedPanel* bar = Bar(i);
+        bar->SetValue(0);
+        const TChannel* channel = LookupRowChannel(FPanel, ctEGAS, i);
+        if (!channel) {
+            SetHints({Label(i), bar}, QString());
+            ScaledLabel(i)->hide();
+            bar->setEnabled(false);
+            continue;
+        }
+        bar->setEnabled(true);
+        SetHints({Label(i), bar, ScaledLabel(i)}, QString::fromStdString(channel->GetDisplayName()));
+        bar->SetMin(CountsOf(channel->Min));
+        bar->SetMax(CountsOf(channel->Max));
+        TScaledValueLabel* scaled = ScaledLabel(i);
+        scaled->SetScMin(0);
+        scaled->SetScMax(100);
+        scaled->SetMin(bar->Min());
+        scaled->SetMax(bar->Max());
+        scaled->SetValue(scaled->Min());
+        scaled->show();
+        bar->SetLedColor(QColor(0, 255, 0));
+    }
+}
+
+void TEgasOutputGroup::ShowValue(int Row, int Value)
+{
+    if (Row < 0 || Row >= RowCount())
+        return;
+    Bar(Row)->SetValue(Value);
+    ScaledLabel(Row)->SetValue(Value);
+}
+
+} // namespace vexa::sim

@@ -1,0 +1,34 @@
+#include "simulator/panels/GroupHelpers.h"
+
+#include "model/ApplInfo.h"
+#include "model/MaxChannels.h"
+#include "simulator/panels/ModulePanel.h"
+
+#include <QWidget>
+
+namespace vexa::sim {
+
+int GroupCapacity(const TModulePanel& panel, TChannelType kind)
+{
+    if (panel.ModuleType() >= ModuleTypeCount || kind >= ChannelKindCount)
+        return 0;
+    const int capacity = MaxChannels[kind][panel.ModuleType()];
+    return capacity > 0 ? capacity : 0;
+}
+
+QString RowLetter(int row) { return QString(QChar(char16_t(u'A' + row))); }
+
+TChannel* LookupRowChannel(const TModulePanel& panel, TChannelType kind, int number)
+{
+    if (!panel.ApplInfo() || number < 0)
+        return nullptr;
+    return panel.ApplInfo()->LookupChannel(kind, panel.ModuleType(), unsigned(number), panel.ModuleNumber());
+}
+
+void SetHints(std::initializer_list<QWidget*> controls, const QString& hint)
+{
+    for (QWidget* control : controls)
+        control->setToolTip(hint);
+}
+
+} // namespace vexa::sim

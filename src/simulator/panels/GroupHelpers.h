@@ -1,0 +1,30 @@
+#pragma once
+// Small shared steps of the channel groups of a module panel.
+
+#include "model/ChannelKinds.h"
+#include "model/Identities.h"
+
+#include <QString>
+
+#include <initializer_list>
+
+class QWidget;
+
+namespace vexa {
+class TChannel;
+}
+
+namespace vexa::sim {
+
+class TModulePanel;
+
+// The rows a group shows of a kind on the panel's module type (0 when none).
+int GroupCapacity(const TModulePanel& panel, TChannelType kind);
+// The row letter: A for row 0.
+QString RowLetter(int row);
+// The channel of a row's position, null when the application lacks it.
+TChannel* LookupRowChannel(const TModulePanel& panel, TChannelType kind, int number);
+// Gives every control the same hint.
+void SetHints(std::initializer_list<QWidget*> controls, const QString& hint);
+
+} // namespace vexa::sim

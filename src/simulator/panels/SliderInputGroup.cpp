@@ -1,0 +1,435 @@
+#include "simulator/panels/SliderInputGroup.h"
+
+#include "model/ApplInfo.h"
+#include "model/Channel.h"
+#include "model/UserInteraction.h"
+#include "simulator/controls/SnapTrackBar.h"
+#include "simulator/panels/GroupHelpers.h"
+#include "simulator/panels/ModulePanel.h"
+
+#include <QAction>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QSignalBlocker>
+
+#include <cmath>
+
+namespace vexa::sim {
+
+namespace {
+
+constexpr int ShortToMinus = 0;   // mV
+constexpr int ShortToPlus = 5000; // mV
+const QString MinusVref = QStringLiteral("-VREF");
+const QString PlusVref = QStringLiteral("+VREF");
+
+} // namespace
+
+TSliderInputGroup::TSliderInputGroup(TModulePanel& Panel, TChannelType Kind, QWidget* parent, bool SpringLoadable)
+    : QGroupBox(Kind == ctFIN   ? QStringLiteral("Freq. inputs")
+                : Kind == ctDAC ? QStringLiteral("Direction")
+                                : QStringLiteral("Voltage inputs"),
+                parent),
+      FPanel(Panel), FKind(Kind)
+{
+    const int rows = GroupCapacity(Panel, Kind);
+    resize(Kind == ctDAC ? 126 : 40 * rows + 7, 126);
+    if (Kind == ctDAC || (Kind == ctVIN && SpringLoadable))
+        BuildSpringMenu();
+    else if (Kind == ctVIN)
+        BuildVoltageMenu();
+    FRows.resize(size_t(rows));
+    BuildRows();
+}
+
+void TSliderInputGroup::BuildSpringMenu()
+{
+    FMenu = new QMenu(this);
+    miSpringLoaded = FMenu->addAction(QStringLiteral("&Spring loaded"));
+    miSpringLoaded->setCheckable(true);
+    connect(miSpringLoaded, &QAction::triggered, this, [this] {
+        if (FMenuRow >= 0 && FMenuRow < RowCount())
+            Slider(FMenuRow)->SetSpringing(!Slider(FMenuRow)->Springing());
+    });
+    connect(FMenu, &QMenu::aboutToShow, this, [this] {
+        miSpringLoaded->setChecked(FMenuRow >= 0 && FMenuRow < RowCount() && Slider(FMenuRow)->Springing());
+    });
+}
+
+void TSliderInputGroup::BuildVoltageMenu()
+{
+    FMenu = new QMenu(this);
+    miShortMinus = FMenu->addAction(QStringLiteral("&Short circuit to -VREF"));
+    miShortPlus = FMenu->addAction(QStringLiteral("S&hort circuit to +VREF"));
+    FMenu->addSeparator();
+    miResetToErrorValue = FMenu->addAction(QStringLiteral("&Reset to error value"));
+    miShortMinus->setCheckable(true);
+    miShortPlus->setCheckable(true);
+    connect(miShortMinus, &QAction::triggered, this, [this] { ShortCircuit(ShortToMinus); });
+    connect(miShortPlus, &QAction::triggered, this, [this] { ShortCircuit(ShortToPlus); });
+    connect(miResetToErrorValue, &QAction::triggered, this, &TSliderInputGroup::ResetToErrorValue);
+    connect(FMenu, &QMenu::aboutToShow, this, &TSliderInputGroup::MenuPopup);
+}
+
+void TSliderInputGroup::BuildRows()
+{
+    const int rows = RowCount();
+    for (int i = 0; i < rows; ++i) {
+        TRow& row = FRows[size_t(i)];
+        row.Id = MakeChannelId(FKind, FPanel.ModuleType(), FPanel.ModuleNumber(), unsigned(i));
+        row.Label = new QLabel(FKind == ctDAC ? QString(QChar(char16_t(u'X' + i))) : RowLetter(i), this);
+        row.Label->move(20 + 40 * i, 15);
+        row.Label->adjustSize();
+        row.Slider = new TSnapTrackBar(Qt::Vertical, this);
+        row.Slider->setGeometry(15 + 40 * i, 25, 22, 81);
+        row.Slider->setTickPosition(QSlider::TicksRight);
+        // The top of the slider is its minimum position, the raw maximum.
+        row.Slider->setInvertedAppearance(true);
+        row.Slider->setInvertedControls(true);
+        row.Slider->setCursor(Qt::SizeVerCursor);
+        row.Edit = new QLineEdit(this);
+        row.Edit->setGeometry(5 + 40 * i, 102, 36, 19);
+        row.Edit->setFocusPolicy(Qt::ClickFocus);
+        for (QWidget* control : {static_cast<QWidget*>(row.Slider), static_cast<QWidget*>(row.Edit)}) {
+            control->installEventFilter(this);
+            if (!FMenu)
+                continue;
+            control->setContextMenuPolicy(Qt::CustomContextMenu);
+            connect(control, &QWidget::customContextMenuRequested, this, [this, control, i](const QPoint& at) {
+                FMenuRow = i;
+                FMenu->popup(control->mapToGlobal(at));
+            });
+        }
+        connect(row.Slider, &QSlider::valueChanged, this, [this, i] { InputChange(i); });
+        if (miSpringLoaded) {
+            // A spring-loaded slider returns to its middle when released.
+            row.Slider->SetOnMouseUp([slider = row.Slider](QObject*, Qt::MouseButton, int, int) {
+                if (slider->Springing())
+                    slider->setValue(slider->minimum() + (slider->maximum() - slider->minimum()) / 2);
+            });
+        }
+    }
+}
+
+TSliderInputGroup::~TSliderInputGroup() = default;
+
+TChannel* TSliderInputGroup::ChannelOf(const TRow& row) const
+{
+    return FPanel.ApplInfo() ? FPanel.ApplInfo()->FindChannel(row.Id) : nullptr;
+}
+
+int TSliderInputGroup::RowOf(QObject* control) const
+{
+    for (size_t i = 0; i < FRows.size(); ++i)
+        if (FRows[i].Slider == control || FRows[i].Edit == control)
+            return int(i);
+    return -1;
+}
+
+void TSliderInputGroup::MakeEditable(TRow& row, bool Editable)
+{
+    row.Edit->setReadOnly(!Editable);
+    row.Slider->SetThumbVisible(Editable);
+}
+
+void TSliderInputGroup::Refresh()
+{
+    for (size_t i = 0; i < FRows.size(); ++i) {
+        TRow& row = FRows[i];
+        TChannel* channel = LookupRowChannel(FPanel, FKind, int(i));
+        if (!channel) {
+            QSignalBlocker blocker(row.Slider);
+            row.Label->setToolTip(QString());
+            row.Slider->setEnabled(false);
+            row.Slider->SetThumbVisible(false);
+            row.Slider->setToolTip(QString());
+            row.Slider->setRange(0, 100);
+            row.Slider->setValue(100);
+            row.Slider->setTickInterval(10);
+            row.Slider->setSingleStep(1);
+            row.Slider->setPageStep(10);
+            row.Edit->setReadOnly(true);
+            row.Edit->setEnabled(false);
+            row.Edit->setToolTip(QString());
+            row.Edit->clear();
+            continue;
+        }
+        const QString hint = QString::fromStdString(channel->GetDisplayName());
+        for (QWidget* control : {static_cast<QWidget*>(row.Label), static_cast<QWidget*>(row.Slider),
+                                 static_cast<QWidget*>(row.Edit)})
+            control->setToolTip(hint);
+        row.Range = FKind == ctFIN   ? FrequencyInputRange(*channel)
+                    : FKind == ctDAC ? DirectionInputRange()
+                                     : VoltageInputRange(*channel);
+        {
+            QSignalBlocker blocker(row.Slider);
+            row.Slider->setRange(row.Range.Min, row.Range.Max);
+            const TSliderSteps steps = FKind == ctFIN   ? FrequencySliderSteps(row.Range)
+                                       : FKind == ctDAC ? DirectionSliderSteps()
+                                                        : VoltageSliderSteps(row.Range);
+            row.Slider->setTickInterval(steps.TickInterval);
+            row.Slider->setSingleStep(steps.SingleStep);
+            row.Slider->setPageStep(steps.PageStep);
+        }
+        const bool shorted = row.Edit->isEnabled() && row.Edit->isReadOnly() &&
+                             (row.Edit->text() == MinusVref || row.Edit->text() == PlusVref);
+        if (shorted)
+            continue;
+        MakeEditable(row, true);
+        row.Edit->setEnabled(true);
+        row.Slider->setEnabled(true);
+        const int live = FKind == ctDAC ? int(std::lround(channel->GetMeasuredValue())) : channel->MeasuredInt;
+        int position = row.Range.Max + row.Range.Min - live;
+        if (FKind == ctVIN && IsSymmetric(row.Range) && channel->MeasuredInt == 0)
+            position = row.Range.Min + (row.Range.Max - row.Range.Min) / 2;
+        SetPosition(row, position);
+        InputChange(int(i));
+    }
+}
+
+void TSliderInputGroup::HandOn(TChannel& channel, int raw)
+{
+    switch (FKind) {
+    case ctDAC:
+        // A direction reaches the module as its scaled value.
+        FPanel.InputChange(ctDAC, channel.Number, raw * 256, 0);
+        break;
+    case ctFIN:
+        channel.MeasuredInt = int16_t(raw);
+        FPanel.InputChange(ctFIN, channel.Number, raw, 0);
+        break;
+    default:
+        channel.MeasuredInt = int16_t(raw);
+        FPanel.InputChange(FKind, channel.Number, raw, channel.J1939Id);
+        break;
+    }
+}
+
+int32_t TSliderInputGroup::Measured(const TRow& row, int32_t raw) const
+{
+    if (FKind == ctDAC)
+        return raw * 256;
+    return FKind == ctFIN ? FrequencyMeasuredOfRaw(row.Range, raw) : MeasuredOfRaw(row.Range, raw);
+}
+
+int32_t TSliderInputGroup::RawOf(const TRow& row, int32_t measured) const
+{
+    if (FKind == ctDAC)
+        return measured / 256;
+    return FKind == ctFIN ? FrequencyRawOfMeasured(row.Range, measured) : RawOfMeasured(row.Range, measured);
+}
+
+void TSliderInputGroup::SetPosition(TRow& row, int Position)
+{
+    QSignalBlocker blocker(row.Slider);
+    row.Slider->setValue(Position);
+}
+
+void TSliderInputGroup::ShowMeasured(TRow& row, const TChannel& channel)
+{
+    const double value = channel.GetMeasuredValue();
+    const bool whole = FKind != ctVIN || ShowsWholeNumbers(row.Range);
+    row.Edit->setText(whole ? QString::number(std::lround(value))
+                                                    : QString::number(value, 'f', 2));
+}
+
+void TSliderInputGroup::InputChange(int Row)
+{
+    TRow& row = FRows[size_t(Row)];
+    TChannel* channel = ChannelOf(row);
+    if (!channel || !row.Slider->ThumbVisible())
+        return;
+    const int raw = row.Range.Max + row.Range.Min - row.Slider->value();
+    HandOn(*channel, raw);
+    channel->MeasuredValue = Measured(row, raw);
+    ShowMeasured(row, *channel);
+}
+
+void TSliderInputGroup::CommitEdit(int Row)
+{
+    TRow& row = FRows[size_t(Row)];
+    if (row.Committing)
+        return;
+    TChannel* channel = ChannelOf(row);
+    if (!channel) {
+        FPanel.StatusText(row.Edit, QString());
+        return;
+    }
+    if (row.Edit->isReadOnly())
+        return;
+    bool number = false;
+    // Frequency values are typed as whole numbers.
+    const QString text = row.Edit->text().trimmed();
+    const double typed = FKind != ctVIN ? double(text.toInt(&number)) : text.toDouble(&number);
+    const int32_t value = number ? int32_t(std::lround(typed * 256)) : channel->MeasuredValue;
+    if (!number || !InScaledRange(row.Range, value)) {
+        if (number) {
+            row.Edit->setText(QString::number(std::lround(channel->GetMeasuredValue())));
+            const std::string message = channel->GetName() + " is out of range. Must be within the range " +
+                                     std::to_string(row.Range.ScMin / 256) + " - " +
+                                     std::to_string(row.Range.ScMax / 256) + ".";
+            row.Committing = true;
+            CurrentUserInteraction().ShowMessageBox(message, mkError, mbOK, 0, 0);
+            row.Committing = false;
+            row.Edit->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+        ShowMeasured(row, *channel);
+    }
+    channel->MeasuredValue = value;
+    const int raw = RawOf(row, value);
+    HandOn(*channel, raw);
+    SetPosition(row, row.Range.Max + row.Range.Min - raw);
+    FPanel.StatusText(row.Edit, QString());
+}
+
+void TSliderInputGroup::ShortCircuit(int Tag)
+{
+    if (FMenuRow < 0 || FMenuRow >= RowCount())
+        return;
+    TRow& row = FRows[size_t(FMenuRow)];
+    TChannel* channel = ChannelOf(row);
+    if (!channel)
+        return;
+    const QString shortText = Tag == ShortToMinus ? MinusVref : PlusVref;
+    if (row.Edit->isReadOnly() && row.Edit->text() == shortText) {
+        MakeEditable(row, true);
+        InputChange(FMenuRow);
+        return;
+    }
+    ShortRow(FMenuRow, Tag);
+}
+
+void TSliderInputGroup::ShortRow(int Row, int Tag)
+{
+    TRow& row = FRows[size_t(Row)];
+    TChannel* channel = ChannelOf(row);
+    MakeEditable(row, false);
+    row.Edit->setText(Tag == ShortToMinus ? MinusVref : PlusVref);
+    if (!channel)
+        return;
+    channel->MeasuredInt = int16_t(Tag);
+    // The module takes the short as the reference voltage itself.
+    FPanel.InputChange(ctVIN, channel->Number, Tag, channel->J1939Id);
+}
+
+int TSliderInputGroup::ShortState(int Row) const
+{
+    const TRow& row = FRows[size_t(Row)];
+    if (!row.Edit->isReadOnly())
+        return 0;
+    if (row.Edit->text() == MinusVref)
+        return 1;
+    if (row.Edit->text() == PlusVref)
+        return 2;
+    return 0;
+}
+
+void TSliderInputGroup::SetShortState(int Row, int State)
+{
+    if (Row < 0 || Row >= RowCount())
+        return;
+    TRow& row = FRows[size_t(Row)];
+    switch (State) {
+    case 0:
+        MakeEditable(row, true);
+        break;
+    case 1:
+        ShortRow(Row, ShortToMinus);
+        break;
+    case 2:
+        ShortRow(Row, ShortToPlus);
+        break;
+    default:
+        break;
+    }
+}
+
+void TSliderInputGroup::RemoveShorts()
+{
+    for (int i = 0; i < RowCount(); ++i) {
+        TRow& row = FRows[size_t(i)];
+        if (!ChannelOf(row))
+            continue;
+        MakeEditable(row, true);
+        InputChange(i);
+    }
+}
+
+void TSliderInputGroup::ResetToErrorValue()
+{
+    if (FMenuRow < 0 || FMenuRow >= RowCount())
+        return;
+    TRow& row = FRows[size_t(FMenuRow)];
+    TChannel* channel = ChannelOf(row);
+    if (!channel)
+        return;
+    MakeEditable(row, true);
+    const int64_t scaledSpan = row.Range.ScMax == row.Range.ScMin ? 1 : int64_t(row.Range.ScMax) - row.Range.ScMin;
+    const int64_t a = (int64_t(channel->ErrorValue) - row.Range.ScMin) * (int64_t(row.Range.Max) - row.Range.Min) /
+                      scaledSpan;
+    SetPosition(row, int(row.Range.Max - a));
+    InputChange(FMenuRow);
+}
+
+void TSliderInputGroup::MenuPopup()
+{
+    if (!FMenu)
+        return;
+    const bool inRange = FMenuRow >= 0 && FMenuRow < RowCount();
+    const QLineEdit* edit = inRange ? FRows[size_t(FMenuRow)].Edit : nullptr;
+    const bool shorted = edit && edit->isReadOnly();
+    miShortMinus->setChecked(shorted && edit->text() == MinusVref);
+    miShortPlus->setChecked(shorted && edit->text() == PlusVref);
+}
+
+void TSliderInputGroup::ShowValue(int Row, int Value)
+{
+    if (Row < 0 || Row >= RowCount())
+        return;
+    TRow& row = FRows[size_t(Row)];
+    row.Slider->setValue(row.Range.Max + row.Range.Min - Value);
+}
+
+bool TSliderInputGroup::eventFilter(QObject* watched, QEvent* event)
+{
+    const int index = RowOf(watched);
+    if (index < 0)
+        return QGroupBox::eventFilter(watched, event);
+    TRow& row = FRows[size_t(index)];
+    auto* control = static_cast<QWidget*>(watched);
+    switch (event->type()) {
+    case QEvent::FocusIn:
+        FPanel.StatusText(control, control->toolTip());
+        break;
+    case QEvent::FocusOut:
+        if (watched == row.Edit)
+            CommitEdit(index);
+        else
+            FPanel.StatusText(control, QString());
+        break;
+    case QEvent::KeyPress: {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const QString text = key->text();
+        if (watched == row.Slider && text.size() == 1 && (text[0] == u'-' || text[0].isDigit()) &&
+            row.Edit->isEnabled() && !row.Edit->isReadOnly()) {
+            row.Edit->setFocus(Qt::OtherFocusReason);
+            row.Edit->setText(text);
+            row.Edit->setCursorPosition(1);
+            return true;
+        }
+        if (watched == row.Edit && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
+            row.Slider->setFocus(Qt::OtherFocusReason);
+            return true;
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    return QGroupBox::eventFilter(watched, event);
+}
+
+} // namespace vexa::sim

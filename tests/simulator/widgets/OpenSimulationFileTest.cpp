@@ -1,0 +1,327 @@
+// Opening an application in the simulator's main window: the panels and
+// simulated modules built for it, against a master on the virtual bus.
+#include "CanMaster.h"
+#include "CanMasterModels.h"
+#include "ScriptedUserInteraction.h"
+#include "desktop/SettingsStore.h"
+#include "model/ApplInfo.h"
+#include "model/Channel.h"
+#include "model/Exceptions.h"
+#include "model/ModuleTypes.h"
+#include "model/TempPaths.h"
+#include "simulator/CanBinding.h"
+#include "simulator/CanStart.h"
+#include "simulator/DebugLog.h"
+#include "simulator/MainWindow.h"
+#include "simulator/SimStatusBar.h"
+#include "simulator/SimulationFiles.h"
+#include "simulator/ThreadCAN.h"
+#include "simulator/engine/VEXAsystem.h"
+#include "simulator/controls/DoubleLedPanel.h"
+#include "simulator/controls/Led.h"
+#include "simulator/controls/LedButton.h"
+#include "simulator/panels/CurrentOutputGroup.h"
+#include "simulator/panels/DigitalInputGroup.h"
+#include "simulator/panels/GJF2Panel.h"
+#include "simulator/panels/ModulePanel.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QLoggingCategory>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+#include <thread>
+
+using namespace vexa;
+using namespace vexa::sim;
+
+namespace {
+
+constexpr uint32_t Gja0Identity = 11;
+constexpr uint32_t Hz2OwnIdentity = 51;
+constexpr uint32_t WykSimulateId = 1810;
+
+void UseBus(const QString& interfaceName)
+{
+    SettingsStore().clear();
+    SettingsStore().setValue(QStringLiteral("CAN/Plugin"), QStringLiteral("virtualcan"));
+    SettingsStore().setValue(QStringLiteral("CAN/Interface"), interfaceName);
+    ReadCanSettings(SettingsStore());
+    CanActive = true;
+}
+
+QStringList DebugLogLines()
+{
+    QFile file(DebugLogPath());
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    // Each line: the milliseconds since the log began, a TAB and the text.
+    QStringList texts;
+    for (const QString& line : QString::fromUtf8(file.readAll()).remove(QLatin1Char('\r')).split(QLatin1Char('\n')))
+        texts << line.section(QLatin1Char('\t'), 1);
+    return texts;
+}
+
+} // namespace
+
+class OpenSimulationFileTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        SetSettingsProgram(QStringLiteral("VEXAsimulate"));
+        // The master hosts this program's bus before anything else opens one.
+        master_ = std::make_unique<test::TCanMaster>(test::TestBusUrl());
+        QVERIFY(master_->Connected());
+    }
+
+    void init()
+    {
+        interaction_ = std::make_unique<ScriptedUserInteraction>();
+        QVERIFY(OpenDebugLog(QString::fromStdString(PrivateTempFolder())));
+        UseBus(test::TestBusUrl());
+        window_ = std::make_unique<TMainWindow>();
+        QCOMPARE(window_->CanState(), CanRunning);
+        window_->StartCanThread();
+    }
+
+    void cleanup()
+    {
+        window_.reset();
+        CloseDebugLog();
+        CanBus().ResetInterface();
+        interaction_.reset();
+    }
+
+    void cleanupTestCase()
+    {
+        SettingsStore().clear();
+        CloseSettingsStore();
+        master_.reset();
+    }
+
+    void AnHvqAloneHasNoUsefulModule()
+    {
+        const QString file = Application({{mtHVQ, 0}});
+        const size_t from = master_->Mark();
+        window_->OpenSimulationFile(file, false);
+        QCOMPARE(interaction_->Texts(),
+                 std::vector<std::string>{"The opened application doesn't contain any useful module."});
+        QCOMPARE(window_->PanelCount(), 0);
+        const auto reset = master_->AwaitAnswer(0, 1000, from);
+        QVERIFY(reset);
+        QCOMPARE(reset->data, QByteArray::fromHex("5e0003"));
+        QCOMPARE(window_->windowTitle(), QStringLiteral("VEXAsimulate - ") + file);
+        const QStringList lines = DebugLogLines();
+        for (const char* line : {"CANthread Suspending", "CANthread Suspended", "Opening .idt", "Opening .idt Done",
+                                 "CANthread Resuming", "CANthread Done"})
+            QVERIFY2(lines.contains(QString::fromLatin1(line)), line);
+        QVERIFY(lines.contains(QStringLiteral("Opened file: ") + file));
+    }
+
+    void AWyk8GetsOnePanelAndSimulateMode()
+    {
+        const QString file = Application({{mtWYK8, 0}});
+        const size_t from = master_->Mark();
+        window_->OpenSimulationFile(file, false);
+        QVERIFY(interaction_->Texts().empty());
+        QCOMPARE(window_->PanelCount(), 1);
+        QCOMPARE(window_->GetPanel(0)->ModuleType(), uint8_t(mtWYK8));
+        QVERIFY(window_->FindPanel(MakeModuleId(mtWYK8, 0)));
+        QVERIFY(!window_->miRestart->isEnabled());
+        QVERIFY(window_->miWYK->isEnabled());
+        const auto simulate = master_->AwaitAnswer(WykSimulateId, 1000, from);
+        QVERIFY(simulate);
+        QCOMPARE(simulate->data, QByteArray::fromHex("c102"));
+    }
+
+    void AnHz2IsAGjf2AtTenUntilTheNextOpen()
+    {
+        window_->OpenSimulationFile(Application({{mtHZ2, 0}}), false);
+        QCOMPARE(window_->PanelCount(), 1);
+        TModulePanel* panel = window_->GetPanel(0);
+        QCOMPARE(panel->ModuleType(), uint8_t(mtGJF2));
+        QCOMPARE(panel->ModuleNumber(), uint8_t(10));
+        QCOMPARE(window_->FindPanel(MakeModuleId(mtGJF2, 10)), panel);
+        size_t from = master_->Mark();
+        master_->RequestIdentity(0);
+        QVERIFY(master_->AwaitAnswer(Hz2OwnIdentity, 1000, from));
+        window_->OpenSimulationFile(Application({{mtGJA, 0}}), false);
+        QCOMPARE(window_->PanelCount(), 1);
+        QVERIFY(!window_->FindPanel(MakeModuleId(mtGJF2, 10)));
+        from = master_->Mark();
+        master_->RequestIdentity(0);
+        QVERIFY(master_->AwaitAnswer(Gja0Identity, 1000, from));
+        QVERIFY(!master_->AwaitAnswer(Hz2OwnIdentity, 100, from));
+    }
+
+    void PanelsAreWiredToTheirModules()
+    {
+        const QString file = Application({{mtGJA, 0}, {mtGJE, 1}, {mtNuv, 0}, {mtGJA2, 0}, {mtGJH, 0}, {mtGJF2, 0}});
+        window_->OpenSimulationFile(file, false);
+        QCOMPARE(window_->PanelCount(), 6);
+        QVERIFY(window_->miRestart->isEnabled());
+        QVERIFY(!window_->miWYK->isEnabled());
+        // Every panel's module answers the identity broadcast; a module switched off does not.
+        window_->GetPanel(1)->SetPower(false);
+        const size_t from = master_->Mark();
+        master_->RequestIdentity(0);
+        QVERIFY(master_->AwaitAnswer(Gja0Identity, 1000, from));
+        QVERIFY(!master_->AwaitAnswer(22, 100, from)); // the GJE at 1
+        // The GJA's output frames reach its panel's bar: 4095 is 1500 mA.
+        const auto group0 = test::GjaOutputs(0, 0, 0, {4095, 0, 0});
+        const auto group1 = test::GjaOutputs(0, 1, 0, {0, 0, 0});
+        master_->SendFrame(group0.first, group0.second);
+        master_->SendFrame(group1.first, group1.second);
+        auto* gja = window_->FindPanel(MakeModuleId(mtGJA, 0));
+        QVERIFY(gja);
+        QTRY_COMPARE(gja->CurrentOutputs()->Bar(0)->Value(), 1500);
+    }
+
+    void UnknownTypesAreRefusedBeforeAnythingChanges()
+    {
+        window_->OpenSimulationFile(Application({{mtGJA, 0}}), false);
+        QCOMPARE(window_->PanelCount(), 1);
+        const int linesBefore = DebugLogLines().size();
+        bool refused = false;
+        try {
+            window_->OpenSimulationFile(folder_.filePath(QStringLiteral("errors.ide")), false);
+        } catch (const EFileError& error) {
+            refused = true;
+            QCOMPARE(std::string(error.what()), std::string("Unknown file type: '.ide'"));
+        }
+        QVERIFY(refused);
+        QCOMPARE(window_->PanelCount(), 1);
+        QCOMPARE(DebugLogLines().size(), linesBefore);
+        // Capitals are accepted: a simulation file.
+        const QString upper = folder_.filePath(QStringLiteral("CRANE.IST"));
+        QFile::remove(upper);
+        QVERIFY(QFile::copy(Application({{mtGJE, 0}}), upper));
+        window_->OpenSimulationFile(upper, false);
+        QCOMPARE(window_->PanelCount(), 1);
+        QCOMPARE(window_->GetPanel(0)->ModuleType(), uint8_t(mtGJE));
+    }
+
+    void AFailedReadIsShownAndNamesNoFile()
+    {
+        const QString broken = folder_.filePath(QStringLiteral("broken.idt"));
+        QFile file(broken);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("not an application");
+        file.close();
+        window_->OpenSimulationFile(broken, false);
+        QCOMPARE(interaction_->boxes.size(), size_t(1));
+        QCOMPARE(interaction_->boxes[0].Kind, mkError);
+        QCOMPARE(window_->windowTitle(), QStringLiteral("VEXAsimulate - NoName"));
+        QVERIFY(window_->CurrentFile().isEmpty());
+        QVERIFY(!window_->CanThread()->Paused());
+    }
+
+    void ModulesBeyondTheTablesGetNothing()
+    {
+        window_->OpenSimulationFile(Application({{mtGJA, 0}, {mtGJE, 6}}), false);
+        QCOMPARE(window_->PanelCount(), 1);
+        QVERIFY(!window_->Engine()->ExpansionBeyondTable(MakeModuleId(mtGJE, 6)));
+        QVERIFY(DebugLogLines().contains(QStringLiteral("No panel for module 3 number 6")));
+    }
+
+    void ASimulationFilesPanelsShowTheirChannels()
+    {
+        TApplInfo appl;
+        appl.AddModule(MakeModuleId(mtGJE, 0));
+        auto channel = std::make_unique<TChannel>(ctDIN);
+        channel->ModuleType = mtGJE;
+        channel->Number = 2;
+        channel->Name1 = "Horn";
+        appl.AddChannel(std::move(channel));
+        const QString path = folder_.filePath(QStringLiteral("horn.ist"));
+        appl.SaveToFile(path.toStdString());
+        window_->OpenSimulationFile(path, false);
+        QCOMPARE(window_->PanelCount(), 1);
+        TLedButton* horn = window_->GetPanel(0)->DigitalInputs()->Button(2);
+        QVERIFY(horn->isEnabled());
+        QVERIFY(horn->toolTip().startsWith(QStringLiteral("Horn")));
+        QVERIFY(!window_->GetPanel(0)->DigitalInputs()->Button(1)->isEnabled());
+    }
+
+    void TwoTimeOutsRestartTheInterfaceOnce()
+    {
+        window_->OpenSimulationFile(Application({{mtGJA, 0}, {mtGJE, 0}}), false);
+        QCOMPARE(window_->CanState(), CanRunning);
+        window_->ModuleTimeout(MakeModuleId(mtGJA, 0), true);
+        QTRY_COMPARE(window_->CanState(), CanTimedOut);
+        QCOMPARE(window_->StatusBar()->PanelText(CanPanel), test::TestBusUrl() + QStringLiteral(": Timeout error"));
+        QCOMPARE(window_->GetPanel(0)->StatusLed()->toolTip(), QStringLiteral("Status: CAN error"));
+        std::thread([this] { window_->ModuleTimeout(MakeModuleId(mtGJE, 0), true); }).join();
+        QTRY_VERIFY(window_->GetPanel(1)->ErrorFlags() & (1u << 6));
+        QCOMPARE(window_->CanState(), CanTimedOut);
+        // The master talks again (reported on the receive thread).
+        std::thread([this] { window_->ModuleTimeout(MakeModuleId(mtGJA, 0), false); }).join();
+        QTRY_COMPARE(window_->CanState(), CanRunning);
+        QCOMPARE(window_->StatusBar()->PanelText(CanPanel), test::TestBusUrl() + QStringLiteral(": OK"));
+        QCOMPARE(window_->GetPanel(0)->ErrorFlags(), uint16_t(0));
+    }
+
+    void RepeatedOpensDuringMasterCycles()
+    {
+        const QString gja = Application({{mtGJA, 0}});
+        const QString gje = Application({{mtGJE, 1}});
+        std::atomic<bool> running{true};
+        std::thread cycles([&] {
+            while (running) {
+                master_->NetworkCommand(10, 5);
+                master_->NetworkCommand(21, 4);
+                master_->RequestIdentity(0);
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+        });
+        for (int i = 0; i < 20; ++i)
+            window_->OpenSimulationFile(i % 2 ? gje : gja, false);
+        running = false;
+        cycles.join();
+        QCOMPARE(window_->PanelCount(), 1);
+        QCOMPARE(window_->GetPanel(0)->ModuleType(), uint8_t(mtGJE));
+        // After the last open only the GJE at 1 answers: the GJA of the open before is gone.
+        QTest::qWait(50);
+        const size_t from = master_->Mark();
+        master_->RequestIdentity(0);
+        QVERIFY(master_->AwaitAnswer(22, 1000, from));
+        QVERIFY(!master_->AwaitAnswer(Gja0Identity, 100, from));
+    }
+
+private:
+    // An application file of the given modules (type, number).
+    QString Application(std::initializer_list<std::pair<uint8_t, uint8_t>> modules)
+    {
+        TApplInfo appl;
+        for (const auto& [type, number] : modules)
+            appl.AddModule(MakeModuleId(type, number));
+        const QString path = folder_.filePath(QStringLiteral("appl%1.idt").arg(++files_));
+        appl.SaveToFile(path.toStdString());
+        return path;
+    }
+
+    std::unique_ptr<test::TCanMaster> master_;
+    std::unique_ptr<ScriptedUserInteraction> interaction_;
+    std::unique_ptr<TMainWindow> window_;
+    QTemporaryDir folder_;
+    int files_ = 0;
+};
+
+int main(int argc, char** argv)
+{
+    QTemporaryDir root;
+    qputenv("XDG_CONFIG_HOME", QDir(root.path()).filePath(QStringLiteral("config")).toUtf8());
+    qputenv("XDG_CACHE_HOME", QDir(root.path()).filePath(QStringLiteral("cache")).toUtf8());
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    QLoggingCategory::setFilterRules(QStringLiteral("qt.canbus.plugins.*=false"));
+    OpenSimulationFileTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "OpenSimulationFileTest.moc"

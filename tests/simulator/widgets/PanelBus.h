@@ -1,0 +1,115 @@
+#pragma once
+// The simulation engine on its receive thread and a master on the virtual
+// bus of this test program, for panels wired to simulated modules.
+
+#include "CanBusPeer.h"
+#include "CanMaster.h"
+#include "platform/can/CanConfig.h"
+#include "platform/can/CanInterface.h"
+#include "simulator/ThreadCAN.h"
+#include "simulator/engine/VEXAsystem.h"
+#include "simulator/panels/ModulePanel.h"
+
+#include <QObject>
+
+#include <chrono>
+#include <memory>
+#include <stdexcept>
+#include <thread>
+
+namespace vexa::test {
+
+using sim::TModulePanel;
+using sim::TThreadCAN;
+using sim::TVEXAExpansion;
+using sim::TVEXAsystem;
+
+class TPanelBus {
+public:
+    TPanelBus() : master(std::make_unique<TCanMaster>(TestBusUrl()))
+    {
+        TCanConfig config;
+        config.plugin = QString::fromLatin1(VirtualCanPlugin);
+        config.interfaceName = TestBusUrl();
+        if (!master->Connected() || can.Configure(config) != TCanStatus::Ok || can.Open() != TCanStatus::Ok)
+            throw std::runtime_error("virtual bus not available");
+        if (!master->Peer().AwaitJoined([this] {
+                CanTxFrame probe;
+                probe.ArbitrationId = TCanBusPeer::JoinProbeId;
+                can.Write(probe);
+            }))
+            throw std::runtime_error("master did not join");
+        engine = std::make_unique<TVEXAsystem>(can);
+        thread = std::make_unique<TThreadCAN>(can);
+        thread->SetRouting([this](const CanRxFrame& frame) { engine->DispatchFrame(frame); });
+        thread->SetTimers([this](std::chrono::steady_clock::time_point now) { return engine->CheckWatchdogs(now); });
+        thread->StartRun();
+    }
+
+    ~TPanelBus()
+    {
+        thread->Terminate();
+        thread->Resume();
+        thread->wait();
+    }
+
+    // Creates the panel's module and wires the two as the main window does.
+    TVEXAExpansion* Wire(TModulePanel& panel)
+    {
+        thread->Pause();
+        engine->DestroyExpansion(panel.ModuleId());
+        TVEXAExpansion* module = engine->CreateExpansion(panel.ModuleId());
+        thread->Resume();
+        if (!module)
+            return nullptr;
+        panel.SetOnInputChange([module](TChannelType kind, int index, int value, uint32_t field) {
+            module->SetInput(kind, index, value, field);
+        });
+        panel.SetOnErrorFlag([module](TChannelType kind, int index, uint8_t on, uint8_t flag) {
+            module->SetErrorFlag(kind, index, on, flag);
+        });
+        panel.SetOnPowerChange([module](bool on) { module->SetEnabled(on); });
+        QObject::connect(module, &TVEXAExpansion::OnOutputChange, &panel,
+                         [&panel](TChannelType kind, quint8 index, int value) { panel.OutputChange(kind, index, value); },
+                         Qt::DirectConnection);
+        panel.SetPower(true);
+        return module;
+    }
+
+    // Answers to a network command: the frames with identifier `id`.
+    std::vector<TPeerFrame> CommandAnswers(uint8_t node, uint8_t code, uint32_t id, size_t expected)
+    {
+        // Commands closer together than the module's pacing share one answer: a few tries.
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(30));
+            const size_t from = master->Mark();
+            master->NetworkCommand(node, code);
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
+            while (master->Answers(id, from).size() < expected && std::chrono::steady_clock::now() < deadline)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            auto frames = master->Answers(id, from);
+            if (frames.size() >= expected)
+                return frames;
+        }
+        return {};
+    }
+
+    std::unique_ptr<TCanMaster> master;
+    TCanInterface can;
+    std::unique_ptr<TVEXAsystem> engine;
+    std::unique_ptr<TThreadCAN> thread;
+};
+
+// The 10-bit value n of the stream that starts at byte 3 of a GJA input frame.
+inline uint32_t GjaTenBitValue(const QByteArray& data, int n)
+{
+    uint32_t value = 0;
+    for (int bit = 10 * n; bit < 10 * n + 10; ++bit) {
+        const int byte = 3 + bit / 8;
+        const bool set = byte < data.size() && (static_cast<uint8_t>(data[byte]) & (0x80 >> (bit % 8)));
+        value = value << 1 | (set ? 1u : 0u);
+    }
+    return value;
+}
+
+} // namespace vexa::test
