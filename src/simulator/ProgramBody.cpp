@@ -39,7 +39,6 @@ bool TSimProgram::Start()
     CanActive = true;
     ending_ = false;
     QCoreApplication::setApplicationName(QString::fromLatin1(SimulatorApplicationName));
-    QGuiApplication::setApplicationDisplayName(QString::fromLatin1(SimulatorTitle));
 
     QString folder;
     try {
