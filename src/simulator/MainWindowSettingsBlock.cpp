@@ -176,9 +176,10 @@ void TMainWindow::ReadSettingsBlock(TSeqReader& Reader, const QString& FileName)
         FileReadShortString(Reader, storedText, ApplicationTextSize);
     } else {
         // No header: the byte read is the length of the application text.
-        uint8_t rest[ApplicationTextSize];
-        Reader.Read(rest, sizeof rest);
-        storedText.assign(reinterpret_cast<const char*>(rest), std::min<size_t>(marker, ApplicationTextSize));
+        uint8_t field[1 + ApplicationTextSize] = {marker};
+        Reader.Read(field + 1, ApplicationTextSize);
+        TSeqReader text(field);
+        FileReadShortString(text, storedText, ApplicationTextSize);
     }
 
     const int32_t count = ReadInt32(Reader);

@@ -178,6 +178,24 @@ private slots:
         QCOMPARE(FileBytes(second), FileBytes(first));
     }
 
+    void ABlockWithoutHeaderStartsAtItsText()
+    {
+        window_->OpenSimulationFile(Application(QStringLiteral("bare.idt"), "Headless", {{mtGJA, 0}}, true), false);
+        window_->GetPanel(0)->SetPower(false);
+        for (const auto& channel : window_->ApplInfo().Channels())
+            channel->MeasuredInt = int16_t(channel->Kind == ctVIN ? 150 : 1);
+        const QByteArray block = Block(QStringLiteral("bare.iss"));
+        window_->OpenSimulationFile(Application(QStringLiteral("bare2.idt"), "Headless", {{mtGJA, 0}}, true), false);
+        interaction_->boxes.clear();
+        const QByteArray headless = block.mid(25);
+        TSeqReader reader(Span(headless));
+        window_->ReadSettingsBlock(reader, QStringLiteral("bare.iss"));
+        QCOMPARE(interaction_->Texts(), std::vector<std::string>{});
+        QVERIFY(!window_->GetPanel(0)->Powered());
+        for (const auto& channel : window_->ApplInfo().Channels())
+            QCOMPARE(channel->MeasuredInt, int16_t(channel->Kind == ctVIN ? 150 : 1));
+    }
+
     void TheLanguageIsRead()
     {
         window_->OpenSimulationFile(Application(QStringLiteral("lang.idt"), "Lang", {{mtGJA, 0}}), false);
@@ -216,7 +234,8 @@ private slots:
         const QByteArray block = Block(QStringLiteral("cut.iss"));
         int failures = 0;
         for (int size = 0; size < block.size(); ++size) {
-            TSeqReader reader(Span(block.left(size)));
+            const QByteArray cut = block.left(size);
+            TSeqReader reader(Span(cut));
             try {
                 window_->ReadSettingsBlock(reader, QStringLiteral("cut.ist"));
             } catch (const EReadError& error) {
