@@ -141,8 +141,9 @@ public:
     // application first and leave it empty after any failure; fileName only
     // serves the messages.
     void LoadFromFile(const std::string& fileName, bool checkCode);
-    // The same from the bytes of a whole application file.
-    void LoadFromBytes(std::span<const uint8_t> bytes, const std::string& fileName, bool checkCode);
+    // The same from the bytes of a whole application file; returns the number
+    // of bytes the application block took (what follows it is not read).
+    size_t LoadFromBytes(std::span<const uint8_t> bytes, const std::string& fileName, bool checkCode);
     // A block of format 3.00 and later at the reader's position; the reader
     // ends behind the block.
     void ReadFromBuffer(TBufReader& data, bool checkCode, const std::string& fileName);

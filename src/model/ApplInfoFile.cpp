@@ -84,7 +84,7 @@ void TApplInfo::LoadFromFile(const std::string& fileName, bool checkCode)
     LoadFromBytes(std::span<const uint8_t>(file.Data(), file.Size()), fileName, checkCode);
 }
 
-void TApplInfo::LoadFromBytes(std::span<const uint8_t> bytes, const std::string& fileName, bool checkCode)
+size_t TApplInfo::LoadFromBytes(std::span<const uint8_t> bytes, const std::string& fileName, bool checkCode)
 {
     Clear();
     CollectMeasuredChannels();
@@ -92,10 +92,11 @@ void TApplInfo::LoadFromBytes(std::span<const uint8_t> bytes, const std::string&
     if (ReadFormatVersion.GetNumber() >= 300) {
         TBufReader data(bytes);
         ReadFromBuffer(data, checkCode, fileName);
-    } else {
-        TSeqReader file(bytes);
-        ReadOldFormat(file, fileName, checkCode);
+        return data.Pos();
     }
+    TSeqReader file(bytes);
+    ReadOldFormat(file, fileName, checkCode);
+    return size_t(file.Position());
 }
 
 // A block is read whole or not at all: on any failure the application is left

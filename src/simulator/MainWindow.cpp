@@ -15,6 +15,7 @@
 #include "simulator/panels/ModulePanel.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -27,6 +28,10 @@ TMainWindow::TMainWindow(QWidget* parent) : QMainWindow(parent)
     title_ = QString::fromLatin1(SimulatorTitle);
     setWindowTitle(title_);
     setAcceptDrops(true);
+    // Where the file dialogs start; the program's folder until a file was used.
+    const QString programFolder = QCoreApplication::applicationDirPath();
+    lastFilePath_ = SettingsStore().value(QStringLiteral("Paths/LastFile"), programFolder).toString();
+    lastSettingsPath_ = SettingsStore().value(QStringLiteral("Paths/LastSettings"), programFolder).toString();
 
     // The module panels' scroll box above the status bar.
     auto* central = new QWidget(this);
@@ -216,6 +221,9 @@ void TMainWindow::WriteSettings()
     placement.height = normal.height();
     placement.width = normal.width();
     WriteSimWindowPlacement(SettingsStore(), placement);
+    SettingsStore().remove(QStringLiteral("Paths"));
+    SettingsStore().setValue(QStringLiteral("Paths/LastFile"), lastFilePath_);
+    SettingsStore().setValue(QStringLiteral("Paths/LastSettings"), lastSettingsPath_);
 }
 
 } // namespace vexa::sim

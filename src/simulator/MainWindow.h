@@ -14,15 +14,19 @@
 
 #include <array>
 #include <memory>
+#include <string>
 #include <vector>
 
 class QAction;
+class QMenu;
 class QScrollArea;
 class QToolButton;
 class QVBoxLayout;
 
 namespace vexa {
 class TApplInfo;
+class TFileWriter;
+class TSeqReader;
 class TEnterAppCodeDlg;
 } // namespace vexa
 
@@ -35,6 +39,10 @@ class TThreadCAN;
 class TVEXAsystem;
 
 inline constexpr const char* SimulatorTitle = "VEXAsimulate";
+
+// The panel of a module of the panel table's types (GJF2 also for the HZ2
+// master's own inputs and outputs); none for any other type.
+std::unique_ptr<TModulePanel> MakeModelPanel(uint8_t type, TApplInfo* applInfo, uint8_t number);
 
 class TMainWindow : public QMainWindow {
     Q_OBJECT
@@ -84,6 +92,37 @@ public:
     TModulePanel* FindPanel(TModuleId moduleId) const;
     TApplInfo& ApplInfo() const { return *applInfo_; }
     QString CurrentFile() const { return currentFile_; }
+
+    // The settings block (MainWindowSettingsBlock.cpp). The writer writes it at
+    // the writer's position and returns false, writing nothing, when there is
+    // no panel. The reader applies a block to the open application and its
+    // panels; FileName serves the extension test. A short read raises
+    // EReadError with what was read so far applied.
+    bool WriteSettingsBlock(TFileWriter& Writer);
+    void ReadSettingsBlock(TSeqReader& Reader, const QString& FileName);
+    // Saving and the settings files (MainWindowSave.cpp). SaveSimulationFile
+    // writes the application and its settings block for ".ist" (the file then
+    // becomes the current one), the settings block alone for any other
+    // extension; failures are shown. Import raises EFileError when the file
+    // cannot be opened, otherwise reads the block and returns true. Export
+    // returns false, writing nothing, when there is no panel.
+    void SaveSimulationFile(const QString& FileName);
+    bool ImportSettingsFile(const QString& FileName);
+    bool ExportSettingsFile(const QString& FileName);
+    QString SettingsFile() const { return settingsFile_; }
+    // Opening the File menu: the save and settings commands need a current file.
+    void miFileClick();
+    void SaveCommand();
+    void SaveAsCommand();
+    void ImportCommand();
+    void ExportCommand();
+    QAction* miSave = nullptr;
+    QAction* miSaveAs = nullptr;
+    QAction* miImport = nullptr;
+    QAction* miExport = nullptr;
+    QToolButton* sbSave = nullptr;
+    // The display language: 0 language 1, 1 language 2.
+    uint8_t DisplayLanguage() const { return language_; }
     QAction* miOpen = nullptr;
     QAction* miRestart = nullptr;
     QAction* miWYK = nullptr;
@@ -105,10 +144,15 @@ private:
     QString HintOf(int panel) const;
     void WriteSettings();
     void CreateOpenCommands();
+    void CreateSaveCommands(QMenu* file, QWidget* toolPanel);
+    QString SettingsFilePreset() const;
     void DestroyPanels();
     void BuildPanel(uint8_t moduleType, uint8_t moduleNumber, bool simulationFile);
     void ModuleTimeoutNow(TModuleId moduleId, bool timedOut);
     void ResumeAndRestart();
+    std::string ApplicationText() const;
+    TModulePanel* FindStoredPanel(int32_t moduleType, int32_t moduleNumber) const;
+    bool SkipStoredPanel(TSeqReader& Reader, int32_t moduleType, int32_t moduleNumber, int formatVersion);
 
     QString title_;
     TSimStatusBar* statusBar_ = nullptr;
@@ -125,6 +169,9 @@ private:
     std::array<TModulePanel*, 44> panelLookup_{};
     QString currentFile_;
     QString lastFilePath_;
+    QString settingsFile_;
+    QString lastSettingsPath_;
+    uint8_t language_ = 0;
     TEnterAppCodeDlg* enterAppCodeDlg_ = nullptr;
 };
 

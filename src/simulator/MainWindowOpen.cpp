@@ -7,6 +7,8 @@
 #include "model/ApplInfo.h"
 #include "model/AppCodeEntry.h"
 #include "model/Exceptions.h"
+#include "model/MappedFile.h"
+#include "model/SeqReader.h"
 #include "model/Module.h"
 #include "model/ModuleTypes.h"
 #include "model/UserInteraction.h"
@@ -42,6 +44,8 @@ namespace {
 
 const char* const NoUsefulModuleMessage = "The opened application doesn't contain any useful module.";
 
+} // namespace
+
 std::unique_ptr<TModulePanel> MakeModelPanel(uint8_t type, TApplInfo* applInfo, uint8_t number)
 {
     switch (type) {
@@ -63,8 +67,6 @@ std::unique_ptr<TModulePanel> MakeModelPanel(uint8_t type, TApplInfo* applInfo, 
         return nullptr;
     }
 }
-
-} // namespace
 
 void TMainWindow::CreateOpenCommands()
 {
@@ -105,6 +107,7 @@ void TMainWindow::CreateOpenCommands()
     connect(sbOpen, &QToolButton::clicked, this, &TMainWindow::OpenCommand);
     if (auto* layout = qobject_cast<QVBoxLayout*>(centralWidget()->layout()))
         layout->insertWidget(0, plG3);
+    CreateSaveCommands(file, plG3);
 
     // A time-out can be reported on the receive thread: the steps run here.
     connect(this, &TMainWindow::TimeoutQueued, this,
@@ -212,7 +215,9 @@ void TMainWindow::OpenSimulationFile(const QString& fileName, bool fromTool)
         if (!fromTool)
             currentFile_ = fileName;
         WriteDebugLine(QStringLiteral("Opening .idt"));
-        applInfo_->LoadFromFile(fileName.toStdString(), !fromTool);
+        const TMappedFile file(fileName.toStdString());
+        const std::span<const uint8_t> bytes(file.Data(), file.Size());
+        const size_t applicationSize = applInfo_->LoadFromBytes(bytes, fileName.toStdString(), !fromTool);
         WriteDebugLine(QStringLiteral("Opening .idt Done"));
         const bool simulationFile = kind == TSimFileKind::Simulation;
         if (!simulationFile)
@@ -223,14 +228,22 @@ void TMainWindow::OpenSimulationFile(const QString& fileName, bool fromTool)
             BuildPanel(module->ModuleType, uint8_t(module->ModuleNumber), simulationFile);
         if (panelList_.empty())
             CurrentUserInteraction().ShowMessageBox(NoUsefulModuleMessage, mkWarning, mbOK, 0, 0);
-        // The panels of a simulation file show their channels once its
-        // settings are in place, as the end of the settings block's reading.
-        if (simulationFile)
-            for (TModulePanel* panel : panelList_)
-                panel->RefreshChannels();
+        // The settings block follows the application; reading it ends with
+        // the panels showing their channels. A file that ends right after
+        // the application (one without modules has no block) has no settings.
+        if (simulationFile) {
+            if (applicationSize < bytes.size()) {
+                TSeqReader settings(bytes.subspan(applicationSize));
+                ReadSettingsBlock(settings, fileName);
+            } else {
+                for (TModulePanel* panel : panelList_)
+                    panel->RefreshChannels();
+            }
+        }
         ShowApplicationText(QString::fromStdString(applInfo_->GetDescription()) + QLatin1Char(' ') +
                             QString::fromStdString(applInfo_->Version.GetText()));
         setWindowTitle(title_ + QStringLiteral(" - ") + currentFile_);
+        settingsFile_.clear();
         opened = true;
     } catch (const std::exception& error) {
         failure = QString::fromUtf8(error.what());
@@ -245,6 +258,7 @@ void TMainWindow::OpenSimulationFile(const QString& fileName, bool fromTool)
     QCoreApplication::processEvents();
     ResumeAndRestart();
     if (opened) {
+        miFileClick();
         WriteDebugLine(QStringLiteral("Opened file: ") + fileName);
         WriteDebugLine(QStringLiteral("----"));
         return;
@@ -252,6 +266,7 @@ void TMainWindow::OpenSimulationFile(const QString& fileName, bool fromTool)
     CurrentUserInteraction().ShowMessageBox(failure.toStdString(), mkError, mbOK, 0, 0);
     currentFile_.clear();
     setWindowTitle(title_ + QStringLiteral(" - NoName"));
+    miFileClick();
 }
 
 void TMainWindow::ResumeAndRestart()

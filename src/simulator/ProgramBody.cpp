@@ -3,6 +3,9 @@
 #include "desktop/QtUserInteraction.h"
 #include "desktop/SettingsStore.h"
 #include "desktop/VersionInfo.h"
+#include "link/AppCodeSettings.h"
+#include "model/AppCodeList.h"
+#include "model/AppCodeTable.h"
 #include "model/Exceptions.h"
 #include "model/TempPaths.h"
 #include "model/UserInteraction.h"
@@ -75,6 +78,15 @@ bool TSimProgram::Start()
     const TSimWindowPlacement placement =
         ReadSimWindowPlacement(SettingsStore(), screenSize.width(), screenSize.height());
 
+    // The same known application codes as the development tool's; a damaged
+    // file costs its codes, not the start of the program.
+    KnownAppCodes.Clear();
+    try {
+        LoadKnownAppCodes();
+    } catch (const EVEXAExcept& failure) {
+        CurrentUserInteraction().ShowMessageBox(failure.Message(), mkError, mbOK, failure.HelpContext(), 2);
+    }
+
     WriteDebugLine(QStringLiteral("MainWin Creating"));
     mainWindow_ = std::make_unique<TMainWindow>();
     WriteDebugLine(QStringLiteral("MainWin Done"));
@@ -87,8 +99,23 @@ bool TSimProgram::Start()
     else
         mainWindow_->show();
 
+    AppCodeTable.FillFromCodes(KnownAppCodes, MakeCodeTransform);
+    OpenCommandLineFile();
     ReleaseCanThread();
     return true;
+}
+
+void TSimProgram::OpenCommandLineFile()
+{
+    // All arguments joined by single blanks name one file: a name with
+    // blanks may be given unquoted.
+    if (arguments_.isEmpty())
+        return;
+    try {
+        mainWindow_->OpenSimulationFile(arguments_.join(QLatin1Char(' ')), false);
+    } catch (const EVEXAExcept& failure) {
+        CurrentUserInteraction().ShowMessageBox(failure.Message(), mkError, mbOK, failure.HelpContext(), 0);
+    }
 }
 
 void TSimProgram::ReleaseCanThread()
@@ -125,6 +152,7 @@ void TSimProgram::Finish()
     mainWindow_.reset();
     CanBus().Close();
     CloseSettingsStore();
+    KnownAppCodes.Clear();
     CloseDebugLog();
     instance_.reset();
 }

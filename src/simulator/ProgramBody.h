@@ -43,6 +43,7 @@ public:
     bool Ending() const { return ending_; }
 
 private:
+    void OpenCommandLineFile();
     void ReleaseCanThread();
 
     QStringList arguments_;

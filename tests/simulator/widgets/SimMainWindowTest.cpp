@@ -3,6 +3,12 @@
 #include "CanBusPeer.h"
 #include "ScriptedUserInteraction.h"
 #include "desktop/SettingsStore.h"
+#include "link/AppCodeSettings.h"
+#include "model/AppCodeList.h"
+#include "model/AppCodeStore.h"
+#include "model/AppCodeTable.h"
+#include "model/ApplInfo.h"
+#include "model/ModuleTypes.h"
 #include "model/TempPaths.h"
 #include "simulator/CanBinding.h"
 #include "simulator/CanStart.h"
@@ -292,6 +298,49 @@ private slots:
         QCOMPARE(SettingsStore().value(QStringLiteral("MainWindow/Width")).toInt(), 700);
         QCOMPARE(SettingsStore().value(QStringLiteral("MainWindow/Height")).toInt(), 500);
         QCOMPARE(SettingsStore().value(QStringLiteral("MainWindow/WindowState")).toInt(), 0);
+        QVERIFY(OpenDebugLog(QString::fromStdString(PrivateTempFolder())));
+    }
+
+    void theCommandLineNamesOneFile()
+    {
+        UseBus(QStringLiteral("virtualcan"), UnusedBusUrl());
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("my file.idt"));
+        TApplInfo appl;
+        appl.AddModule(MakeModuleId(mtGJA, 0));
+        appl.SaveToFile(path.toStdString());
+        CloseDebugLog();
+        TSimProgram program({folder.filePath(QStringLiteral("my")), QStringLiteral("file.idt")});
+        QVERIFY(program.Start());
+        QCOMPARE(program.MainWindow()->CurrentFile(), path);
+        QCOMPARE(program.MainWindow()->PanelCount(), 1);
+        program.Finish();
+        // The folder of the last file is kept for the next start's dialogs.
+        QCOMPARE(SettingsStore().value(QStringLiteral("Paths/LastFile")).toString(), folder.path());
+        QCOMPARE(SettingsStore().value(QStringLiteral("Paths/LastSettings")).toString(),
+                 QCoreApplication::applicationDirPath());
+        QVERIFY(OpenDebugLog(QString::fromStdString(PrivateTempFolder())));
+    }
+
+    void theCodeTableTakesTheToolsKnownCodes()
+    {
+        UseBus(QStringLiteral("virtualcan"), UnusedBusUrl());
+        TAppCodeList codes;
+        for (int i = 0; i < 25; ++i)
+            codes.Add(i % 8 == 1 ? "a code far too long " + std::to_string(i) : "code" + std::to_string(i));
+        QCOMPARE(codes.Count(), size_t(25));
+        SaveAppCodes(codes, AppCodesFolder(), AppCodePassText());
+        CloseDebugLog();
+        {
+            TSimProgram program({});
+            QVERIFY(program.Start());
+            QCOMPARE(KnownAppCodes.Count(), size_t(25));
+            QCOMPARE(AppCodeTable.AppCodeCount(), 20);
+            QCOMPARE(AppCodeTable.CurrentAppCode(), 0);
+            QCOMPARE(AppCodeTable.Slot(19), MakeCodeTransform("code21"));
+            program.Finish();
+        }
+        SaveAppCodes(TAppCodeList(), AppCodesFolder(), AppCodePassText());
         QVERIFY(OpenDebugLog(QString::fromStdString(PrivateTempFolder())));
     }
 

@@ -1,0 +1,178 @@
+// The simulator's main window: saving a simulation file, importing and
+// exporting settings files, and the File menu's commands for them. Every
+// file is written beside its target and renamed into place, so a failed
+// save leaves the old file whole.
+#include "simulator/MainWindow.h"
+
+#include "model/ApplInfo.h"
+#include "model/FileWriter.h"
+#include "model/SafeSave.h"
+#include "model/SeqReader.h"
+#include "model/UserInteraction.h"
+
+#include <QAction>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMenu>
+#include <QStyle>
+#include <QToolButton>
+
+namespace vexa::sim {
+
+namespace {
+
+bool IsSimulationName(const QString& fileName) { return fileName.endsWith(QStringLiteral(".ist"), Qt::CaseInsensitive); }
+
+void ShowError(const std::exception& error)
+{
+    CurrentUserInteraction().ShowMessageBox(error.what(), mkError, mbOK, 0, 0);
+}
+
+const QString SettingsFilter = QStringLiteral("Settings (*.iss)");
+
+} // namespace
+
+void TMainWindow::CreateSaveCommands(QMenu* file, QWidget* toolPanel)
+{
+    miSave = file->addAction(QStringLiteral("&Save"));
+    miSave->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    connect(miSave, &QAction::triggered, this, &TMainWindow::SaveCommand);
+    miSaveAs = file->addAction(QStringLiteral("Save &As..."));
+    connect(miSaveAs, &QAction::triggered, this, &TMainWindow::SaveAsCommand);
+    file->addSeparator();
+    miImport = file->addAction(QStringLiteral("&Import settings..."));
+    miImport->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
+    connect(miImport, &QAction::triggered, this, &TMainWindow::ImportCommand);
+    miExport = file->addAction(QStringLiteral("&Export settings..."));
+    miExport->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
+    connect(miExport, &QAction::triggered, this, &TMainWindow::ExportCommand);
+    connect(file, &QMenu::aboutToShow, this, &TMainWindow::miFileClick);
+
+    sbSave = new QToolButton(toolPanel);
+    sbSave->setObjectName(QStringLiteral("sbSave"));
+    sbSave->setAutoRaise(true);
+    sbSave->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
+    sbSave->setIconSize(QSize(24, 24));
+    sbSave->setGeometry(36, 4, 32, 32);
+    sbSave->setToolTip(QStringLiteral("Save"));
+    connect(sbSave, &QToolButton::clicked, this, &TMainWindow::SaveCommand);
+    miFileClick();
+}
+
+void TMainWindow::miFileClick()
+{
+    const bool open = !currentFile_.isEmpty();
+    for (QAction* action : {miSave, miSaveAs, miImport, miExport})
+        action->setEnabled(open);
+}
+
+void TMainWindow::SaveSimulationFile(const QString& FileName)
+{
+    const bool simulation = IsSimulationName(FileName);
+    try {
+        // A settings file without a panel has no block: nothing is written.
+        if (!simulation && panelList_.empty())
+            return;
+        SaveFileSafely(FileName.toStdString(), [&](TFileWriter& writer) {
+            if (simulation)
+                applInfo_->WriteToFile(writer, FileName.toStdString());
+            WriteSettingsBlock(writer);
+        });
+        if (simulation) {
+            currentFile_ = FileName;
+            setWindowTitle(title_ + QStringLiteral(" - ") + currentFile_);
+        }
+    } catch (const std::exception& error) {
+        ShowError(error);
+    }
+    if (!currentFile_.isEmpty())
+        lastFilePath_ = QFileInfo(currentFile_).absolutePath();
+    miFileClick();
+}
+
+bool TMainWindow::ImportSettingsFile(const QString& FileName)
+{
+    TSeqReader reader(FileName.toStdString());
+    settingsFile_ = FileName;
+    try {
+        ReadSettingsBlock(reader, FileName);
+    } catch (const std::exception& error) {
+        ShowError(error);
+    }
+    return true;
+}
+
+bool TMainWindow::ExportSettingsFile(const QString& FileName)
+{
+    // Without a panel there is no block: an existing file stays as it is.
+    if (panelList_.empty())
+        return false;
+    try {
+        SaveFileSafely(FileName.toStdString(), [this](TFileWriter& writer) { WriteSettingsBlock(writer); });
+    } catch (const std::exception& error) {
+        ShowError(error);
+        return false;
+    }
+    return true;
+}
+
+void TMainWindow::SaveCommand()
+{
+    if (IsSimulationName(currentFile_))
+        SaveSimulationFile(currentFile_);
+    else
+        SaveAsCommand();
+}
+
+void TMainWindow::SaveAsCommand()
+{
+    QFileDialog dialog(this);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(QStringLiteral("ist"));
+    dialog.setNameFilter(QStringLiteral("VEXAsimulate file (*.ist)"));
+    dialog.setDirectory(lastFilePath_);
+    dialog.selectFile(QFileInfo(currentFile_).completeBaseName());
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    SaveSimulationFile(dialog.selectedFiles().constFirst());
+}
+
+QString TMainWindow::SettingsFilePreset() const
+{
+    if (!settingsFile_.isEmpty())
+        return QFileInfo(settingsFile_).fileName();
+    return QFileInfo(currentFile_).completeBaseName() + QStringLiteral(".iss");
+}
+
+void TMainWindow::ImportCommand()
+{
+    QFileDialog dialog(this, QStringLiteral("Import settings"), lastSettingsPath_, SettingsFilter);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.selectFile(SettingsFilePreset());
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    const QString fileName = dialog.selectedFiles().constFirst();
+    try {
+        if (ImportSettingsFile(fileName))
+            lastSettingsPath_ = QFileInfo(fileName).absolutePath();
+    } catch (const std::exception& error) {
+        ShowError(error);
+    }
+}
+
+void TMainWindow::ExportCommand()
+{
+    QFileDialog dialog(this, QStringLiteral("Export settings"), lastSettingsPath_, SettingsFilter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(QStringLiteral("iss"));
+    dialog.selectFile(SettingsFilePreset());
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    const QString fileName = dialog.selectedFiles().constFirst();
+    if (!ExportSettingsFile(fileName))
+        return;
+    lastSettingsPath_ = QFileInfo(fileName).absolutePath();
+    settingsFile_ = QFileInfo(fileName).absoluteFilePath();
+}
+
+} // namespace vexa::sim
