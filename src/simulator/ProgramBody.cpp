@@ -7,6 +7,7 @@
 #include "model/AppCodeList.h"
 #include "model/AppCodeTable.h"
 #include "model/Exceptions.h"
+#include "model/MappedFile.h"
 #include "model/TempPaths.h"
 #include "model/UserInteraction.h"
 #include "model/Version.h"
@@ -42,6 +43,8 @@ bool TSimProgram::Start()
     CanActive = true;
     ending_ = false;
     QCoreApplication::setApplicationName(QString::fromLatin1(SimulatorApplicationName));
+    // The message boxes' captions name this program.
+    SetApplicationTitle(SimulatorTitle);
 
     QString folder;
     try {

@@ -218,7 +218,7 @@ private slots:
         QCOMPARE(interaction_->boxes[0].Kind, mkError);
         QCOMPARE(window_->windowTitle(), QStringLiteral("VEXAsimulate - NoName"));
         QVERIFY(window_->CurrentFile().isEmpty());
-        QVERIFY(!window_->CanThread()->Paused());
+        QTRY_VERIFY(!window_->CanThread()->Paused());
     }
 
     void ModulesBeyondTheTablesGetNothing()

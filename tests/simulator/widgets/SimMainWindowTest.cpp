@@ -4,6 +4,7 @@
 #include "ScriptedUserInteraction.h"
 #include "desktop/SettingsStore.h"
 #include "link/AppCodeSettings.h"
+#include "model/MappedFile.h"
 #include "model/AppCodeList.h"
 #include "model/AppCodeStore.h"
 #include "model/AppCodeTable.h"
@@ -312,6 +313,8 @@ private slots:
         CloseDebugLog();
         TSimProgram program({folder.filePath(QStringLiteral("my")), QStringLiteral("file.idt")});
         QVERIFY(program.Start());
+        // Its message boxes carry the simulator's name, not the tool's.
+        QCOMPARE(ApplicationTitle(), std::string(SimulatorTitle));
         QCOMPARE(program.MainWindow()->CurrentFile(), path);
         QCOMPARE(program.MainWindow()->PanelCount(), 1);
         program.Finish();
