@@ -77,11 +77,7 @@ void TGJA2expansion::SendInputFrame2()
                       TakeFrequencyInputsLocked(0, 2);
                       FilterFrequencyInputsLocked();
                       CanTxFrame& frame = frames.Add(static_cast<uint32_t>(InputFrameId2_), 4);
-                      for (size_t i = 0; i < 2; ++i) {
-                          const uint32_t value = FrequencyInputs_[i].Value;
-                          frame.Data[2 * i] = static_cast<uint8_t>(value);
-                          frame.Data[2 * i + 1] = static_cast<uint8_t>(value >> 8);
-                      }
+                      PutFrequencyWordsLocked(frame.Data, 2);
                   });
 }
 

@@ -367,6 +367,15 @@ void TVEXAExpansion::FilterVoltageInputsLocked() { FilterLocked(VoltageInputs_);
 
 void TVEXAExpansion::FilterFrequencyInputsLocked() { FilterLocked(FrequencyInputs_); }
 
+void TVEXAExpansion::PutFrequencyWordsLocked(uint8_t* data, int count) const
+{
+    for (size_t i = 0; i < static_cast<size_t>(count); ++i) {
+        const uint32_t value = FrequencyInputs_[i].Value;
+        data[2 * i] = static_cast<uint8_t>(value);
+        data[2 * i + 1] = static_cast<uint8_t>(value >> 8);
+    }
+}
+
 int TVEXAExpansion::ScaledCurrent(int16_t received)
 {
     return static_cast<int>(RoundHalfEven(static_cast<double>(received) * 1500.0 / 4095.0));

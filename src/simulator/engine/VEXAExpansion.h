@@ -214,6 +214,8 @@ protected:
     void TakeFrequencyInputsLocked(int first, int count);
     void FilterVoltageInputsLocked();
     void FilterFrequencyInputsLocked();
+    // Under the lock: the first `count` frequency inputs as words, low byte first.
+    void PutFrequencyWordsLocked(uint8_t* data, int count) const;
     // The value of a current output for the panel: mA from the 13-bit value.
     static int ScaledCurrent(int16_t received);
 

@@ -89,7 +89,7 @@ const char* const J1939Hint =
     "Enter priority for the diagnostic messages BAM (Broadcast\r"
     "Announcement Message), DTM (Data Transfer Message) and\r"
     "DM1 (Diagnostic Message 1). You can find this information in\r"
-    "your J1939 specification.";
+    "your J1939 documentation.";
 
 } // namespace
 
