@@ -140,8 +140,17 @@ xdotool windowactivate --sync "$main" key Escape
 xdotool windowactivate --sync "$main" key ctrl+3
 sleep 0.5
 
+# A graph of the four parameters: measured for a few seconds on the Graph page.
+xdotool windowactivate --sync "$main" key ctrl+shift+Tab
+sleep 0.8
+xdotool key F4
+sleep 4
+xdotool key Escape
+sleep 1
+shoot "$main" tool-graph
+
 # The link trace panel: a right click on the link lamp.
-xdotool windowactivate --sync "$main" key ctrl+Tab
+xdotool windowactivate --sync "$main" key ctrl+shift+Tab
 sleep 0.5
 xdotool mousemove --window "$main" 628 $((640 - 10)) click 3
 sleep 1

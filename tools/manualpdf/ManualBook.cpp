@@ -86,11 +86,7 @@ void FormatTables(QTextFrame* frame)
 
 } // namespace
 
-TManualBook::TManualBook(TBookTitle title) : title_(std::move(title)), body_(std::make_unique<QTextDocument>())
-{
-    body_->setDefaultFont(BodyFont());
-    body_->setDocumentMargin(0);
-}
+TManualBook::TManualBook(TBookTitle title) : title_(std::move(title)) {}
 
 TManualBook::~TManualBook() = default;
 
@@ -104,33 +100,27 @@ bool TManualBook::AddChapter(const QString& markdownFile, QString* error)
     const QString markdown = QString::fromUtf8(file.readAll());
     const QDir folder = QFileInfo(markdownFile).absoluteDir();
 
-    QTextCursor cursor(body_.get());
-    cursor.movePosition(QTextCursor::End);
-    const bool first = chapters_ == 0;
-    if (!first)
-        cursor.insertBlock(QTextBlockFormat(), QTextCharFormat());
-    const int start = cursor.position();
-    cursor.insertMarkdown(markdown, QTextDocument::MarkdownDialectGitHub);
-    ++chapters_;
+    auto chapter = std::make_unique<QTextDocument>();
+    chapter->setDefaultFont(BodyFont());
+    chapter->setDocumentMargin(0);
+    // Text such as "<name>" is text: the chapters hold no HTML.
+    chapter->setMarkdown(markdown, QTextDocument::MarkdownFeatures(QTextDocument::MarkdownDialectGitHub |
+                                                                   QTextDocument::MarkdownNoHTML));
+    const int number = int(chapters_.size()) + 1;
 
     const double textWidth = MillimetresToDocumentPixels(PageWidth - MarginLeft - MarginRight);
     const double textHeight = MillimetresToDocumentPixels(PageHeight - MarginTop - MarginBottom);
     int sections = 0;
     bool titled = false;
-    for (QTextBlock block = body_->findBlock(start); block.isValid(); block = block.next()) {
+    for (QTextBlock block = chapter->begin(); block.isValid(); block = block.next()) {
         const int level = block.blockFormat().headingLevel();
         if (level == 1 || level == 2) {
             QTextCursor heading(block);
             if (level == 1 && !titled) {
                 titled = true;
-                heading.insertText(QString::number(chapters_) + QStringLiteral("  "));
-                if (!first) {
-                    QTextBlockFormat format = block.blockFormat();
-                    format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
-                    heading.setBlockFormat(format);
-                }
+                heading.insertText(QString::number(number) + QStringLiteral("  "));
             } else if (level == 2) {
-                heading.insertText(QStringLiteral("%1.%2  ").arg(chapters_).arg(++sections));
+                heading.insertText(QStringLiteral("%1.%2  ").arg(number).arg(++sections));
             }
         }
         // Pictures: read from the chapter's folder, fitted to the page.
@@ -146,14 +136,14 @@ bool TManualBook::AddChapter(const QString& markdownFile, QString* error)
                 return false;
             }
             const QUrl name = QUrl::fromLocalFile(path);
-            body_->addResource(QTextDocument::ImageResource, name, image);
+            chapter->addResource(QTextDocument::ImageResource, name, image);
             double width = image.width();
             double height = image.height();
             const double scale = std::min({1.0, textWidth / width, textHeight * MaxPictureHeightShare / height});
             format.setName(name.toString());
             format.setWidth(width * scale);
             format.setHeight(height * scale);
-            QTextCursor picture(body_.get());
+            QTextCursor picture(chapter.get());
             picture.setPosition(fragment.position());
             picture.setPosition(fragment.position() + fragment.length(), QTextCursor::KeepAnchor);
             picture.setCharFormat(format);
@@ -165,6 +155,11 @@ bool TManualBook::AddChapter(const QString& markdownFile, QString* error)
             return false;
         }
     }
+    if (!titled) {
+        *error = QStringLiteral("%1 does not start with its title (a line \"# Title\")").arg(markdownFile);
+        return false;
+    }
+    chapters_.push_back(std::move(chapter));
     return true;
 }
 
@@ -184,18 +179,21 @@ bool TManualBook::Print(const QString& pdfFile, QString* error)
     // Margins of the front pages are given in the document's pixels.
     const double textHeight = MillimetresToDocumentPixels(PageHeight - MarginTop - MarginBottom);
 
-    FormatTables(body_->rootFrame());
-    body_->documentLayout()->setPaintDevice(&writer);
-    body_->setPageSize(page);
-
-    // Where every chapter and section landed, counted from the body's first page.
+    // Where every chapter and section landed, counted from the first chapter's page.
     std::vector<TContentsEntry> entries;
-    for (QTextBlock block = body_->begin(); block.isValid(); block = block.next()) {
-        const int level = block.blockFormat().headingLevel();
-        if (level != 1 && level != 2)
-            continue;
-        const QRectF where = body_->documentLayout()->blockBoundingRect(block);
-        entries.push_back({level, block.text().trimmed(), int((where.top() + 1) / page.height())});
+    int bodyPages = 0;
+    for (auto& chapter : chapters_) {
+        FormatTables(chapter->rootFrame());
+        chapter->documentLayout()->setPaintDevice(&writer);
+        chapter->setPageSize(page);
+        for (QTextBlock block = chapter->begin(); block.isValid(); block = block.next()) {
+            const int level = block.blockFormat().headingLevel();
+            if (level != 1 && level != 2)
+                continue;
+            const QRectF where = chapter->documentLayout()->blockBoundingRect(block);
+            entries.push_back({level, block.text().trimmed(), bodyPages + int((where.top() + 1) / page.height())});
+        }
+        bodyPages += chapter->pageCount();
     }
 
     // The title page and the contents list; their page count moves the body.
@@ -299,7 +297,8 @@ bool TManualBook::Print(const QString& pdfFile, QString* error)
         }
     };
     printPages(*front);
-    printPages(*body_);
+    for (auto& chapter : chapters_)
+        printPages(*chapter);
     painter.end();
 
     if (!output.commit()) {

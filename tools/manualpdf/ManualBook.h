@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <vector>
 
 class QTextDocument;
 
@@ -35,8 +36,8 @@ public:
 
 private:
     TBookTitle title_;
-    std::unique_ptr<QTextDocument> body_;
-    int chapters_ = 0;
+    // One document a chapter: each starts on a page of its own.
+    std::vector<std::unique_ptr<QTextDocument>> chapters_;
 };
 
 } // namespace vexa::manual
