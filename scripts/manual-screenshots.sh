@@ -168,7 +168,7 @@ sleep 0.5
 # ---- VEXAsimulate on the virtual bus ----
 port=$((35000 + ${display#:}))
 printf '[CAN]\nPlugin=virtualcan\nInterface=tcp://127.0.0.1:%s/can0\n' "$port" >"$XDG_CONFIG_HOME/VEXA/VEXAsimulate.conf"
-"$peer" --bus "tcp://127.0.0.1:$port/can0" --send 0:000000 --send 102:0000000000000000 --every 250 >"$work/peer.out" 2>&1 &
+"$peer" --bus "tcp://127.0.0.1:$port/can0" --full-set --cycle 50 >"$work/peer.out" 2>&1 &
 pids+=($!)
 sleep 0.5
 cp "$every_kind" plant.idt
