@@ -62,10 +62,9 @@ void FormatTables(QTextFrame* frame)
     for (QTextFrame* child : frame->childFrames()) {
         if (auto* table = qobject_cast<QTextTable*>(child)) {
             QTextTableFormat format = table->format();
-            format.setBorder(0.6);
+            format.setBorder(0.5);
             format.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
-            format.setBorderBrush(QBrush(QColor(0x80, 0x80, 0x80)));
-            format.setBorderCollapse(true);
+            format.setBorderBrush(QBrush(QColor(0x90, 0x90, 0x90)));
             format.setCellSpacing(0);
             format.setCellPadding(3);
             format.setWidth(QTextLength(QTextLength::PercentageLength, 100));
@@ -204,10 +203,13 @@ bool TManualBook::Print(const QString& pdfFile, QString* error)
         front->setDocumentMargin(0);
         front->documentLayout()->setPaintDevice(&writer);
         front->setPageSize(page);
+        // The title a third down the first page.
+        QTextFrameFormat frame = front->rootFrame()->frameFormat();
+        frame.setTopMargin(textHeight * 0.3);
+        front->rootFrame()->setFrameFormat(frame);
         QTextCursor cursor(front.get());
         QTextBlockFormat centred;
         centred.setAlignment(Qt::AlignHCenter);
-        centred.setTopMargin(textHeight * 0.25);
         QTextCharFormat big;
         big.setFontPointSize(26);
         big.setFontWeight(QFont::Bold);
