@@ -13,12 +13,16 @@
 
 namespace {
 
-// The PDF's text, every run of white space made one blank.
-QString PdfText(const QString& pdf)
+// The PDF's text (of one page when page > 0), every run of white space made
+// one blank.
+QString PdfText(const QString& pdf, int page = 0)
 {
+    QStringList arguments = {QStringLiteral("-raw"), QStringLiteral("-enc"), QStringLiteral("UTF-8")};
+    if (page > 0)
+        arguments << QStringLiteral("-f") << QString::number(page) << QStringLiteral("-l") << QString::number(page);
+    arguments << pdf << QStringLiteral("-");
     QProcess process;
-    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf,
-                                                QStringLiteral("-")});
+    process.start(QStringLiteral("pdftotext"), arguments);
     if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
         ADD_FAILURE() << "pdftotext (package poppler-utils) could not read " << pdf.toStdString() << ": "
                       << process.readAllStandardError().toStdString();
@@ -59,6 +63,12 @@ void ExpectChapters(const QString& pdf, const QString& manual, int expectedChapt
         // Numbered in the text and in the contents list: twice at least.
         const QString numbered = QStringLiteral("%1 %2").arg(index + 1).arg(titles[index]);
         EXPECT_GE(text.count(numbered), 2) << manual.toStdString() << ": " << numbered.toStdString();
+        // The contents list names the page the chapter starts on.
+        const QRegularExpressionMatch entry =
+            QRegularExpression(QRegularExpression::escape(numbered) + QStringLiteral(" (\\d+) ")).match(text);
+        ASSERT_TRUE(entry.hasMatch()) << numbered.toStdString();
+        const int page = entry.captured(1).toInt();
+        EXPECT_TRUE(PdfText(pdf, page).startsWith(numbered)) << numbered.toStdString() << " on page " << page;
     }
 }
 

@@ -14,6 +14,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFrame>
+#include <QTextLayout>
 #include <QTextTable>
 
 #include <vector>
@@ -83,6 +84,35 @@ void FormatTables(QTextFrame* frame)
     }
 }
 
+// The page of a block's first line (a line that does not fit moves to the next
+// page; the block's own box may start on the page before).
+int PageOf(const QTextDocument& document, const QTextBlock& block, double pageHeight)
+{
+    double top = document.documentLayout()->blockBoundingRect(block).top();
+    if (block.layout() && block.layout()->lineCount() > 0)
+        top += block.layout()->lineAt(0).y();
+    return int((top + 1) / pageHeight);
+}
+
+// A heading left alone at the foot of a page moves to the next page, with the
+// text it heads.
+void KeepHeadingsWithText(QTextDocument& document, double pageHeight)
+{
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        const QTextBlock next = block.next();
+        if (block.blockFormat().headingLevel() < 2 || !next.isValid() || next.blockFormat().headingLevel() > 0)
+            continue;
+        // The block after the heading may be inside a table or a picture's
+        // paragraph: the next top-level position decides.
+        const QTextBlock after = document.findBlock(block.position() + block.length());
+        if (!after.isValid() || PageOf(document, after, pageHeight) <= PageOf(document, block, pageHeight))
+            continue;
+        QTextBlockFormat format = block.blockFormat();
+        format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+        QTextCursor(block).setBlockFormat(format);
+    }
+}
+
 } // namespace
 
 TManualBook::TManualBook(TBookTitle title) : title_(std::move(title)) {}
@@ -121,6 +151,12 @@ bool TManualBook::AddChapter(const QString& markdownFile, QString* error)
             } else if (level == 2) {
                 heading.insertText(QStringLiteral("%1.%2  ").arg(number).arg(++sections));
             }
+        }
+        // Code lines wrap at the page's edge rather than run past it.
+        if (block.blockFormat().nonBreakableLines()) {
+            QTextBlockFormat format = block.blockFormat();
+            format.setNonBreakableLines(false);
+            QTextCursor(block).setBlockFormat(format);
         }
         // Pictures: read from the chapter's folder, fitted to the page.
         for (auto it = block.begin(); !it.atEnd(); ++it) {
@@ -185,12 +221,12 @@ bool TManualBook::Print(const QString& pdfFile, QString* error)
         FormatTables(chapter->rootFrame());
         chapter->documentLayout()->setPaintDevice(&writer);
         chapter->setPageSize(page);
+        KeepHeadingsWithText(*chapter, page.height());
         for (QTextBlock block = chapter->begin(); block.isValid(); block = block.next()) {
             const int level = block.blockFormat().headingLevel();
             if (level != 1 && level != 2)
                 continue;
-            const QRectF where = chapter->documentLayout()->blockBoundingRect(block);
-            entries.push_back({level, block.text().trimmed(), bodyPages + int((where.top() + 1) / page.height())});
+            entries.push_back({level, block.text().trimmed(), bodyPages + PageOf(*chapter, block, page.height())});
         }
         bodyPages += chapter->pageCount();
     }
