@@ -68,6 +68,25 @@ private slots:
         QCOMPARE(interaction_->shown.size(), size_t(0));
     }
 
+    // Without any program that shows PDF files (the offscreen platform has no
+    // desktop services) the manual is there but cannot open: F1 says so.
+    void noReaderIsReported()
+    {
+        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+        TMainWindow window;
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral(".*")));
+        QTest::keyClick(&window, Qt::Key_F1);
+        QCOMPARE(interaction_->shown.size(), size_t(1));
+        QCOMPARE(interaction_->shown[0].kind, mkError);
+        const QString text = QString::fromStdString(interaction_->shown[0].text);
+        QVERIFY2(text.contains(QStringLiteral("no program to show PDF files")), qPrintable(text));
+        QVERIFY(text.contains(QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral("vexadev.pdf"))));
+        QVERIFY(recorder_.urls.isEmpty());
+    }
+
 private:
     OpenRecorder recorder_;
     std::unique_ptr<ScriptedInteraction> interaction_;
