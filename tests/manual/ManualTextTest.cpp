@@ -51,14 +51,15 @@ QStringList ChapterTitles(const QString& manual)
     return titles;
 }
 
-void ExpectChapters(const QString& pdf, const QString& manual, int expectedChapters)
+// At least the chapters written so far; a chapter added to the list is checked too.
+void ExpectChapters(const QString& pdf, const QString& manual, int leastChapters)
 {
     ASSERT_TRUE(QFileInfo(pdf).isFile()) << pdf.toStdString() << " was not built";
     const QString text = PdfText(pdf);
     ASSERT_FALSE(text.isEmpty());
     EXPECT_TRUE(text.contains(QStringLiteral("Contents")));
     const QStringList titles = ChapterTitles(manual);
-    EXPECT_EQ(titles.size(), expectedChapters);
+    EXPECT_GE(titles.size(), leastChapters);
     for (int index = 0; index < titles.size(); ++index) {
         // Numbered in the text and in the contents list: twice at least.
         const QString numbered = QStringLiteral("%1 %2").arg(index + 1).arg(titles[index]);
