@@ -11,6 +11,8 @@ packages=(
   clang libfuzzer-14-dev
   socat fonts-liberation poppler-utils
   xvfb xauth
+  # The manual's pictures (scripts/manual-screenshots.sh).
+  xdotool imagemagick x11-utils
   # The file-info plug-in of the KDE file managers (KF5 KIO, Qt 5). KF5's CMake
   # files ask for Qt 6's Core5Compat when Qt 6 is found in the same project.
   libkf5kio-dev qt6-5compat-dev shared-mime-info

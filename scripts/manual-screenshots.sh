@@ -1,0 +1,185 @@
+#!/usr/bin/env bash
+# Takes the manual's pictures from the real programs on a virtual screen
+# (Xvfb) and writes them into docs/manual/images/ as small palette PNGs. Run it
+# again whenever a window shown in the manual changes, then rebuild.
+#
+#   bash scripts/manual-screenshots.sh [--display :N] [--build FOLDER]
+#
+# It needs the programs built (bash scripts/build.sh), Xvfb, xdotool and
+# ImageMagick. The programs run with settings and files of their own in a
+# temporary folder: yours are not touched. The tool talks to the master-module
+# emulator of the tests on a pseudo-terminal, the simulator to the CAN peer on
+# the virtual bus.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+display=":97"
+build="$root/build"
+while (($#)); do
+  case "$1" in
+    --display) display=${2:?--display needs a display such as :97}; shift 2 ;;
+    --build) build=${2:?--build needs a folder}; shift 2 ;;
+    *) echo "usage: $0 [--display :N] [--build FOLDER]" >&2; exit 2 ;;
+  esac
+done
+
+for tool in Xvfb xdotool import convert; do
+  command -v "$tool" >/dev/null || { echo "$tool is missing (packages xvfb, xdotool, imagemagick)." >&2; exit 1; }
+done
+vexadev="$build/apps/vexadev/vexadev"
+vexasim="$build/apps/vexasim/vexasim"
+emulator="$build/tests/support/vexa_master_emulator_pty"
+peer="$build/tests/support/vexa_can_peer"
+for program in "$vexadev" "$vexasim" "$emulator" "$peer"; do
+  [[ -x "$program" ]] || { echo "$program is not built: run bash scripts/build.sh first." >&2; exit 1; }
+done
+# An application with a module of every kind that the simulator plays.
+every_kind="$root/fuzz/corpus/ApplBlockFuzz/current-every-kind.idt"
+images="$root/docs/manual/images"
+mkdir -p "$images"
+
+work=$(mktemp -d)
+pids=()
+cleanup() {
+  local pid
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+export DISPLAY="$display"
+export HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache"
+export XDG_RUNTIME_DIR="$work/runtime" XDG_STATE_HOME="$work/state"
+mkdir -p "$HOME" "$XDG_CONFIG_HOME/VEXA" "$XDG_CACHE_HOME" "$XDG_STATE_HOME"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+unset QT_QPA_PLATFORM WAYLAND_DISPLAY
+
+Xvfb "$display" -screen 0 1280x960x24 -nolisten tcp >/dev/null 2>&1 &
+pids+=($!)
+for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+if command -v openbox >/dev/null; then
+  openbox >/dev/null 2>&1 &
+  pids+=($!)
+  sleep 0.5
+fi
+
+# The window whose title matches, waited for; its id on standard output.
+window() {
+  local id
+  for _ in $(seq 100); do
+    id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | tail -1 || true)
+    [[ -n "$id" ]] && { echo "$id"; return; }
+    sleep 0.1
+  done
+  echo "No window \"$1\" appeared. What the programs said:" >&2
+  tail -n 5 "$work"/*.out >&2 || true
+  import -window root /tmp/i53-fail.png 2>/dev/null || true
+  exit 1
+}
+# Writes a picture as a small palette PNG.
+keep() { convert "$1" -strip PNG8:"$images/$2.png"; echo "docs/manual/images/$2.png"; }
+# One window's picture.
+shoot() { sleep 0.8; import -window "$1" "$work/shot.png"; keep "$work/shot.png" "$2"; }
+# A part of the screen (menus are windows of their own).
+shoot_area() { sleep 0.8; import -window root -crop "$1" "$work/shot.png"; keep "$work/shot.png" "$2"; }
+
+# ---- VEXAdevelop against the master-module emulator ----
+cd "$HOME" # files are named relative to it, as the windows' titles show them
+"$emulator" --write-demo demo.idt
+mkfifo "$work/emulator.in"
+sleep 600 >"$work/emulator.in" &
+pids+=($!)
+"$emulator" --application demo.idt --unpaced <"$work/emulator.in" >"$work/emulator.out" 2>&1 &
+pids+=($!)
+for _ in $(seq 50); do [[ -s "$work/emulator.out" ]] && break; sleep 0.1; done
+pty=$(head -1 "$work/emulator.out")
+printf '[Communication]\nComPort=%s\n\n[Splash]\nDontShow=true\n' "$pty" >"$XDG_CONFIG_HOME/VEXA/VEXAdevelop.conf"
+
+"$vexadev" demo.idt >"$work/vexadev.out" 2>&1 &
+pids+=($!)
+main=$(window "^VEXAdevelop - demo")
+xdotool windowmove --sync "$main" 0 0 windowsize --sync "$main" 900 640
+sleep 1
+shoot "$main" tool-overview
+
+xdotool windowactivate --sync "$main" key alt+s
+shoot_area 900x660+0+0 tool-system-menu
+xdotool key Escape
+
+# The program's properties (the port).
+xdotool windowactivate --sync "$main" key alt+f key t
+dialog=$(window "^Properties$")
+shoot "$dialog" tool-properties
+xdotool key Escape
+
+# The module page; the channel editor of its first function parameter.
+xdotool windowactivate --sync "$main" key ctrl+Tab
+sleep 0.3
+xdotool key ctrl+Tab
+sleep 0.8
+shoot "$main" tool-module-page
+xdotool mousemove --window "$main" 138 190 click --repeat 2 --delay 80 1
+editor=$(window "Value 1 - ")
+shoot "$editor" tool-channel-editor
+xdotool windowactivate --sync "$editor" key Escape
+sleep 0.3
+xdotool windowclose "$editor" 2>/dev/null || true
+
+# Measuring: the four parameters marked, the multimeter shown.
+xdotool windowactivate --sync "$main"
+for row in 0 1 2 3; do
+  xdotool mousemove --window "$main" 67 $((190 + 19 * row)) click 1
+  sleep 0.3
+done
+sleep 1.5
+shoot "$main" tool-measuring
+xdotool windowactivate --sync "$main" key ctrl+3
+meter=$(window "^Multimeter$")
+sleep 1
+shoot "$meter" tool-multimeter
+xdotool windowactivate --sync "$main" key Escape
+xdotool windowactivate --sync "$main" key ctrl+3
+sleep 0.5
+
+# A graph of the four parameters: measured for a few seconds on the Graph page.
+xdotool windowactivate --sync "$main" key ctrl+shift+Tab
+sleep 0.8
+xdotool key F4
+sleep 4
+xdotool key Escape
+sleep 1
+shoot "$main" tool-graph
+
+# The link trace panel: a right click on the link lamp.
+xdotool windowactivate --sync "$main" key ctrl+shift+Tab
+sleep 0.5
+xdotool mousemove --window "$main" 628 $((640 - 10)) click 3
+sleep 1
+shoot_area 900x660+0+0 tool-trace-panel
+xdotool mousemove --window "$main" 628 $((640 - 10)) click 3
+sleep 0.5
+
+# The send dialog.
+xdotool windowactivate --sync "$main" key F2
+send=$(window "^Send application$")
+shoot "$send" tool-send-dialog
+xdotool key Escape
+sleep 0.5
+
+# ---- VEXAsimulate on the virtual bus ----
+port=$((35000 + ${display#:}))
+printf '[CAN]\nPlugin=virtualcan\nInterface=tcp://127.0.0.1:%s/can0\n' "$port" >"$XDG_CONFIG_HOME/VEXA/VEXAsimulate.conf"
+"$peer" --bus "tcp://127.0.0.1:$port/can0" --full-set --cycle 50 >"$work/peer.out" 2>&1 &
+pids+=($!)
+sleep 0.5
+cp "$every_kind" plant.idt
+"$vexasim" plant.idt >"$work/vexasim.out" 2>&1 &
+pids+=($!)
+sim=$(window "^VEXAsimulate - ")
+xdotool windowmove --sync "$sim" 0 0 windowsize --sync "$sim" 900 700
+sleep 1.5
+shoot "$sim" sim-panels
+xdotool windowactivate --sync "$sim" key alt+f
+shoot_area 900x720+0+0 sim-file-menu
+xdotool key Escape
+
+echo "Pictures written to $images."
