@@ -118,6 +118,27 @@ private slots:
         QCOMPARE(device->AnalogInputs(0)->ShortState(2), 0);
     }
 
+    void AStoredDevicePanelWithItsHostButNoPanelIsReadInStep()
+    {
+        window_->OpenSimulationFile(Application(QStringLiteral("with.idt"), {{mtGJF2, 0}}, true), false);
+        const QString settings = folder_.filePath(QStringLiteral("with.iss"));
+        QVERIFY(window_->ExportSettingsFile(settings));
+        window_->OpenSimulationFile(Application(QStringLiteral("without.idt"), {{mtGJF2, 0}}, false), false);
+        QCOMPARE(window_->PanelCount(), 1);
+        window_->GetPanel(0)->SetPower(false);
+        interaction_->boxes.clear();
+        QVERIFY(window_->ImportSettingsFile(settings));
+        const std::vector<std::string> texts = interaction_->Texts();
+        QVERIFY(!texts.empty());
+        QCOMPARE(texts[0], std::string("The settings file does NOT match the current developer file.\rSome modules not found."));
+        // The GJF2's own block came first and was read; the values after the device block were read in step.
+        QVERIFY(window_->GetPanel(0)->Powered());
+        for (const std::string& text : texts)
+            QVERIFY(text.find("Cannot read") == std::string::npos);
+        QCOMPARE(int(texts.size()), 2);
+        QVERIFY(texts[1].find("Some channels have been omitted") != std::string::npos);
+    }
+
     void AnUndefinedEntryRestartsTheMaster()
     {
         window_->OpenSimulationFile(Application(QStringLiteral("restart.idt"), {{mtGJF2, 0}}, true), false);
