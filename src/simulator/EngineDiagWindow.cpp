@@ -26,7 +26,7 @@ constexpr int FmiStatusBase = 32;
 constexpr int Margin = 5;
 constexpr int ButtonWidth = 75;
 constexpr int ButtonHeight = 25;
-constexpr int LeftColumn = 236;
+constexpr int LeftColumn = 222;
 
 const char* const NotInitializedQuestion =
     "Diagonstic message not initialized properly. Make sure you have a J1939 enabled device in your application. "
