@@ -148,6 +148,8 @@ private:
     QString SettingsFilePreset() const;
     void DestroyPanels();
     void BuildPanel(uint8_t moduleType, uint8_t moduleNumber, bool simulationFile);
+    // MainWindowJ1939.cpp: the J1939 gateway of a GJF2 module and its device panel.
+    void AddJ1939Panel(TModulePanel* panel, TVEXAExpansion* module);
     void ModuleTimeoutNow(TModuleId moduleId, bool timedOut);
     void ResumeAndRestart();
     std::string ApplicationText() const;

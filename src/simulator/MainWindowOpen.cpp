@@ -194,6 +194,8 @@ void TMainWindow::BuildPanel(uint8_t moduleType, uint8_t moduleNumber, bool simu
     module->SetEnabled(true);
     if (!simulationFile)
         panel->RefreshChannels();
+    if (simulated->PanelType == mtGJF2)
+        AddJ1939Panel(panel, module);
 }
 
 void TMainWindow::OpenSimulationFile(const QString& fileName, bool fromTool)

@@ -15,6 +15,7 @@
 #include "model/UserInteraction.h"
 #include "model/Version.h"
 #include "simulator/SimulationFiles.h"
+#include "simulator/panels/J1939Panel.h"
 #include "simulator/panels/ModulePanel.h"
 #include "simulator/panels/PanelSettings.h"
 
@@ -30,6 +31,9 @@ constexpr size_t ReservedBytes = 19;
 constexpr size_t ApplicationTextSize = 25;
 // The block of a J1939 device panel has a fixed length.
 constexpr size_t J1939DevicePanelBlockSize = 103;
+// Stored GJF2 panel numbers of J1939 device panels.
+constexpr int32_t FirstJ1939PanelNumber = 4;
+constexpr int32_t LastJ1939PanelNumber = 8;
 
 bool HasSimulatedValue(uint8_t kind)
 {
@@ -134,8 +138,15 @@ bool TMainWindow::SkipStoredPanel(TSeqReader& Reader, int32_t moduleType, int32_
     case mtWYK8:
         break;
     case mtGJF2:
-        if (number >= 4 && number <= 7) {
-            Reader.Skip(J1939DevicePanelBlockSize);
+        if (number >= FirstJ1939PanelNumber && number <= LastJ1939PanelNumber) {
+            const auto host = uint8_t(number - J1939PanelNumberOffset);
+            // Without its host module the panel cannot be built: its block is passed over.
+            if (host >= 4 || !applInfo_->FindModule(MakeModuleId(mtGJF2, host))) {
+                Reader.Skip(J1939DevicePanelBlockSize);
+                return true;
+            }
+            TJ1939Panel stand(nullptr, applInfo_.get(), host);
+            stand.ReadSettings(Reader, formatVersion);
             return true;
         }
         break;

@@ -1,8 +1,13 @@
 #include "simulator/engine/GJF2expansion.h"
 
+#include "model/ApplInfo.h"
+#include "model/Channel.h"
+#include "model/Numbers.h"
 #include "simulator/engine/BitStream.h"
 #include "simulator/engine/FrameBytes.h"
 #include "simulator/engine/StatusStream.h"
+
+#include <algorithm>
 
 namespace vexa::sim {
 
@@ -24,6 +29,7 @@ constexpr size_t CurrentsStart = 14;
 constexpr uint32_t VoltageCountMask = 1023;
 // An expansion module's highest address; above it the module is an HZ2 master's own.
 constexpr uint8_t HighestExpansionAddress = 3;
+constexpr int32_t FullScalePercent = 100;
 
 uint8_t Flag(uint8_t set, unsigned bit) { return static_cast<uint8_t>(set ? 1u << bit : 0u); }
 
@@ -191,6 +197,8 @@ void TGJF2expansion::ReceiveConfiguration(const CanRxFrame& frame)
         return;
     }
     default:
+        if (Gateway_.Configure(FrameBytes(frame).data(), Application_))
+            return;
         break;
     }
     lock.unlock();
@@ -215,6 +223,135 @@ void TGJF2expansion::SetErrorFlag(TChannelType kind, int index, uint8_t on, uint
     }
     std::lock_guard<std::mutex> lock(mutex_);
     (errorKind == ekEgas ? EgasError_ : EgasVrefError_) = on;
+}
+
+} // namespace vexa::sim
+
+namespace vexa::sim {
+
+void TGJF2expansion::SetApplication(const TApplInfo* application)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    Application_ = application;
+}
+
+TJ1939TransmitEntry TGJF2expansion::TransmitEntry(int index) const
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return index >= 0 && index < J1939EntryCount ? Gateway_.Transmit[size_t(index)] : TJ1939TransmitEntry{};
+}
+
+TJ1939ReceiveEntry TGJF2expansion::ReceiveEntry(int index) const
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return index >= 0 && index < J1939EntryCount ? Gateway_.Receive[size_t(index)] : TJ1939ReceiveEntry{};
+}
+
+CanTxFrame TGJF2expansion::DiagnosticFrame() const
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return Gateway_.Transmit[J1939DiagnosticEntry].Frame;
+}
+
+void TGJF2expansion::SendInputs()
+{
+    if (!Enabled())
+        return;
+    SendInputFrame1();
+    SendInputFrame2();
+    SendJ1939Frames();
+}
+
+void TGJF2expansion::SendJ1939Frames()
+{
+    if (!(DispatchTime() > J1939NextTime_))
+        return;
+    for (int i = 0; i < J1939EntryCount; ++i) {
+        CanTxFrame frame;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            const TJ1939TransmitEntry& entry = Gateway_.Transmit[size_t(i)];
+            if (entry.Active != 1)
+                continue;
+            frame = entry.Frame;
+        }
+        Write(frame);
+        unsigned found = 0;
+        Bus().Wait(CanWriteDone, InputWriteWaitMs, &found);
+        J1939NextTime_ = Bus().Time();
+    }
+}
+
+void TGJF2expansion::ReceiveJ1939Frame(const CanRxFrame& frame)
+{
+    if (!HasOutputChangeHandler())
+        return;
+    const int k = J1939ReceiveEntryOf(frame.ArbitrationId);
+    if (k < 0)
+        return;
+    const std::array<uint8_t, 8> data = FrameBytes(frame);
+    TEvents events;
+    bool undefined = false;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        TJ1939ReceiveEntry& entry = Gateway_.Receive[size_t(k)];
+        if (entry.Active != 1)
+            return;
+        undefined = !entry.Defined;
+        if (!undefined) {
+            // A message repeated unchanged reports nothing.
+            if (std::equal(data.begin(), data.end(), entry.Frame.Data))
+                return;
+            std::copy(data.begin(), data.end(), entry.Frame.Data);
+            for (const TJ1939Field& field : entry.Channels)
+                if (const std::optional<int32_t> value = J1939ValueOf(entry.Frame.Data, field))
+                    events.Change(TChannelType(field.Kind), field.Number, *value);
+        }
+    }
+    if (undefined) {
+        // Activated but never defined: the master's configuration is incomplete.
+        emit MasterRestartNeeded();
+        return;
+    }
+    Emit(events);
+}
+
+void TGJF2expansion::ReceiveGasValue(const CanRxFrame& frame)
+{
+    if (!HasOutputChangeHandler())
+        return;
+    TEvents events;
+    events.Change(ctJGAS, 0, (FrameByte(frame, 1) + 256 * FrameByte(frame, 2)) >> 3);
+    Emit(events);
+}
+
+void TGJF2expansion::SetInput(TChannelType kind, int index, int32_t value, uint32_t j1939Field)
+{
+    if (kind == ctEPOS) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (index >= 0 && index < VoltageInputCount()) {
+            const int64_t counts = RoundHalfEven(double(value) * VoltageCountMask / FullScalePercent);
+            VoltageInputs_[size_t(index)].SetValue = uint32_t(std::clamp<int64_t>(counts, 0, VoltageCountMask));
+        }
+        return;
+    }
+    if (kind != ctJAIN && kind != ctJDIN) {
+        TVEXAExpansion::SetInput(kind, index, value, j1939Field);
+        return;
+    }
+    std::lock_guard<std::mutex> lock(mutex_);
+    TJ1939TransmitEntry* entry = nullptr;
+    for (TJ1939TransmitEntry& candidate : Gateway_.Transmit)
+        if (candidate.J1939Id << 3 == j1939Field) {
+            entry = &candidate;
+            break;
+        }
+    if (!entry || !Application_ || index < 0)
+        return;
+    const TChannel* channel = Application_->LookupChannel(kind, mtGJF2, unsigned(index), Address());
+    if (!channel)
+        return;
+    PutJ1939Value(entry->Frame.Data, J1939FieldOf(*channel), uint32_t(value));
 }
 
 } // namespace vexa::sim

@@ -241,6 +241,11 @@ protected:
     // (DoutOverloadByte or DoutOpenLoadByte).
     bool DigitalOrPwmFlagLocked(int flagByte, int index, int pwm) const;
 
+    // The reception time of the frame being dispatched (the interface's time
+    // outside a dispatch) and the interface itself.
+    uint64_t DispatchTime() const;
+    TCanInterface& Bus() const { return can_; }
+
     mutable std::mutex mutex_;
 
     // Set by the model constructors.
@@ -279,7 +284,6 @@ protected:
     TDigitalOutputBlock DigitalOutputs_{};
 
 private:
-    uint64_t DispatchTime() const;
     void WritePaced(const TFrames& frames, uint64_t& nextTime);
     static void FilterLocked(std::vector<TInputChannel>& inputs);
 

@@ -58,9 +58,14 @@ TVEXAExpansion* TVEXAsystem::CreateExpansion(TModuleId moduleId)
     case mtWYK8:
         created = std::make_unique<TWYK8expansion>(can_, address);
         break;
-    case mtGJF2:
-        created = std::make_unique<TGJF2expansion>(can_, address);
+    case mtGJF2: {
+        auto gjf2 = std::make_unique<TGJF2expansion>(can_, address);
+        // The gateway restarts the master from the receive thread.
+        QObject::connect(gjf2.get(), &TGJF2expansion::MasterRestartNeeded, gjf2.get(), [this] { ResetHVQ(); },
+                         Qt::DirectConnection);
+        created = std::move(gjf2);
         break;
+    }
     default:
         break;
     }

@@ -11,10 +11,10 @@
 
 namespace vexa::sim {
 
-TDigitalInputGroup::TDigitalInputGroup(TModulePanel& Panel, int PerLine, QWidget* parent)
-    : QGroupBox(QStringLiteral("Digital inputs"), parent), FPanel(Panel), FMenu(new QMenu(this))
+TDigitalInputGroup::TDigitalInputGroup(TModulePanel& Panel, int PerLine, QWidget* parent, TChannelType Kind)
+    : QGroupBox(QStringLiteral("Digital inputs"), parent), FPanel(Panel), FKind(Kind), FMenu(new QMenu(this))
 {
-    const int rows = GroupCapacity(Panel, ctDIN);
+    const int rows = GroupCapacity(Panel, Kind);
     resize(25 * (rows / 2) + 16, 126);
     setCursor(Qt::PointingHandCursor);
     miMomentary = FMenu->addAction(QStringLiteral("&Momentary button"));
@@ -55,7 +55,7 @@ TDigitalInputGroup::TDigitalInputGroup(TModulePanel& Panel, int PerLine, QWidget
 void TDigitalInputGroup::Refresh()
 {
     for (int i = 0; i < RowCount(); ++i) {
-        TChannel* channel = LookupRowChannel(FPanel, ctDIN, i);
+        TChannel* channel = LookupRowChannel(FPanel, FKind, i);
         if (!channel) {
             Button(i)->setEnabled(false);
             SetHints({Label(i), Button(i)}, QString());
@@ -69,11 +69,11 @@ void TDigitalInputGroup::Refresh()
 
 void TDigitalInputGroup::InputChange(int Row, bool Down)
 {
-    TChannel* channel = LookupRowChannel(FPanel, ctDIN, Row);
+    TChannel* channel = LookupRowChannel(FPanel, FKind, Row);
     if (!channel)
         return;
     channel->MeasuredInt = Down ? 1 : 0;
-    FPanel.InputChange(ctDIN, channel->Number, Down ? 1 : 0, channel->J1939Id);
+    FPanel.InputChange(FKind, channel->Number, Down ? 1 : 0, channel->J1939Id);
 }
 
 void TDigitalInputGroup::ShowValue(int Row, int Value)

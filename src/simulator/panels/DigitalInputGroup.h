@@ -23,8 +23,9 @@ class TDigitalInputGroup : public QGroupBox {
     Q_OBJECT
 
 public:
-    // The first PerLine buttons form the upper line.
-    TDigitalInputGroup(TModulePanel& Panel, int PerLine, QWidget* parent);
+    // The first PerLine buttons form the upper line. Kind: DIN, or JDIN on
+    // the J1939 device panel.
+    TDigitalInputGroup(TModulePanel& Panel, int PerLine, QWidget* parent, TChannelType Kind = ctDIN);
 
     int RowCount() const { return int(FButtons.size()); }
     TLedButton* Button(int Row) const { return FButtons[size_t(Row)]; }
@@ -41,6 +42,7 @@ private:
     void InputChange(int Row, bool Down);
 
     TModulePanel& FPanel;
+    TChannelType FKind;
     std::vector<QLabel*> FLabels;
     std::vector<TLedButton*> FButtons;
     QMenu* FMenu;

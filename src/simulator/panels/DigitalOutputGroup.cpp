@@ -18,10 +18,11 @@ constexpr int MaxLamps = 8;
 
 } // namespace
 
-TDigitalOutputGroup::TDigitalOutputGroup(TModulePanel& Panel, QWidget* parent)
-    : QGroupBox(QStringLiteral("Digital outputs"), parent), FPanel(Panel)
+TDigitalOutputGroup::TDigitalOutputGroup(TModulePanel& Panel, QWidget* parent, TChannelType Kind)
+    : QGroupBox(QStringLiteral("Digital outputs"), parent), FPanel(Panel), FKind(Kind)
 {
-    const int lamps = std::min(GroupCapacity(Panel, ctDOUT) / 2, MaxLamps);
+    const int channels = GroupCapacity(Panel, Kind);
+    const int lamps = std::min(Kind == ctDOUT ? channels / 2 : channels, MaxLamps);
     resize(96, 126);
     for (int i = 0; i < lamps; ++i) {
         const bool upper = i < LampsPerLine;
@@ -44,8 +45,9 @@ void TDigitalOutputGroup::Refresh()
     for (int i = 0; i < RowCount(); ++i) {
         TLed* lamp = Lamp(i);
         lamp->setEnabled(true);
-        const TChannel* first = LookupRowChannel(FPanel, ctDOUT, 2 * i);
-        const TChannel* second = LookupRowChannel(FPanel, ctDOUT, 2 * i + 1);
+        const bool pairs = FKind == ctDOUT;
+        const TChannel* first = LookupRowChannel(FPanel, FKind, pairs ? 2 * i : i);
+        const TChannel* second = pairs ? LookupRowChannel(FPanel, FKind, 2 * i + 1) : nullptr;
         if (!first && !second) {
             SetHints({Label(i), lamp}, QString());
             lamp->setEnabled(false);

@@ -1,6 +1,9 @@
 #pragma once
 // The "Digital outputs" box of a module panel: one lamp per output pair,
-// lit while the master switches the pair on.
+// lit while the master switches the pair on (on the J1939 device panel one
+// lamp per JDOUT channel).
+
+#include "model/ChannelKinds.h"
 
 #include <QGroupBox>
 
@@ -17,7 +20,7 @@ class TDigitalOutputGroup : public QGroupBox {
     Q_OBJECT
 
 public:
-    TDigitalOutputGroup(TModulePanel& Panel, QWidget* parent);
+    TDigitalOutputGroup(TModulePanel& Panel, QWidget* parent, TChannelType Kind = ctDOUT);
 
     int RowCount() const { return int(FLamps.size()); }
     TLed* Lamp(int Row) const { return FLamps[size_t(Row)]; }
@@ -29,6 +32,7 @@ public:
 
 private:
     TModulePanel& FPanel;
+    TChannelType FKind;
     std::vector<QLabel*> FLabels;
     std::vector<TLed*> FLamps;
 };

@@ -19,10 +19,10 @@ int CountsOf(int millivolts) { return int(std::lround(millivolts * 1023.0 / 5000
 
 } // namespace
 
-TEgasOutputGroup::TEgasOutputGroup(TModulePanel& Panel, QWidget* parent)
-    : QGroupBox(QStringLiteral("EGAS"), parent), FPanel(Panel)
+TEgasOutputGroup::TEgasOutputGroup(TModulePanel& Panel, QWidget* parent, TChannelType Kind)
+    : QGroupBox(Kind == ctJGAS ? QStringLiteral("JGAS") : QStringLiteral("EGAS"), parent), FPanel(Panel), FKind(Kind)
 {
-    const int rows = GroupCapacity(Panel, ctEGAS);
+    const int rows = GroupCapacity(Panel, Kind);
     resize(31 * rows + 7, 126);
     for (int i = 0; i < rows; ++i) {
         auto* label = new QLabel(RowLetter(i), this);
@@ -49,7 +49,7 @@ void TEgasOutputGroup::Refresh()
     for (int i = 0; i < RowCount(); ++i) {
         TLedPanel* bar = Bar(i);
         bar->SetValue(0);
-        const TChannel* channel = LookupRowChannel(FPanel, ctEGAS, i);
+        const TChannel* channel = LookupRowChannel(FPanel, FKind, i);
         if (!channel) {
             SetHints({Label(i), bar}, QString());
             ScaledLabel(i)->hide();
@@ -58,11 +58,18 @@ void TEgasOutputGroup::Refresh()
         }
         bar->setEnabled(true);
         SetHints({Label(i), bar, ScaledLabel(i)}, QString::fromStdString(channel->GetDisplayName()));
-        bar->SetMin(CountsOf(channel->Min));
-        bar->SetMax(CountsOf(channel->Max));
         TScaledValueLabel* scaled = ScaledLabel(i);
-        scaled->SetScMin(0);
-        scaled->SetScMax(100);
+        if (FKind == ctJGAS) {
+            bar->SetMin(channel->ScaledMin / 256);
+            bar->SetMax(channel->ScaledMax / 256);
+            scaled->SetScMin(bar->Min());
+            scaled->SetScMax(bar->Max());
+        } else {
+            bar->SetMin(CountsOf(channel->Min));
+            bar->SetMax(CountsOf(channel->Max));
+            scaled->SetScMin(0);
+            scaled->SetScMax(100);
+        }
         scaled->SetMin(bar->Min());
         scaled->SetMax(bar->Max());
         scaled->SetValue(scaled->Min());

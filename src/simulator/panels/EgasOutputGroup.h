@@ -1,6 +1,10 @@
 #pragma once
 // The "EGAS" box of a module panel: per EGAS output a bar of the commanded
-// value in counts and that value as a percentage of the channel's range.
+// value in counts and that value as a percentage of the channel's range. On
+// the J1939 device panel the box "JGAS" shows the engine-gas value in the
+// channel's scaled range.
+
+#include "model/ChannelKinds.h"
 
 #include <QGroupBox>
 
@@ -18,7 +22,7 @@ class TEgasOutputGroup : public QGroupBox {
     Q_OBJECT
 
 public:
-    TEgasOutputGroup(TModulePanel& Panel, QWidget* parent);
+    TEgasOutputGroup(TModulePanel& Panel, QWidget* parent, TChannelType Kind = ctEGAS);
 
     int RowCount() const { return int(FBars.size()); }
     TLedPanel* Bar(int Row) const { return FBars[size_t(Row)]; }
@@ -30,6 +34,7 @@ public:
 
 private:
     TModulePanel& FPanel;
+    TChannelType FKind;
     std::vector<QLabel*> FLabels;
     std::vector<TLedPanel*> FBars;
     std::vector<TScaledValueLabel*> FScaled;

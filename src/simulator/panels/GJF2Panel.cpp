@@ -5,6 +5,7 @@
 #include "simulator/panels/CurrentOutputGroup.h"
 #include "simulator/panels/DigitalOutputGroup.h"
 #include "simulator/panels/EgasOutputGroup.h"
+#include "simulator/panels/J1939Panel.h"
 #include "simulator/panels/ModelPanelSteps.h"
 #include "simulator/panels/PanelSettings.h"
 #include "simulator/panels/PwmOutputGroup.h"
@@ -69,6 +70,32 @@ void TGJF2Panel::ResetErrors()
     for (int i = 0; i < VoltageInputs()->RowCount(); ++i)
         SetErrorFlag(ctVIN, i, 0, 3);
     CurrentOutputs()->ClearFaults();
+}
+
+TJ1939Panel* TGJF2Panel::AddJ1939Panel()
+{
+    // An HZ2 master's panel (number 10) has no J1939 network of its own.
+    if (ModuleNumber() >= J1939PanelNumberOffset || !ApplInfo() || !HasJ1939Channels(*ApplInfo()))
+        return nullptr;
+    FJ1939Panel = new TJ1939Panel(parentWidget(), ApplInfo(), ModuleNumber());
+    return FJ1939Panel;
+}
+
+TJ1939Panel* TGJF2Panel::J1939Panel() const { return FJ1939Panel; }
+
+void TGJF2Panel::ShowOutput(TChannelType Kind, int Index, int Value)
+{
+    switch (Kind) {
+    case ctJGAS:
+    case ctJAOUT:
+    case ctJDOUT:
+        if (FJ1939Panel)
+            FJ1939Panel->OutputChange(Kind, uint8_t(Index), Value);
+        break;
+    default:
+        TModulePanel::ShowOutput(Kind, Index, Value);
+        break;
+    }
 }
 
 void TGJF2Panel::ReadSettings(TSeqReader& Reader, int FormatVersion)

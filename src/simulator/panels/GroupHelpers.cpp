@@ -22,7 +22,7 @@ TChannel* LookupRowChannel(const TModulePanel& panel, TChannelType kind, int num
 {
     if (!panel.ApplInfo() || number < 0)
         return nullptr;
-    return panel.ApplInfo()->LookupChannel(kind, panel.ModuleType(), unsigned(number), panel.ModuleNumber());
+    return panel.ApplInfo()->LookupChannel(kind, panel.ModuleType(), unsigned(number), panel.ChannelModuleNumber());
 }
 
 void SetHints(std::initializer_list<QWidget*> controls, const QString& hint)

@@ -22,7 +22,8 @@ class TModulePanel;
 int GroupCapacity(const TModulePanel& panel, TChannelType kind);
 // The row letter: A for row 0.
 QString RowLetter(int row);
-// The channel of a row's position, null when the application lacks it.
+// The channel of a row's position (on the panel's channel module number),
+// null when the application lacks it.
 TChannel* LookupRowChannel(const TModulePanel& panel, TChannelType kind, int number);
 // Gives every control the same hint.
 void SetHints(std::initializer_list<QWidget*> controls, const QString& hint);

@@ -30,6 +30,20 @@ TInputRange VoltageInputRange(const TChannel& channel)
     return range;
 }
 
+TInputRange J1939InputRange(const TChannel& channel)
+{
+    TInputRange range;
+    range.Min = int32_t(channel.MinBits);
+    range.Max = int32_t(channel.MaxBits);
+    range.ScMin = channel.ScaledMin;
+    range.ScMax = channel.ScaledMax;
+    if (range.Min > range.Max) {
+        std::swap(range.Min, range.Max);
+        std::swap(range.ScMin, range.ScMax);
+    }
+    return range;
+}
+
 TInputRange FrequencyInputRange(const TChannel& channel)
 {
     TInputRange range;

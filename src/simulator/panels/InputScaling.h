@@ -32,6 +32,10 @@ bool IsSymmetric(const TInputRange& range);
 // Whether the measured value shows as a whole number (a scaled span of 100.00 or more).
 bool ShowsWholeNumbers(const TInputRange& range);
 
+// A J1939 analog input: the channel's 32-bit raw limits and its scaled
+// limits, reversed limits shown in order as for a voltage input.
+TInputRange J1939InputRange(const TChannel& channel);
+
 // A frequency input: raw 0 to the (adjusted) maximum frequency; the scaled
 // value is raw / maximum * scaled maximum.
 TInputRange FrequencyInputRange(const TChannel& channel);

@@ -300,9 +300,9 @@ void TModulePanel::AddDirectionInputs(int& X)
     PlaceGroup(FDirectionInputs, X, 0);
 }
 
-void TModulePanel::AddDigitalInputs(int& X, int PerLine, int Row)
+void TModulePanel::AddDigitalInputs(int& X, int PerLine, int Row, TChannelType Kind)
 {
-    FDigitalInputs = new TDigitalInputGroup(*this, PerLine, this);
+    FDigitalInputs = new TDigitalInputGroup(*this, PerLine, this, Kind);
     PlaceGroup(FDigitalInputs, X, Row);
 }
 
@@ -312,9 +312,9 @@ void TModulePanel::AddCurrentOutputs(int& X, int Row)
     PlaceGroup(FCurrentOutputs, X, Row);
 }
 
-void TModulePanel::AddDigitalOutputs(int& X, int Row)
+void TModulePanel::AddDigitalOutputs(int& X, int Row, TChannelType Kind)
 {
-    FDigitalOutputs = new TDigitalOutputGroup(*this, this);
+    FDigitalOutputs = new TDigitalOutputGroup(*this, this, Kind);
     PlaceGroup(FDigitalOutputs, X, Row);
 }
 
@@ -324,9 +324,9 @@ void TModulePanel::AddPwmOutputs(int& X, int Row)
     PlaceGroup(FPwmOutputs, X, Row);
 }
 
-void TModulePanel::AddEgasOutputs(int& X, int Row)
+void TModulePanel::AddEgasOutputs(int& X, int Row, TChannelType Kind)
 {
-    FEgasOutputs = new TEgasOutputGroup(*this, this);
+    FEgasOutputs = new TEgasOutputGroup(*this, this, Kind);
     PlaceGroup(FEgasOutputs, X, Row);
 }
 

@@ -67,6 +67,9 @@ public:
 
     uint8_t ModuleNumber() const { return FModuleNumber; }
     uint8_t ModuleType() const { return FModuleType; }
+    // The module number of the channels the panel shows (the J1939 device
+    // panel shows its host's).
+    virtual uint8_t ChannelModuleNumber() const { return FModuleNumber; }
     TModuleId ModuleId() const { return MakeModuleId(FModuleType, FModuleNumber); }
     TApplInfo* ApplInfo() const { return FApplInfo; }
     int LayoutWidth() const { return FLayoutWidth; }
@@ -170,11 +173,13 @@ protected:
     void AddFrequencyInputs(int& X);
     void AddDirectionInputs(int& X);
     // The first PerLine buttons form the upper line.
-    void AddDigitalInputs(int& X, int PerLine, int Row);
+    void AddDigitalInputs(int& X, int PerLine, int Row, TChannelType Kind = ctDIN);
     void AddCurrentOutputs(int& X, int Row);
-    void AddDigitalOutputs(int& X, int Row);
+    void AddDigitalOutputs(int& X, int Row, TChannelType Kind = ctDOUT);
     void AddPwmOutputs(int& X, int Row);
-    void AddEgasOutputs(int& X, int Row);
+    void AddEgasOutputs(int& X, int Row, TChannelType Kind = ctEGAS);
+    // Appends a box at X (top 24 + 128 * Row) and advances X by its width + 4.
+    void PlaceGroup(QWidget* Group, int& X, int Row);
     TLedColors RestingColour() const;
 
     void paintEvent(QPaintEvent* event) override;
@@ -208,7 +213,6 @@ private:
     TStatusTextEvent FOnStatusText;
     TInputChangeEvent FOnInputChange;
     TErrorFlagEvent FOnErrorFlag;
-    void PlaceGroup(QWidget* Group, int& X, int Row);
     void ShowFocusCaptions(bool Focused);
     void FocusMoved(QWidget* Now);
 

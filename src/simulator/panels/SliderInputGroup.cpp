@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QSignalBlocker>
 
+#include <algorithm>
 #include <cmath>
 
 namespace vexa::sim {
@@ -27,18 +28,21 @@ const QString PlusVref = QStringLiteral("+VREF");
 
 } // namespace
 
-TSliderInputGroup::TSliderInputGroup(TModulePanel& Panel, TChannelType Kind, QWidget* parent, bool SpringLoadable)
-    : QGroupBox(Kind == ctFIN   ? QStringLiteral("Freq. inputs")
-                : Kind == ctDAC ? QStringLiteral("Direction")
-                                : QStringLiteral("Voltage inputs"),
+TSliderInputGroup::TSliderInputGroup(TModulePanel& Panel, TChannelType Kind, QWidget* parent, bool SpringLoadable,
+                                     int FirstRow, int Rows)
+    : QGroupBox(Kind == ctFIN    ? QStringLiteral("Freq. inputs")
+                : Kind == ctDAC  ? QStringLiteral("Direction")
+                : Kind == ctJAIN ? QStringLiteral("Analog in")
+                                 : QStringLiteral("Voltage inputs"),
                 parent),
-      FPanel(Panel), FKind(Kind)
+      FPanel(Panel), FKind(Kind), FFirstRow(FirstRow)
 {
-    const int rows = GroupCapacity(Panel, Kind);
+    const int capacity = GroupCapacity(Panel, Kind);
+    const int rows = std::max(0, Rows < 0 ? capacity - FirstRow : std::min(Rows, capacity - FirstRow));
     resize(Kind == ctDAC ? 126 : 40 * rows + 7, 126);
     if (Kind == ctDAC || (Kind == ctVIN && SpringLoadable))
         BuildSpringMenu();
-    else if (Kind == ctVIN)
+    else if (Kind == ctVIN || Kind == ctJAIN)
         BuildVoltageMenu();
     FRows.resize(size_t(rows));
     BuildRows();
@@ -78,8 +82,8 @@ void TSliderInputGroup::BuildRows()
     const int rows = RowCount();
     for (int i = 0; i < rows; ++i) {
         TRow& row = FRows[size_t(i)];
-        row.Id = MakeChannelId(FKind, FPanel.ModuleType(), FPanel.ModuleNumber(), unsigned(i));
-        row.Label = new QLabel(FKind == ctDAC ? QString(QChar(char16_t(u'X' + i))) : RowLetter(i), this);
+        row.Id = MakeChannelId(FKind, FPanel.ModuleType(), FPanel.ChannelModuleNumber(), unsigned(FFirstRow + i));
+        row.Label = new QLabel(FKind == ctDAC ? QString(QChar(char16_t(u'X' + i))) : RowLetter(FFirstRow + i), this);
         row.Label->move(20 + 40 * i, 15);
         row.Label->adjustSize();
         row.Slider = new TSnapTrackBar(Qt::Vertical, this);
@@ -138,7 +142,7 @@ void TSliderInputGroup::Refresh()
 {
     for (size_t i = 0; i < FRows.size(); ++i) {
         TRow& row = FRows[i];
-        TChannel* channel = LookupRowChannel(FPanel, FKind, int(i));
+        TChannel* channel = LookupRowChannel(FPanel, FKind, FFirstRow + int(i));
         if (!channel) {
             QSignalBlocker blocker(row.Slider);
             row.Label->setToolTip(QString());
@@ -160,9 +164,10 @@ void TSliderInputGroup::Refresh()
         for (QWidget* control : {static_cast<QWidget*>(row.Label), static_cast<QWidget*>(row.Slider),
                                  static_cast<QWidget*>(row.Edit)})
             control->setToolTip(hint);
-        row.Range = FKind == ctFIN   ? FrequencyInputRange(*channel)
-                    : FKind == ctDAC ? DirectionInputRange()
-                                     : VoltageInputRange(*channel);
+        row.Range = FKind == ctFIN    ? FrequencyInputRange(*channel)
+                    : FKind == ctDAC  ? DirectionInputRange()
+                    : FKind == ctJAIN ? J1939InputRange(*channel)
+                                      : VoltageInputRange(*channel);
         {
             QSignalBlocker blocker(row.Slider);
             row.Slider->setRange(row.Range.Min, row.Range.Max);
@@ -182,7 +187,7 @@ void TSliderInputGroup::Refresh()
         row.Slider->setEnabled(true);
         const int live = FKind == ctDAC ? int(std::lround(channel->GetMeasuredValue())) : channel->MeasuredInt;
         int position = row.Range.Max + row.Range.Min - live;
-        if (FKind == ctVIN && IsSymmetric(row.Range) && channel->MeasuredInt == 0)
+        if (IsVoltageLike() && IsSymmetric(row.Range) && channel->MeasuredInt == 0)
             position = row.Range.Min + (row.Range.Max - row.Range.Min) / 2;
         SetPosition(row, position);
         InputChange(int(i));
@@ -230,7 +235,7 @@ void TSliderInputGroup::SetPosition(TRow& row, int Position)
 void TSliderInputGroup::ShowMeasured(TRow& row, const TChannel& channel)
 {
     const double value = channel.GetMeasuredValue();
-    const bool whole = FKind != ctVIN || ShowsWholeNumbers(row.Range);
+    const bool whole = !IsVoltageLike() || ShowsWholeNumbers(row.Range);
     row.Edit->setText(whole ? QString::number(std::lround(value))
                                                     : QString::number(value, 'f', 2));
 }
@@ -262,7 +267,7 @@ void TSliderInputGroup::CommitEdit(int Row)
     bool number = false;
     // Frequency values are typed as whole numbers.
     const QString text = row.Edit->text().trimmed();
-    const double typed = FKind != ctVIN ? double(text.toInt(&number)) : text.toDouble(&number);
+    const double typed = !IsVoltageLike() ? double(text.toInt(&number)) : text.toDouble(&number);
     const int32_t value = number ? int32_t(std::lround(typed * 256)) : channel->MeasuredValue;
     if (!number || !InScaledRange(row.Range, value)) {
         if (number) {

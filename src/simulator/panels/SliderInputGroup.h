@@ -32,9 +32,13 @@ class TSliderInputGroup : public QGroupBox {
 
 public:
     // Kind: VIN, FIN or DAC (the Nuv's direction rows X, Y, Z, always
-    // spring-loadable, -100 to 100). Spring-loadable voltage rows have the plain popup
-    // with "&Spring loaded" instead of the short-circuit popup.
-    TSliderInputGroup(TModulePanel& Panel, TChannelType Kind, QWidget* parent, bool SpringLoadable = false);
+    // spring-loadable, -100 to 100), or JAIN (the J1939 device panel's
+    // "Analog in" rows, in the voltage rows' way). Spring-loadable voltage rows have the plain popup
+    // with "&Spring loaded" instead of the short-circuit popup. FirstRow and
+    // Rows: the part of the kind's rows the box holds (all of them by default);
+    // positions and letters count from the box's first row.
+    TSliderInputGroup(TModulePanel& Panel, TChannelType Kind, QWidget* parent, bool SpringLoadable = false,
+                      int FirstRow = 0, int Rows = -1);
 
     TChannelType Kind() const { return FKind; }
     ~TSliderInputGroup() override;
@@ -76,6 +80,8 @@ private:
         bool Committing = false;
     };
 
+    // Voltage inputs and J1939 analog inputs.
+    bool IsVoltageLike() const { return FKind == ctVIN || FKind == ctJAIN; }
     void BuildVoltageMenu();
     void BuildRows();
     TChannel* ChannelOf(const TRow& row) const;
@@ -98,6 +104,7 @@ private:
 
     TModulePanel& FPanel;
     TChannelType FKind;
+    int FFirstRow = 0;
     std::vector<TRow> FRows;
     QMenu* FMenu = nullptr;
     int FMenuRow = -1;
