@@ -35,7 +35,10 @@ void TToolTestPeer::Close()
     endpoint_->Close();
 }
 
-void TToolTestPeer::Announce() { endpoint_->BroadcastMessage(ipcToolPresent, static_cast<int32_t>(Id())); }
+void TToolTestPeer::Announce()
+{
+    AnnouncementsHandled += endpoint_->BroadcastMessage(ipcToolPresent, static_cast<int32_t>(Id()));
+}
 
 TPeerSendResult TToolTestPeer::SendFileNotice(const QByteArray& text)
 {

@@ -38,6 +38,8 @@ public:
 
     // The broadcast of the tool's presence.
     void Announce();
+    // How many peers have handled the tool's announcements so far.
+    int AnnouncementsHandled = 0;
     // As after a send or get: the simulator is forgotten, the tool announces
     // itself and hands the text to the simulator that answered. The result
     // of the notice, NoPeer when no simulator answered.
@@ -47,18 +49,18 @@ public:
     bool SimulatorConnected() const { return simulatorConnected_; }
 
     // Every frame received, in order; the channels and samples asked for.
-    std::vector<TPeerFrame> Received;
+    std::vector<vexa::TPeerFrame> Received;
     std::vector<int32_t> GotoChannels;
     std::vector<int32_t> TimeMarkers;
     // The messages of one kind (WParam) received so far.
     int MessageCount(int32_t wParam) const;
-    std::function<void(const TPeerFrame&)> OnMessage;
+    std::function<void(const vexa::TPeerFrame&)> OnMessage;
 
     void SetHung(bool hung);
     bool Hung() const { return silent_ != nullptr; }
 
 private:
-    void FrameReceived(const TPeerFrame& frame);
+    void FrameReceived(const vexa::TPeerFrame& frame);
 
     TPeerEndpoint* endpoint_;
     QLocalServer* silent_ = nullptr;
