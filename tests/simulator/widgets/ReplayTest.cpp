@@ -225,9 +225,9 @@ private slots:
         window_->OpenSimulationFile(log_, false);
         // GJA VIN 0 logs k: 50 * k mV, 1023 counts at 5000 mV.
         window_->tbReplay->setValue(40);
-        QTRY_COMPARE(VinCounts(), 409u);
+        QVERIFY(MasterSeesVinCounts(409));
         window_->tbReplay->setValue(100);
-        QTRY_COMPARE(VinCounts(), 1023u);
+        QVERIFY(MasterSeesVinCounts(1023));
     }
 
     void AnOpenDuringAReplayStopsIt()
@@ -310,14 +310,21 @@ private:
         return path;
     }
 
-    // The GJA's voltage input 0 as its input frame carries it.
-    uint32_t VinCounts()
+    // Whether the GJA's input frame comes to carry that count for its voltage
+    // input 0 (commands closer together than the module's pacing share one
+    // answer, so each try waits for it).
+    bool MasterSeesVinCounts(uint32_t expected)
     {
-        const size_t from = master_->Mark();
-        master_->NetworkCommand(10, 5);
-        QTest::qWait(40);
-        const auto frames = master_->Answers(Gja0Inputs, from);
-        return frames.empty() ? 0xFFFFFFFFu : test::GjaTenBitValue(frames.front().data, 0);
+        for (int attempt = 0; attempt < 50; ++attempt) {
+            QTest::qWait(30);
+            const size_t from = master_->Mark();
+            master_->NetworkCommand(10, 5);
+            QTest::qWait(30);
+            const auto frames = master_->Answers(Gja0Inputs, from);
+            if (!frames.empty() && test::GjaTenBitValue(frames.front().data, 0) == expected)
+                return true;
+        }
+        return false;
     }
 
     std::unique_ptr<test::TCanMaster> master_;
