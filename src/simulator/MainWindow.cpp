@@ -20,7 +20,10 @@
 #include <QCoreApplication>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSlider>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace vexa::sim {
 
@@ -82,9 +85,9 @@ TMainWindow::TMainWindow(QWidget* parent) : QMainWindow(parent)
 
 TMainWindow::~TMainWindow()
 {
-    // The tool hears of the close first; the replay lets go of its log.
-    CloseToolLink();
+    // A running replay ends, then the tool hears of the close.
     replay_->SetLog(nullptr);
+    CloseToolLink();
     // The thread ends before anything it could reach goes.
     if (canThread_) {
         canThread_->Terminate();
@@ -201,6 +204,7 @@ void TMainWindow::resizeEvent(QResizeEvent* event)
 {
     QMainWindow::resizeEvent(event);
     FitHintPanel();
+    tbReplay->resize(std::max(50, width() - tbReplay->x() - 20), tbReplay->height());
 }
 
 void TMainWindow::closeEvent(QCloseEvent* event)
