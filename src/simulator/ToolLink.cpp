@@ -63,6 +63,22 @@ void TToolLink::SetToolWindow(uint32_t toolWindow)
     emit ToolWindowChanged(toolWindow_);
 }
 
+void TToolLink::HandNoticesOn()
+{
+    // One notice at a time, in the order they came: a notice that comes while
+    // another reloads the simulator waits for it.
+    if (handingOn_)
+        return;
+    handingOn_ = true;
+    while (!pendingNotices_.empty() && !ending_) {
+        const QByteArray text = pendingNotices_.front();
+        pendingNotices_.pop_front();
+        if (OnFileNotice)
+            OnFileNotice(text);
+    }
+    handingOn_ = false;
+}
+
 void TToolLink::FrameReceived(const TPeerFrame& frame)
 {
     if (ending_)
@@ -71,10 +87,8 @@ void TToolLink::FrameReceived(const TPeerFrame& frame)
         if (frame.DataKind != FileNoticeDataKind)
             return;
         // The "handled" goes when this returns: the notice is dealt with after it.
-        QTimer::singleShot(0, this, [this, text = frame.Data] {
-            if (!ending_ && OnFileNotice)
-                OnFileNotice(text);
-        });
+        pendingNotices_.push_back(frame.Data);
+        QTimer::singleShot(0, this, &TToolLink::HandNoticesOn);
         return;
     }
     if (frame.Kind != TPeerFrameKind::Message)

@@ -7,8 +7,9 @@
 // else is ever sent in reply. The tool's closing (0x7FFFFFFA) forgets it, and
 // so does a tool that does not answer 500 or 501 within the link's time-out
 // (it announces itself again before its next notice). A file notice is
-// handed on after its "handled" has gone, so the tool goes on at once. While
-// the program ends nothing is handled.
+// handed on after its "handled" has gone, so the tool goes on at once; notices
+// are handed on one at a time, in order. While the program ends nothing is
+// handled.
 
 #include "model/Identities.h"
 
@@ -17,6 +18,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 
 namespace vexa {
@@ -61,12 +63,15 @@ signals:
 
 private:
     void FrameReceived(const TPeerFrame& frame);
+    void HandNoticesOn();
     bool SendToTool(int32_t wParam, int32_t lParam);
     void SetToolWindow(uint32_t toolWindow);
 
     TPeerEndpoint* endpoint_;
     uint32_t toolWindow_ = 0;
     bool ending_ = false;
+    std::deque<QByteArray> pendingNotices_;
+    bool handingOn_ = false;
 };
 
 } // namespace vexa::sim

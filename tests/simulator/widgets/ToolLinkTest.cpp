@@ -32,9 +32,11 @@
 #include <QLineEdit>
 #include <QLoggingCategory>
 #include <QMenu>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
 
 using namespace vexa;
@@ -65,6 +67,25 @@ QStringList DebugLogLines()
 }
 
 QString BackupPath() { return QDir(QString::fromStdString(PrivateTempFolder())).filePath(QStringLiteral("backup.iss")); }
+
+// A user whose message boxes let the program's events run while they show, as
+// a modal box does; the first box runs a step of the test meanwhile.
+class TBoxesWithEvents : public ScriptedUserInteraction {
+public:
+    std::function<void()> WhileFirstBoxShows;
+
+    int ShowMessageBox(const std::string& text, TMsgKind kind, unsigned buttons, int helpContext,
+                       int defaultButton) override
+    {
+        if (WhileFirstBoxShows) {
+            const std::function<void()> step = std::move(WhileFirstBoxShows);
+            WhileFirstBoxShows = nullptr;
+            step();
+            QTest::qWait(50);
+        }
+        return ScriptedUserInteraction::ShowMessageBox(text, kind, buttons, helpContext, defaultButton);
+    }
+};
 
 } // namespace
 
@@ -181,6 +202,83 @@ private slots:
         QVERIFY(window_->SettingsFile().isEmpty());
         QVERIFY(!QFile::exists(BackupPath()));
         QCOMPARE(window_->windowTitle(), QStringLiteral("VEXAsimulate - /home/ann/After.idt"));
+    }
+
+    void NoticesInQuickSuccessionAreTakenInTurn()
+    {
+        MakeWindow();
+        StartTool();
+        window_->OpenSimulationFile(Application(QStringLiteral("before.idt"), "Before", true), false);
+        window_->GetPanel(0)->VoltageInputs()->SetShortState(1, 1);
+        const QString second = Application(QStringLiteral("second.idt"), "Second", true);
+        const QString third = Application(QStringLiteral("third.idt"), "Third", true);
+        QCOMPARE(tool_->SendFileNotice((second + QStringLiteral("|Second.idt")).toUtf8()), TPeerSendResult::Handled);
+        QCOMPARE(tool_->SendFileNotice((third + QStringLiteral("|Third.idt")).toUtf8()), TPeerSendResult::Handled);
+        QTRY_COMPARE(window_->CurrentFile(), QStringLiteral("Third.idt"));
+        QTRY_VERIFY(!QFile::exists(BackupPath()));
+        QCOMPARE(QString::fromStdString(window_->ApplInfo().GetDescription()), QStringLiteral("Third"));
+        QCOMPARE(window_->GetPanel(0)->VoltageInputs()->ShortState(1), 1);
+        QVERIFY(interaction_->Texts().empty());
+        const QStringList lines = DebugLogLines();
+        QCOMPARE(lines.count(QStringLiteral("Opened file: ") + second), 1);
+        QCOMPARE(lines.count(QStringLiteral("Opened file: ") + third), 1);
+    }
+
+    void NoticesFromAnotherProgramWaitForTheReloadUnderWay()
+    {
+        MakeWindow();
+        window_->OpenSimulationFile(Application(QStringLiteral("before.idt"), "Before", true), false);
+        window_->GetPanel(0)->VoltageInputs()->SetShortState(1, 2);
+        QStringList notices;
+        for (int i = 0; i < 4; ++i) {
+            const QString file = Application(QStringLiteral("burst%1.idt").arg(i), "Burst", true);
+            notices << QStringLiteral("notice %1|Burst%2.idt").arg(file).arg(i);
+        }
+        // The program sends each notice as soon as the one before is handled,
+        // while the simulator is still reloading.
+        QProcess tool;
+        tool.start(QStringLiteral(VEXA_SIM_TEST_PEER_PROGRAM),
+                   {QStringLiteral("--tool"), QStringLiteral("--folder"), DefaultPeerFolder()});
+        QVERIFY(tool.waitForStarted());
+        tool.write((notices.join(QLatin1Char('\n')) + QStringLiteral("\nquit\n")).toUtf8());
+        QTRY_VERIFY_WITH_TIMEOUT(tool.state() == QProcess::NotRunning, 10000);
+        const QString output = QString::fromUtf8(tool.readAllStandardOutput());
+        QCOMPARE(output.count(QStringLiteral("notice: handled")), 4);
+        QTRY_COMPARE(window_->CurrentFile(), QStringLiteral("Burst3.idt"));
+        QTRY_VERIFY(!QFile::exists(BackupPath()));
+        QCOMPARE(window_->GetPanel(0)->VoltageInputs()->ShortState(1), 2);
+        QCOMPARE(interaction_->Texts(), std::vector<std::string>{});
+    }
+
+    void ANoticeDuringAReloadWaitsForIt()
+    {
+        interaction_.reset();
+        auto boxes = std::make_unique<TBoxesWithEvents>();
+        TBoxesWithEvents* user = boxes.get();
+        interaction_ = std::move(boxes);
+        MakeWindow();
+        StartTool();
+        window_->OpenSimulationFile(Application(QStringLiteral("before.idt"), "Before", true), false);
+        // The first reload shows a message; the tool's next notice comes meanwhile.
+        TApplInfo masterAlone;
+        masterAlone.AddModule(MakeModuleId(mtHVQ, 0));
+        const QString first = folder_.filePath(QStringLiteral("master.idt"));
+        masterAlone.SaveToFile(first.toStdString());
+        const QString second = Application(QStringLiteral("second.idt"), "Second", true);
+        user->WhileFirstBoxShows = [&] {
+            QCOMPARE(tool_->SendFileNotice((second + QStringLiteral("|Second.idt")).toUtf8()),
+                     TPeerSendResult::Handled);
+        };
+        QCOMPARE(tool_->SendFileNotice((first + QStringLiteral("|Master.idt")).toUtf8()), TPeerSendResult::Handled);
+        QTRY_COMPARE(window_->CurrentFile(), QStringLiteral("Second.idt"));
+        QTRY_VERIFY(!QFile::exists(BackupPath()));
+        QVERIFY(!user->WhileFirstBoxShows);
+        const QStringList lines = DebugLogLines();
+        const qsizetype firstDone = lines.indexOf(QStringLiteral("Opened file: ") + first);
+        const qsizetype secondTaken = lines.indexOf(QStringLiteral("VEXAdevelop: ") + second);
+        QVERIFY(firstDone >= 0 && secondTaken >= 0);
+        QVERIFY(firstDone < secondTaken);
+        QCOMPARE(QString::fromStdString(window_->ApplInfo().GetDescription()), QStringLiteral("Second"));
     }
 
     void AFailedOpenStillDeletesTheBackup()
