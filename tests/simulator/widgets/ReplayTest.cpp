@@ -18,11 +18,13 @@
 #include "simulator/DebugLog.h"
 #include "simulator/LogReplayer.h"
 #include "simulator/MainWindow.h"
+#include "simulator/ToolLink.h"
 #include "simulator/panels/ModulePanel.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QLoggingCategory>
 #include <QSignalSpy>
 #include <QSlider>
@@ -228,6 +230,23 @@ private slots:
         QVERIFY(MasterSeesVinCounts(409));
         window_->tbReplay->setValue(100);
         QVERIFY(MasterSeesVinCounts(1023));
+    }
+
+    void AHungToolDelaysTheReplayOnce()
+    {
+        window_->OpenSimulationFile(log_, false);
+        window_->tbReplay->setValue(90);
+        tool_->SetHung(true);
+        QElapsedTimer clock;
+        clock.start();
+        window_->sbPlay->click();
+        // The first marker waits out the link's time-out; the tool is then
+        // forgotten and the other samples come at the log's pace.
+        QTRY_VERIFY_WITH_TIMEOUT(!window_->Replay()->Replaying(), 5000);
+        QVERIFY(clock.elapsed() >= 900);
+        QVERIFY(clock.elapsed() < 1000 + 11 * IntervalMs + 1000);
+        QCOMPARE(window_->ToolLink()->ToolWindow(), 0u);
+        QCOMPARE(window_->tbReplay->value(), 0);
     }
 
     void AnOpenDuringAReplayStopsIt()
