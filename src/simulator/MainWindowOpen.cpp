@@ -121,7 +121,8 @@ void TMainWindow::CreateOpenCommands()
 void TMainWindow::OpenCommand()
 {
     const QString fileName =
-        QFileDialog::getOpenFileName(this, QString(), lastFilePath_, QStringLiteral("VEXA files (*.idt *.vxt *.ist *.idl)"));
+        QFileDialog::getOpenFileName(this, QString(), lastFilePath_,
+                                     QStringLiteral("VEXA files (*.idt *.vxt *.ist *.idl)"));
     if (fileName.isEmpty())
         return;
     try {

@@ -128,8 +128,8 @@ void TMainWindow::FileNoticeReceived(const QByteArray& text)
     }
     WriteDebugLine(QStringLiteral("VEXAdevelop: ") + notice->File);
     if (notice->IsError()) {
-        CurrentUserInteraction().ShowMessageBox(QString(notice->Document).replace(QLatin1Char('\r'), QLatin1Char('\n')).toStdString(),
-                                                mkWarning, mbOK, 0, 0);
+        const QString reason = QString(notice->Document).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        CurrentUserInteraction().ShowMessageBox(reason.toStdString(), mkWarning, mbOK, 0, 0);
         return;
     }
     // The caption and the file commands show the tool's document.

@@ -39,7 +39,8 @@ std::optional<int32_t> ReplayPanelValue(const TChannel& channel, float value, TR
         const double scaledSpan = double(channel.ScaledMax) - channel.ScaledMin;
         if (scaledSpan == 0)
             return std::nullopt;
-        return Rounded(channel.Min + (v * 256.0 - channel.ScaledMin) * (double(channel.Max) - channel.Min) / scaledSpan);
+        const double rawSpan = double(channel.Max) - channel.Min;
+        return Rounded(channel.Min + (v * 256.0 - channel.ScaledMin) * rawSpan / scaledSpan);
     }
     case ctDIN:
     case ctDAC:

@@ -192,7 +192,8 @@ int main(int argc, char** argv)
         } else if (command == QLatin1String("marker") && ReadNumber(rest, number)) {
             Say(QStringLiteral("marker: %1").arg(QString::fromLatin1(ResultText(peer.TimeMarker(number)))));
         } else if (command == QLatin1String("macro") && !rest.isEmpty()) {
-            Say(QStringLiteral("macro: %1").arg(QString::fromLatin1(ResultText(peer.SendMacro(service, rest.toUtf8())))));
+            const TPeerSendResult result = peer.SendMacro(service, rest.toUtf8());
+            Say(QStringLiteral("macro: %1").arg(QString::fromLatin1(ResultText(result))));
         } else if (command == QLatin1String("hang")) {
             peer.SetHung(true);
             Say(QStringLiteral("hung"));

@@ -19,7 +19,8 @@ TEST(FileNotice, SplitsAtTheFirstBar)
     EXPECT_EQ(notice->Document, QStringLiteral("/home/ann/Crane|2.idt"));
     EXPECT_FALSE(notice->IsError());
 
-    const auto error = ParseFileNotice(QByteArray("*ERROR*|General protection fault no $ffffe301.\rSystem will shut down."));
+    const auto error =
+        ParseFileNotice(QByteArray("*ERROR*|General protection fault no $ffffe301.\rSystem will shut down."));
     ASSERT_TRUE(error);
     EXPECT_TRUE(error->IsError());
     EXPECT_EQ(error->Document, QStringLiteral("General protection fault no $ffffe301.\rSystem will shut down."));

@@ -215,7 +215,8 @@ private slots:
         // VIN 40.00 -> 2100 mV, FIN 80.00 -> 320 Hz, EGAS 40.00 over 100.00 of
         // 1023 -> 409, EPOS 40.00 -> 409.
         QCOMPARE(values.size(), size_t(4));
-        for (const TQueued& value : std::vector<TQueued>{{ctVIN, 0, 2100}, {ctFIN, 0, 320}, {ctEGAS, 0, 409}, {ctEPOS, 0, 409}})
+        const std::vector<TQueued> expected = {{ctVIN, 0, 2100}, {ctFIN, 0, 320}, {ctEGAS, 0, 409}, {ctEPOS, 0, 409}};
+        for (const TQueued& value : expected)
             QVERIFY(Holds(values, value));
         window_->tbReplay->setValue(0);
         QCOMPARE(tool_->TimeMarkers, (std::vector<int32_t>{40, 0}));

@@ -66,7 +66,10 @@ QStringList DebugLogLines()
     return texts;
 }
 
-QString BackupPath() { return QDir(QString::fromStdString(PrivateTempFolder())).filePath(QStringLiteral("backup.iss")); }
+QString BackupPath()
+{
+    return QDir(QString::fromStdString(PrivateTempFolder())).filePath(QStringLiteral("backup.iss"));
+}
 
 // A user whose message boxes let the program's events run while they show, as
 // a modal box does; the first box runs a step of the test meanwhile.
@@ -456,8 +459,8 @@ private:
         appl.SetDescription(description);
         appl.AddModule(MakeModuleId(mtGJA, 0));
         if (channels) {
-            for (const auto& [kind, number] :
-                 std::initializer_list<std::pair<TChannelType, uint8_t>>{{ctVIN, 1}, {ctVIN, 2}, {ctCOUT, 0}, {ctCOUT, 1}}) {
+            const std::pair<TChannelType, uint8_t> rows[] = {{ctVIN, 1}, {ctVIN, 2}, {ctCOUT, 0}, {ctCOUT, 1}};
+            for (const auto& [kind, number] : rows) {
                 auto channel = std::make_unique<TChannel>(kind);
                 channel->ModuleType = mtGJA;
                 channel->Number = number;
