@@ -4,10 +4,12 @@
 #include "desktop/SettingsStore.h"
 #include "desktop/TextShortening.h"
 #include "model/ApplInfo.h"
+#include "model/GraphInfo.h"
 #include "model/UserInteraction.h"
 #include "simulator/CanBinding.h"
 #include "simulator/CanStart.h"
 #include "simulator/DebugLog.h"
+#include "simulator/LogReplayer.h"
 #include "simulator/SimStatusBar.h"
 #include "simulator/SimWindowPlacement.h"
 #include "simulator/ThreadCAN.h"
@@ -18,7 +20,10 @@
 #include <QCoreApplication>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSlider>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace vexa::sim {
 
@@ -80,6 +85,9 @@ TMainWindow::TMainWindow(QWidget* parent) : QMainWindow(parent)
 
 TMainWindow::~TMainWindow()
 {
+    // A running replay ends, then the tool hears of the close.
+    replay_->SetLog(nullptr);
+    CloseToolLink();
     // The thread ends before anything it could reach goes.
     if (canThread_) {
         canThread_->Terminate();
@@ -196,10 +204,12 @@ void TMainWindow::resizeEvent(QResizeEvent* event)
 {
     QMainWindow::resizeEvent(event);
     FitHintPanel();
+    tbReplay->resize(std::max(50, width() - tbReplay->x() - 20), tbReplay->height());
 }
 
 void TMainWindow::closeEvent(QCloseEvent* event)
 {
+    replay_->StopRunning();
     WriteDebugLine(QStringLiteral("CANthread: ") +
                    QStringLiteral("%1").arg(reinterpret_cast<quintptr>(canThread_.get()) & 0xFFFFFFFFu, 8, 16,
                                             QLatin1Char('0')).toUpper());
@@ -221,6 +231,7 @@ void TMainWindow::WriteSettings()
     placement.height = normal.height();
     placement.width = normal.width();
     WriteSimWindowPlacement(SettingsStore(), placement);
+    SettingsStore().setValue(QStringLiteral("MainWindow/AutomaticUpdate"), miAutoUpdate->isChecked());
     SettingsStore().remove(QStringLiteral("Paths"));
     SettingsStore().setValue(QStringLiteral("Paths/LastFile"), lastFilePath_);
     SettingsStore().setValue(QStringLiteral("Paths/LastSettings"), lastSettingsPath_);

@@ -20,6 +20,7 @@
 class QAction;
 class QMenu;
 class QScrollArea;
+class QSlider;
 class QToolButton;
 class QVBoxLayout;
 
@@ -28,12 +29,16 @@ class TApplInfo;
 class TFileWriter;
 class TSeqReader;
 class TEnterAppCodeDlg;
+class TGraphInfo;
 } // namespace vexa
 
 namespace vexa::sim {
 
+class TLogReplayer;
 class TModulePanel;
 class TSimStatusBar;
+class TToolLink;
+struct TReplayValue;
 class TVEXAExpansion;
 class TThreadCAN;
 class TVEXAsystem;
@@ -128,6 +133,24 @@ public:
     QAction* miWYK = nullptr;
     QToolButton* sbOpen = nullptr;
 
+    // The link to the development tool (MainWindowToolLink.cpp): "Use
+    // Automatic &Update" and "Update VEXAdevelop", the file notice.
+    TToolLink* ToolLink() const { return toolLink_; }
+    // The channel of the focused control, -1 for none.
+    TChannelId GetFocusedChannelId() const;
+    void miUpdateVEXAdevClick();
+    void FileNoticeReceived(const QByteArray& text);
+    QString BackupSettingsPath() const;
+    QAction* miAutoUpdate = nullptr;
+    QAction* miUpdateVEXAdev = nullptr;
+    // Log replay (MainWindowReplay.cpp).
+    TLogReplayer* Replay() const { return replay_; }
+    TGraphInfo* GraphLog() const { return graphLog_.get(); }
+    QAction* miPlayback = nullptr;
+    QToolButton* sbPlay = nullptr;
+    QToolButton* sbStop = nullptr;
+    QSlider* tbReplay = nullptr;
+
 signals:
     void TimeoutQueued(int moduleId, bool timedOut);
 
@@ -145,6 +168,12 @@ private:
     void WriteSettings();
     void CreateOpenCommands();
     void CreateSaveCommands(QMenu* file, QWidget* toolPanel);
+    void CreateToolLinkCommands(QMenu* file, QMenu* system);
+    void CloseToolLink();
+    void AddToolLinkItems(TModulePanel& panel);
+    void CreateReplayCommands(QMenu* system, QWidget* toolPanel);
+    void ApplyReplayValues(const std::vector<TReplayValue>& values);
+    void OpenGraphLog(const QString& fileName, bool fromTool);
     QString SettingsFilePreset() const;
     void DestroyPanels();
     void BuildPanel(uint8_t moduleType, uint8_t moduleNumber, bool simulationFile);
@@ -175,6 +204,9 @@ private:
     QString lastSettingsPath_;
     uint8_t language_ = 0;
     TEnterAppCodeDlg* enterAppCodeDlg_ = nullptr;
+    TToolLink* toolLink_ = nullptr;
+    TLogReplayer* replay_ = nullptr;
+    std::unique_ptr<TGraphInfo> graphLog_;
 };
 
 } // namespace vexa::sim

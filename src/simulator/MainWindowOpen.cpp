@@ -7,6 +7,7 @@
 #include "model/ApplInfo.h"
 #include "model/AppCodeEntry.h"
 #include "model/Exceptions.h"
+#include "model/GraphInfo.h"
 #include "model/MappedFile.h"
 #include "model/SeqReader.h"
 #include "model/Module.h"
@@ -15,6 +16,7 @@
 #include "simulator/CanBinding.h"
 #include "simulator/CanStart.h"
 #include "simulator/DebugLog.h"
+#include "simulator/LogReplayer.h"
 #include "simulator/SimStatusBar.h"
 #include "simulator/SimulationFiles.h"
 #include "simulator/ThreadCAN.h"
@@ -108,6 +110,8 @@ void TMainWindow::CreateOpenCommands()
     if (auto* layout = qobject_cast<QVBoxLayout*>(centralWidget()->layout()))
         layout->insertWidget(0, plG3);
     CreateSaveCommands(file, plG3);
+    CreateToolLinkCommands(file, system);
+    CreateReplayCommands(system, plG3);
 
     // A time-out can be reported on the receive thread: the steps run here.
     connect(this, &TMainWindow::TimeoutQueued, this,
@@ -117,7 +121,8 @@ void TMainWindow::CreateOpenCommands()
 void TMainWindow::OpenCommand()
 {
     const QString fileName =
-        QFileDialog::getOpenFileName(this, QString(), lastFilePath_, QStringLiteral("VEXA files (*.idt *.vxt *.ist)"));
+        QFileDialog::getOpenFileName(this, QString(), lastFilePath_,
+                                     QStringLiteral("VEXA files (*.idt *.vxt *.ist *.idl)"));
     if (fileName.isEmpty())
         return;
     try {
@@ -191,6 +196,7 @@ void TMainWindow::BuildPanel(uint8_t moduleType, uint8_t moduleNumber, bool simu
     });
     panel->SetOnPowerChange([module](bool on) { module->SetEnabled(on); });
     panel->SetOnStatusText([this](QWidget* sender, const QString& text) { PanelStatusText(sender, text); });
+    AddToolLinkItems(*panel);
     module->SetEnabled(true);
     if (!simulationFile)
         panel->RefreshChannels();
@@ -201,6 +207,8 @@ void TMainWindow::BuildPanel(uint8_t moduleType, uint8_t moduleNumber, bool simu
 void TMainWindow::OpenSimulationFile(const QString& fileName, bool fromTool)
 {
     const TSimFileKind kind = SimFileKindOf(fileName.toStdString());
+    // A running replay ends before its log and panels go.
+    replay_->StopRunning();
 
     if (CanActive) {
         WriteDebugLine(QStringLiteral("CANthread Suspending"));
@@ -214,13 +222,22 @@ void TMainWindow::OpenSimulationFile(const QString& fileName, bool fromTool)
     QApplication::setOverrideCursor(Qt::WaitCursor);
     try {
         DestroyPanels();
+        replay_->SetLog(nullptr);
+        graphLog_.reset();
         if (!fromTool)
             currentFile_ = fileName;
-        WriteDebugLine(QStringLiteral("Opening .idt"));
-        const TMappedFile file(fileName.toStdString());
-        const std::span<const uint8_t> bytes(file.Data(), file.Size());
-        const size_t applicationSize = applInfo_->LoadFromBytes(bytes, fileName.toStdString(), !fromTool);
-        WriteDebugLine(QStringLiteral("Opening .idt Done"));
+        std::optional<TMappedFile> file;
+        std::span<const uint8_t> bytes;
+        size_t applicationSize = 0;
+        if (kind == TSimFileKind::GraphLog) {
+            OpenGraphLog(fileName, fromTool);
+        } else {
+            WriteDebugLine(QStringLiteral("Opening .idt"));
+            file.emplace(fileName.toStdString());
+            bytes = std::span<const uint8_t>(file->Data(), file->Size());
+            applicationSize = applInfo_->LoadFromBytes(bytes, fileName.toStdString(), !fromTool);
+            WriteDebugLine(QStringLiteral("Opening .idt Done"));
+        }
         const bool simulationFile = kind == TSimFileKind::Simulation;
         if (!simulationFile)
             ResetSimulatedValues(*applInfo_);

@@ -93,7 +93,9 @@ void TMainWindow::SaveSimulationFile(const QString& FileName)
 bool TMainWindow::ImportSettingsFile(const QString& FileName)
 {
     TSeqReader reader(FileName.toStdString());
-    settingsFile_ = FileName;
+    // The tool link's backup of the panels never becomes the settings file.
+    if (FileName != BackupSettingsPath())
+        settingsFile_ = FileName;
     try {
         ReadSettingsBlock(reader, FileName);
     } catch (const std::exception& error) {

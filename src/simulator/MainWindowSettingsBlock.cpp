@@ -204,7 +204,8 @@ void TMainWindow::ReadSettingsBlock(TSeqReader& Reader, const QString& FileName)
 
     const QString current = QString::fromStdString(ApplicationText());
     const QString storedName = QString::fromStdString(storedText);
-    if (FileName.endsWith(QStringLiteral(".iss"), Qt::CaseInsensitive) && storedName != current) {
+    if (FileName.endsWith(QStringLiteral(".iss"), Qt::CaseInsensitive) && storedName != current &&
+        FileName != BackupSettingsPath()) {
         QString text = (QStringLiteral("These settings were exported from\r") + storedName).left(59);
         text = (text + QStringLiteral(" and might not match\r")).left(80);
         Inform((text + current + QLatin1Char('.')).toStdString(), mkInformation);

@@ -32,6 +32,8 @@ TSimFileKind SimFileKindOf(const std::string& fileName)
         return TSimFileKind::Application;
     if (lower == ".ist")
         return TSimFileKind::Simulation;
+    if (lower == ".idl")
+        return TSimFileKind::GraphLog;
     throw EFileError("Unknown file type: '" + extension + "'");
 }
 

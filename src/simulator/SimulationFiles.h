@@ -15,9 +15,10 @@ class TApplInfo;
 
 namespace vexa::sim {
 
-enum class TSimFileKind { Application, Simulation };
+enum class TSimFileKind { Application, Simulation, GraphLog };
 
-// ".idt" an application, ".ist" a simulation file, in any letter case; any
+// ".idt" an application, ".ist" a simulation file, ".idl" a graph log, in any
+// letter case; any
 // other extension raises EFileError "Unknown file type: '<extension>'".
 TSimFileKind SimFileKindOf(const std::string& fileName);
 

@@ -1,5 +1,6 @@
 #include "SimulatorTestPeer.h"
 
+#include "SilentPeer.h"
 #include "platform/peerlink/PeerFolder.h"
 #include "platform/peerlink/SimulatorIpc.h"
 
@@ -93,21 +94,6 @@ TPeerSendResult TSimulatorTestPeer::SendRaw(const QString& socketName, const TPe
     return SendPeerFrame(QDir(folder_).filePath(socketName), frame);
 }
 
-void TSimulatorTestPeer::SetHung(bool hung)
-{
-    if (hung == Hung())
-        return;
-    if (!hung) {
-        delete silent_;
-        silent_ = nullptr;
-        if (!folder_.isEmpty())
-            endpoint_->Open(folder_);
-        return;
-    }
-    // Connections are taken and left unread: whoever sends waits in vain.
-    endpoint_->Close();
-    silent_ = new QLocalServer(this);
-    silent_->listen(QDir(folder_).filePath(PeerSocketName(QString::fromLatin1(SimulatorPeerRole), Id())));
-}
+void TSimulatorTestPeer::SetHung(bool hung) { SetPeerHung(*endpoint_, silent_, folder_, hung); }
 
 } // namespace vexa::test

@@ -35,6 +35,7 @@ TDigitalOutputGroup::TDigitalOutputGroup(TModulePanel& Panel, QWidget* parent, T
         lamp->SetLedColor(lcGreen);
         lamp->SetOnEnter([this, lamp](QObject*) { FPanel.StatusText(lamp, lamp->toolTip()); });
         lamp->SetOnExit([this, lamp](QObject*) { FPanel.StatusText(lamp, QString()); });
+        SetChannelTag({label, lamp}, RowTag(FPanel, ctDOUT, 2 * i));
         FLabels.push_back(label);
         FLamps.push_back(lamp);
     }

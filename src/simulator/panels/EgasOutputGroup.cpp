@@ -38,6 +38,7 @@ TEgasOutputGroup::TEgasOutputGroup(TModulePanel& Panel, QWidget* parent, TChanne
         scaled->setGeometry(2 + 30 * i, 105, 25, 11);
         scaled->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         scaled->setText(QStringLiteral("0"));
+        SetChannelTag({label, bar, scaled}, RowTag(FPanel, ctEGAS, i));
         FLabels.push_back(label);
         FBars.push_back(bar);
         FScaled.push_back(scaled);

@@ -31,4 +31,29 @@ void SetHints(std::initializer_list<QWidget*> controls, const QString& hint)
         control->setToolTip(hint);
 }
 
+namespace {
+
+const char* const TagProperty = "Tag";
+
+} // namespace
+
+void SetChannelTag(std::initializer_list<QWidget*> controls, TChannelId id)
+{
+    for (QWidget* control : controls)
+        control->setProperty(TagProperty, int(id));
+}
+
+TChannelId ChannelTag(const QWidget* control)
+{
+    if (!control)
+        return 0;
+    const QVariant tag = control->property(TagProperty);
+    return tag.isValid() ? TChannelId(tag.toInt()) : 0;
+}
+
+TChannelId RowTag(const TModulePanel& panel, TChannelType kind, int number)
+{
+    return MakeChannelId(kind, panel.ModuleType(), panel.ModuleNumber(), unsigned(number));
+}
+
 } // namespace vexa::sim

@@ -27,5 +27,11 @@ QString RowLetter(int row);
 TChannel* LookupRowChannel(const TModulePanel& panel, TChannelType kind, int number);
 // Gives every control the same hint.
 void SetHints(std::initializer_list<QWidget*> controls, const QString& hint);
+// Every control of a row carries the row's channel id as its tag (for pairs
+// the id of the pair's first channel); 0 on a control without one.
+void SetChannelTag(std::initializer_list<QWidget*> controls, TChannelId id);
+TChannelId ChannelTag(const QWidget* control);
+// The tag of a row of the panel's module.
+TChannelId RowTag(const TModulePanel& panel, TChannelType kind, int number);
 
 } // namespace vexa::sim

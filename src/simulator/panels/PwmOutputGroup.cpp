@@ -25,6 +25,7 @@ TPwmOutputGroup::TPwmOutputGroup(TModulePanel& Panel, QWidget* parent)
         auto* value = new QLabel(QStringLiteral("0"), this);
         value->setGeometry(2 + 30 * i, 105, 25, 11);
         value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        SetChannelTag({label, bar, value}, RowTag(FPanel, ctPWM, i));
         FLabels.push_back(label);
         FBars.push_back(bar);
         FValues.push_back(value);

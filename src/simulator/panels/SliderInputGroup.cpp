@@ -96,6 +96,7 @@ void TSliderInputGroup::BuildRows()
         row.Edit = new QLineEdit(this);
         row.Edit->setGeometry(5 + 40 * i, 102, 36, 19);
         row.Edit->setFocusPolicy(Qt::ClickFocus);
+        SetChannelTag({row.Label, row.Slider, row.Edit}, row.Id);
         for (QWidget* control : {static_cast<QWidget*>(row.Slider), static_cast<QWidget*>(row.Edit)}) {
             control->installEventFilter(this);
             if (!FMenu)

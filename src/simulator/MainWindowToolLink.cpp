@@ -1,0 +1,160 @@
+// The simulator's main window: its side of the link to the development tool.
+// "Use Automatic &Update" lets the tool's file notices reload the simulator
+// (the panels' settings kept through "backup.iss" in the private folder);
+// "Update VEXAdevelop" (F2, the System menu and the channels' popups) makes
+// the tool show the focused channel.
+#include "simulator/MainWindow.h"
+
+#include "desktop/SettingsStore.h"
+#include "model/ApplInfo.h"
+#include "model/TempPaths.h"
+#include "model/UserInteraction.h"
+#include "platform/peerlink/PeerFolder.h"
+#include "simulator/DebugLog.h"
+#include "simulator/ToolLink.h"
+#include "simulator/ToolLinkRules.h"
+#include "simulator/panels/GroupHelpers.h"
+#include "simulator/panels/ModulePanel.h"
+
+#include <QAction>
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QMenu>
+
+namespace vexa::sim {
+
+namespace {
+
+const char* const AutomaticUpdateKey = "MainWindow/AutomaticUpdate";
+
+void ShowError(const std::exception& error)
+{
+    CurrentUserInteraction().ShowMessageBox(error.what(), mkError, mbOK, 0, 0);
+}
+
+} // namespace
+
+void TMainWindow::CreateToolLinkCommands(QMenu* file, QMenu* system)
+{
+    file->addSeparator();
+    miAutoUpdate = file->addAction(QStringLiteral("Use Automatic &Update"));
+    miAutoUpdate->setStatusTip(QStringLiteral("Check to accept automatic update from VEXAdevelop"));
+    miAutoUpdate->setCheckable(true);
+    miAutoUpdate->setChecked(SettingsStore().value(QString::fromLatin1(AutomaticUpdateKey), true).toBool());
+
+    QAction* restart = system->actions().value(0);
+    miUpdateVEXAdev = new QAction(QStringLiteral("Update VEXAdevelop"), this);
+    miUpdateVEXAdev->setShortcut(QKeySequence(Qt::Key_F2));
+    miUpdateVEXAdev->setStatusTip(QStringLiteral("Focus on the selected channel in VEXAdevelop"));
+    miUpdateVEXAdev->setEnabled(false);
+    system->insertAction(restart, miUpdateVEXAdev);
+    system->insertSeparator(restart);
+    connect(miUpdateVEXAdev, &QAction::triggered, this, &TMainWindow::miUpdateVEXAdevClick);
+
+    toolLink_ = new TToolLink(0, this);
+    toolLink_->OnFileNotice = [this](const QByteArray& text) { FileNoticeReceived(text); };
+    // "Update VEXAdevelop" only while a tool is known.
+    connect(toolLink_, &TToolLink::ToolWindowChanged, this, [this](uint32_t tool) {
+        miUpdateVEXAdev->setEnabled(tool != 0);
+        for (QAction* item : findChildren<QAction*>(QStringLiteral("miPopupUpdateVEXAdev")))
+            item->setEnabled(tool != 0);
+    });
+    connect(system, &QMenu::aboutToShow, this,
+            [this] { miUpdateVEXAdev->setEnabled(toolLink_->ToolWindow() != 0); });
+    if (!toolLink_->Open(DefaultPeerFolder())) {
+        WriteDebugLine(QStringLiteral("No link to VEXAdevelop: ") + toolLink_->ErrorText());
+        qWarning().noquote() << "VEXAsimulate: no link to the development tool:" << toolLink_->ErrorText();
+    }
+}
+
+void TMainWindow::CloseToolLink()
+{
+    if (toolLink_)
+        toolLink_->Close();
+}
+
+void TMainWindow::AddToolLinkItems(TModulePanel& panel)
+{
+    // The channels' popups (the module menu is no child of the panel).
+    const QList<QMenu*> popups = panel.findChildren<QMenu*>();
+    if (popups.isEmpty())
+        return;
+    auto* item = new QAction(QStringLiteral("Update &VEXAdevelop"), &panel);
+    item->setObjectName(QStringLiteral("miPopupUpdateVEXAdev"));
+    // Shown beside the item; the key itself is the System menu's.
+    item->setShortcut(QKeySequence(Qt::Key_F2));
+    item->setShortcutContext(Qt::WidgetShortcut);
+    item->setEnabled(toolLink_ && toolLink_->ToolWindow() != 0);
+    connect(item, &QAction::triggered, this, &TMainWindow::miUpdateVEXAdevClick);
+    for (QMenu* popup : popups) {
+        QAction* first = popup->actions().value(0);
+        popup->insertAction(first, item);
+        popup->insertSeparator(first);
+        connect(popup, &QMenu::aboutToShow, item,
+                [this, item] { item->setEnabled(toolLink_ && toolLink_->ToolWindow() != 0); });
+    }
+}
+
+TChannelId TMainWindow::GetFocusedChannelId() const
+{
+    return FocusedChannelOfTag(ChannelTag(focusWidget()),
+                               [this](TChannelId id) { return applInfo_->FindChannel(id) != nullptr; });
+}
+
+void TMainWindow::miUpdateVEXAdevClick()
+{
+    const TChannelId id = GetFocusedChannelId();
+    if (id != NoChannelId)
+        toolLink_->GotoChannel(id);
+}
+
+QString TMainWindow::BackupSettingsPath() const
+{
+    return QDir(QString::fromStdString(PrivateTempFolder())).filePath(QStringLiteral("backup.iss"));
+}
+
+void TMainWindow::FileNoticeReceived(const QByteArray& text)
+{
+    if (!miAutoUpdate->isChecked()) {
+        WriteDebugLine(QStringLiteral("VEXAdevelop tried to Use Automatic Update; disabled"));
+        WriteDebugText(QString());
+        return;
+    }
+    const std::optional<TFileNoticeParts> notice = ParseFileNotice(text);
+    if (!notice) {
+        WriteDebugLine(QStringLiteral("VEXAdevelop: a notice without a file was ignored"));
+        return;
+    }
+    WriteDebugLine(QStringLiteral("VEXAdevelop: ") + notice->File);
+    if (notice->IsError()) {
+        const QString reason = QString(notice->Document).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        CurrentUserInteraction().ShowMessageBox(reason.toStdString(), mkWarning, mbOK, 0, 0);
+        return;
+    }
+    // The caption and the file commands show the tool's document.
+    currentFile_ = notice->Document;
+    QString backup;
+    bool saved = false;
+    try {
+        backup = BackupSettingsPath();
+        saved = ExportSettingsFile(backup);
+    } catch (const std::exception& error) {
+        ShowError(error);
+    }
+    try {
+        OpenSimulationFile(notice->File, true);
+    } catch (const std::exception& error) {
+        ShowError(error);
+    }
+    if (!saved)
+        return;
+    try {
+        ImportSettingsFile(backup);
+    } catch (const std::exception& error) {
+        ShowError(error);
+    }
+    QFile::remove(backup);
+}
+
+} // namespace vexa::sim

@@ -1,0 +1,112 @@
+#include "simulator/ToolLink.h"
+
+#include "platform/peerlink/PeerEndpoint.h"
+#include "platform/peerlink/SimulatorIpc.h"
+
+#include <QTimer>
+
+namespace vexa::sim {
+
+TToolLink::TToolLink(uint32_t id, QObject* parent)
+    : QObject(parent), endpoint_(new TPeerEndpoint(QString::fromLatin1(SimulatorPeerRole), id, this))
+{
+    endpoint_->OnFrame = [this](const TPeerFrame& frame) { FrameReceived(frame); };
+}
+
+TToolLink::~TToolLink() = default;
+
+bool TToolLink::Open(const QString& folder)
+{
+    ending_ = false;
+    if (!endpoint_->Open(folder))
+        return false;
+    endpoint_->BroadcastMessage(ipcSimulatorPresent, static_cast<int32_t>(Id()));
+    return true;
+}
+
+bool TToolLink::IsOpen() const { return endpoint_->IsOpen(); }
+
+QString TToolLink::ErrorText() const { return endpoint_->ErrorText(); }
+
+uint32_t TToolLink::Id() const { return endpoint_->Id(); }
+
+void TToolLink::Close()
+{
+    ending_ = true;
+    if (!endpoint_->IsOpen())
+        return;
+    endpoint_->BroadcastMessage(ipcSimulatorClosing, static_cast<int32_t>(Id()));
+    endpoint_->Close();
+    SetToolWindow(0);
+}
+
+bool TToolLink::GotoChannel(TChannelId channelId) { return SendToTool(ipcGotoChannel, channelId); }
+
+bool TToolLink::TimeMarker(int32_t sample) { return SendToTool(ipcTimeMarker, sample); }
+
+bool TToolLink::SendToTool(int32_t wParam, int32_t lParam)
+{
+    if (toolWindow_ == 0 || ending_)
+        return false;
+    const TPeerSendResult result = endpoint_->SendMessage(toolWindow_, wParam, lParam);
+    // A tool that does not answer is not waited for again.
+    if (result == TPeerSendResult::TimedOut)
+        SetToolWindow(0);
+    return result == TPeerSendResult::Handled;
+}
+
+void TToolLink::SetToolWindow(uint32_t toolWindow)
+{
+    if (toolWindow == toolWindow_)
+        return;
+    toolWindow_ = toolWindow;
+    emit ToolWindowChanged(toolWindow_);
+}
+
+void TToolLink::HandNoticesOn()
+{
+    // One notice at a time, in the order they came: a notice that comes while
+    // another reloads the simulator waits for it.
+    if (handingOn_)
+        return;
+    handingOn_ = true;
+    while (!pendingNotices_.empty() && !ending_) {
+        const QByteArray text = pendingNotices_.front();
+        pendingNotices_.pop_front();
+        if (OnFileNotice)
+            OnFileNotice(text);
+    }
+    handingOn_ = false;
+}
+
+void TToolLink::FrameReceived(const TPeerFrame& frame)
+{
+    if (ending_)
+        return;
+    if (frame.Kind == TPeerFrameKind::CopyData) {
+        if (frame.DataKind != FileNoticeDataKind)
+            return;
+        // The "handled" goes when this returns: the notice is dealt with after it.
+        pendingNotices_.push_back(frame.Data);
+        QTimer::singleShot(0, this, &TToolLink::HandNoticesOn);
+        return;
+    }
+    if (frame.Kind != TPeerFrameKind::Message)
+        return;
+    switch (frame.WParam) {
+    case ipcToolPresent: {
+        const auto tool = static_cast<uint32_t>(frame.LParam);
+        SetToolWindow(tool);
+        // The answer goes to that tool alone, before its "handled".
+        SendToTool(ipcSimulatorPresent, static_cast<int32_t>(Id()));
+        break;
+    }
+    case ipcToolClosing:
+        SetToolWindow(0);
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace vexa::sim

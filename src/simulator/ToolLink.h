@@ -1,0 +1,77 @@
+#pragma once
+// TToolLink: the simulator's side of the link to the development tool on the
+// peer sockets (platform/peerlink). The simulator announces itself (6) to
+// every peer at its start and its closing (0x7FFFFFF9) at its end. A tool's
+// announcement (5) makes that tool the known one (`ToolWindow`) and is
+// answered with 6 to that tool alone, before the "handled" of the 5; nothing
+// else is ever sent in reply. The tool's closing (0x7FFFFFFA) forgets it, and
+// so does a tool that does not answer 500 or 501 within the link's time-out
+// (it announces itself again before its next notice). A file notice is
+// handed on after its "handled" has gone, so the tool goes on at once; notices
+// are handed on one at a time, in order. While the program ends nothing is
+// handled.
+
+#include "model/Identities.h"
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+
+namespace vexa {
+class TPeerEndpoint;
+struct TPeerFrame;
+} // namespace vexa
+
+namespace vexa::sim {
+
+class TToolLink : public QObject {
+    Q_OBJECT
+
+public:
+    // id: by default the process id.
+    explicit TToolLink(uint32_t id = 0, QObject* parent = nullptr);
+    ~TToolLink() override;
+
+    // Joins the peers in the folder and announces the simulator; false, with
+    // ErrorText(), when the folder or the socket is refused.
+    bool Open(const QString& folder);
+    bool IsOpen() const;
+    QString ErrorText() const;
+    uint32_t Id() const;
+
+    // The program ends: nothing more is handled, the closing is announced
+    // and the socket goes.
+    void Close();
+
+    // The tool's id from its last announcement, 0 when none is known.
+    uint32_t ToolWindow() const { return toolWindow_; }
+    // 500: the tool shows that channel; false when no tool is known or it did not take it.
+    bool GotoChannel(TChannelId channelId);
+    // 501: the tool marks that replay sample on its graph.
+    bool TimeMarker(int32_t sample);
+
+    // A file notice, after the tool has been released.
+    std::function<void(const QByteArray& text)> OnFileNotice;
+
+signals:
+    // The known tool has changed (learnt or forgotten).
+    void ToolWindowChanged(uint32_t toolWindow);
+
+private:
+    void FrameReceived(const TPeerFrame& frame);
+    void HandNoticesOn();
+    bool SendToTool(int32_t wParam, int32_t lParam);
+    void SetToolWindow(uint32_t toolWindow);
+
+    TPeerEndpoint* endpoint_;
+    uint32_t toolWindow_ = 0;
+    bool ending_ = false;
+    std::deque<QByteArray> pendingNotices_;
+    bool handingOn_ = false;
+};
+
+} // namespace vexa::sim

@@ -1,0 +1,371 @@
+// Replaying a graph log in the simulator's main window: the controls after an
+// open, a run to the end and back, pause and resume, the track bar, the master
+// on the virtual bus seeing the replayed inputs, and an open during a run;
+// the test peer plays the tool that marks the samples.
+#include "CanMaster.h"
+#include "PanelBus.h"
+#include "ScriptedUserInteraction.h"
+#include "ToolTestPeer.h"
+#include "desktop/SettingsStore.h"
+#include "model/ApplInfo.h"
+#include "model/Channel.h"
+#include "model/GraphInfo.h"
+#include "model/ModuleTypes.h"
+#include "model/TempPaths.h"
+#include "platform/peerlink/PeerFolder.h"
+#include "simulator/CanBinding.h"
+#include "simulator/CanStart.h"
+#include "simulator/DebugLog.h"
+#include "simulator/LogReplayer.h"
+#include "simulator/MainWindow.h"
+#include "simulator/ToolLink.h"
+#include "simulator/panels/ModulePanel.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QLoggingCategory>
+#include <QSignalSpy>
+#include <QSlider>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QtTest>
+
+#include <algorithm>
+#include <memory>
+
+using namespace vexa;
+using namespace vexa::sim;
+
+namespace {
+
+constexpr uint32_t ToolId = 434343;
+constexpr uint32_t Gja0Inputs = 103;
+constexpr int32_t Samples = 101;
+constexpr uint16_t IntervalMs = 20;
+
+void UseBus(const QString& interfaceName)
+{
+    SettingsStore().clear();
+    SettingsStore().setValue(QStringLiteral("CAN/Plugin"), QStringLiteral("virtualcan"));
+    SettingsStore().setValue(QStringLiteral("CAN/Interface"), interfaceName);
+    ReadCanSettings(SettingsStore());
+    CanActive = true;
+}
+
+struct TLogged {
+    TChannelType Kind;
+    uint8_t ModuleType;
+    int16_t RawMax;
+    int32_t ScaledMax; // 1/256
+};
+
+// The values OutputChange handed to a panel: (kind, channel number, value).
+using TQueued = std::tuple<int, int, int>;
+
+std::vector<TQueued> Queued(const QSignalSpy& spy)
+{
+    std::vector<TQueued> values;
+    for (const QList<QVariant>& call : spy)
+        values.emplace_back(call.at(0).toInt(), call.at(1).toInt(), call.at(2).toInt());
+    return values;
+}
+
+bool Holds(const std::vector<TQueued>& values, const TQueued& value)
+{
+    return std::find(values.begin(), values.end(), value) != values.end();
+}
+
+} // namespace
+
+class ReplayTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        SetSettingsProgram(QStringLiteral("VEXAsimulate"));
+        master_ = std::make_unique<test::TCanMaster>(test::TestBusUrl());
+        QVERIFY(master_->Connected());
+        log_ = WriteLog();
+    }
+
+    void init()
+    {
+        interaction_ = std::make_unique<ScriptedUserInteraction>();
+        QVERIFY(OpenDebugLog(QString::fromStdString(PrivateTempFolder())));
+        UseBus(test::TestBusUrl());
+        window_ = std::make_unique<TMainWindow>();
+        window_->StartCanThread();
+        tool_ = std::make_unique<test::TToolTestPeer>(ToolId);
+        QVERIFY(tool_->Start(DefaultPeerFolder()));
+    }
+
+    void cleanup()
+    {
+        tool_.reset();
+        window_.reset();
+        CloseDebugLog();
+        CanBus().ResetInterface();
+        interaction_.reset();
+    }
+
+    void cleanupTestCase()
+    {
+        SettingsStore().clear();
+        CloseSettingsStore();
+        master_.reset();
+    }
+
+    void NothingToPlayBeforeALog()
+    {
+        QVERIFY(!window_->miPlayback->isEnabled());
+        QVERIFY(!window_->sbPlay->isEnabled());
+        QVERIFY(!window_->sbStop->isEnabled());
+        QVERIFY(!window_->tbReplay->isEnabled());
+        window_->Replay()->sbPlayClick();
+        QCOMPARE(interaction_->Texts(), std::vector<std::string>{"No log file open."});
+        QVERIFY(!window_->Replay()->Replaying());
+        QVERIFY(tool_->TimeMarkers.empty());
+    }
+
+    void OpeningALogPreparesTheControls()
+    {
+        window_->OpenSimulationFile(log_, false);
+        QVERIFY(interaction_->Texts().empty());
+        QVERIFY(window_->GraphLog());
+        QCOMPARE(window_->PanelCount(), 2);
+        QCOMPARE(window_->windowTitle(), QStringLiteral("VEXAsimulate - ") + log_);
+        QVERIFY(window_->miPlayback->isEnabled());
+        QCOMPARE(window_->miPlayback->text(), QStringLiteral("&Start playback"));
+        QVERIFY(window_->sbPlay->isEnabled());
+        QVERIFY(!window_->sbStop->isEnabled());
+        QVERIFY(window_->tbReplay->isEnabled());
+        QCOMPARE(window_->tbReplay->minimum(), 0);
+        QCOMPARE(window_->tbReplay->maximum(), Samples - 1);
+        QCOMPARE(window_->tbReplay->value(), 0);
+        QVERIFY(tool_->TimeMarkers.empty());
+    }
+
+    void PlayingFromTheLastSampleReturnsToTheStart()
+    {
+        window_->OpenSimulationFile(log_, false);
+        window_->tbReplay->setValue(100);
+        tool_->TimeMarkers.clear();
+        QSignalSpy gjf2(window_->FindPanel(MakeModuleId(mtGJF2, 0)), &TModulePanel::OutputQueued);
+        window_->sbPlay->click();
+        QVERIFY(window_->Replay()->Replaying());
+        QVERIFY(!window_->tbReplay->isEnabled());
+        QVERIFY(window_->sbStop->isEnabled());
+        QCOMPARE(window_->miPlayback->text(), QStringLiteral("&Stop playback"));
+        QTRY_VERIFY(!window_->Replay()->Replaying());
+        QCOMPARE(tool_->TimeMarkers, (std::vector<int32_t>{100, 0}));
+        QCOMPARE(window_->tbReplay->value(), 0);
+        QVERIFY(window_->tbReplay->isEnabled());
+        QVERIFY(!window_->sbStop->isEnabled());
+        // Sample 100 while playing: the inputs only (VIN 100.00 -> 4500 mV, FIN
+        // 200.00 -> 800 Hz); back at 0 the track bar's kinds too.
+        const std::vector<TQueued> values = Queued(gjf2);
+        QVERIFY(Holds(values, {ctVIN, 0, 4500}));
+        QVERIFY(Holds(values, {ctFIN, 0, 800}));
+        QVERIFY(Holds(values, {ctVIN, 0, 500}));
+        QVERIFY(Holds(values, {ctEGAS, 0, 0}));
+        QVERIFY(!Holds(values, {ctEGAS, 0, 1023}));
+    }
+
+    void PauseAndResumeKeepThePlace()
+    {
+        window_->OpenSimulationFile(log_, false);
+        window_->miPlayback->trigger();
+        QVERIFY(window_->Replay()->Replaying());
+        QTRY_VERIFY(tool_->TimeMarkers.size() >= 5);
+        window_->sbPlay->click();
+        QVERIFY(!window_->Replay()->Replaying());
+        const int32_t place = window_->tbReplay->value();
+        QCOMPARE(place, tool_->TimeMarkers.back() + 1);
+        QVERIFY(window_->sbStop->isEnabled());
+        QVERIFY(window_->tbReplay->isEnabled());
+        const size_t marked = tool_->TimeMarkers.size();
+        QTest::qWait(5 * IntervalMs);
+        QCOMPARE(tool_->TimeMarkers.size(), marked);
+        // Play again: on from the place it paused at.
+        window_->sbPlay->click();
+        QTRY_VERIFY(tool_->TimeMarkers.size() > marked);
+        QCOMPARE(tool_->TimeMarkers[marked], place);
+        // Stop: back to the start.
+        window_->sbStop->click();
+        QVERIFY(!window_->Replay()->Replaying());
+        QCOMPARE(window_->tbReplay->value(), 0);
+        QCOMPARE(tool_->TimeMarkers.back(), 0);
+        QVERIFY(!window_->sbStop->isEnabled());
+        const size_t stopped = tool_->TimeMarkers.size();
+        QTest::qWait(5 * IntervalMs);
+        QCOMPARE(tool_->TimeMarkers.size(), stopped);
+    }
+
+    void TheTrackBarAppliesEveryKindAndTellsTheTool()
+    {
+        window_->OpenSimulationFile(log_, false);
+        QSignalSpy gjf2(window_->FindPanel(MakeModuleId(mtGJF2, 0)), &TModulePanel::OutputQueued);
+        window_->tbReplay->setValue(40);
+        QCOMPARE(tool_->TimeMarkers, std::vector<int32_t>{40});
+        QVERIFY(window_->sbStop->isEnabled());
+        const std::vector<TQueued> values = Queued(gjf2);
+        // VIN 40.00 -> 2100 mV, FIN 80.00 -> 320 Hz, EGAS 40.00 over 100.00 of
+        // 1023 -> 409, EPOS 40.00 -> 409.
+        QCOMPARE(values.size(), size_t(4));
+        const std::vector<TQueued> expected = {{ctVIN, 0, 2100}, {ctFIN, 0, 320}, {ctEGAS, 0, 409}, {ctEPOS, 0, 409}};
+        for (const TQueued& value : expected)
+            QVERIFY(Holds(values, value));
+        window_->tbReplay->setValue(0);
+        QCOMPARE(tool_->TimeMarkers, (std::vector<int32_t>{40, 0}));
+        QVERIFY(!window_->sbStop->isEnabled());
+    }
+
+    void TheMasterSeesTheReplayedInputs()
+    {
+        window_->OpenSimulationFile(log_, false);
+        // GJA VIN 0 logs k: 50 * k mV, 1023 counts at 5000 mV.
+        window_->tbReplay->setValue(40);
+        QVERIFY(MasterSeesVinCounts(409));
+        window_->tbReplay->setValue(100);
+        QVERIFY(MasterSeesVinCounts(1023));
+    }
+
+    void AHungToolDelaysTheReplayOnce()
+    {
+        window_->OpenSimulationFile(log_, false);
+        window_->tbReplay->setValue(90);
+        tool_->SetHung(true);
+        QElapsedTimer clock;
+        clock.start();
+        window_->sbPlay->click();
+        // The first marker waits out the link's time-out; the tool is then
+        // forgotten and the other samples come at the log's pace.
+        QTRY_VERIFY_WITH_TIMEOUT(!window_->Replay()->Replaying(), 5000);
+        QVERIFY(clock.elapsed() >= 900);
+        QVERIFY(clock.elapsed() < 1000 + 11 * IntervalMs + 1000);
+        QCOMPARE(window_->ToolLink()->ToolWindow(), 0u);
+        QCOMPARE(window_->tbReplay->value(), 0);
+    }
+
+    void AnOpenDuringAReplayStopsIt()
+    {
+        window_->OpenSimulationFile(log_, false);
+        window_->sbPlay->click();
+        QTRY_VERIFY(tool_->TimeMarkers.size() >= 2);
+        TApplInfo appl;
+        appl.AddModule(MakeModuleId(mtGJA, 0));
+        const QString other = folder_.filePath(QStringLiteral("other.idt"));
+        appl.SaveToFile(other.toStdString());
+        window_->OpenSimulationFile(other, false);
+        QVERIFY(!window_->Replay()->Replaying());
+        QVERIFY(!window_->GraphLog());
+        QVERIFY(!window_->miPlayback->isEnabled());
+        QVERIFY(!window_->sbPlay->isEnabled());
+        QVERIFY(!window_->tbReplay->isEnabled());
+        const size_t marked = tool_->TimeMarkers.size();
+        QTest::qWait(5 * IntervalMs);
+        QCOMPARE(tool_->TimeMarkers.size(), marked);
+        // So does closing the window.
+        window_->OpenSimulationFile(log_, false);
+        window_->sbPlay->click();
+        QVERIFY(window_->Replay()->Replaying());
+        window_->close();
+        QVERIFY(!window_->Replay()->Replaying());
+    }
+
+private:
+    // A log of 101 samples, 20 ms apart: a GJF2 at 0 with VIN 0 (500-4500 mV
+    // over 0-100.00, logs k), FIN 0 (1000 Hz at 250.00, logs 2k), EGAS 0
+    // (1023 at 100.00, logs k) and EPOS 0 (logs k); a GJA at 0 with VIN 0
+    // (0-5000 mV over 0-100.00, logs k).
+    QString WriteLog()
+    {
+        TApplInfo appl;
+        appl.AddModule(MakeModuleId(mtGJA, 0));
+        appl.AddModule(MakeModuleId(mtGJF2, 0));
+        struct TSpec {
+            TChannelType Kind;
+            uint8_t ModuleType;
+            int16_t RawMin;
+            int16_t RawMax;
+            int32_t ScaledMax;
+            float PerSample;
+        };
+        const TSpec specs[] = {
+            {ctVIN, mtGJF2, 500, 4500, 100 * 256, 1.0f}, {ctFIN, mtGJF2, 0, 1000, 250 * 256, 2.0f},
+            {ctEGAS, mtGJF2, 0, 1023, 100 * 256, 1.0f},  {ctEPOS, mtGJF2, 0, 0, 100 * 256, 1.0f},
+            {ctVIN, mtGJA, 0, 5000, 100 * 256, 1.0f},
+        };
+        TGraphInfo log;
+        log.ApplInfo = &appl;
+        for (const TSpec& spec : specs) {
+            auto channel = std::make_unique<TChannel>(spec.Kind);
+            channel->ModuleType = spec.ModuleType;
+            channel->Min = spec.RawMin;
+            channel->Max = spec.RawMax;
+            channel->ScaledMin = 0;
+            channel->ScaledMax = spec.ScaledMax;
+            TChannel* added = channel.get();
+            appl.AddChannel(std::move(channel));
+            appl.AddMeasuredChannel(added);
+        }
+        log.ChannelCount = int32_t(std::size(specs));
+        for (int slot = 0; slot < log.ChannelCount; ++slot) {
+            // The application keeps its measured channels in its own order.
+            TChannel* channel = appl.MeasuredChannels()[size_t(slot)];
+            log.Channels[size_t(slot)] = channel;
+            const TSpec* spec = std::find_if(std::begin(specs), std::end(specs), [&](const TSpec& s) {
+                return s.Kind == channel->Kind && s.ModuleType == channel->ModuleType;
+            });
+            for (int32_t i = 0; i < Samples; ++i)
+                log.Samples[size_t(slot)].Put(i, spec->PerSample * float(i));
+        }
+        SampleInterval = IntervalMs;
+        log.FinishLog(Samples - 1);
+        const QString path = folder_.filePath(QStringLiteral("run.idl"));
+        log.SaveToFile(path.toStdString());
+        return path;
+    }
+
+    // Whether the GJA's input frame comes to carry that count for its voltage
+    // input 0 (commands closer together than the module's pacing share one
+    // answer, so each try waits for it).
+    bool MasterSeesVinCounts(uint32_t expected)
+    {
+        for (int attempt = 0; attempt < 50; ++attempt) {
+            QTest::qWait(30);
+            const size_t from = master_->Mark();
+            master_->NetworkCommand(10, 5);
+            QTest::qWait(30);
+            const auto frames = master_->Answers(Gja0Inputs, from);
+            if (!frames.empty() && test::GjaTenBitValue(frames.front().data, 0) == expected)
+                return true;
+        }
+        return false;
+    }
+
+    std::unique_ptr<test::TCanMaster> master_;
+    std::unique_ptr<ScriptedUserInteraction> interaction_;
+    std::unique_ptr<TMainWindow> window_;
+    std::unique_ptr<test::TToolTestPeer> tool_;
+    QTemporaryDir folder_;
+    QString log_;
+};
+
+int main(int argc, char** argv)
+{
+    QTemporaryDir root;
+    qputenv("XDG_CONFIG_HOME", QDir(root.path()).filePath(QStringLiteral("config")).toUtf8());
+    qputenv("XDG_CACHE_HOME", QDir(root.path()).filePath(QStringLiteral("cache")).toUtf8());
+    qputenv("XDG_RUNTIME_DIR", root.path().toUtf8());
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    QLoggingCategory::setFilterRules(QStringLiteral("qt.canbus.plugins.*=false"));
+    ReplayTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "ReplayTest.moc"

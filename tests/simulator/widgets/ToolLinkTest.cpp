@@ -1,0 +1,508 @@
+// The simulator's side of the link to the development tool, with the test
+// peer playing the tool in a folder of this test: the announcements, the
+// automatic update that keeps the panels' settings, the error notice, "Update
+// VEXAdevelop" and a tool that does not answer.
+#include "CanMaster.h"
+#include "ScriptedUserInteraction.h"
+#include "ToolTestPeer.h"
+#include "desktop/SettingsStore.h"
+#include "model/ApplInfo.h"
+#include "model/Channel.h"
+#include "model/ModuleTypes.h"
+#include "model/TempPaths.h"
+#include "platform/peerlink/PeerFolder.h"
+#include "platform/peerlink/SimulatorIpc.h"
+#include "simulator/CanBinding.h"
+#include "simulator/CanStart.h"
+#include "simulator/DebugLog.h"
+#include "simulator/MainWindow.h"
+#include "simulator/ToolLink.h"
+#include "simulator/controls/DoubleLedPanel.h"
+#include "simulator/controls/LedButton.h"
+#include "simulator/controls/SnapTrackBar.h"
+#include "simulator/panels/CurrentOutputGroup.h"
+#include "simulator/panels/DigitalInputGroup.h"
+#include "simulator/panels/ModulePanel.h"
+#include "simulator/panels/SliderInputGroup.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QLoggingCategory>
+#include <QMenu>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+using namespace vexa;
+using namespace vexa::sim;
+
+namespace {
+
+constexpr uint32_t ToolId = 424242;
+
+void UseBus(const QString& interfaceName)
+{
+    SettingsStore().clear();
+    SettingsStore().setValue(QStringLiteral("CAN/Plugin"), QStringLiteral("virtualcan"));
+    SettingsStore().setValue(QStringLiteral("CAN/Interface"), interfaceName);
+    ReadCanSettings(SettingsStore());
+    CanActive = true;
+}
+
+QStringList DebugLogLines()
+{
+    QFile file(DebugLogPath());
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QStringList texts;
+    for (const QString& line : QString::fromUtf8(file.readAll()).remove(QLatin1Char('\r')).split(QLatin1Char('\n')))
+        texts << line.section(QLatin1Char('\t'), 1);
+    return texts;
+}
+
+QString BackupPath()
+{
+    return QDir(QString::fromStdString(PrivateTempFolder())).filePath(QStringLiteral("backup.iss"));
+}
+
+// A user whose message boxes let the program's events run while they show, as
+// a modal box does; the first box runs a step of the test meanwhile.
+class TBoxesWithEvents : public ScriptedUserInteraction {
+public:
+    std::function<void()> WhileFirstBoxShows;
+
+    int ShowMessageBox(const std::string& text, TMsgKind kind, unsigned buttons, int helpContext,
+                       int defaultButton) override
+    {
+        if (WhileFirstBoxShows) {
+            const std::function<void()> step = std::move(WhileFirstBoxShows);
+            WhileFirstBoxShows = nullptr;
+            step();
+            QTest::qWait(50);
+        }
+        return ScriptedUserInteraction::ShowMessageBox(text, kind, buttons, helpContext, defaultButton);
+    }
+};
+
+} // namespace
+
+class ToolLinkTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        SetSettingsProgram(QStringLiteral("VEXAsimulate"));
+        master_ = std::make_unique<test::TCanMaster>(test::TestBusUrl());
+        QVERIFY(master_->Connected());
+    }
+
+    void init()
+    {
+        interaction_ = std::make_unique<ScriptedUserInteraction>();
+        QVERIFY(OpenDebugLog(QString::fromStdString(PrivateTempFolder())));
+        UseBus(test::TestBusUrl());
+        QFile::remove(BackupPath());
+    }
+
+    void cleanup()
+    {
+        tool_.reset();
+        window_.reset();
+        CloseDebugLog();
+        CanBus().ResetInterface();
+        interaction_.reset();
+    }
+
+    void cleanupTestCase()
+    {
+        SettingsStore().clear();
+        CloseSettingsStore();
+        master_.reset();
+    }
+
+    void ToolFirstEachAnnouncementIsAnsweredOnce()
+    {
+        StartTool();
+        MakeWindow();
+        QCOMPARE(window_->ToolLink()->ToolWindow(), ToolId);
+        QCOMPARE(tool_->SimulatorWindow(), window_->ToolLink()->Id());
+        // The simulator's own announcement at its start, and one answer to
+        // each of the tool's; nothing else.
+        QCOMPARE(tool_->MessageCount(ipcSimulatorPresent), 1 + tool_->AnnouncementsHandled);
+        QCOMPARE(int(tool_->Received.size()), tool_->MessageCount(ipcSimulatorPresent));
+        for (const auto& frame : tool_->Received)
+            QCOMPARE(uint32_t(frame.LParam), window_->ToolLink()->Id());
+        QVERIFY(window_->miUpdateVEXAdev->isEnabled());
+    }
+
+    void SimulatorFirstEachAnnouncementIsAnsweredOnce()
+    {
+        MakeWindow();
+        QVERIFY(!window_->miUpdateVEXAdev->isEnabled());
+        StartTool();
+        QCOMPARE(window_->ToolLink()->ToolWindow(), ToolId);
+        QVERIFY(tool_->SimulatorConnected());
+        QCOMPARE(tool_->MessageCount(ipcSimulatorPresent), tool_->AnnouncementsHandled);
+        QCOMPARE(int(tool_->Received.size()), tool_->MessageCount(ipcSimulatorPresent));
+        QVERIFY(window_->miUpdateVEXAdev->isEnabled());
+    }
+
+    void ANoticeWithoutAnOpenFileOpensFreshPanels()
+    {
+        MakeWindow();
+        StartTool();
+        // A backup left by an earlier run is never read when nothing was saved.
+        WriteFile(BackupPath(), "not a settings block");
+        const QString file = Application(QStringLiteral("backup.idt"), "Crane", true);
+        QCOMPARE(tool_->SendFileNotice((file + QStringLiteral("|/home/ann/Crane.idt")).toUtf8()),
+                 TPeerSendResult::Handled);
+        QTRY_COMPARE(window_->PanelCount(), 1);
+        QCOMPARE(window_->CurrentFile(), QStringLiteral("/home/ann/Crane.idt"));
+        QCOMPARE(window_->windowTitle(), QStringLiteral("VEXAsimulate - /home/ann/Crane.idt"));
+        QVERIFY(interaction_->Texts().empty());
+        QCOMPARE(ReadFile(BackupPath()), QByteArray("not a settings block"));
+        QVERIFY(DebugLogLines().contains(QStringLiteral("VEXAdevelop: ") + file));
+        // The panel starts from the application's values.
+        QCOMPARE(window_->GetPanel(0)->VoltageInputs()->ShortState(1), 0);
+    }
+
+    void TheReloadKeepsThePanelsSettings()
+    {
+        MakeWindow();
+        StartTool();
+        window_->OpenSimulationFile(Application(QStringLiteral("before.idt"), "Before", true), false);
+        TModulePanel* panel = window_->GetPanel(0);
+        QVERIFY(panel);
+        panel->VoltageInputs()->SetShortState(1, 2);
+        panel->VoltageInputs()->ShowValue(2, 3000);
+        QCOMPARE(VinRaw(2), 3000);
+        panel->CurrentOutputs()->SetMenuRow(0);
+        panel->CurrentOutputs()->miOverload->trigger();
+        QCOMPARE(int(panel->Overload[0]), 1);
+
+        // The tool's new application: another description, the same channels.
+        const QString file = Application(QStringLiteral("backup.idt"), "After", true);
+        QCOMPARE(tool_->SendFileNotice((file + QStringLiteral("|/home/ann/After.idt")).toUtf8()),
+                 TPeerSendResult::Handled);
+        QTRY_COMPARE(QString::fromStdString(window_->ApplInfo().GetDescription()), QStringLiteral("After"));
+        panel = window_->GetPanel(0);
+        QVERIFY(panel);
+        QCOMPARE(panel->VoltageInputs()->ShortState(1), 2);
+        QCOMPARE(panel->VoltageInputs()->Edit(1)->text(), QStringLiteral("+VREF"));
+        QCOMPARE(VinRaw(2), 3000);
+        QCOMPARE(panel->VoltageInputs()->Slider(2)->value(),
+                 panel->VoltageInputs()->Slider(2)->maximum() + panel->VoltageInputs()->Slider(2)->minimum() - 3000);
+        QCOMPARE(int(panel->Overload[0]), 1);
+        // Kept silently: no "exported from" message, no settings file, no backup left.
+        QVERIFY(interaction_->Texts().empty());
+        QVERIFY(window_->SettingsFile().isEmpty());
+        QVERIFY(!QFile::exists(BackupPath()));
+        QCOMPARE(window_->windowTitle(), QStringLiteral("VEXAsimulate - /home/ann/After.idt"));
+    }
+
+    void NoticesInQuickSuccessionAreTakenInTurn()
+    {
+        MakeWindow();
+        StartTool();
+        window_->OpenSimulationFile(Application(QStringLiteral("before.idt"), "Before", true), false);
+        window_->GetPanel(0)->VoltageInputs()->SetShortState(1, 1);
+        const QString second = Application(QStringLiteral("second.idt"), "Second", true);
+        const QString third = Application(QStringLiteral("third.idt"), "Third", true);
+        QCOMPARE(tool_->SendFileNotice((second + QStringLiteral("|Second.idt")).toUtf8()), TPeerSendResult::Handled);
+        QCOMPARE(tool_->SendFileNotice((third + QStringLiteral("|Third.idt")).toUtf8()), TPeerSendResult::Handled);
+        QTRY_COMPARE(window_->CurrentFile(), QStringLiteral("Third.idt"));
+        QTRY_VERIFY(!QFile::exists(BackupPath()));
+        QCOMPARE(QString::fromStdString(window_->ApplInfo().GetDescription()), QStringLiteral("Third"));
+        QCOMPARE(window_->GetPanel(0)->VoltageInputs()->ShortState(1), 1);
+        QVERIFY(interaction_->Texts().empty());
+        const QStringList lines = DebugLogLines();
+        QCOMPARE(lines.count(QStringLiteral("Opened file: ") + second), 1);
+        QCOMPARE(lines.count(QStringLiteral("Opened file: ") + third), 1);
+    }
+
+    void NoticesFromAnotherProgramWaitForTheReloadUnderWay()
+    {
+        MakeWindow();
+        window_->OpenSimulationFile(Application(QStringLiteral("before.idt"), "Before", true), false);
+        window_->GetPanel(0)->VoltageInputs()->SetShortState(1, 2);
+        QStringList notices;
+        for (int i = 0; i < 4; ++i) {
+            const QString file = Application(QStringLiteral("burst%1.idt").arg(i), "Burst", true);
+            notices << QStringLiteral("notice %1|Burst%2.idt").arg(file).arg(i);
+        }
+        // The program sends each notice as soon as the one before is handled,
+        // while the simulator is still reloading.
+        QProcess tool;
+        tool.start(QStringLiteral(VEXA_SIM_TEST_PEER_PROGRAM),
+                   {QStringLiteral("--tool"), QStringLiteral("--folder"), DefaultPeerFolder()});
+        QVERIFY(tool.waitForStarted());
+        tool.write((notices.join(QLatin1Char('\n')) + QStringLiteral("\nquit\n")).toUtf8());
+        QTRY_VERIFY_WITH_TIMEOUT(tool.state() == QProcess::NotRunning, 10000);
+        const QString output = QString::fromUtf8(tool.readAllStandardOutput());
+        QCOMPARE(output.count(QStringLiteral("notice: handled")), 4);
+        QTRY_COMPARE(window_->CurrentFile(), QStringLiteral("Burst3.idt"));
+        QTRY_VERIFY(!QFile::exists(BackupPath()));
+        QCOMPARE(window_->GetPanel(0)->VoltageInputs()->ShortState(1), 2);
+        QCOMPARE(interaction_->Texts(), std::vector<std::string>{});
+    }
+
+    void ANoticeDuringAReloadWaitsForIt()
+    {
+        interaction_.reset();
+        auto boxes = std::make_unique<TBoxesWithEvents>();
+        TBoxesWithEvents* user = boxes.get();
+        interaction_ = std::move(boxes);
+        MakeWindow();
+        StartTool();
+        window_->OpenSimulationFile(Application(QStringLiteral("before.idt"), "Before", true), false);
+        // The first reload shows a message; the tool's next notice comes meanwhile.
+        TApplInfo masterAlone;
+        masterAlone.AddModule(MakeModuleId(mtHVQ, 0));
+        const QString first = folder_.filePath(QStringLiteral("master.idt"));
+        masterAlone.SaveToFile(first.toStdString());
+        const QString second = Application(QStringLiteral("second.idt"), "Second", true);
+        user->WhileFirstBoxShows = [&] {
+            QCOMPARE(tool_->SendFileNotice((second + QStringLiteral("|Second.idt")).toUtf8()),
+                     TPeerSendResult::Handled);
+        };
+        QCOMPARE(tool_->SendFileNotice((first + QStringLiteral("|Master.idt")).toUtf8()), TPeerSendResult::Handled);
+        QTRY_COMPARE(window_->CurrentFile(), QStringLiteral("Second.idt"));
+        QTRY_VERIFY(!QFile::exists(BackupPath()));
+        QVERIFY(!user->WhileFirstBoxShows);
+        const QStringList lines = DebugLogLines();
+        const qsizetype firstDone = lines.indexOf(QStringLiteral("Opened file: ") + first);
+        const qsizetype secondTaken = lines.indexOf(QStringLiteral("VEXAdevelop: ") + second);
+        QVERIFY(firstDone >= 0 && secondTaken >= 0);
+        QVERIFY(firstDone < secondTaken);
+        QCOMPARE(QString::fromStdString(window_->ApplInfo().GetDescription()), QStringLiteral("Second"));
+    }
+
+    void AFailedOpenStillDeletesTheBackup()
+    {
+        MakeWindow();
+        StartTool();
+        window_->OpenSimulationFile(Application(QStringLiteral("before.idt"), "Before", true), false);
+        const QString broken = folder_.filePath(QStringLiteral("broken.idt"));
+        WriteFile(broken, "not an application");
+        QCOMPARE(tool_->SendFileNotice((broken + QStringLiteral("|Doc.idt")).toUtf8()), TPeerSendResult::Handled);
+        QTRY_VERIFY(!interaction_->boxes.empty());
+        QCOMPARE(interaction_->boxes[0].Kind, mkError);
+        QTRY_VERIFY(!QFile::exists(BackupPath()));
+        QCOMPARE(window_->windowTitle(), QStringLiteral("VEXAsimulate - NoName"));
+    }
+
+    void AnErrorNoticeIsShownAndChangesNothing()
+    {
+        MakeWindow();
+        StartTool();
+        const QString file = Application(QStringLiteral("open.idt"), "Open", true);
+        window_->OpenSimulationFile(file, false);
+        const QString title = window_->windowTitle();
+        QCOMPARE(tool_->SendFileNotice("*ERROR*|General protection fault no $ffffe301.\rSystem will shut down."),
+                 TPeerSendResult::Handled);
+        QTRY_COMPARE(interaction_->boxes.size(), size_t(1));
+        QCOMPARE(interaction_->boxes[0].Kind, mkWarning);
+        QCOMPARE(interaction_->boxes[0].Text,
+                 std::string("General protection fault no $ffffe301.\nSystem will shut down."));
+        QCOMPARE(window_->CurrentFile(), file);
+        QCOMPARE(window_->windowTitle(), title);
+        QCOMPARE(window_->PanelCount(), 1);
+    }
+
+    void WithoutAutomaticUpdateANoticeIsOnlyLogged()
+    {
+        MakeWindow();
+        StartTool();
+        window_->miAutoUpdate->setChecked(false);
+        const QString file = Application(QStringLiteral("open.idt"), "Open", true);
+        window_->OpenSimulationFile(file, false);
+        const QString other = Application(QStringLiteral("other.idt"), "Other", true);
+        QCOMPARE(tool_->SendFileNotice((other + QStringLiteral("|Other.idt")).toUtf8()), TPeerSendResult::Handled);
+        QTRY_VERIFY(DebugLogLines().contains(QStringLiteral("VEXAdevelop tried to Use Automatic Update; disabled")));
+        QTest::qWait(50);
+        QCOMPARE(window_->CurrentFile(), file);
+        QCOMPARE(QString::fromStdString(window_->ApplInfo().GetDescription()), QStringLiteral("Open"));
+        QVERIFY(interaction_->Texts().empty());
+        // A text without a vertical bar is ignored as well.
+        window_->miAutoUpdate->setChecked(true);
+        QCOMPARE(tool_->SendFileNotice(other.toUtf8()), TPeerSendResult::Handled);
+        QTRY_VERIFY(DebugLogLines().contains(QStringLiteral("VEXAdevelop: a notice without a file was ignored")));
+        QCOMPARE(window_->CurrentFile(), file);
+        // The choice is kept.
+        window_->miAutoUpdate->setChecked(false);
+        window_.reset();
+        QCOMPARE(SettingsStore().value(QStringLiteral("MainWindow/AutomaticUpdate")).toBool(), false);
+        MakeWindow();
+        QVERIFY(!window_->miAutoUpdate->isChecked());
+        SettingsStore().remove(QStringLiteral("MainWindow/AutomaticUpdate"));
+    }
+
+    void F2OnAPairWithoutItsFirstChannelShowsTheSecond()
+    {
+        MakeWindow();
+        StartTool();
+        TApplInfo appl;
+        appl.AddModule(MakeModuleId(mtGJA, 0));
+        auto second = std::make_unique<TChannel>(ctCOUT);
+        second->ModuleType = mtGJA;
+        second->Number = 1;
+        appl.AddChannel(std::move(second));
+        const QString path = folder_.filePath(QStringLiteral("pair.idt"));
+        appl.SaveToFile(path.toStdString());
+        window_->OpenSimulationFile(path, false);
+
+        window_->show();
+        QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+        TDoubleLedPanel* bar = window_->GetPanel(0)->CurrentOutputs()->Bar(0);
+        bar->setFocus(Qt::OtherFocusReason);
+        QCOMPARE(window_->GetFocusedChannelId(), MakeChannelId(ctCOUT, mtGJA, 0, 1));
+        QTest::keyClick(window_.get(), Qt::Key_F2);
+        QTRY_COMPARE(tool_->GotoChannels, std::vector<int32_t>{MakeChannelId(ctCOUT, mtGJA, 0, 1)});
+
+        // The channel's popup offers the same command first.
+        QMenu* popup = window_->GetPanel(0)->CurrentOutputs()->Menu();
+        QAction* item = popup->actions().value(0);
+        QCOMPARE(item->text(), QStringLiteral("Update &VEXAdevelop"));
+        QVERIFY(item->isEnabled());
+        QVERIFY(popup->actions().value(1)->isSeparator());
+        item->trigger();
+        QTRY_COMPARE(tool_->GotoChannels.size(), size_t(2));
+    }
+
+    void UpdateIsDisabledAfterTheToolCloses()
+    {
+        MakeWindow();
+        window_->OpenSimulationFile(Application(QStringLiteral("open.idt"), "Open", true), false);
+        StartTool();
+        QAction* popupItem = window_->GetPanel(0)->CurrentOutputs()->Menu()->actions().value(0);
+        QVERIFY(window_->miUpdateVEXAdev->isEnabled());
+        QVERIFY(popupItem->isEnabled());
+        tool_->Close();
+        QTRY_VERIFY(!window_->miUpdateVEXAdev->isEnabled());
+        QCOMPARE(window_->ToolLink()->ToolWindow(), 0u);
+        QVERIFY(!popupItem->isEnabled());
+        // Opening the System menu keeps it disabled.
+        QMenu* system = qobject_cast<QMenu*>(window_->miUpdateVEXAdev->associatedObjects().value(0));
+        QVERIFY(system);
+        emit system->aboutToShow();
+        QVERIFY(!window_->miUpdateVEXAdev->isEnabled());
+    }
+
+    void AHungToolCostsOneTimeOut()
+    {
+        MakeWindow();
+        StartTool();
+        window_->OpenSimulationFile(Application(QStringLiteral("open.idt"), "Open", true), false);
+        window_->show();
+        QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+        window_->GetPanel(0)->VoltageInputs()->Slider(1)->setFocus(Qt::OtherFocusReason);
+        tool_->SetHung(true);
+        QElapsedTimer clock;
+        clock.start();
+        window_->miUpdateVEXAdevClick();
+        QVERIFY(clock.elapsed() >= 900);
+        QCOMPARE(window_->ToolLink()->ToolWindow(), 0u);
+        QVERIFY(!window_->miUpdateVEXAdev->isEnabled());
+        clock.restart();
+        window_->miUpdateVEXAdevClick();
+        QVERIFY(clock.elapsed() < 200);
+        // Answering again, the tool announces itself before its next notice.
+        tool_->SetHung(false);
+        const QString file = Application(QStringLiteral("next.idt"), "Next", true);
+        QCOMPARE(tool_->SendFileNotice((file + QStringLiteral("|Next.idt")).toUtf8()), TPeerSendResult::Handled);
+        QCOMPARE(window_->ToolLink()->ToolWindow(), ToolId);
+        QTRY_COMPARE(window_->CurrentFile(), QStringLiteral("Next.idt"));
+    }
+
+    void TheSimulatorAnnouncesItsClose()
+    {
+        MakeWindow();
+        StartTool();
+        QVERIFY(tool_->SimulatorConnected());
+        window_.reset();
+        QVERIFY(!tool_->SimulatorConnected());
+        QCOMPARE(tool_->MessageCount(ipcSimulatorClosing), 1);
+    }
+
+private:
+    void MakeWindow()
+    {
+        window_ = std::make_unique<TMainWindow>();
+        window_->StartCanThread();
+        QVERIFY(window_->ToolLink()->IsOpen());
+    }
+
+    void StartTool()
+    {
+        tool_ = std::make_unique<test::TToolTestPeer>(ToolId);
+        QVERIFY(tool_->Start(DefaultPeerFolder()));
+    }
+
+    // The live raw value of a VIN of the GJA at 0.
+    int VinRaw(uint8_t number) const
+    {
+        const TChannel* channel = window_->ApplInfo().FindChannel(MakeChannelId(ctVIN, mtGJA, 0, number));
+        return channel ? channel->MeasuredInt : -1;
+    }
+
+    // A GJA at 0 with VIN 1 and 2 and the current-output pair 0.
+    QString Application(const QString& name, const std::string& description, bool channels)
+    {
+        TApplInfo appl;
+        appl.SetDescription(description);
+        appl.AddModule(MakeModuleId(mtGJA, 0));
+        if (channels) {
+            const std::pair<TChannelType, uint8_t> rows[] = {{ctVIN, 1}, {ctVIN, 2}, {ctCOUT, 0}, {ctCOUT, 1}};
+            for (const auto& [kind, number] : rows) {
+                auto channel = std::make_unique<TChannel>(kind);
+                channel->ModuleType = mtGJA;
+                channel->Number = number;
+                appl.AddChannel(std::move(channel));
+            }
+        }
+        const QString path = folder_.filePath(name);
+        appl.SaveToFile(path.toStdString());
+        return path;
+    }
+
+    static void WriteFile(const QString& path, const QByteArray& bytes)
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+
+    static QByteArray ReadFile(const QString& path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    std::unique_ptr<test::TCanMaster> master_;
+    std::unique_ptr<ScriptedUserInteraction> interaction_;
+    std::unique_ptr<TMainWindow> window_;
+    std::unique_ptr<test::TToolTestPeer> tool_;
+    QTemporaryDir folder_;
+};
+
+int main(int argc, char** argv)
+{
+    QTemporaryDir root;
+    qputenv("XDG_CONFIG_HOME", QDir(root.path()).filePath(QStringLiteral("config")).toUtf8());
+    qputenv("XDG_CACHE_HOME", QDir(root.path()).filePath(QStringLiteral("cache")).toUtf8());
+    qputenv("XDG_RUNTIME_DIR", root.path().toUtf8());
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    QLoggingCategory::setFilterRules(QStringLiteral("qt.canbus.plugins.*=false"));
+    ToolLinkTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "ToolLinkTest.moc"
