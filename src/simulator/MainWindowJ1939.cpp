@@ -38,6 +38,7 @@ void TMainWindow::AddJ1939Panel(TModulePanel* panel, TVEXAExpansion* module)
     device->SetOnPowerChange([gjf2](bool on) { gjf2->SetEnabled(on); });
     device->SetOnStatusText([this](QWidget* sender, const QString& text) { PanelStatusText(sender, text); });
     device->SetDiagnostics(engine_.get(), [gjf2] { return gjf2->DiagnosticFrame(); });
+    AddToolLinkItems(*device);
     device->RefreshChannels();
     device->SetCollapsed(true);
 }
