@@ -11,6 +11,8 @@
 #include <QAction>
 #include <QMenuBar>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 
 #include <algorithm>
 
@@ -113,6 +115,14 @@ void TMainWindow::EnterSlimFit()
     menuBar()->hide();
     statusBar_->hide();
     toolPanel_->hide();
+    // Panels taller than the work area scroll inside it.
+    const QScreen* screen = this->screen();
+    const int frameHeight = frameGeometry().height() - height();
+    const int areaHeight = screen ? screen->availableGeometry().height() - frameHeight : panelsHeight;
+    if (panelsHeight > areaHeight) {
+        panelsHeight = areaHeight;
+        widest += scrollBox_->verticalScrollBar()->sizeHint().width();
+    }
     resize(std::max(widest, 1), std::max(panelsHeight, 1));
     PlaceSlimWindow();
 }

@@ -490,6 +490,22 @@ private slots:
         QVERIFY(window_->GetPanel(1)->Collapsed());
     }
 
+    void slimFitKeepsPanelsTallerThanTheWorkAreaOnIt()
+    {
+        window_->OpenSimulationFile(Application({{mtGJA2, 0}, {mtGJA2, 1}, {mtGJA2, 2}, {mtGJA2, 3}, {mtGJE, 0}}),
+                                    false);
+        window_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+        const QRect area = window_->screen()->availableGeometry();
+        QVERIFY(4 * TallExpandedHeight + ExpandedHeight > area.height());
+        window_->miSlimClick();
+        QVERIFY(window_->SlimFit());
+        QVERIFY(area.contains(window_->frameGeometry()));
+        QCOMPARE(window_->frameGeometry().bottom(), area.bottom());
+        window_->miSlimClick();
+        QVERIFY(!window_->SlimFit());
+    }
+
     void resetAllErrorsClearsTheInjectedOnes()
     {
         window_->OpenSimulationFile(Application({{mtGJA, 0}, {mtGJE, 0}}), false);
