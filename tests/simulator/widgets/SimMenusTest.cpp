@@ -422,9 +422,16 @@ private slots:
         QVERIFY(window_->miLang2->isChecked());
         QVERIFY(!window_->miLang1->isChecked());
         QVERIFY(horn->toolTip().startsWith(QStringLiteral("Hupe")));
+        // A settings block carries the language and checks its item.
+        const QString settings = folder_.filePath(QStringLiteral("language2.iss"));
+        QVERIFY(window_->ExportSettingsFile(settings));
         window_->miLang1->trigger();
         QCOMPARE(window_->DisplayLanguage(), uint8_t(0));
         QVERIFY(horn->toolTip().startsWith(QStringLiteral("Horn")));
+        QVERIFY(window_->ImportSettingsFile(settings));
+        QCOMPARE(window_->DisplayLanguage(), uint8_t(1));
+        QVERIFY(window_->miLang2->isChecked());
+        QVERIFY(window_->GetPanel(0)->DigitalInputs()->Button(2)->toolTip().startsWith(QStringLiteral("Hupe")));
     }
 
     void adjustFitsTheWindowToThePanelsAndMinimizeCollapsesThemAll()
