@@ -39,6 +39,7 @@ class TEnterAppCodeDlg;
 namespace vexa::sim {
 
 class TModulePanel;
+class TPopupHintFilter;
 class TSimStatusBar;
 class TVEXAExpansion;
 class TThreadCAN;
@@ -265,7 +266,7 @@ private:
     QMenu* viewMenu_ = nullptr;
     QMenu* helpMenu_ = nullptr;
     TFileHistory history_;
-    QObject* popupHintFilter_ = nullptr;
+    TPopupHintFilter* popupHintFilter_ = nullptr;
     QPointer<TSplashForm> splash_;
     bool slimFit_ = false;
     int slimPanel_ = 0;

@@ -3,11 +3,13 @@
 // opened.
 #include "simulator/MainWindow.h"
 
+#include "desktop/ApplicationHintPause.h"
 #include "desktop/HistorySettings.h"
 #include "desktop/SettingsStore.h"
 #include "desktop/TextShortening.h"
 #include "model/Exceptions.h"
 #include "model/UserInteraction.h"
+#include "simulator/PopupHintFilter.h"
 #include "simulator/panels/ModulePanel.h"
 
 #include <QAction>
@@ -112,6 +114,7 @@ void TMainWindow::ReadHistoryAndHints()
     history_ = TFileHistory(ReadHistory());
     UpdateHistoryMenu();
     SetPopupHints(ReadBool(QStringLiteral("MainWindow"), QStringLiteral("PopupHints"), true));
+    ApplyApplicationHintPauses(SimulatorHintPause, SimulatorHintHidePause);
 }
 
 } // namespace vexa::sim

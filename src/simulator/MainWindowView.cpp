@@ -45,7 +45,7 @@ void TMainWindow::SetPopupHints(bool shown)
 {
     if (!popupHintFilter_)
         popupHintFilter_ = new TPopupHintFilter(this);
-    static_cast<TPopupHintFilter*>(popupHintFilter_)->SetShown(shown);
+    popupHintFilter_->SetShown(shown);
     miPopupHints->setChecked(shown);
 }
 

@@ -6,6 +6,10 @@
 
 namespace vexa::sim {
 
+// The simulator's hints show at once and stay five seconds.
+inline constexpr int SimulatorHintPause = 0;
+inline constexpr int SimulatorHintHidePause = 5000;
+
 class TPopupHintFilter : public QObject {
     Q_OBJECT
 

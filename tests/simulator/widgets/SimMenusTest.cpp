@@ -36,6 +36,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QScreen>
+#include <QStyle>
 #include <QStatusTipEvent>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -296,6 +297,9 @@ private slots:
         };
         askHint();
         QCOMPARE(shown, 1);
+        // Hints show at once and stay five seconds.
+        QCOMPARE(QApplication::style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay), 0);
+        QCOMPARE(lamp->toolTipDuration(), 5000);
         window_->miPopupHints->trigger();
         askHint();
         QCOMPARE(shown, 1);
