@@ -5,7 +5,8 @@
 // the CAN interface; the receive thread is created with it and started by the
 // program once everything is ready (StartCanThread). The simulation engine
 // lives as long as the window: the thread routes every frame to it and runs its
-// watchdogs. Destroying it ends the thread and writes the window's placement.
+// watchdogs. Destroying it ends the thread and writes the window's placement,
+// the folders of the file dialogs, the popup hints and the recent files.
 
 #include "desktop/SplashForm.h"
 #include "model/Identities.h"
@@ -22,8 +23,6 @@
 #include <vector>
 
 class QAction;
-class QActionGroup;
-class QKeyEvent;
 class QMenu;
 class QScrollArea;
 class QToolButton;
