@@ -1,8 +1,10 @@
 #include "desktop/ApplicationHintPause.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QPointer>
 #include <QProxyStyle>
+#include <QWidget>
 
 namespace vexa {
 
@@ -29,6 +31,29 @@ private:
 
 QPointer<QStyle> InstalledStyle;
 
+// A widget about to show its hint keeps it for the program's time, unless it
+// chose a time of its own.
+class THintDurationFilter : public QObject {
+public:
+    THintDurationFilter(QObject* parent, int duration) : QObject(parent), duration_(duration) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::ToolTip && watched->isWidgetType()) {
+            auto* widget = static_cast<QWidget*>(watched);
+            if (widget->toolTipDuration() < 0)
+                widget->setToolTipDuration(duration_);
+        }
+        return false;
+    }
+
+private:
+    int duration_;
+};
+
+constexpr const char* AppliedProperty = "vexaHintPauses";
+
 } // namespace
 
 void SetApplicationHintPause(int milliseconds)
@@ -43,6 +68,16 @@ void SetApplicationHintPause(int milliseconds)
     auto* style = new THintPauseStyle(QApplication::style()->name(), milliseconds);
     InstalledStyle = style;
     QApplication::setStyle(style);
+}
+
+void ApplyApplicationHintPauses(int pauseMs, int hidePauseMs)
+{
+    auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
+    if (!application || application->property(AppliedProperty).toBool())
+        return;
+    application->setProperty(AppliedProperty, true);
+    SetApplicationHintPause(pauseMs);
+    application->installEventFilter(new THintDurationFilter(application, hidePauseMs));
 }
 
 } // namespace vexa

@@ -1,7 +1,9 @@
 #include "simulator/MainWindow.h"
 
 #include "desktop/FormHelpers.h"
+#include "desktop/HistorySettings.h"
 #include "desktop/SettingsStore.h"
+#include "desktop/SplashForm.h"
 #include "desktop/TextShortening.h"
 #include "model/ApplInfo.h"
 #include "model/GraphInfo.h"
@@ -16,11 +18,13 @@
 #include "simulator/engine/VEXAsystem.h"
 #include "simulator/panels/ModulePanel.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSlider>
+#include <QStatusTipEvent>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -49,6 +53,8 @@ TMainWindow::TMainWindow(QWidget* parent) : QMainWindow(parent)
     scrollBox_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scrollBox_->setWidgetResizable(true);
     scrollBox_->verticalScrollBar()->setSingleStep(16);
+    // As low as its panels when they are all collapsed (Adjust, slim fit).
+    scrollBox_->setMinimumHeight(1);
     // The module panels, stacked from the top.
     panelBox_ = new QWidget(scrollBox_);
     panelLayout_ = new QVBoxLayout(panelBox_);
@@ -80,6 +86,8 @@ TMainWindow::TMainWindow(QWidget* parent) : QMainWindow(parent)
 
     applInfo_ = std::make_unique<TApplInfo>();
     CreateOpenCommands();
+    // The window previews the keys of its controls (FormKeyDown).
+    qApp->installEventFilter(this);
     StartCan();
 }
 
@@ -97,6 +105,7 @@ TMainWindow::~TMainWindow()
     DestroyPanels();
     engine_->DestroyAllExpansions();
     WriteSettings();
+    delete splash_;
 }
 
 void TMainWindow::StartCan()
@@ -224,10 +233,13 @@ void TMainWindow::closeEvent(QCloseEvent* event)
 void TMainWindow::WriteSettings()
 {
     TSimWindowPlacement placement;
-    const QRect normal = normalGeometry().isValid() ? normalGeometry() : geometry();
+    // In slim fit the window keeps the place it had before.
+    const QRect normal = slimFit_ ? savedGeometry_ : normalGeometry().isValid() ? normalGeometry() : geometry();
     placement.windowState = isMinimized() ? 1 : isMaximized() ? 2 : 0;
-    placement.top = normal.top();
-    placement.left = normal.left();
+    // Top and left of the frame, as the next start places it.
+    const QPoint corner = slimFit_ || windowState() != Qt::WindowNoState ? normal.topLeft() : pos();
+    placement.top = corner.y();
+    placement.left = corner.x();
     placement.height = normal.height();
     placement.width = normal.width();
     WriteSimWindowPlacement(SettingsStore(), placement);
@@ -235,6 +247,36 @@ void TMainWindow::WriteSettings()
     SettingsStore().remove(QStringLiteral("Paths"));
     SettingsStore().setValue(QStringLiteral("Paths/LastFile"), lastFilePath_);
     SettingsStore().setValue(QStringLiteral("Paths/LastSettings"), lastSettingsPath_);
+    WriteBool(QStringLiteral("MainWindow"), QStringLiteral("PopupHints"), PopupHints());
+    // The file open at the end is the first of the next start's history.
+    history_.Add(currentFile_);
+    WriteHistory(history_.Entries());
+}
+
+bool TMainWindow::event(QEvent* event)
+{
+    // The hints of menu items and controls go to the status bar's first panel.
+    if (event->type() == QEvent::StatusTip) {
+        statusBar_->SetPanelText(HintPanel, static_cast<QStatusTipEvent*>(event)->tip());
+        return true;
+    }
+    return QMainWindow::event(event);
+}
+
+void TMainWindow::AdoptSplash(TSplashForm* splash)
+{
+    splash_ = splash;
+    if (splash_)
+        splash_->SetCloseRequest([window = QPointer<TMainWindow>(this)] {
+            if (window)
+                QMetaObject::invokeMethod(window, &TMainWindow::WMCloseSplash, Qt::QueuedConnection);
+        });
+}
+
+void TMainWindow::WMCloseSplash()
+{
+    delete splash_;
+    splash_ = nullptr;
 }
 
 } // namespace vexa::sim

@@ -5,11 +5,16 @@
 // the CAN interface; the receive thread is created with it and started by the
 // program once everything is ready (StartCanThread). The simulation engine
 // lives as long as the window: the thread routes every frame to it and runs its
-// watchdogs. Destroying it ends the thread and writes the window's placement.
+// watchdogs. Destroying it ends the thread and writes the window's placement,
+// the folders of the file dialogs, the popup hints and the recent files.
 
+#include "desktop/SplashForm.h"
 #include "model/Identities.h"
+#include "simulator/FileHistory.h"
 
 #include <QMainWindow>
+#include <QPointer>
+#include <QRect>
 #include <QString>
 
 #include <array>
@@ -36,6 +41,7 @@ namespace vexa::sim {
 
 class TLogReplayer;
 class TModulePanel;
+class TPopupHintFilter;
 class TSimStatusBar;
 class TToolLink;
 struct TReplayValue;
@@ -151,12 +157,81 @@ public:
     QToolButton* sbStop = nullptr;
     QSlider* tbReplay = nullptr;
 
+    // The menus (MainWindowMenus.cpp); each command's item is kept so that
+    // further items can be placed beside it.
+    QMenu* FileMenu() const { return fileMenu_; }
+    QMenu* SystemMenu() const { return systemMenu_; }
+    QMenu* ViewMenu() const { return viewMenu_; }
+    QMenu* HelpMenu() const { return helpMenu_; }
+    QAction* miExit = nullptr;
+    QAction* miHistoryLine = nullptr;
+    std::array<QAction*, HistorySize> miHistory{};
+    QAction* NextModul = nullptr;
+    QAction* PrevModul = nullptr;
+    QAction* miLang1 = nullptr;
+    QAction* miLang2 = nullptr;
+    QAction* miPopupHints = nullptr;
+    QAction* miAdjust = nullptr;
+    QAction* miMinimize = nullptr;
+    QAction* miSlim = nullptr;
+    QAction* miReset = nullptr;
+    QAction* miContents = nullptr;
+    QAction* miAbout = nullptr;
+
+    // The recent files (MainWindowHistory.cpp): an empty name only rebuilds
+    // the menu. A chosen entry leaves the history and is opened again (an
+    // ".iss" entry imported); a dropped file is opened or imported alike.
+    void AddToHistory(const QString& fileName);
+    void UpdateHistoryMenu();
+    void miHistoryClick(int tag);
+    QStringList History() const { return history_.Entries(); }
+    void OpenDroppedFile(const QString& fileName);
+
+    // The view (MainWindowView.cpp). The display language chosen by the menu
+    // or a settings block: 0 language 1, 1 language 2; the panels show their
+    // channels in it.
+    void SetDisplayLanguage(uint8_t language);
+    void miLangClick(int tag);
+    bool PopupHints() const;
+    void SetPopupHints(bool shown);
+    // Fits the window to the panels; fromMenu limits the height to the screen
+    // below the window, otherwise to the current height.
+    void miAdjustClick(bool fromMenu);
+    void miMinimizeClick();
+    // Slim fit: only the expanded panels, without frame, menu, tool panel and
+    // status bar, at the bottom left of the work area; again: as before.
+    void miSlimClick();
+    bool SlimFit() const { return slimFit_; }
+    void miResetClick();
+
+    // Keys (MainWindowKeys.cpp): Ctrl+Shift+letter focuses that channel of the
+    // focused control's kind on the active panel, Ctrl+Alt+S slim fit,
+    // Ctrl+Space collapses or expands the active panel, Ctrl+N switches its
+    // power. True when the key was taken.
+    bool FormKeyDown(int key, Qt::KeyboardModifiers modifiers);
+    void NextModulClick();
+    void PrevModulClick();
+    // The position of the first panel that holds the focus, 0 when none does.
+    int GetActivePanelIndex() const;
+
+    // Help (MainWindowMenus.cpp).
+    void miContentsClick();
+    void miAboutClick();
+
+    // The start-up splash window, freed when it asks to be.
+    void AdoptSplash(TSplashForm* splash);
+    TSplashForm* Splash() const { return splash_; }
+
 signals:
     void TimeoutQueued(int moduleId, bool timedOut);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void StartCan();
@@ -167,7 +242,18 @@ private:
     QString HintOf(int panel) const;
     void WriteSettings();
     void CreateOpenCommands();
-    void CreateSaveCommands(QMenu* file, QWidget* toolPanel);
+    void CreateSaveCommands(QWidget* toolPanel);
+    void CreateMenus();
+    void CreateFileMenu();
+    void CreateSystemMenu();
+    void CreateViewMenu();
+    void CreateHelpMenu();
+    void ReadHistoryAndHints();
+    void WMCloseSplash();
+    void EnterSlimFit();
+    void LeaveSlimFit();
+    void PlaceSlimWindow();
+    void FocusPanel(int position);
     void CreateToolLinkCommands(QMenu* file, QMenu* system);
     void CloseToolLink();
     void AddToolLinkItems(TModulePanel& panel);
@@ -207,6 +293,17 @@ private:
     TToolLink* toolLink_ = nullptr;
     TLogReplayer* replay_ = nullptr;
     std::unique_ptr<TGraphInfo> graphLog_;
+    QWidget* toolPanel_ = nullptr;
+    QMenu* fileMenu_ = nullptr;
+    QMenu* systemMenu_ = nullptr;
+    QMenu* viewMenu_ = nullptr;
+    QMenu* helpMenu_ = nullptr;
+    TFileHistory history_;
+    TPopupHintFilter* popupHintFilter_ = nullptr;
+    QPointer<TSplashForm> splash_;
+    bool slimFit_ = false;
+    int slimPanel_ = 0;
+    QRect savedGeometry_;
 };
 
 } // namespace vexa::sim

@@ -80,22 +80,9 @@ void TMainWindow::CreateOpenCommands()
             InstallAppCodeEntry(nullptr);
     });
 
-    QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
-    miOpen = file->addAction(QStringLiteral("&Open..."));
-    miOpen->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
-    miOpen->setStatusTip(QStringLiteral("Open an VEXA compatible file"));
-    connect(miOpen, &QAction::triggered, this, &TMainWindow::OpenCommand);
-    QMenu* system = menuBar()->addMenu(QStringLiteral("&System"));
-    miRestart = system->addAction(QStringLiteral("&Restart master"));
-    miRestart->setStatusTip(QStringLiteral("Restart the master module"));
-    connect(miRestart, &QAction::triggered, this, [this] { engine_->ResetHVQ(); });
-    miWYK = system->addAction(QStringLiteral("Reacquire &WYK8"));
-    miWYK->setStatusTip(QStringLiteral("Put the WYK8 in simulate mode"));
-    miWYK->setEnabled(false);
-    connect(miWYK, &QAction::triggered, this, [this] { engine_->ReacquireWYK(); });
-
     // The tool panel above the module panels.
     auto* plG3 = new QWidget(centralWidget());
+    toolPanel_ = plG3;
     plG3->setObjectName(QStringLiteral("plG3"));
     plG3->setFixedHeight(40);
     sbOpen = new QToolButton(plG3);
@@ -109,9 +96,11 @@ void TMainWindow::CreateOpenCommands()
     connect(sbOpen, &QToolButton::clicked, this, &TMainWindow::OpenCommand);
     if (auto* layout = qobject_cast<QVBoxLayout*>(centralWidget()->layout()))
         layout->insertWidget(0, plG3);
-    CreateSaveCommands(file, plG3);
-    CreateToolLinkCommands(file, system);
-    CreateReplayCommands(system, plG3);
+    CreateSaveCommands(plG3);
+
+    CreateMenus();
+    CreateToolLinkCommands(fileMenu_, systemMenu_);
+    CreateReplayCommands(systemMenu_, plG3);
 
     // A time-out can be reported on the receive thread: the steps run here.
     connect(this, &TMainWindow::TimeoutQueued, this,
@@ -224,6 +213,7 @@ void TMainWindow::OpenSimulationFile(const QString& fileName, bool fromTool)
         DestroyPanels();
         replay_->SetLog(nullptr);
         graphLog_.reset();
+        AddToHistory(currentFile_);
         if (!fromTool)
             currentFile_ = fileName;
         std::optional<TMappedFile> file;

@@ -25,6 +25,7 @@ void TMainWindow::CreateReplayCommands(QMenu* system, QWidget* toolPanel)
 {
     QAction* first = system->actions().value(0);
     miPlayback = new QAction(QStringLiteral("&Start Playback"), this);
+    miPlayback->setObjectName(QStringLiteral("miPlayback"));
     miPlayback->setShortcut(QKeySequence(Qt::Key_F4));
     miPlayback->setStatusTip(QStringLiteral("Start replay of an VEXA log file"));
     system->insertAction(first, miPlayback);

@@ -32,22 +32,8 @@ const QString SettingsFilter = QStringLiteral("Settings (*.iss)");
 
 } // namespace
 
-void TMainWindow::CreateSaveCommands(QMenu* file, QWidget* toolPanel)
+void TMainWindow::CreateSaveCommands(QWidget* toolPanel)
 {
-    miSave = file->addAction(QStringLiteral("&Save"));
-    miSave->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
-    connect(miSave, &QAction::triggered, this, &TMainWindow::SaveCommand);
-    miSaveAs = file->addAction(QStringLiteral("Save &As..."));
-    connect(miSaveAs, &QAction::triggered, this, &TMainWindow::SaveAsCommand);
-    file->addSeparator();
-    miImport = file->addAction(QStringLiteral("&Import settings..."));
-    miImport->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
-    connect(miImport, &QAction::triggered, this, &TMainWindow::ImportCommand);
-    miExport = file->addAction(QStringLiteral("&Export settings..."));
-    miExport->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
-    connect(miExport, &QAction::triggered, this, &TMainWindow::ExportCommand);
-    connect(file, &QMenu::aboutToShow, this, &TMainWindow::miFileClick);
-
     sbSave = new QToolButton(toolPanel);
     sbSave->setObjectName(QStringLiteral("sbSave"));
     sbSave->setAutoRaise(true);
@@ -55,8 +41,8 @@ void TMainWindow::CreateSaveCommands(QMenu* file, QWidget* toolPanel)
     sbSave->setIconSize(QSize(24, 24));
     sbSave->setGeometry(36, 4, 32, 32);
     sbSave->setToolTip(QStringLiteral("Save"));
+    sbSave->setStatusTip(QStringLiteral("Save application with VEXAsimulate settings."));
     connect(sbSave, &QToolButton::clicked, this, &TMainWindow::SaveCommand);
-    miFileClick();
 }
 
 void TMainWindow::miFileClick()
@@ -134,6 +120,7 @@ void TMainWindow::SaveAsCommand()
     dialog.setNameFilter(QStringLiteral("VEXAsimulate file (*.ist)"));
     dialog.setDirectory(lastFilePath_);
     dialog.selectFile(QFileInfo(currentFile_).completeBaseName());
+    AddToHistory(currentFile_);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
     SaveSimulationFile(dialog.selectedFiles().constFirst());
@@ -155,8 +142,10 @@ void TMainWindow::ImportCommand()
         return;
     const QString fileName = dialog.selectedFiles().constFirst();
     try {
-        if (ImportSettingsFile(fileName))
+        if (ImportSettingsFile(fileName)) {
             lastSettingsPath_ = QFileInfo(fileName).absolutePath();
+            AddToHistory(fileName);
+        }
     } catch (const std::exception& error) {
         ShowError(error);
     }

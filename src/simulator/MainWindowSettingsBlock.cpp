@@ -182,7 +182,7 @@ void TMainWindow::ReadSettingsBlock(TSeqReader& Reader, const QString& FileName)
         ReadFormatVersion.SetVersion(version[0], version[1]);
         uint8_t language = 0;
         FileReadByte(Reader, language);
-        language_ = language;
+        SetDisplayLanguage(language);
         Reader.Skip(ReservedBytes);
         FileReadShortString(Reader, storedText, ApplicationTextSize);
     } else {

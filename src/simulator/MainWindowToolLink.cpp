@@ -37,14 +37,17 @@ void ShowError(const std::exception& error)
 
 void TMainWindow::CreateToolLinkCommands(QMenu* file, QMenu* system)
 {
-    file->addSeparator();
-    miAutoUpdate = file->addAction(QStringLiteral("Use Automatic &Update"));
+    // Between the settings items and the history.
+    miAutoUpdate = new QAction(QStringLiteral("Use Automatic &Update"), this);
+    miAutoUpdate->setObjectName(QStringLiteral("miAutoUpdate"));
+    file->insertAction(miHistoryLine, miAutoUpdate);
     miAutoUpdate->setStatusTip(QStringLiteral("Check to accept automatic update from VEXAdevelop"));
     miAutoUpdate->setCheckable(true);
     miAutoUpdate->setChecked(SettingsStore().value(QString::fromLatin1(AutomaticUpdateKey), true).toBool());
 
     QAction* restart = system->actions().value(0);
     miUpdateVEXAdev = new QAction(QStringLiteral("Update VEXAdevelop"), this);
+    miUpdateVEXAdev->setObjectName(QStringLiteral("miUpdateVEXAdev"));
     miUpdateVEXAdev->setShortcut(QKeySequence(Qt::Key_F2));
     miUpdateVEXAdev->setStatusTip(QStringLiteral("Focus on the selected channel in VEXAdevelop"));
     miUpdateVEXAdev->setEnabled(false);

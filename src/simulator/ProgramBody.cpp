@@ -2,7 +2,9 @@
 
 #include "desktop/QtUserInteraction.h"
 #include "desktop/SettingsStore.h"
+#include "desktop/SplashForm.h"
 #include "desktop/VersionInfo.h"
+#include "desktop/VersionLine.h"
 #include "link/AppCodeSettings.h"
 #include "model/AppCodeList.h"
 #include "model/AppCodeTable.h"
@@ -90,11 +92,24 @@ bool TSimProgram::Start()
         CurrentUserInteraction().ShowMessageBox(failure.Message(), mkError, mbOK, failure.HelpContext(), 2);
     }
 
+    TSplashForm* splash = nullptr;
+    if (!SplashDontShow(SettingsStore())) {
+        splash = new TSplashForm(QString::fromLatin1(SimulatorTitle), VersionLine(), SettingsStore());
+        if (screen)
+            splash->move(screen->geometry().center() - QPoint(splash->width() / 2, splash->height() / 2));
+        splash->show();
+        splash->repaint();
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+
     WriteDebugLine(QStringLiteral("MainWin Creating"));
     mainWindow_ = std::make_unique<TMainWindow>();
     WriteDebugLine(QStringLiteral("MainWin Done"));
+    mainWindow_->AdoptSplash(splash);
 
-    mainWindow_->setGeometry(placement.left, placement.top, placement.width, placement.height);
+    // Top and left place the window's frame.
+    mainWindow_->move(placement.left, placement.top);
+    mainWindow_->resize(placement.width, placement.height);
     if (placement.windowState == 2)
         mainWindow_->showMaximized();
     else if (placement.windowState == 1)

@@ -2,6 +2,7 @@
 // The simulator's program body, in this order: one simulator per user (a
 // second start says so and ends), the debug log with its start lines, the
 // program version, the settings store and the window's stored placement, the
+// known application codes, the splash window (unless "Splash"/"DontShow"), the
 // main window (which starts the CAN interface), the receive thread released
 // once the window is ready (a release that takes over 2000 ms ends the program
 // after a warning), the event loop; afterwards the window is destroyed (ending

@@ -10,7 +10,7 @@
 #include "model/ErrorLog.h"
 #include "model/Exceptions.h"
 #include "model/GraphInfo.h"
-#include "tool/AboutBox.h"
+#include "desktop/AboutBox.h"
 #include "tool/documents/BackupFile.h"
 #include "desktop/DragCursors.h"
 #include "tool/documents/DocumentController.h"
@@ -22,9 +22,10 @@
 #include "tool/MainWindowKeyFilter.h"
 #include "tool/MainWindowSettings.h"
 #include "tool/measuring/MeasureReceivers.h"
+#include "desktop/VersionLine.h"
 #include "tool/ProgramTitle.h"
 #include "desktop/SettingsStore.h"
-#include "tool/SplashForm.h"
+#include "desktop/SplashForm.h"
 #include "tool/StatusPanels.h"
 #include "tool/ToolMessages.h"
 
@@ -266,7 +267,7 @@ void TMainWindow::AdoptSplash(TSplashForm* splash)
 {
     splash_ = splash;
     if (splash_)
-        splash_->SetMessageTarget(this);
+        splash_->SetCloseRequest([window = QPointer<TMainWindow>(this)] { PostToolMessage(window, WM_CLOSESPLASH); });
 }
 
 void TMainWindow::OpenFile(const QString& fileName) { documents_->OpenFile(fileName.toStdString()); }
@@ -284,7 +285,7 @@ void TMainWindow::OnlineChanged(bool online)
 
 void TMainWindow::miAboutClick()
 {
-    TAboutBox about(this);
+    TAboutBox about(this, QString::fromLatin1(ApplicationTitle), VersionLine(), QString::fromLatin1(ApplicationPurpose));
     about.exec();
 }
 

@@ -16,7 +16,7 @@
 #include "tool/PageSwitch.h"
 #include "tool/PropertiesChoice.h"
 #include "tool/pages/ModulePageSet.h"
-#include "tool/SplashForm.h"
+#include "desktop/SplashForm.h"
 #include "tool/WindowPlacement.h"
 #include "reports/GraphPrintView.h"
 

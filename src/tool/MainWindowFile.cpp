@@ -18,7 +18,7 @@
 #include "tool/documents/DocumentDialogs.h"
 #include "tool/MainWindowSettings.h"
 #include "tool/ProgramTitle.h"
-#include "tool/SplashForm.h"
+#include "desktop/SplashForm.h"
 #include "tool/StatusPanels.h"
 #include "tool/ToolProperties.h"
 

@@ -7,14 +7,8 @@ namespace vexa {
 namespace {
 
 const QString MainWindowSection = QStringLiteral("MainWindow");
-const QString HistorySection = QStringLiteral("HistoryList");
 const QString PathsSection = QStringLiteral("Paths");
 const QString BlockSection = QStringLiteral("Block");
-// The value that stands for a missing history entry.
-const QString NoFile = QStringLiteral("no_file");
-
-QString HistoryKey(int index) { return QStringLiteral("File") + QString::number(index); }
-
 } // namespace
 
 TWindowPlacement ReadWindowPlacement(TScreenSize screen, TScreenSize desktop)
@@ -37,25 +31,6 @@ void WriteWindowPlacement(const TWindowPlacement& placement)
     WriteInteger(MainWindowSection, QStringLiteral("Left"), placement.left);
     WriteInteger(MainWindowSection, QStringLiteral("Height"), placement.height);
     WriteInteger(MainWindowSection, QStringLiteral("Width"), placement.width);
-}
-
-QStringList ReadHistory()
-{
-    QStringList history;
-    for (int index = 0; index < MaxHistoryCount; ++index) {
-        const QString file = ReadString(HistorySection, HistoryKey(index), NoFile);
-        if (file == NoFile)
-            break;
-        history.append(file);
-    }
-    return history;
-}
-
-void WriteHistory(const QStringList& history)
-{
-    EraseSection(HistorySection);
-    for (int index = 0; index < history.size(); ++index)
-        WriteString(HistorySection, HistoryKey(index), history[index]);
 }
 
 QString WithTrailingSeparator(const QString& folder)

@@ -3,6 +3,7 @@
 // ("MainWindow"), the recent files ("HistoryList"), the folders of the file
 // dialogs ("Paths") and the block measuring's auto start ("Block").
 
+#include "desktop/HistorySettings.h"
 #include "tool/WindowPlacement.h"
 
 #include <QString>
@@ -16,12 +17,7 @@ TWindowPlacement ReadWindowPlacement(TScreenSize screen, TScreenSize desktop);
 // Erases "MainWindow" and writes the placement, so no stale value survives.
 void WriteWindowPlacement(const TWindowPlacement& placement);
 
-// The most recent files, newest first: "File0", "File1", ... until a value is
-// missing or MaxHistoryCount entries have been read.
-inline constexpr int MaxHistoryCount = 4;
-QStringList ReadHistory();
-// Erases "HistoryList" and writes the entries as "File0", "File1", ...
-void WriteHistory(const QStringList& history);
+// The most recent files: ReadHistory and WriteHistory (desktop/HistorySettings.h).
 
 // "Paths": the folders of documents and of update files, each ending with "/".
 struct TToolPaths {

@@ -5,7 +5,7 @@
 #include "link/ComInterface.h"
 #include "linkui/CommInfoDlg.h"
 #include "model/ApplInfo.h"
-#include "tool/HelpFile.h"
+#include "desktop/HelpFile.h"
 #include "tool/ProgramTitle.h"
 #include "tool/PropertiesDlg.h"
 #include "tool/StatusPanels.h"

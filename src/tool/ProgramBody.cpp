@@ -19,10 +19,11 @@
 #include "tool/MainWindowSettings.h"
 #include "tool/PortMessage.h"
 #include "tool/ProgramIcon.h"
+#include "desktop/VersionLine.h"
 #include "tool/ProgramTitle.h"
 #include "tool/ScrambleKeySettings.h"
 #include "desktop/SettingsStore.h"
-#include "tool/SplashForm.h"
+#include "desktop/SplashForm.h"
 #include "model/NameDisplay.h"
 #include "tool/ToolProperties.h"
 #include "tool/UserIdentitySettings.h"
@@ -116,7 +117,7 @@ void TProgramBody::Start()
     ApplyScrambleKeySettings(SettingsStore());
     ReadKnownAppCodes();
 
-    if (!SplashDontShow())
+    if (!SplashDontShow(SettingsStore()))
         CreateSplash();
     if (splash_) {
         const TScreenPoint corner = SplashTopLeft(placement, DesktopSize(), {splash_->width(), splash_->height()});
@@ -193,7 +194,8 @@ void TProgramBody::ReadKnownAppCodes()
 void TProgramBody::CreateSplash()
 {
     // Without "AlwaysOnTop" the tool's windows never stay above the others.
-    splash_ = new TSplashForm(ReadToolProperties().alwaysOnTop);
+    splash_ = new TSplashForm(QString::fromLatin1(ApplicationTitle), VersionLine(), SettingsStore(),
+                              ReadToolProperties().alwaysOnTop);
 }
 
 void TProgramBody::CreateCommInfoDlg()

@@ -5,7 +5,7 @@
 #include "model/NameDisplay.h"
 #include "tool/SatelliteWindows.h"
 #include "desktop/SettingsStore.h"
-#include "tool/SplashForm.h"
+#include "desktop/SplashForm.h"
 #include "tool/ToolProperties.h"
 
 namespace vexa {
@@ -34,7 +34,7 @@ TPropertiesChoice CurrentPropertiesChoice(const TComInterface* link)
     choice.sendWarnings = ToolProperties.sendWarnings;
     choice.vxHints = ToolProperties.vxHints;
     choice.alwaysOnTop = ToolProperties.alwaysOnTop;
-    choice.dontShowSplash = SplashDontShow();
+    choice.dontShowSplash = SplashDontShow(SettingsStore());
     choice.nameDisplay = NameDisplay <= 2 ? NameDisplay : -1;
     return choice;
 }

@@ -24,6 +24,7 @@
 #include <QContextMenuEvent>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
@@ -427,6 +428,38 @@ QWidget* TModulePanel::FocusChannel(TChannelId ChannelId)
     if (control->isEnabled())
         control->setFocus(Qt::OtherFocusReason);
     return form;
+}
+
+bool TModulePanel::ChannelKindOfControl(const QWidget* Control, TChannelType& Kind) const
+{
+    if (!Control)
+        return false;
+    const auto holds = [Control](const QWidget* Widget) {
+        return Widget && (Widget == Control || Widget->isAncestorOf(Control));
+    };
+    for (const TChannelType kind : {ctVIN, ctFIN, ctDIN, ctDAC, ctCOUT, ctDOUT, ctPWM, ctEGAS}) {
+        for (int index = 0;; ++index) {
+            const QWidget* control = ChannelControl(kind, index);
+            if (!control)
+                break;
+            if (holds(control)) {
+                Kind = kind;
+                return true;
+            }
+        }
+    }
+    // A slider row's value box belongs to the row's channel as well.
+    const std::pair<TChannelType, const TSliderInputGroup*> sliders[] = {
+        {ctVIN, FVoltageInputs}, {ctFIN, FFrequencyInputs}, {ctDAC, FDirectionInputs}};
+    for (const auto& [kind, group] : sliders) {
+        for (int row = 0; group && row < group->RowCount(); ++row) {
+            if (holds(group->Edit(row))) {
+                Kind = kind;
+                return true;
+            }
+        }
+    }
+    return false;
 }
 
 void TModulePanel::ReadSettings(TSeqReader& Reader, int)

@@ -97,6 +97,9 @@ public:
     // Shows and focuses the control of a channel; the window that holds the
     // panel, or null when the panel has no control for it.
     virtual QWidget* FocusChannel(TChannelId ChannelId);
+    // The kind of the channel whose control is, or holds, Control; false
+    // when Control belongs to no channel of this panel.
+    bool ChannelKindOfControl(const QWidget* Control, TChannelType& Kind) const;
 
     // The panel's block of a settings block; short reads and writes raise.
     // FormatVersion: the block's version times 100 (1.04 is 104).

@@ -3,6 +3,7 @@
 #include "CanBusPeer.h"
 #include "ScriptedUserInteraction.h"
 #include "desktop/SettingsStore.h"
+#include "desktop/SplashForm.h"
 #include "link/AppCodeSettings.h"
 #include "model/MappedFile.h"
 #include "model/AppCodeList.h"
@@ -23,6 +24,8 @@
 #include "simulator/engine/VEXAsystem.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
 #include <QDir>
 #include <QFile>
 #include <QLoggingCategory>
@@ -364,14 +367,71 @@ private slots:
         UseBus(QStringLiteral("virtualcan"), test::TestBusUrl());
         TSingleInstance running;
         QVERIFY(running.TryLock(QString::fromStdString(PrivateTempFolder())));
-        CloseDebugLog();
-        QFile::remove(QDir(QString::fromStdString(PrivateTempFolder())).filePath(QString::fromLatin1(DebugLogFileName)));
+        // The running simulator's log, held open by it.
+        WriteDebugLine(QStringLiteral("the running simulator's line"));
+        const QString logPath = DebugLogPath();
+        QFile before(logPath);
+        QVERIFY(before.open(QIODevice::ReadOnly));
+        const QByteArray logBefore = before.readAll();
+        before.close();
+        QVERIFY(logBefore.contains("the running simulator's line"));
         TSimProgram program({});
         QVERIFY(!program.Start());
         QVERIFY(!program.MainWindow());
         QCOMPARE(interaction_->Texts(), std::vector<std::string>{MultipleInstancesMessage});
-        QVERIFY(!QFile::exists(QDir(QString::fromStdString(PrivateTempFolder())).filePath(QString::fromLatin1(DebugLogFileName))));
+        QFile after(logPath);
+        QVERIFY(after.open(QIODevice::ReadOnly));
+        QCOMPARE(after.readAll(), logBefore);
         QVERIFY(!CanActive);
+        CloseDebugLog();
+        QVERIFY(OpenDebugLog(QString::fromStdString(PrivateTempFolder())));
+    }
+
+    void aWindowStoredOffTheScreenStartsAtTheTopLeft()
+    {
+        UseBus(QStringLiteral("virtualcan"), UnusedBusUrl());
+        SettingsStore().setValue(QStringLiteral("MainWindow/Top"), 5000);
+        SettingsStore().setValue(QStringLiteral("MainWindow/Left"), 30);
+        SettingsStore().setValue(QStringLiteral("MainWindow/Width"), 600);
+        SettingsStore().setValue(QStringLiteral("MainWindow/Height"), 400);
+        CloseDebugLog();
+        TSimProgram program({});
+        QVERIFY(program.Start());
+        QCOMPARE(program.MainWindow()->frameGeometry().topLeft(), QPoint(0, 0));
+        QCOMPARE(program.MainWindow()->size(), QSize(600, 400));
+        program.Finish();
+        QVERIFY(OpenDebugLog(QString::fromStdString(PrivateTempFolder())));
+    }
+
+    void theSplashShowsUntilItAsksToGo()
+    {
+        UseBus(QStringLiteral("virtualcan"), UnusedBusUrl());
+        CloseDebugLog();
+        {
+            TSimProgram program({});
+            QVERIFY(program.Start());
+            TSplashForm* splash = program.MainWindow()->Splash();
+            QVERIFY(splash);
+            QVERIFY(splash->isVisible());
+            QCOMPARE(splash->TitleLabel()->text(), QStringLiteral("VEXAsimulate"));
+            QVERIFY(splash->VersionLabel()->text().startsWith(QStringLiteral("version ")));
+            splash->DontShowBox()->setChecked(true);
+            splash->Image1Click();
+            QVERIFY(program.MainWindow()->Splash());
+            QCoreApplication::sendPostedEvents();
+            QVERIFY(!program.MainWindow()->Splash());
+            QCOMPARE(SettingsStore().value(QStringLiteral("Splash/DontShow")).toBool(), true);
+            program.Finish();
+        }
+        {
+            // Not again once the user said so.
+            TSimProgram program({});
+            QVERIFY(program.Start());
+            QVERIFY(!program.MainWindow()->Splash());
+            for (QWidget* window : QApplication::topLevelWidgets())
+                QVERIFY(!qobject_cast<TSplashForm*>(window));
+            program.Finish();
+        }
         QVERIFY(OpenDebugLog(QString::fromStdString(PrivateTempFolder())));
     }
 

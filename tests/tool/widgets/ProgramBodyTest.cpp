@@ -22,7 +22,7 @@
 #include "tool/MainWindow.h"
 #include "tool/MainWindowSettings.h"
 #include "tool/ProgramBody.h"
-#include "tool/SplashForm.h"
+#include "desktop/SplashForm.h"
 #include "tool/StatusPanels.h"
 
 #include <QApplication>

@@ -6,10 +6,13 @@
 #include "desktop/VX.h"
 #include "model/Exceptions.h"
 #include "model/Version.h"
-#include "tool/AboutBox.h"
+#include "desktop/AboutBox.h"
 #include "tool/LastChanceHandler.h"
 #include "tool/MainWindow.h"
-#include "tool/SplashForm.h"
+#include "desktop/SettingsStore.h"
+#include "desktop/SplashForm.h"
+#include "desktop/VersionLine.h"
+#include "tool/ProgramTitle.h"
 #include "tool/StatusPanels.h"
 #include "tool/ToolMessages.h"
 
@@ -85,7 +88,7 @@ private slots:
     {
         QFETCH(bool, dontShow);
         TMainWindow window;
-        auto* splash = new TSplashForm;
+        auto* splash = new TSplashForm(QString::fromLatin1(ApplicationTitle), VersionLine(), SettingsStore());
         splash->show();
         window.AdoptSplash(splash);
         QCOMPARE(splash->TitleLabel()->text(), QStringLiteral("VEXAdevelop"));
@@ -93,7 +96,7 @@ private slots:
                                                      QString::fromStdString(ProgramVersion.GetText()) +
                                                      QStringLiteral(" build ") + QString::number(ProgramBuild));
         QVERIFY(!splash->DontShowBox()->isChecked());
-        QVERIFY(!SplashDontShow());
+        QVERIFY(!SplashDontShow(SettingsStore()));
 
         splash->DontShowBox()->setChecked(dontShow);
         // A click on the picture, twice in quick succession: the second finds no splash.
@@ -103,13 +106,13 @@ private slots:
         QVERIFY(window.Splash());
         QCoreApplication::sendPostedEvents();
         QVERIFY(!window.Splash());
-        QCOMPARE(SplashDontShow(), dontShow);
+        QCOMPARE(SplashDontShow(SettingsStore()), dontShow);
     }
 
     void splashTimerPostsTheCloseMessage()
     {
         TMainWindow window;
-        auto* splash = new TSplashForm;
+        auto* splash = new TSplashForm(QString::fromLatin1(ApplicationTitle), VersionLine(), SettingsStore());
         splash->show();
         window.AdoptSplash(splash);
         QTRY_VERIFY_WITH_TIMEOUT(!window.Splash(), TSplashForm::TimerInterval + 3000);
@@ -118,7 +121,8 @@ private slots:
     void aboutBoxShowsNameVersionAndBuild()
     {
         TMainWindow window;
-        TAboutBox about(&window);
+        TAboutBox about(&window, QString::fromLatin1(ApplicationTitle), VersionLine(),
+                        QString::fromLatin1(ApplicationPurpose));
         QCOMPARE(about.windowTitle(), QStringLiteral("About VEXAdevelop"));
         // A close button only: no minimise, maximise or help button.
         QVERIFY(about.windowFlags() & Qt::WindowCloseButtonHint);

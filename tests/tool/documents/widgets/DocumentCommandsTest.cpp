@@ -16,7 +16,7 @@
 #include "tool/MainWindow.h"
 #include "tool/MainWindowSettings.h"
 #include "tool/ProgramBody.h"
-#include "tool/SplashForm.h"
+#include "desktop/SplashForm.h"
 
 #include <QAction>
 #include <QApplication>

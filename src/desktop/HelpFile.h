@@ -1,5 +1,5 @@
 #pragma once
-// The manual: a PDF named like the program ("vexadev.pdf"), beside the program
+// The manual: a PDF named like the program ("vexadev.pdf", "vexasim.pdf"), beside the program
 // or in the installed documentation folder, opened with the desktop's reader.
 
 #include <QString>

@@ -1,6 +1,6 @@
 // Where the manual is looked for.
 
-#include "tool/HelpFile.h"
+#include "desktop/HelpFile.h"
 
 #include "TempDir.h"
 

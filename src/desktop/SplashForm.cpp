@@ -1,16 +1,14 @@
-#include "tool/SplashForm.h"
+#include "desktop/SplashForm.h"
 
 #include "desktop/FormHelpers.h"
-#include "tool/ProgramTitle.h"
-#include "desktop/SettingsStore.h"
-#include "tool/SplashPicture.h"
-#include "tool/ToolMessages.h"
+#include "desktop/SplashPicture.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QSettings>
 #include <QTimer>
 
 #include <functional>
@@ -20,8 +18,7 @@ namespace vexa {
 
 namespace {
 
-const QString SplashSection = QStringLiteral("Splash");
-const QString DontShowValue = QStringLiteral("DontShow");
+const QString DontShowKey = QStringLiteral("Splash/DontShow");
 
 // The picture, which also takes the clicks that close the splash.
 class TSplashImage : public QWidget {
@@ -58,11 +55,13 @@ QLabel* WhiteLabel(QWidget* parent, const QString& text, int left, int top)
 
 } // namespace
 
-TSplashForm::TSplashForm(bool stayOnTop, QWidget* parent)
-    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint | (stayOnTop ? Qt::WindowStaysOnTopHint : Qt::Widget))
+TSplashForm::TSplashForm(const QString& title, const QString& versionLine, QSettings& store, bool stayOnTop,
+                         QWidget* parent)
+    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint | (stayOnTop ? Qt::WindowStaysOnTopHint : Qt::Widget)),
+      store_(store)
 {
     setObjectName(QStringLiteral("SplashForm"));
-    setWindowTitle(QString::fromLatin1(ApplicationTitle));
+    setWindowTitle(title);
     setFixedSize(ClientWidth, ClientHeight);
     QFont formFont = font();
     formFont.setFamily(MessageFont().family());
@@ -72,7 +71,7 @@ TSplashForm::TSplashForm(bool stayOnTop, QWidget* parent)
     image1_->setObjectName(QStringLiteral("Image1"));
     image1_->setGeometry(0, 0, ClientWidth, ClientHeight);
 
-    lblSWName_ = WhiteLabel(image1_, QString::fromLatin1(ApplicationTitle), 45, 165);
+    lblSWName_ = WhiteLabel(image1_, title, 45, 165);
     lblSWName_->setObjectName(QStringLiteral("lblSWName"));
     QFont titleFont = lblSWName_->font();
     titleFont.setPixelSize(35);
@@ -80,7 +79,7 @@ TSplashForm::TSplashForm(bool stayOnTop, QWidget* parent)
     lblSWName_->setFont(titleFont);
     lblSWName_->adjustSize();
 
-    lblVersion_ = WhiteLabel(image1_, VersionLine(), 45, 220);
+    lblVersion_ = WhiteLabel(image1_, versionLine, 45, 220);
     lblVersion_->setObjectName(QStringLiteral("lblVersion"));
 
     cbDontShow_ = new QCheckBox(QStringLiteral("Don't show again"), image1_);
@@ -110,7 +109,11 @@ TSplashForm::~TSplashForm()
         hide();
 }
 
-void TSplashForm::Image1Click() { PostToolMessage(messageTarget_, WM_CLOSESPLASH); }
+void TSplashForm::Image1Click()
+{
+    if (closeRequest_)
+        closeRequest_();
+}
 
 bool TSplashForm::eventFilter(QObject* watched, QEvent* event)
 {
@@ -127,9 +130,12 @@ bool TSplashForm::eventFilter(QObject* watched, QEvent* event)
 void TSplashForm::hideEvent(QHideEvent* event)
 {
     QWidget::hideEvent(event);
-    WriteBool(SplashSection, DontShowValue, cbDontShow_->isChecked());
+    store_.setValue(DontShowKey, cbDontShow_->isChecked());
 }
 
-bool SplashDontShow() { return ReadBool(SplashSection, DontShowValue, false); }
+bool SplashDontShow(QSettings& store)
+{
+    return store.value(DontShowKey, false).toBool();
+}
 
 } // namespace vexa

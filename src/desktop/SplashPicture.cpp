@@ -1,4 +1,4 @@
-#include "tool/SplashPicture.h"
+#include "desktop/SplashPicture.h"
 
 #include <QFont>
 #include <QLinearGradient>

@@ -1,8 +1,7 @@
-#include "tool/AboutBox.h"
+#include "desktop/AboutBox.h"
 
 #include "desktop/FormHelpers.h"
 #include "desktop/VX.h"
-#include "tool/ProgramTitle.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -23,19 +22,20 @@ QFrame* Bevel(QWidget* parent, int left, int top, int width)
 
 } // namespace
 
-TAboutBox::TAboutBox(QWidget* owner) : QDialog(owner)
+TAboutBox::TAboutBox(QWidget* owner, const QString& title, const QString& versionLine, const QString& purpose)
+    : QDialog(owner)
 {
     setObjectName(QStringLiteral("AboutBox"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
-    setWindowTitle(QStringLiteral("About ") + QString::fromLatin1(ApplicationTitle));
+    setWindowTitle(QStringLiteral("About ") + title);
     setFixedSize(396, 331);
 
     auto* vx1 = new TVX(this);
     vx1->setObjectName(QStringLiteral("VX1"));
     vx1->move(5, 10);
 
-    productName_ = new QLabel(ProductLine(), this);
+    productName_ = new QLabel(title + QLatin1Char(' ') + versionLine, this);
     productName_->setObjectName(QStringLiteral("ProductName"));
     QFont bold = productName_->font();
     bold.setBold(true);
@@ -43,9 +43,10 @@ TAboutBox::TAboutBox(QWidget* owner) : QDialog(owner)
     productName_->move(110, 10);
     productName_->adjustSize();
 
-    auto* purpose = new QLabel(QStringLiteral("The development tool of the VEXA machine-control systems."), this);
-    purpose->setWordWrap(true);
-    purpose->setGeometry(110, 40, 276, 40);
+    auto* purposeLabel = new QLabel(purpose, this);
+    purposeLabel->setObjectName(QStringLiteral("Purpose"));
+    purposeLabel->setWordWrap(true);
+    purposeLabel->setGeometry(110, 40, 276, 40);
 
     Bevel(this, 5, 120, 386);
     Bevel(this, 5, 285, 386);

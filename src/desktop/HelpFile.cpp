@@ -1,4 +1,4 @@
-#include "tool/HelpFile.h"
+#include "desktop/HelpFile.h"
 
 #include "desktop/FileHelpers.h"
 #include "model/UserInteraction.h"

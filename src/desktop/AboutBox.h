@@ -1,5 +1,5 @@
 #pragma once
-// "About VEXAdevelop": the program's name, version and build.
+// "About <program>": the program's name, version and build, and what it is for.
 
 #include <QDialog>
 
@@ -12,7 +12,9 @@ class TAboutBox : public QDialog {
     Q_OBJECT
 
 public:
-    explicit TAboutBox(QWidget* owner);
+    // title: the program's title ("VEXAdevelop"); versionLine: "version 5.00
+    // build 1"; purpose: one sentence on what the program does.
+    TAboutBox(QWidget* owner, const QString& title, const QString& versionLine, const QString& purpose);
 
     QLabel* ProductName() const { return productName_; }
     QPushButton* OKButton() const { return okButton_; }

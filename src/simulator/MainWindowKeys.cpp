@@ -1,0 +1,78 @@
+// The simulator's main window: the keys that move between panels and
+// channels, collapse a panel, switch its power and slim fit the window.
+#include "simulator/MainWindow.h"
+
+#include "simulator/ChannelKeys.h"
+#include "simulator/panels/ModulePanel.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+
+namespace vexa::sim {
+
+int TMainWindow::GetActivePanelIndex() const
+{
+    for (int position = 0; position < PanelCount(); ++position)
+        if (panelList_[size_t(position)]->Active())
+            return position;
+    return 0;
+}
+
+bool TMainWindow::FormKeyDown(int key, Qt::KeyboardModifiers modifiers)
+{
+    const Qt::KeyboardModifiers held = modifiers & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
+    if (held == (Qt::ControlModifier | Qt::ShiftModifier) && key >= Qt::Key_A && key <= Qt::Key_Z) {
+        TModulePanel* panel = GetPanel(GetActivePanelIndex());
+        QWidget* focused = QApplication::focusWidget();
+        TChannelType kind = ctNone;
+        if (!panel || !focused || !panel->ChannelKindOfControl(focused, kind))
+            return false;
+        const std::optional<int> number = LetterChannelNumber(kind, panel->ModuleType(), key);
+        if (number)
+            panel->FocusChannel(MakeChannelId(kind, panel->ModuleType(), panel->ModuleNumber(), unsigned(*number)));
+        return true;
+    }
+    if (held == (Qt::ControlModifier | Qt::AltModifier) && key == Qt::Key_S) {
+        miSlimClick();
+        return true;
+    }
+    if (held == Qt::ControlModifier && (key == Qt::Key_Space || key == Qt::Key_N)) {
+        TModulePanel* panel = GetPanel(GetActivePanelIndex());
+        if (!panel)
+            return false;
+        if (key == Qt::Key_Space)
+            panel->SetCollapsed(!panel->Collapsed());
+        else
+            panel->SetPower(!panel->Powered());
+        return true;
+    }
+    return false;
+}
+
+bool TMainWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    // The window sees the keys before the focused control does.
+    if (event->type() == QEvent::KeyPress && watched->isWidgetType() &&
+        static_cast<QWidget*>(watched)->window() == this) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (FormKeyDown(key->key(), key->modifiers()))
+            return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TMainWindow::NextModulClick()
+{
+    if (panelList_.empty())
+        return;
+    FocusPanel((GetActivePanelIndex() + 1) % PanelCount());
+}
+
+void TMainWindow::PrevModulClick()
+{
+    if (panelList_.empty())
+        return;
+    FocusPanel((GetActivePanelIndex() + PanelCount() - 1) % PanelCount());
+}
+
+} // namespace vexa::sim

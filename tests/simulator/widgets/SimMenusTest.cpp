@@ -1,0 +1,599 @@
+// The simulator's menus, keys, recent files, dropped files and window layout,
+// with a master on the virtual bus.
+#include "CanMaster.h"
+#include "ScriptedUserInteraction.h"
+#include "desktop/AboutBox.h"
+#include "desktop/HelpFile.h"
+#include "desktop/HistorySettings.h"
+#include "desktop/SettingsStore.h"
+#include "desktop/TextShortening.h"
+#include "model/ApplInfo.h"
+#include "model/Channel.h"
+#include "model/ModuleTypes.h"
+#include "model/NameDisplay.h"
+#include "model/TempPaths.h"
+#include "model/Version.h"
+#include "simulator/CanBinding.h"
+#include "simulator/CanStart.h"
+#include "simulator/DebugLog.h"
+#include "simulator/MainWindow.h"
+#include "simulator/SimStatusBar.h"
+#include "simulator/ThreadCAN.h"
+#include "simulator/controls/LedButton.h"
+#include "simulator/controls/SnapTrackBar.h"
+#include "simulator/panels/DigitalInputGroup.h"
+#include "simulator/panels/ModulePanel.h"
+#include "simulator/panels/SliderInputGroup.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLoggingCategory>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QScreen>
+#include <QStyle>
+#include <QStatusTipEvent>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QUrl>
+#include <QtTest>
+
+#include <memory>
+
+using namespace vexa;
+using namespace vexa::sim;
+
+namespace {
+
+constexpr uint32_t Gja0Identity = 11;
+
+void UseBus(const QString& interfaceName)
+{
+    SettingsStore().clear();
+    SettingsStore().setValue(QStringLiteral("CAN/Plugin"), QStringLiteral("virtualcan"));
+    SettingsStore().setValue(QStringLiteral("CAN/Interface"), interfaceName);
+    ReadCanSettings(SettingsStore());
+    CanActive = true;
+}
+
+std::unique_ptr<TChannel> Channel(TChannelType kind, uint8_t moduleType, uint8_t number, const char* name1 = "",
+                                  const char* name2 = "")
+{
+    auto channel = std::make_unique<TChannel>(kind);
+    channel->ModuleType = moduleType;
+    channel->Number = number;
+    channel->Name1 = name1;
+    channel->Name2 = name2;
+    return channel;
+}
+
+void Drop(QWidget& target, const QStringList& files)
+{
+    QList<QUrl> urls;
+    for (const QString& file : files)
+        urls << QUrl::fromLocalFile(file);
+    QMimeData data;
+    data.setUrls(urls);
+    QDragEnterEvent enter(QPoint(20, 60), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&target, &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent drop(QPointF(20, 60), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&target, &drop);
+    QVERIFY(drop.isAccepted());
+    // The file opens once the drop has been released.
+    QCoreApplication::processEvents();
+}
+
+} // namespace
+
+class SimMenusTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        SetSettingsProgram(QStringLiteral("VEXAsimulate"));
+        master_ = std::make_unique<test::TCanMaster>(test::TestBusUrl());
+        QVERIFY(master_->Connected());
+    }
+
+    void init()
+    {
+        interaction_ = std::make_unique<ScriptedUserInteraction>();
+        QVERIFY(OpenDebugLog(QString::fromStdString(PrivateTempFolder())));
+        UseBus(test::TestBusUrl());
+        window_ = std::make_unique<TMainWindow>();
+        window_->StartCanThread();
+    }
+
+    void cleanup()
+    {
+        window_.reset();
+        NameDisplay = 0;
+        CloseDebugLog();
+        CanBus().ResetInterface();
+        interaction_.reset();
+    }
+
+    void cleanupTestCase()
+    {
+        SettingsStore().clear();
+        CloseSettingsStore();
+        master_.reset();
+    }
+
+    void theMenusHoldTheirItems_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("shortcut");
+        QTest::addColumn<QString>("hint");
+        const struct {
+            const char* item;
+            const char* caption;
+            const char* shortcut;
+            const char* hint;
+        } rows[] = {
+            {"miOpen", "&Open...", "Ctrl+O", "Open an VEXA compatible file"},
+            {"miSave", "&Save", "Ctrl+S", "Save application with settings"},
+            {"miSaveAs", "Save &As...", "", "Save application with settings in new file"},
+            {"miImport", "&Import settings...", "Ctrl+I", "Open a settings data file"},
+            {"miExport", "&Export settings...", "Ctrl+E", "Save a settings data file"},
+            {"miExit", "E&xit", "Alt+F4", "Exit VEXAsimulate"},
+            {"miRestart", "&Restart master", "", "Restart the master module"},
+            {"miWYK", "Reacquire &WYK8", "", "Put the WYK8 in simulate mode"},
+            {"miLang1", "Language &1", "", "Change to language 1"},
+            {"miLang2", "Language &2", "", "Change to language 2"},
+            {"miPopupHints", "Popup hints", "", ""},
+            {"miAdjust", "&Adjust Window", "Ctrl+A", "Fit the window to the modules"},
+            {"miMinimize", "Minimize Window", "Ctrl+M", ""},
+            {"miSlim", "&Slim fit", "Ctrl+Alt+S", "Slim fit the window"},
+            {"miReset", "&Reset All Errors", "Ctrl+R", "Remove all injected errors on the modules"},
+            {"miContents", "&Contents", "F1", "Launch the manual"},
+            {"miAbout", "&About...", "", "About VEXAsimulate"},
+        };
+        for (const auto& row : rows)
+            QTest::newRow(row.item) << row.item << row.caption << row.shortcut << row.hint;
+    }
+
+    void theMenusHoldTheirItems()
+    {
+        QFETCH(QString, item);
+        QFETCH(QString, caption);
+        QFETCH(QString, shortcut);
+        QFETCH(QString, hint);
+        const auto* action = window_->findChild<QAction*>(item);
+        QVERIFY(action);
+        QCOMPARE(action->text(), caption);
+        QCOMPARE(action->shortcut().toString(), shortcut);
+        QCOMPARE(action->statusTip(), hint);
+    }
+
+    void theMenuTitlesAndTheirOrder()
+    {
+        const QList<QAction*> titles = window_->menuBar()->actions();
+        QCOMPARE(titles.size(), 4);
+        const QStringList captions = {"&File", "&System", "&View", "&Help"};
+        const QStringList hints = {"File", "System", "View", "Help"};
+        for (int i = 0; i < 4; ++i) {
+            QCOMPARE(titles[i]->text(), captions[i]);
+            QCOMPARE(titles[i]->statusTip(), hints[i]);
+        }
+        QVERIFY(window_->miLang1->isChecked());
+        QVERIFY(!window_->miLang2->isChecked());
+        QVERIFY(window_->miPopupHints->isChecked());
+        QVERIFY(!window_->miSlim->isVisible());
+        QVERIFY(!window_->miSlim->isEnabled());
+        QVERIFY(!window_->miHistoryLine->isVisible());
+        // The hidden keys of the File menu.
+        QCOMPARE(window_->NextModul->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Tab));
+        QVERIFY(!window_->FileMenu()->actions().contains(window_->NextModul));
+        // A hint goes to the status bar's first panel.
+        QStatusTipEvent tip(QStringLiteral("Save a settings data file"));
+        QApplication::sendEvent(window_.get(), &tip);
+        QCOMPARE(window_->StatusBar()->PanelText(HintPanel), QStringLiteral("Save a settings data file"));
+    }
+
+    void fiveOpensKeepFourNewestFirst()
+    {
+        QStringList files;
+        for (int i = 0; i < 5; ++i)
+            files << Application({{mtGJA, 0}});
+        for (const QString& file : files)
+            window_->OpenSimulationFile(file, false);
+        // The open file is not in the history; the four before it are.
+        QCOMPARE(window_->History(), (QStringList{files[3], files[2], files[1], files[0]}));
+        QVERIFY(window_->miHistoryLine->isVisible());
+        QCOMPARE(window_->miHistory[0]->text(), QStringLiteral("&1 ") + ShortenFileName(files[3], 25));
+        QCOMPARE(window_->miHistory[0]->statusTip(), files[3]);
+        QVERIFY(window_->miHistory[3]->isVisible());
+        // Reopening one moves it to the top without a duplicate.
+        window_->miHistoryClick(2);
+        QCOMPARE(window_->CurrentFile(), files[1]);
+        QCOMPARE(window_->History(), (QStringList{files[4], files[3], files[2], files[0]}));
+        QVERIFY(interaction_->boxes.empty());
+    }
+
+    void aVanishedEntryIsDropped()
+    {
+        const QString gone = Application({{mtGJA, 0}});
+        const QString kept = Application({{mtGJE, 0}});
+        window_->OpenSimulationFile(gone, false);
+        window_->OpenSimulationFile(kept, false);
+        QCOMPARE(window_->History(), QStringList{gone});
+        QVERIFY(QFile::remove(gone));
+        window_->miHistoryClick(0);
+        QCOMPARE(interaction_->boxes.size(), size_t(1));
+        QCOMPARE(interaction_->boxes[0].Kind, mkError);
+        QVERIFY(!window_->History().contains(gone));
+        QCOMPARE(window_->History(), QStringList{kept});
+    }
+
+    void aSettingsEntryIsImported()
+    {
+        const QString file = Application({{mtGJA, 0}});
+        window_->OpenSimulationFile(file, false);
+        const QString settings = folder_.filePath(QStringLiteral("crane.iss"));
+        QVERIFY(window_->ExportSettingsFile(settings));
+        window_->AddToHistory(settings);
+        window_->miHistoryClick(0);
+        QCOMPARE(window_->SettingsFile(), settings);
+        QCOMPARE(window_->CurrentFile(), file);
+        QCOMPARE(window_->PanelCount(), 1);
+        QVERIFY(window_->History().isEmpty());
+    }
+
+    void theHistoryAndHintsAreWrittenAtTheEndAndReadAtTheStart()
+    {
+        const QString first = Application({{mtGJA, 0}});
+        const QString second = Application({{mtGJE, 0}});
+        SettingsStore().setValue(QStringLiteral("HistoryList/File7"), QStringLiteral("/stale.idt"));
+        window_->OpenSimulationFile(first, false);
+        window_->OpenSimulationFile(second, false);
+        window_->miPopupHints->trigger();
+        QVERIFY(!window_->PopupHints());
+        window_.reset();
+        // The file open at the end leads; the section holds nothing else.
+        QCOMPARE(ReadHistory(), (QStringList{second, first}));
+        SettingsStore().beginGroup(QStringLiteral("HistoryList"));
+        QCOMPARE(SettingsStore().childKeys(), (QStringList{"File0", "File1"}));
+        SettingsStore().endGroup();
+        QCOMPARE(SettingsStore().value(QStringLiteral("MainWindow/PopupHints")).toBool(), false);
+
+        window_ = std::make_unique<TMainWindow>();
+        QCOMPARE(window_->History(), (QStringList{second, first}));
+        QVERIFY(window_->miHistory[1]->isVisible());
+        QVERIFY(!window_->miHistory[2]->isVisible());
+        QVERIFY(!window_->PopupHints());
+        window_->SetPopupHints(true);
+    }
+
+    void popupHintsHideTheControlsHints()
+    {
+        window_->OpenSimulationFile(Application({{mtGJA, 0}}), false);
+        window_->show();
+        QWidget* lamp = window_->GetPanel(0)->StatusLed();
+        int shown = 0;
+        // An event filter installed later sees the events the hint filter lets through.
+        struct TCounter : QObject {
+            int* count;
+            explicit TCounter(int* c) : count(c) {}
+            bool eventFilter(QObject*, QEvent* event) override
+            {
+                if (event->type() == QEvent::ToolTip)
+                    ++*count;
+                return false;
+            }
+        } counter(&shown);
+        lamp->installEventFilter(&counter);
+        const auto askHint = [lamp] {
+            QHelpEvent help(QEvent::ToolTip, QPoint(2, 2), lamp->mapToGlobal(QPoint(2, 2)));
+            QApplication::sendEvent(lamp, &help);
+        };
+        askHint();
+        QCOMPARE(shown, 1);
+        // Hints show at once and stay five seconds.
+        QCOMPARE(QApplication::style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay), 0);
+        QCOMPARE(lamp->toolTipDuration(), 5000);
+        window_->miPopupHints->trigger();
+        askHint();
+        QCOMPARE(shown, 1);
+        window_->miPopupHints->trigger();
+        askHint();
+        QCOMPARE(shown, 2);
+    }
+
+    void threeDroppedFilesOpenOnlyTheFirst()
+    {
+        const QString first = Application({{mtGJA, 0}});
+        const QString second = Application({{mtGJE, 0}});
+        const QString third = Application({{mtNuv, 0}});
+        Drop(*window_, {first, second, third});
+        QCOMPARE(window_->CurrentFile(), first);
+        QCOMPARE(window_->PanelCount(), 1);
+        QCOMPARE(window_->GetPanel(0)->ModuleType(), uint8_t(mtGJA));
+        // A dropped settings file is imported into the open application.
+        const QString settings = folder_.filePath(QStringLiteral("dropped.iss"));
+        QVERIFY(window_->ExportSettingsFile(settings));
+        Drop(*window_, {settings});
+        QCOMPARE(window_->SettingsFile(), settings);
+        QCOMPARE(window_->CurrentFile(), first);
+        QVERIFY(interaction_->boxes.empty());
+    }
+
+    void ctrlShiftLetterFocusesThatChannelOfTheKind()
+    {
+        TApplInfo appl;
+        appl.AddModule(MakeModuleId(mtGJA, 0));
+        appl.AddModule(MakeModuleId(mtNuv, 0));
+        for (uint8_t number = 0; number < 3; ++number) {
+            appl.AddChannel(Channel(ctVIN, mtGJA, number));
+            appl.AddChannel(Channel(ctDAC, mtNuv, number));
+        }
+        const QString path = folder_.filePath(QStringLiteral("keys.idt"));
+        appl.SaveToFile(path.toStdString());
+        window_->OpenSimulationFile(path, false);
+        QCOMPARE(window_->PanelCount(), 2);
+        window_->show();
+        QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+        TModulePanel* gja = window_->GetPanel(0);
+        TModulePanel* nuv = window_->GetPanel(1);
+
+        gja->VoltageInputs()->Slider(0)->setFocus();
+        QTRY_VERIFY(gja->Active());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), gja->VoltageInputs()->Slider(2));
+        // From the value box of a row as well.
+        gja->VoltageInputs()->Edit(2)->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_B, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), gja->VoltageInputs()->Slider(1));
+
+        nuv->DirectionInputs()->Slider(0)->setFocus();
+        QTRY_VERIFY(nuv->Active());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Y, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), nuv->DirectionInputs()->Slider(1));
+        // A letter before X names no direction input.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), nuv->DirectionInputs()->Slider(1));
+    }
+
+    void ctrlTabMovesBetweenPanelsAndCtrlSpaceCollapses()
+    {
+        window_->OpenSimulationFile(Application({{mtGJA, 0}, {mtGJE, 0}, {mtGJA2, 0}}), false);
+        window_->show();
+        QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+        window_->GetPanel(0)->setFocus();
+        QTRY_COMPARE(window_->GetActivePanelIndex(), 0);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+        QTRY_COMPARE(window_->GetActivePanelIndex(), 1);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+        QTRY_COMPARE(window_->GetActivePanelIndex(), 0);
+        // Backwards from the first wraps to the last, and on from the last to the first.
+        window_->PrevModulClick();
+        QTRY_COMPARE(window_->GetActivePanelIndex(), 2);
+        window_->NextModulClick();
+        QTRY_COMPARE(window_->GetActivePanelIndex(), 0);
+
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space, Qt::ControlModifier);
+        QVERIFY(window_->GetPanel(0)->Collapsed());
+        QCOMPARE(window_->GetPanel(0)->height(), CollapsedHeight);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space, Qt::ControlModifier);
+        QVERIFY(!window_->GetPanel(0)->Collapsed());
+    }
+
+    void ctrlNSwitchesTheModuleOffAndOn()
+    {
+        window_->OpenSimulationFile(Application({{mtGJA, 0}}), false);
+        window_->show();
+        QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+        TModulePanel* panel = window_->GetPanel(0);
+        panel->setFocus();
+        QTRY_VERIFY(panel->Active());
+        size_t from = master_->Mark();
+        master_->RequestIdentity(0);
+        QVERIFY(master_->AwaitAnswer(Gja0Identity, 1000, from));
+
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_N, Qt::ControlModifier);
+        QVERIFY(!panel->Powered());
+        from = master_->Mark();
+        master_->RequestIdentity(0);
+        QVERIFY(!master_->AwaitAnswer(Gja0Identity, 200, from));
+
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_N, Qt::ControlModifier);
+        QVERIFY(panel->Powered());
+        from = master_->Mark();
+        master_->RequestIdentity(0);
+        QVERIFY(master_->AwaitAnswer(Gja0Identity, 1000, from));
+    }
+
+    void theLanguageRefreshesThePanels()
+    {
+        TApplInfo appl;
+        appl.AddModule(MakeModuleId(mtGJE, 0));
+        appl.AddChannel(Channel(ctDIN, mtGJE, 2, "Horn", "Hupe"));
+        const QString path = folder_.filePath(QStringLiteral("language.idt"));
+        appl.SaveToFile(path.toStdString());
+        window_->OpenSimulationFile(path, false);
+        TLedButton* horn = window_->GetPanel(0)->DigitalInputs()->Button(2);
+        QVERIFY(horn->toolTip().startsWith(QStringLiteral("Horn")));
+        window_->miLang2->trigger();
+        QCOMPARE(window_->DisplayLanguage(), uint8_t(1));
+        QVERIFY(window_->miLang2->isChecked());
+        QVERIFY(!window_->miLang1->isChecked());
+        QVERIFY(horn->toolTip().startsWith(QStringLiteral("Hupe")));
+        // A settings block carries the language and checks its item.
+        const QString settings = folder_.filePath(QStringLiteral("language2.iss"));
+        QVERIFY(window_->ExportSettingsFile(settings));
+        window_->miLang1->trigger();
+        QCOMPARE(window_->DisplayLanguage(), uint8_t(0));
+        QVERIFY(horn->toolTip().startsWith(QStringLiteral("Horn")));
+        QVERIFY(window_->ImportSettingsFile(settings));
+        QCOMPARE(window_->DisplayLanguage(), uint8_t(1));
+        QVERIFY(window_->miLang2->isChecked());
+        QVERIFY(window_->GetPanel(0)->DigitalInputs()->Button(2)->toolTip().startsWith(QStringLiteral("Hupe")));
+    }
+
+    void adjustFitsTheWindowToThePanelsAndMinimizeCollapsesThemAll()
+    {
+        window_->OpenSimulationFile(Application({{mtGJA, 0}, {mtGJE, 0}}), false);
+        window_->show();
+        window_->resize(300, 200);
+        int widest = 0;
+        for (int i = 0; i < window_->PanelCount(); ++i)
+            widest = std::max(widest, window_->GetPanel(i)->LayoutWidth());
+        const int chrome = window_->menuBar()->height() + 40 + window_->StatusBar()->height();
+        window_->miAdjust->trigger();
+        // The whole window, frame included, is ten pixels wider than the widest panel.
+        QCOMPARE(window_->frameGeometry().width(), widest + 10);
+        QCOMPARE(window_->height(), chrome + 2 * ExpandedHeight);
+
+        window_->miMinimize->trigger();
+        QVERIFY(window_->miMinimize->isChecked());
+        for (int i = 0; i < window_->PanelCount(); ++i)
+            QVERIFY(window_->GetPanel(i)->Collapsed());
+        QCOMPARE(window_->height(), chrome + 2 * CollapsedHeight);
+        window_->miMinimize->trigger();
+        QVERIFY(!window_->GetPanel(0)->Collapsed());
+        QCOMPARE(window_->height(), chrome + 2 * ExpandedHeight);
+    }
+
+    void slimFitShowsOnlyTheExpandedPanelsAtTheBottomLeft()
+    {
+        window_->OpenSimulationFile(
+            Application({{mtGJA, 0}, {mtGJE, 0}, {mtGJA, 1}, {mtGJE, 1}, {mtGJA2, 0}}), false);
+        window_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+        window_->setGeometry(50, 40, 640, 480);
+        window_->GetPanel(1)->SetCollapsed(true);
+        window_->GetPanel(3)->SetCollapsed(true);
+        window_->GetPanel(0)->setFocus();
+        QTest::keyClick(window_.get(), Qt::Key_S, Qt::ControlModifier | Qt::AltModifier);
+        QVERIFY(window_->SlimFit());
+        QVERIFY(window_->isVisible());
+        QVERIFY(window_->windowFlags() & Qt::FramelessWindowHint);
+        QVERIFY(!window_->menuBar()->isVisible());
+        QVERIFY(!window_->StatusBar()->isVisible());
+        int shown = 0;
+        for (int i = 0; i < window_->PanelCount(); ++i)
+            shown += window_->GetPanel(i)->isVisible() ? 1 : 0;
+        QCOMPARE(shown, 3);
+        QVERIFY(!window_->GetPanel(1)->isVisible());
+        QCOMPARE(window_->height(), 3 * ExpandedHeight);
+        const QRect area = window_->screen()->availableGeometry();
+        QCOMPARE(window_->frameGeometry().left(), area.left());
+        QCOMPARE(window_->frameGeometry().bottom(), area.bottom());
+        // The last panel shown takes the focus (once the window is active).
+        QCOMPARE(window_->focusWidget(), window_->GetPanel(4));
+
+        QTest::keyClick(window_->focusWidget(), Qt::Key_S, Qt::ControlModifier | Qt::AltModifier);
+        QVERIFY(!window_->SlimFit());
+        QVERIFY(!(window_->windowFlags() & Qt::FramelessWindowHint));
+        QVERIFY(window_->menuBar()->isVisible());
+        QVERIFY(window_->StatusBar()->isVisible());
+        QCOMPARE(window_->geometry(), QRect(50, 40, 640, 480));
+        for (int i = 0; i < window_->PanelCount(); ++i)
+            QVERIFY(window_->GetPanel(i)->isVisible());
+        QVERIFY(window_->GetPanel(1)->Collapsed());
+    }
+
+    void slimFitKeepsPanelsTallerThanTheWorkAreaOnIt()
+    {
+        window_->OpenSimulationFile(Application({{mtGJA2, 0}, {mtGJA2, 1}, {mtGJA2, 2}, {mtGJA2, 3}, {mtGJE, 0}}),
+                                    false);
+        window_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+        const QRect area = window_->screen()->availableGeometry();
+        QVERIFY(4 * TallExpandedHeight + ExpandedHeight > area.height());
+        window_->miSlimClick();
+        QVERIFY(window_->SlimFit());
+        QVERIFY(area.contains(window_->frameGeometry()));
+        QCOMPARE(window_->frameGeometry().bottom(), area.bottom());
+        window_->miSlimClick();
+        QVERIFY(!window_->SlimFit());
+    }
+
+    void resetAllErrorsClearsTheInjectedOnes()
+    {
+        window_->OpenSimulationFile(Application({{mtGJA, 0}, {mtGJE, 0}}), false);
+        for (int i = 0; i < 2; ++i) {
+            window_->GetPanel(i)->miTemperatureError->trigger();
+            QVERIFY(window_->GetPanel(i)->ErrorFlags() & (1u << 5));
+        }
+        window_->miReset->trigger();
+        for (int i = 0; i < 2; ++i) {
+            QCOMPARE(window_->GetPanel(i)->TemperatureError, uint8_t(0));
+            QVERIFY(!(window_->GetPanel(i)->ErrorFlags() & (1u << 5)));
+        }
+    }
+
+    void aboutNamesTheSimulator()
+    {
+        QString title;
+        QString product;
+        QTimer::singleShot(0, this, [&] {
+            auto* about = qobject_cast<TAboutBox*>(QApplication::activeModalWidget());
+            QVERIFY(about);
+            title = about->windowTitle();
+            product = about->ProductName()->text();
+            about->accept();
+        });
+        window_->miAbout->trigger();
+        QCOMPARE(title, QStringLiteral("About VEXAsimulate"));
+        QCOMPARE(product, QStringLiteral("VEXAsimulate version ") + QString::fromStdString(ProgramVersion.GetText()) +
+                              QStringLiteral(" build ") + QString::number(ProgramBuild));
+    }
+
+    void contentsSaysWhichManualIsMissing()
+    {
+        window_->miContents->trigger();
+        QCOMPARE(interaction_->boxes.size(), size_t(1));
+        QCOMPARE(interaction_->boxes[0].Kind, mkError);
+        QVERIFY(QString::fromStdString(interaction_->boxes[0].Text)
+                    .contains(ManualName(QCoreApplication::applicationFilePath())));
+    }
+
+    void exitClosesTheWindow()
+    {
+        window_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+        window_->miExit->trigger();
+        QVERIFY(!window_->isVisible());
+    }
+
+private:
+    // An application file of the given modules (type, number).
+    QString Application(std::initializer_list<std::pair<uint8_t, uint8_t>> modules)
+    {
+        TApplInfo appl;
+        for (const auto& [type, number] : modules)
+            appl.AddModule(MakeModuleId(type, number));
+        const QString path = folder_.filePath(QStringLiteral("appl%1.idt").arg(++files_));
+        appl.SaveToFile(path.toStdString());
+        return path;
+    }
+
+    std::unique_ptr<test::TCanMaster> master_;
+    std::unique_ptr<ScriptedUserInteraction> interaction_;
+    std::unique_ptr<TMainWindow> window_;
+    QTemporaryDir folder_;
+    int files_ = 0;
+};
+
+int main(int argc, char** argv)
+{
+    QTemporaryDir root;
+    qputenv("XDG_CONFIG_HOME", QDir(root.path()).filePath(QStringLiteral("config")).toUtf8());
+    qputenv("XDG_CACHE_HOME", QDir(root.path()).filePath(QStringLiteral("cache")).toUtf8());
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    QLoggingCategory::setFilterRules(QStringLiteral("qt.canbus.plugins.*=false"));
+    SimMenusTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "SimMenusTest.moc"
