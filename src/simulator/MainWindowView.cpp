@@ -66,7 +66,9 @@ void TMainWindow::miAdjustClick(bool fromMenu)
     const QScreen* screen = this->screen();
     const int screenHeight = screen ? screen->geometry().height() : needed + frameHeight;
     const int limit = fromMenu ? screenHeight - frameGeometry().top() - 30 - frameHeight : height();
-    resize(std::max(widest + 10 - frameWidth, 1), std::max(std::min(needed, limit), 1));
+    // Panels that will scroll need room beside them for the scroll bar.
+    const int scrollBar = needed > limit ? scrollBox_->verticalScrollBar()->sizeHint().width() : 0;
+    resize(std::max(widest + 10 - frameWidth + scrollBar, 1), std::max(std::min(needed, limit), 1));
     statusBar_->repaint();
 }
 

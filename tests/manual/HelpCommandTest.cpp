@@ -3,7 +3,7 @@
 
 #include "ToolTestEnvironment.h"
 
-#include "tool/HelpFile.h"
+#include "desktop/HelpFile.h"
 #include "tool/MainWindow.h"
 
 #include <QAction>

@@ -31,6 +31,8 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QLoggingCategory>
 #include <QMenu>
 #include <QMenuBar>
@@ -451,6 +453,13 @@ private slots:
         // The whole window, frame included, is ten pixels wider than the widest panel.
         QCOMPARE(window_->frameGeometry().width(), widest + 10);
         QCOMPARE(window_->height(), chrome + 2 * ExpandedHeight);
+        // Kept at a height where the panels scroll, the window leaves room for the scroll bar.
+        window_->resize(window_->width(), chrome + ExpandedHeight);
+        window_->miAdjustClick(false);
+        QCOMPARE(window_->height(), chrome + ExpandedHeight);
+        QCOMPARE(window_->frameGeometry().width(),
+                 widest + 10 + window_->findChild<QScrollArea*>(QStringLiteral("ScrollBox"))->verticalScrollBar()->sizeHint().width());
+        window_->miAdjust->trigger();
 
         window_->miMinimize->trigger();
         QVERIFY(window_->miMinimize->isChecked());
