@@ -3,6 +3,7 @@
 #include "model/Channel.h"
 #include "simulator/controls/LedPanel.h"
 #include "simulator/controls/ScaledValueLabel.h"
+#include "simulator/panels/BarRow.h"
 #include "simulator/panels/GroupHelpers.h"
 #include "simulator/panels/ModulePanel.h"
 
@@ -16,22 +17,10 @@ TAnalogOutputGroup::TAnalogOutputGroup(TModulePanel& Panel, QWidget* parent)
     const int rows = GroupCapacity(Panel, ctJAOUT);
     resize(30 * rows + 7, 126);
     for (int i = 0; i < rows; ++i) {
-        auto* label = new QLabel(RowLetter(i), this);
-        label->move(15 + 30 * i, 15);
-        label->adjustSize();
-        auto* bar = new TLedPanel(this);
-        bar->setGeometry(12 + 30 * i, 30, 15, 71);
-        bar->setFocusPolicy(Qt::StrongFocus);
-        bar->SetBottomToTop(true);
-        bar->SetOnEnter([this, bar](QObject*) { FPanel.StatusText(bar, bar->toolTip()); });
-        bar->SetOnExit([this, bar](QObject*) { FPanel.StatusText(bar, QString()); });
-        auto* scaled = new TScaledValueLabel(this);
-        scaled->setGeometry(2 + 30 * i, 105, 25, 11);
-        scaled->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        scaled->setText(QStringLiteral("0"));
-        FLabels.push_back(label);
-        FBars.push_back(bar);
-        FScaled.push_back(scaled);
+        const TBarRow row = AddBarRow(*this, FPanel, ctJAOUT, i);
+        FLabels.push_back(row.Label);
+        FBars.push_back(row.Bar);
+        FScaled.push_back(row.Scaled);
     }
 }
 

@@ -47,7 +47,7 @@ TDigitalInputGroup::TDigitalInputGroup(TModulePanel& Panel, int PerLine, QWidget
             FMenuRow = i;
             FMenu->popup(button->mapToGlobal(at));
         });
-        SetChannelTag({label, button}, RowTag(FPanel, ctDIN, i));
+        SetChannelTag({label, button}, RowTag(FPanel, FKind, i));
         FLabels.push_back(label);
         FButtons.push_back(button);
     }

@@ -35,7 +35,7 @@ TDigitalOutputGroup::TDigitalOutputGroup(TModulePanel& Panel, QWidget* parent, T
         lamp->SetLedColor(lcGreen);
         lamp->SetOnEnter([this, lamp](QObject*) { FPanel.StatusText(lamp, lamp->toolTip()); });
         lamp->SetOnExit([this, lamp](QObject*) { FPanel.StatusText(lamp, QString()); });
-        SetChannelTag({label, lamp}, RowTag(FPanel, ctDOUT, 2 * i));
+        SetChannelTag({label, lamp}, RowTag(FPanel, FKind, Kind == ctDOUT ? 2 * i : i));
         FLabels.push_back(label);
         FLamps.push_back(lamp);
     }

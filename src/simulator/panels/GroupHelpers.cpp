@@ -53,7 +53,7 @@ TChannelId ChannelTag(const QWidget* control)
 
 TChannelId RowTag(const TModulePanel& panel, TChannelType kind, int number)
 {
-    return MakeChannelId(kind, panel.ModuleType(), panel.ModuleNumber(), unsigned(number));
+    return MakeChannelId(kind, panel.ModuleType(), panel.ChannelModuleNumber(), unsigned(number));
 }
 
 } // namespace vexa::sim

@@ -19,6 +19,7 @@
 #include "simulator/panels/DigitalOutputGroup.h"
 #include "simulator/panels/EgasOutputGroup.h"
 #include "simulator/panels/GJF2Panel.h"
+#include "simulator/panels/GroupHelpers.h"
 #include "simulator/panels/J1939Panel.h"
 #include "simulator/panels/SliderInputGroup.h"
 
@@ -181,6 +182,9 @@ private slots:
         QTRY_COMPARE(outputs->Bar(3)->Value(), 500);
         QCOMPARE(outputs->Bar(3)->LitSegments(), 17);
         QCOMPARE(outputs->ScaledLabel(3)->text(), QStringLiteral("50"));
+        // The controls name the host's channels (F2 and the links find them by it).
+        QCOMPARE(ChannelTag(outputs->Bar(3)), MakeChannelId(ctJAOUT, mtGJF2, 0, 3));
+        QCOMPARE(ChannelTag(panel.DigitalInputs()->Button(1)), MakeChannelId(ctJDIN, mtGJF2, 0, 1));
 
         // Posted J1939 inputs leave the panel as it is.
         auto* jain = AddJ1939Channel(appl, ctJAIN, 0, 0);
