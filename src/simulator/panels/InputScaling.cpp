@@ -13,14 +13,13 @@ namespace {
 
 double Span(int32_t low, int32_t high) { return high == low ? 1.0 : double(high) - double(low); }
 
-} // namespace
-
-TInputRange VoltageInputRange(const TChannel& channel)
+// The raw limits with the channel's scaled ones, turned so that the raw
+// minimum is the lower (the scaled ends turn with them).
+TInputRange RisingRange(int32_t rawMin, int32_t rawMax, const TChannel& channel)
 {
     TInputRange range;
-    const bool adjusted = channel.Adjustable[0];
-    range.Min = adjusted ? channel.AdjMin : channel.Min;
-    range.Max = adjusted ? channel.AdjMax : channel.Max;
+    range.Min = rawMin;
+    range.Max = rawMax;
     range.ScMin = channel.ScaledMin;
     range.ScMax = channel.ScaledMax;
     if (range.Min > range.Max) {
@@ -30,18 +29,17 @@ TInputRange VoltageInputRange(const TChannel& channel)
     return range;
 }
 
+} // namespace
+
+TInputRange VoltageInputRange(const TChannel& channel)
+{
+    const bool adjusted = channel.Adjustable[0];
+    return RisingRange(adjusted ? channel.AdjMin : channel.Min, adjusted ? channel.AdjMax : channel.Max, channel);
+}
+
 TInputRange J1939InputRange(const TChannel& channel)
 {
-    TInputRange range;
-    range.Min = int32_t(channel.MinBits);
-    range.Max = int32_t(channel.MaxBits);
-    range.ScMin = channel.ScaledMin;
-    range.ScMax = channel.ScaledMax;
-    if (range.Min > range.Max) {
-        std::swap(range.Min, range.Max);
-        std::swap(range.ScMin, range.ScMax);
-    }
-    return range;
+    return RisingRange(int32_t(channel.MinBits), int32_t(channel.MaxBits), channel);
 }
 
 TInputRange FrequencyInputRange(const TChannel& channel)
