@@ -29,7 +29,8 @@ vexadev="$build/apps/vexadev/vexadev"
 vexasim="$build/apps/vexasim/vexasim"
 emulator="$build/tests/support/vexa_master_emulator_pty"
 peer="$build/tests/support/vexa_can_peer"
-for program in "$vexadev" "$vexasim" "$emulator" "$peer"; do
+demo_files="$build/tests/support/vexa_sim_demo_files"
+for program in "$vexadev" "$vexasim" "$emulator" "$peer" "$demo_files"; do
   [[ -x "$program" ]] || { echo "$program is not built: run bash scripts/build.sh first." >&2; exit 1; }
 done
 # An application with a module of every kind that the simulator plays.
@@ -79,6 +80,13 @@ window() {
 keep() { convert "$1" -strip PNG8:"$images/$2.png"; echo "docs/manual/images/$2.png"; }
 # One window's picture.
 shoot() { sleep 0.8; import -window "$1" "$work/shot.png"; keep "$work/shot.png" "$2"; }
+# The top of a window: width x height from its top left corner.
+shoot_top() {
+  sleep 0.8
+  import -window "$1" "$work/shot.png"
+  convert "$work/shot.png" -crop "$2+0+0" +repage "$work/top.png"
+  keep "$work/top.png" "$3"
+}
 # A part of the screen (menus are windows of their own).
 shoot_area() { sleep 0.8; import -window root -crop "$1" "$work/shot.png"; keep "$work/shot.png" "$2"; }
 
@@ -180,6 +188,76 @@ sleep 1.5
 shoot "$sim" sim-panels
 xdotool windowactivate --sync "$sim" key alt+f
 shoot_area 900x720+0+0 sim-file-menu
+xdotool key Escape
+
+# Opens a file through the simulator's Open dialog.
+open_file() {
+  local dialog
+  xdotool windowactivate --sync "$sim" key ctrl+o
+  dialog=$(window "^Open$")
+  xdotool windowactivate --sync "$dialog"
+  xdotool type --delay 20 "$1"
+  xdotool key Return
+  sleep 2
+}
+# Double-clicks a panel's header at that height (collapses or opens it).
+toggle_panel() { xdotool mousemove --window "$sim" 300 "$1" click --repeat 2 --delay 80 1; sleep 0.5; }
+# Types a value into the box at x, y and enters it.
+type_value() {
+  xdotool mousemove --window "$sim" "$1" "$2" click --repeat 3 --delay 60 1
+  sleep 0.2
+  xdotool key ctrl+a
+  xdotool type "$3"
+  xdotool key Return
+  sleep 0.3
+}
+# Out of the way of tooltips.
+park_mouse() { xdotool mousemove --window "$1" 800 470; sleep 0.3; }
+
+# The J1939 device panel: a crane whose GJF2 is an engine gateway. The GJA
+# and the GJF2 collapsed, the device panel under the GJF2 opened, four engine
+# values typed and "Engine running" on.
+"$demo_files" "$HOME"
+open_file "$HOME/gateway.idt"
+xdotool windowsize --sync "$sim" 900 545
+sleep 0.5
+toggle_panel 69
+toggle_panel 90
+toggle_panel 111
+type_value 27 236 1500
+type_value 67 236 85
+type_value 107 236 350
+type_value 147 236 70
+xdotool mousemove --window "$sim" 420 292 click 1
+park_mouse "$sim"
+shoot "$sim" sim-j1939-panel
+
+# Its module menu's "Engine diagnostic...": the amber lamp for SPN 110.
+xdotool mousemove --window "$sim" 300 111 click 3
+sleep 0.5
+xdotool key d
+diagnostics=$(window "^Engine diagnostics$")
+xdotool windowactivate --sync "$diagnostics" key alt+a
+xdotool mousemove --window "$diagnostics" 100 131 click --repeat 3 --delay 60 1
+xdotool key ctrl+a
+xdotool type 110
+park_mouse "$diagnostics"
+shoot "$diagnostics" sim-engine-diagnostics
+xdotool key Escape
+sleep 0.5
+
+# A graph log of the crane replayed for a few seconds, then paused: the
+# replay controls and the boom module's inputs.
+open_file "$HOME/crane-run.idl"
+xdotool windowactivate --sync "$sim" key F4
+sleep 6.5
+xdotool mousemove --window "$sim" 91 38 click 1
+park_mouse "$sim"
+shoot_top "$sim" 900x212 sim-replay
+
+# The System menu with the log open; the tool runs, so "Update VEXAdevelop" is enabled.
+xdotool windowactivate --sync "$sim" key alt+s
+shoot_area 420x200+0+0 sim-system-menu
 xdotool key Escape
 
 echo "Pictures written to $images."

@@ -80,7 +80,7 @@ TEST(ManualTextTest, TheToolsManualHoldsEveryChapter)
 
 TEST(ManualTextTest, TheSimulatorsManualHoldsEveryChapter)
 {
-    ExpectChapters(QStringLiteral(VEXA_VEXASIM_PDF), QStringLiteral("vexasim"), 4);
+    ExpectChapters(QStringLiteral(VEXA_VEXASIM_PDF), QStringLiteral("vexasim"), 7);
 }
 
 // The kinds with factory defaults and adjustable values are VIN, FIN, FP, COUT,
@@ -102,6 +102,24 @@ TEST(ManualTextTest, TheToolsManualListsFactoryDefaultsAndAdjustablesPerKind)
         QStringLiteral("SMSOUT (SMS output)"),
         QStringLiteral("Factory defaults to adjustables"),
         QStringLiteral("Adjustables to factory defaults"),
+    };
+    for (const QString& row : rows)
+        EXPECT_TRUE(text.contains(row)) << row.toStdString();
+}
+
+// The replay hands on the inputs while playing; the E-gas output and position
+// only when the track bar is moved by hand.
+TEST(ManualTextTest, TheSimulatorsManualListsTheReplayedKinds)
+{
+    const QString text = PdfText(QStringLiteral(VEXA_VEXASIM_PDF));
+    const QStringList rows = {
+        QStringLiteral("logged channel what the panel takes while playing on a track-bar move"),
+        QStringLiteral("voltage input (VIN)"),
+        QStringLiteral("digital input (DIN) on or off yes yes"),
+        QStringLiteral("frequency input (FIN)"),
+        QStringLiteral("direction (DAC, Nuv) the axis' deflection yes yes"),
+        QStringLiteral("E-gas output (EGAS)"),
+        QStringLiteral("E-gas position (EPOS) the actuator's position in percent no yes"),
     };
     for (const QString& row : rows)
         EXPECT_TRUE(text.contains(row)) << row.toStdString();
