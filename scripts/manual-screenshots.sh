@@ -73,7 +73,8 @@ window() {
   done
   echo "No window \"$1\" appeared. What the programs said:" >&2
   tail -n 5 "$work"/*.out >&2 || true
-  import -window root /tmp/i53-fail.png 2>/dev/null || true
+  local shot="${TMPDIR:-/tmp}/manual-screenshots-no-window.png"
+  import -window root "$shot" 2>/dev/null && echo "The screen at that moment: $shot" >&2
   exit 1
 }
 # Writes a picture as a small palette PNG.
