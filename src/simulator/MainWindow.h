@@ -32,6 +32,7 @@ class TEnterAppCodeDlg;
 
 namespace vexa::sim {
 
+class TExcelLinks;
 class TModulePanel;
 class TSimStatusBar;
 class TVEXAExpansion;
@@ -123,6 +124,8 @@ public:
     QToolButton* sbSave = nullptr;
     // The display language: 0 language 1, 1 language 2.
     uint8_t DisplayLanguage() const { return language_; }
+    // The spreadsheet link (links/ExcelLinks.h).
+    TExcelLinks* ExcelLinks() const { return excelLinks_; }
     QAction* miOpen = nullptr;
     QAction* miRestart = nullptr;
     QAction* miWYK = nullptr;
@@ -173,6 +176,7 @@ private:
     QString lastSettingsPath_;
     uint8_t language_ = 0;
     TEnterAppCodeDlg* enterAppCodeDlg_ = nullptr;
+    TExcelLinks* excelLinks_ = nullptr;
 };
 
 } // namespace vexa::sim

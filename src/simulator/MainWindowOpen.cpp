@@ -19,6 +19,7 @@
 #include "simulator/SimulationFiles.h"
 #include "simulator/ThreadCAN.h"
 #include "simulator/engine/VEXAsystem.h"
+#include "simulator/links/ExcelLinks.h"
 #include "simulator/panels/GJA2Panel.h"
 #include "simulator/panels/GJAPanel.h"
 #include "simulator/panels/GJEPanel.h"
@@ -91,6 +92,8 @@ void TMainWindow::CreateOpenCommands()
     miWYK->setStatusTip(QStringLiteral("Put the WYK8 in simulate mode"));
     miWYK->setEnabled(false);
     connect(miWYK, &QAction::triggered, this, [this] { engine_->ReacquireWYK(); });
+    excelLinks_ = new TExcelLinks(*this);
+    excelLinks_->CreateCommands(system);
 
     // The tool panel above the module panels.
     auto* plG3 = new QWidget(centralWidget());
@@ -147,6 +150,8 @@ void TMainWindow::PanelStatusText(QWidget*, const QString& text) { statusBar_->S
 
 void TMainWindow::DestroyPanels()
 {
+    if (excelLinks_)
+        excelLinks_->PanelsGoing();
     for (TModulePanel* panel : panelList_) {
         engine_->DestroyExpansion(panel->ModuleId());
         delete panel;
@@ -176,6 +181,7 @@ void TMainWindow::BuildPanel(uint8_t moduleType, uint8_t moduleNumber, bool simu
     panel->SetPower(true);
 
     TVEXAExpansion* module = engine_->CreateExpansion(panel->ModuleId());
+    excelLinks_->WirePanel(panel, module);
     if (!module)
         return;
     connect(module, &TVEXAExpansion::OnTimeout, this,
@@ -212,6 +218,8 @@ void TMainWindow::OpenSimulationFile(const QString& fileName, bool fromTool)
     QApplication::setOverrideCursor(Qt::WaitCursor);
     try {
         DestroyPanels();
+        excelLinks_->ReleaseExcel();
+        settingsFile_.clear();
         if (!fromTool)
             currentFile_ = fileName;
         WriteDebugLine(QStringLiteral("Opening .idt"));

@@ -245,6 +245,7 @@ void TModulePanel::RefreshChannels()
         FPwmOutputs->Refresh();
     if (FEgasOutputs)
         FEgasOutputs->Refresh();
+    UpdateAllChannelHints();
 }
 
 void TModulePanel::ResetErrors()
@@ -266,6 +267,7 @@ void TModulePanel::OutputChange(TChannelType ChType, uint8_t ChNo, int Value)
 void TModulePanel::OnOutputQueued(int ChType, int ChNo, int Value)
 {
     ShowOutput(TChannelType(ChType & 0x7F), ChNo & 0xFF, Value);
+    ExcelOutput(TChannelType(ChType & 0x7F), ChNo & 0xFF, Value);
 }
 
 namespace {
@@ -461,6 +463,7 @@ void TModulePanel::InputChange(TChannelType Kind, int Index, int Value, uint32_t
 {
     if (FOnInputChange)
         FOnInputChange(Kind, Index, Value, J1939Field);
+    ExcelInputOutput(Kind, Index, Value);
 }
 
 void TModulePanel::PanelEnter()
