@@ -41,7 +41,7 @@ public:
                 if (process_.waitForFinished(250))
                     break;
                 try {
-                    if (inspector_->Connect(pipe_))
+                    if (inspector_->Connect(pipe_) && WarmedUp())
                         return std::string();
                 } catch (const std::exception& error) {
                     return error.what();
@@ -82,6 +82,21 @@ public:
     void Continue() { ::kill(pid_t(process_.processId()), SIGCONT); }
 
 private:
+    // The office answers a whole load and close (a first start may still
+    // drop its first connections); otherwise the connection is dropped.
+    bool WarmedUp()
+    {
+        try {
+            inspector_->SetHidden(true);
+            inspector_->OpenWorkbook(folder_.File("warm-up.xlsx"));
+            inspector_->CloseWorkbook();
+            return true;
+        } catch (const std::exception&) {
+            inspector_->Disconnect();
+            return false;
+        }
+    }
+
     QStringList Arguments() const
     {
         return {QStringLiteral("--headless"), QStringLiteral("--norestore"),

@@ -265,6 +265,13 @@ void TCalcSession::SetHidden(bool Hidden) { d->hidden = Hidden; }
 
 bool TCalcSession::Connected() const { return d->desktop.is(); }
 
+void TCalcSession::Disconnect()
+{
+    d->Forget();
+    d->desktop.clear();
+    d->remote.clear();
+}
+
 bool TCalcSession::OpenWorkbook(const std::string& Path)
 {
     if (!d->desktop.is())

@@ -39,6 +39,8 @@ public:
     // Attaches to the office that accepts on the pipe; false when none does.
     bool Connect(const std::string& PipeName);
     bool Connected() const;
+    // Forgets the connection (one whose office went away), keeping nothing open.
+    void Disconnect();
     // Documents opened from now on get no window (an office without a display).
     void SetHidden(bool Hidden);
 

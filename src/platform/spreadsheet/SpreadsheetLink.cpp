@@ -201,7 +201,15 @@ bool TSpreadsheetLink::Open(const QString& WorkbookPath, int TimeoutMs)
                 shared->Emit(&TSpreadsheetLink::SelectionChanged, cell.Row, cell.Column);
             });
             session.SetOnBeforeClose([shared] { shared->Emit(&TSpreadsheetLink::BeforeClose); });
-            return session.OpenWorkbook(path);
+            try {
+                return session.OpenWorkbook(path);
+            } catch (const ESpreadsheetError&) {
+                // An office that went away since the last attach: once more
+                // with a new connection (or a new office).
+                session.Disconnect();
+                shared->Attach(session);
+                return session.OpenWorkbook(path);
+            }
         },
         TimeoutMs);
     d->hasWorkbook.store(true);

@@ -287,8 +287,22 @@ void TExcelLinks::LinkChannelToExcel(TChannelId ChannelId)
         Inform("Channel type not implemented.", mkInformation);
         return;
     }
-    if (!channel)
+    if (!channel || (!(FSpreadsheet && FSpreadsheet->HasWorkbook()) && !OpenExcel()))
         return;
+    try {
+        LinkChannel(ChannelId, *channel, index);
+    } catch (const ESpreadsheetError& error) {
+        FPickActive = false;
+        Inform(error.what(), mkWarning);
+    }
+}
+
+void TExcelLinks::LinkChannel(TChannelId ChannelId, const TChannel& Channel, int Index)
+{
+    const TApplInfo& appl = FWindow.ApplInfo();
+    const uint8_t kind = ChannelIdKind(ChannelId);
+    const int index = Index;
+    const TChannel* channel = &Channel;
     const TExcelCell probe(ChannelId, &appl);
     TModulePanel* panel = PanelOf(probe);
     TExcelCell* existing = panel ? panel->FindLink(TChannelType(kind), index) : nullptr;

@@ -24,6 +24,7 @@ class QAction;
 class QMenu;
 
 namespace vexa {
+class TChannel;
 class TFileWriter;
 class TSeqReader;
 } // namespace vexa
@@ -92,6 +93,7 @@ public:
     int PollsAnswered() const { return FPollsAnswered; }
 
 private:
+    void LinkChannel(TChannelId ChannelId, const TChannel& Channel, int Index);
     TModulePanel* PanelOf(const TExcelCell& Link) const;
     void Changed(const TExcelCell& Link, bool Attached);
     QString WorkbookPath() const;
