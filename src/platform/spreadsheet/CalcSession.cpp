@@ -373,6 +373,15 @@ void TCalcSession::WriteNumber(TCellPos Cell, double Value)
     Guarded([&] { TState::Cell(d->Sheet(), Cell)->setValue(Value); });
 }
 
+void TCalcSession::WriteNumbers(const std::vector<std::pair<TCellPos, double>>& Values)
+{
+    Guarded([&] {
+        Reference<css::sheet::XSpreadsheet> sheet = d->Sheet();
+        for (const auto& [cell, value] : Values)
+            TState::Cell(sheet, cell)->setValue(value);
+    });
+}
+
 void TCalcSession::WriteText(TCellPos Cell, const std::string& Text)
 {
     Guarded([&] { TState::Cell(d->Sheet(), Cell)->setFormula(ToOU(Text)); });

@@ -9,6 +9,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vexa::spreadsheet {
@@ -54,6 +55,8 @@ public:
     double ReadNumber(TCellPos Cell);
     std::vector<double> ReadNumbers(const std::vector<TCellPos>& Cells);
     void WriteNumber(TCellPos Cell, double Value);
+    // Several cells of the active sheet at once.
+    void WriteNumbers(const std::vector<std::pair<TCellPos, double>>& Values);
     // Test and set-up helpers on the same sheet.
     void WriteText(TCellPos Cell, const std::string& Text);
     void WriteFormula(TCellPos Cell, const std::string& Formula);

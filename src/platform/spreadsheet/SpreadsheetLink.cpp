@@ -94,8 +94,7 @@ struct TSpreadsheetLink::TShared {
             }
             if (!pending.empty() && session.HasWorkbook()) {
                 try {
-                    for (const auto& [cell, value] : pending)
-                        session.WriteNumber(cell, value);
+                    session.WriteNumbers({pending.begin(), pending.end()});
                 } catch (const ESpreadsheetError&) {
                     Emit(&TSpreadsheetLink::WriteFailed);
                 }
