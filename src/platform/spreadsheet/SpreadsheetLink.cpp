@@ -24,7 +24,7 @@ namespace {
 
 constexpr int ConnectRetryMs = 250;
 // How long the end of the program waits for the office.
-constexpr int EndWaitMs = 5000;
+constexpr int EndWaitMs = 2000;
 
 } // namespace
 

@@ -118,8 +118,10 @@ void TExcelLinks::CreateCommands(QMenu* System)
     miViewLinks->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
     miViewLinks->setStatusTip(QStringLiteral("View all your Excel links"));
     connect(miViewLinks, &QAction::triggered, this, [this] { miViewLinksClick(true); });
-    connect(System, &QMenu::aboutToShow, this,
-            [this] { miLinkToExcel->setEnabled(!FWindow.CurrentFile().isEmpty()); });
+    // Enabled while a file is open (Ins works without opening the menu).
+    const auto follow = [this] { miLinkToExcel->setEnabled(!FWindow.CurrentFile().isEmpty()); };
+    connect(System, &QMenu::aboutToShow, this, follow);
+    connect(&FWindow, &QWidget::windowTitleChanged, this, follow);
 }
 
 TModulePanel* TExcelLinks::PanelOf(const TExcelCell& Link) const
@@ -178,6 +180,8 @@ void TExcelLinks::AddLinkMenuItems(TModulePanel* Panel)
 
 void TExcelLinks::PanelsGoing()
 {
+    // A poll under way answers into nothing: its cells belonged to these panels.
+    FPolled.clear();
     miResetLinksClick();
     FModules.clear();
 }

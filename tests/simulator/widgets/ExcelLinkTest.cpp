@@ -22,6 +22,8 @@
 #include "simulator/links/ExcelWindow.h"
 #include "simulator/links/LinkWindow.h"
 #include "simulator/panels/CurrentOutputGroup.h"
+#include "simulator/panels/DigitalOutputGroup.h"
+#include "simulator/controls/Led.h"
 #include "simulator/panels/ModulePanel.h"
 #include "simulator/panels/SliderInputGroup.h"
 
@@ -119,10 +121,9 @@ private slots:
         gja->VoltageInputs()->Slider(0)->setFocus();
         QTRY_VERIFY(gja->VoltageInputs()->Slider(0)->hasFocus());
         answer_ = {TAnswer::In, QStringLiteral("B2")};
-        // The System menu offers the command while a file is open.
-        QVERIFY(excel_->miLinkToExcel);
-        excel_->miLinkToExcel->setEnabled(true);
-        excel_->miLinkToExcel->trigger();
+        // The command is there while a file is open: Ins.
+        QVERIFY(excel_->miLinkToExcel->isEnabled());
+        QTest::keyClick(gja->VoltageInputs()->Slider(0), Qt::Key_Insert);
         QVERIFY2(QFile::exists(workbook), qPrintable(interaction_->Texts().empty() ? QString() : QString::fromStdString(interaction_->Texts().front())));
         QCOMPARE(excel_->List().Count(), 1);
         const TExcelCell* link = excel_->List().At(0);
@@ -181,6 +182,38 @@ private slots:
         calc.WriteText({3, 3}, "pressure");
         QVERIFY2(InputCountBecomes(0, 0), qPrintable(QStringLiteral("count %1, cell %2, raw %3").arg(lastCount_).arg(excel_->Spreadsheet()->ReadNumber({3, 3})).arg(vin->MeasuredInt)));
         QVERIFY(excel_->PollsAnswered() >= 2);
+    }
+
+    void ACellClickedInCalcFillsTheDialogAndAnIntegratingOutputMovesHalfAPercentPerCycle()
+    {
+        Open(QStringLiteral("integrate.idt"));
+        QVERIFY(excel_->OpenExcel());
+        vexa::spreadsheet::TCalcSession& calc = Calc(QStringLiteral("integrate.xlsx"));
+        bool picked = false;
+        excel_->SetDialogRunner([&](TExcelWindow& dialog) {
+            dialog.show();
+            calc.SelectCell({4, 53});
+            picked = QTest::qWaitFor([&] { return dialog.edCell->text() == QStringLiteral("BA4"); }, 5000);
+            dialog.cbIntegrating->setChecked(true);
+            dialog.edTimeToMax->setText(QStringLiteral("10"));
+            dialog.accept();
+            return dialog.result();
+        });
+        excel_->LinkChannelToExcel(IdOf(ctDOUT, mtGJA, 0, 1));
+        QVERIFY(picked);
+        QCOMPARE(excel_->List().Count(), 1);
+        const TExcelCell* link = excel_->List().At(0);
+        QVERIFY(link->Integrating && !link->IsInput);
+        QCOMPARE(link->GetCell(), std::string("BA4"));
+        QVERIFY(window_->GetPanel(0)->DigitalOutputs()->Lamp(0)->toolTip().endsWith(
+            QStringLiteral("\nOUT to Excel: BA4\nIntegrating: 10.00 sec")));
+        // DOUT 0 on: each master cycle (the frame of group 1) moves the cell by 0.5 %.
+        const auto on = test::GjaOutputs(0, 0, 0x01, {0, 0, 0});
+        const auto group1 = test::GjaOutputs(0, 1, 0, {0, 0, 0});
+        master_->SendFrame(on.first, on.second);
+        for (int cycle = 0; cycle < 4; ++cycle)
+            master_->SendFrame(group1.first, group1.second);
+        QTRY_COMPARE(calc.ReadNumber({4, 53}), 2.0);
     }
 
     void AFormulaCellAsOutputAsksAndNoLeavesTheChannelUnlinked()
