@@ -28,6 +28,7 @@
 #include "simulator/panels/SliderInputGroup.h"
 
 #include <QCheckBox>
+#include <QMenu>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
@@ -133,6 +134,12 @@ private slots:
         QCOMPARE(excel_->List().InputSlots()[0], 0);
         QVERIFY(gja->VoltageInputs()->Label(0)->font().bold());
         QVERIFY(gja->VoltageInputs()->Slider(0)->toolTip().endsWith(QStringLiteral("\nIN from Excel: B2")));
+        // The channels' popups start with the link item.
+        const QList<QAction*> popup = gja->VoltageInputs()->Menu()->actions();
+        QVERIFY(popup.size() > 2);
+        QCOMPARE(popup[0]->text(), QStringLiteral("Link to &Excel..."));
+        QCOMPARE(popup[0]->shortcut(), QKeySequence(Qt::Key_Insert));
+        QVERIFY(popup[1]->isSeparator());
         // The links window lists it.
         excel_->miViewLinks->trigger();
         QTableWidget* grid = excel_->LinkWindow()->sgLinks;
