@@ -30,7 +30,8 @@ bool OutputOnly(TChannelType kind) { return kind == ctCOUT || kind == ctDOUT || 
 
 } // namespace
 
-TExcelWindow::TExcelWindow(QWidget* parent) : QDialog(parent)
+TExcelWindow::TExcelWindow(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("ExcelWindow"));
     setWindowTitle(QStringLiteral("Link channel to Excel"));

@@ -12,7 +12,9 @@
 namespace vexa::sim {
 
 TLinkWindow::TLinkWindow(std::function<QString(TChannelId)> ChannelName, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint), FChannelName(std::move(ChannelName))
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                          Qt::WindowStaysOnTopHint),
+      FChannelName(std::move(ChannelName))
 {
     setObjectName(QStringLiteral("LinkWindow"));
     setWindowTitle(QStringLiteral("Excel links"));
