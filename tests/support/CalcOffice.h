@@ -13,6 +13,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <sys/prctl.h>
 #include <memory>
 #include <string>
 #include <thread>
@@ -29,6 +30,8 @@ public:
         process_.setArguments(Arguments());
         process_.setStandardInputFile(QProcess::nullDevice());
         process_.setProcessChannelMode(QProcess::ForwardedChannels);
+        // A test program that dies takes its office along.
+        process_.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
         inspector_ = std::make_unique<vexa::spreadsheet::TCalcSession>();
         // The first start on a new profile ends with the office's restart
         // request (81): it is started once more.
