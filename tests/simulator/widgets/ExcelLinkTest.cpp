@@ -134,6 +134,10 @@ private slots:
         QCOMPARE(excel_->List().InputSlots()[0], 0);
         QVERIFY(gja->VoltageInputs()->Label(0)->font().bold());
         QVERIFY(gja->VoltageInputs()->Slider(0)->toolTip().endsWith(QStringLiteral("\nIN from Excel: B2")));
+        // A current-output bar stands for its pair's first channel.
+        gja->CurrentOutputs()->Bar(1)->setFocus();
+        QTRY_VERIFY(gja->CurrentOutputs()->Bar(1)->hasFocus());
+        QCOMPARE(gja->FocusedChannelId(), IdOf(ctCOUT, mtGJA, 0, 2));
         // The channels' popups start with the link item.
         const QList<QAction*> popup = gja->VoltageInputs()->Menu()->actions();
         QVERIFY(popup.size() > 2);
@@ -318,30 +322,33 @@ private slots:
         Link(IdOf(ctVIN, mtGJA, 0, 0), {TAnswer::In, QStringLiteral("A1")});
         Link(IdOf(ctDOUT, mtGJA, 0, 0), {TAnswer::Out, QStringLiteral("A2")});
         office_.Freeze();
-        QElapsedTimer timer;
-        timer.start();
         int answered = 0;
+        QString missed;
         qint64 longestWait = 0;
         for (int cycle = 0; cycle < 20; ++cycle) {
+            // One master cycle of 100 ms: outputs, the input command, both
+            // input frames back; the window goes on with its events meanwhile.
+            QElapsedTimer wait;
+            wait.start();
             const size_t from = master_->Mark();
             const auto outputs = test::GjaOutputs(0, 0, uint8_t(cycle & 1), {0, 0, 0});
             master_->SendFrame(outputs.first, outputs.second);
             master_->NetworkCommand(10, 5);
-            // The window goes on with its events while the bus is served.
-            QElapsedTimer wait;
-            wait.start();
-            while (master_->Answers(Gja0Inputs, from).empty() && wait.elapsed() < 250)
+            while (master_->Answers(Gja0Inputs, from).size() < 2 && wait.elapsed() < 250)
                 QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-            if (!master_->Answers(Gja0Inputs, from).empty())
+            if (master_->Answers(Gja0Inputs, from).size() >= 2)
                 ++answered;
+            else
+                missed += QStringLiteral(" %1").arg(cycle);
             longestWait = std::max(longestWait, wait.elapsed());
+            while (wait.elapsed() < 100)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         }
-        const qint64 elapsed = timer.elapsed();
         office_.Continue();
-        QCOMPARE(answered, 20);
+        QVERIFY2(answered == 20, qPrintable(QStringLiteral("unanswered cycles:") + missed));
         // Each answer comes as from a module without a spreadsheet: well
         // within the 2 s a stopped Calc would hold a waiting caller.
-        QVERIFY2(longestWait < 250 && elapsed < 20 * 250, qPrintable(QString::number(elapsed)));
+        QVERIFY2(longestWait < 250, qPrintable(QString::number(longestWait)));
         // A dialog read waits 2 s at most and says why.
         QTRY_VERIFY_WITH_TIMEOUT(excel_->PollsAnswered() > 0, 10000);
     }
