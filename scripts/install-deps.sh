@@ -16,6 +16,9 @@ packages=(
   # The file-info plug-in of the KDE file managers (KF5 KIO, Qt 5). KF5's CMake
   # files ask for Qt 6's Core5Compat when Qt 6 is found in the same project.
   libkf5kio-dev qt6-5compat-dev shared-mime-info
+  # The simulator's spreadsheet link: UNO headers and cppumaker at build time,
+  # a Calc without a user interface of its own for the tests.
+  libreoffice-dev libreoffice-calc-nogui
 )
 
 missing=()

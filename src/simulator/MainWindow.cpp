@@ -16,6 +16,7 @@
 #include "simulator/SimWindowPlacement.h"
 #include "simulator/ThreadCAN.h"
 #include "simulator/engine/VEXAsystem.h"
+#include "simulator/links/ExcelLinks.h"
 #include "simulator/panels/ModulePanel.h"
 
 #include <QApplication>
@@ -102,6 +103,7 @@ TMainWindow::~TMainWindow()
         canThread_->Resume();
         canThread_->wait();
     }
+    excelLinks_->ReleaseExcel();
     DestroyPanels();
     engine_->DestroyAllExpansions();
     WriteSettings();
@@ -204,9 +206,9 @@ void TMainWindow::OnPollRequest(int run)
 {
     if (run != canThread_->Run())
         return;
-    // The spreadsheet inputs are read here once the spreadsheet link exists.
+    // The spreadsheet answers later; the thread never waits for it.
     ++pollRequests_;
-    canThread_->PollDone();
+    excelLinks_->PollExcelInputs([thread = canThread_.get()] { thread->PollDone(); });
 }
 
 void TMainWindow::resizeEvent(QResizeEvent* event)

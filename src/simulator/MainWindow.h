@@ -40,6 +40,7 @@ class TGraphInfo;
 namespace vexa::sim {
 
 class TLogReplayer;
+class TExcelLinks;
 class TModulePanel;
 class TPopupHintFilter;
 class TSimStatusBar;
@@ -134,6 +135,8 @@ public:
     QToolButton* sbSave = nullptr;
     // The display language: 0 language 1, 1 language 2.
     uint8_t DisplayLanguage() const { return language_; }
+    // The spreadsheet link (links/ExcelLinks.h).
+    TExcelLinks* ExcelLinks() const { return excelLinks_; }
     QAction* miOpen = nullptr;
     QAction* miRestart = nullptr;
     QAction* miWYK = nullptr;
@@ -304,6 +307,7 @@ private:
     bool slimFit_ = false;
     int slimPanel_ = 0;
     QRect savedGeometry_;
+    TExcelLinks* excelLinks_ = nullptr;
 };
 
 } // namespace vexa::sim

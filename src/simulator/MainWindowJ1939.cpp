@@ -5,6 +5,7 @@
 
 #include "simulator/SimulationFiles.h"
 #include "simulator/engine/GJF2expansion.h"
+#include "simulator/links/ExcelLinks.h"
 #include "simulator/engine/VEXAsystem.h"
 #include "simulator/panels/GJF2Panel.h"
 #include "simulator/panels/J1939Panel.h"
@@ -38,6 +39,7 @@ void TMainWindow::AddJ1939Panel(TModulePanel* panel, TVEXAExpansion* module)
     device->SetOnPowerChange([gjf2](bool on) { gjf2->SetEnabled(on); });
     device->SetOnStatusText([this](QWidget* sender, const QString& text) { PanelStatusText(sender, text); });
     device->SetDiagnostics(engine_.get(), [gjf2] { return gjf2->DiagnosticFrame(); });
+    excelLinks_->WirePanel(device, nullptr);
     AddToolLinkItems(*device);
     device->RefreshChannels();
     device->SetCollapsed(true);

@@ -21,6 +21,7 @@
 #include "simulator/SimulationFiles.h"
 #include "simulator/ThreadCAN.h"
 #include "simulator/engine/VEXAsystem.h"
+#include "simulator/links/ExcelLinks.h"
 #include "simulator/panels/GJA2Panel.h"
 #include "simulator/panels/GJAPanel.h"
 #include "simulator/panels/GJEPanel.h"
@@ -101,6 +102,8 @@ void TMainWindow::CreateOpenCommands()
     CreateMenus();
     CreateToolLinkCommands(fileMenu_, systemMenu_);
     CreateReplayCommands(systemMenu_, plG3);
+    excelLinks_ = new TExcelLinks(*this);
+    excelLinks_->CreateCommands(systemMenu_, miUpdateVEXAdev, viewMenu_, miPopupHints);
 
     // A time-out can be reported on the receive thread: the steps run here.
     connect(this, &TMainWindow::TimeoutQueued, this,
@@ -141,6 +144,8 @@ void TMainWindow::PanelStatusText(QWidget*, const QString& text) { statusBar_->S
 
 void TMainWindow::DestroyPanels()
 {
+    if (excelLinks_)
+        excelLinks_->PanelsGoing();
     for (TModulePanel* panel : panelList_) {
         engine_->DestroyExpansion(panel->ModuleId());
         delete panel;
@@ -170,6 +175,7 @@ void TMainWindow::BuildPanel(uint8_t moduleType, uint8_t moduleNumber, bool simu
     panel->SetPower(true);
 
     TVEXAExpansion* module = engine_->CreateExpansion(panel->ModuleId());
+    excelLinks_->WirePanel(panel, module);
     if (!module)
         return;
     connect(module, &TVEXAExpansion::OnTimeout, this,
@@ -214,6 +220,8 @@ void TMainWindow::OpenSimulationFile(const QString& fileName, bool fromTool)
         replay_->SetLog(nullptr);
         graphLog_.reset();
         AddToHistory(currentFile_);
+        excelLinks_->ReleaseExcel();
+        settingsFile_.clear();
         if (!fromTool)
             currentFile_ = fileName;
         std::optional<TMappedFile> file;

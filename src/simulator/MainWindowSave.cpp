@@ -3,6 +3,7 @@
 // file is written beside its target and renamed into place, so a failed
 // save leaves the old file whole.
 #include "simulator/MainWindow.h"
+#include "simulator/links/ExcelLinks.h"
 
 #include "model/ApplInfo.h"
 #include "model/FileWriter.h"
@@ -79,6 +80,7 @@ void TMainWindow::SaveSimulationFile(const QString& FileName)
 bool TMainWindow::ImportSettingsFile(const QString& FileName)
 {
     TSeqReader reader(FileName.toStdString());
+    excelLinks_->miResetLinksClick();
     // The tool link's backup of the panels never becomes the settings file.
     if (FileName != BackupSettingsPath())
         settingsFile_ = FileName;
@@ -164,6 +166,7 @@ void TMainWindow::ExportCommand()
         return;
     lastSettingsPath_ = QFileInfo(fileName).absolutePath();
     settingsFile_ = QFileInfo(fileName).absoluteFilePath();
+    excelLinks_->SaveBeside(settingsFile_);
 }
 
 } // namespace vexa::sim

@@ -16,6 +16,7 @@
 #include "model/Version.h"
 #include "simulator/SimulationFiles.h"
 #include "simulator/panels/J1939Panel.h"
+#include "simulator/links/ExcelLinks.h"
 #include "simulator/panels/ModulePanel.h"
 #include "simulator/panels/PanelSettings.h"
 
@@ -102,8 +103,7 @@ bool TMainWindow::WriteSettingsBlock(TFileWriter& Writer)
     for (TModulePanel* panel : panelList_)
         panel->WriteSettings(Writer);
 
-    // No spreadsheet link is kept yet: the list is empty.
-    WriteInt32(Writer, 0);
+    excelLinks_->WriteLinks(Writer);
 
     for (const auto& channel : applInfo_->Channels()) {
         if (!HasSimulatedValue(channel->Kind))
@@ -233,24 +233,7 @@ void TMainWindow::ReadSettingsBlock(TSeqReader& Reader, const QString& FileName)
 
     std::string omitted;
     if (!stopped) {
-        if (formatVersion >= 102) {
-            const int32_t links = ReadInt32(Reader);
-            if (links < 0)
-                CannotRead();
-            const size_t recordSize = formatVersion >= 103 ? 23 : 22;
-            for (int32_t i = 0; i < links; ++i) {
-                uint8_t record[23];
-                Reader.Read(record, recordSize);
-                const TChannelId id = int32_t(uint32_t(record[0]) | uint32_t(record[1]) << 8 |
-                                              uint32_t(record[2]) << 16 | uint32_t(record[3]) << 24);
-                TChannel* channel = applInfo_->FindChannel(id);
-                if (!channel && ChannelIdKind(id) == ctPWM)
-                    channel = applInfo_->FindChannel(ChannelIdNumber(id) % 2 ? id - 1 : id + 1);
-                // Without a spreadsheet link list a link is read only to stay in step.
-                if (!channel)
-                    allFound = false;
-            }
-        }
+        excelLinks_->ReadLinks(Reader, formatVersion, allFound);
         while (!Reader.AtEnd()) {
             const TChannelId id = ReadInt32(Reader);
             const int32_t value = ReadInt32(Reader);
@@ -272,6 +255,7 @@ void TMainWindow::ReadSettingsBlock(TSeqReader& Reader, const QString& FileName)
                "The channels are:\r" +
                    omitted,
                mkInformation);
+    excelLinks_->AfterSettingsRead();
 }
 
 } // namespace vexa::sim

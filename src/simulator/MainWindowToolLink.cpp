@@ -91,7 +91,13 @@ void TMainWindow::AddToolLinkItems(TModulePanel& panel)
     item->setEnabled(toolLink_ && toolLink_->ToolWindow() != 0);
     connect(item, &QAction::triggered, this, &TMainWindow::miUpdateVEXAdevClick);
     for (QMenu* popup : popups) {
-        QAction* first = popup->actions().value(0);
+        // Beside the spreadsheet link item when there is one, at the top otherwise.
+        const QList<QAction*> actions = popup->actions();
+        QAction* first = actions.value(0);
+        if (first && first->objectName() == QLatin1String("miPopupLinkToExcel")) {
+            popup->insertAction(actions.value(1), item);
+            continue;
+        }
         popup->insertAction(first, item);
         popup->insertSeparator(first);
         connect(popup, &QMenu::aboutToShow, item,

@@ -20,18 +20,6 @@ const QColor Red(255, 0, 0);
 constexpr uint8_t OverloadFlag = 1;
 constexpr uint8_t OpenLoadFlag = 2;
 
-struct TCurrentLimits {
-    int MinPos, MaxPos, MinNeg, MaxNeg;
-};
-
-TCurrentLimits LimitsOf(const TChannel& channel, bool adjusted)
-{
-    namespace CTI = CurrentTableIndex;
-    const int set = adjusted ? CTI::Adjustables : 0;
-    const auto at = [&](int index) { return int(channel.CurrentTable[size_t(index + set)]); };
-    return {at(CTI::MinCurrentPos), at(CTI::MaxCurrentPos), at(CTI::MinCurrentNeg), at(CTI::MaxCurrentNeg)};
-}
-
 QString CurrentName(const TChannel& channel) { return QString::fromStdString(channel.GetName()) + " [mA]"; }
 
 } // namespace
@@ -93,23 +81,15 @@ void TCurrentOutputGroup::Refresh()
         bar->setEnabled(true);
         ValueLabel(i)->show();
         const TChannel& leading = first ? *first : *second;
-        const bool adjusted = leading.Adjustable[0];
-        if (first && second) {
-            const TCurrentLimits a = LimitsOf(*first, adjusted);
-            const TCurrentLimits b = LimitsOf(*second, adjusted);
-            bar->SetMinUp(std::min(a.MinPos, b.MinPos));
-            bar->SetMaxUp(std::max(a.MaxPos, b.MaxPos));
-            bar->SetMinDn(-std::min(a.MinNeg, b.MinNeg));
-            bar->SetMaxDn(-std::max(a.MaxNeg, b.MaxNeg));
+        const TPairCurrentLimits limits = PairCurrentLimits(first, second);
+        bar->SetMinUp(limits.MinUp);
+        bar->SetMaxUp(limits.MaxUp);
+        bar->SetMinDn(limits.MinDn);
+        bar->SetMaxDn(limits.MaxDn);
+        if (first && second)
             SetHints({Label(i), bar, ValueLabel(i)}, CurrentName(*first) + "/" + CurrentName(*second));
-        } else {
-            const TCurrentLimits own = LimitsOf(leading, adjusted);
-            bar->SetMinUp(own.MinPos);
-            bar->SetMaxUp(own.MaxPos);
-            bar->SetMinDn(-own.MinNeg);
-            bar->SetMaxDn(-own.MaxNeg);
+        else
             SetHints({Label(i), bar, ValueLabel(i)}, CurrentName(leading));
-        }
         ValueLabel(i)->setText(QStringLiteral("0"));
         bar->SetLedColor(Lime);
         if (FPanel.Overload[i]) {

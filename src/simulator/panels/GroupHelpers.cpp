@@ -1,6 +1,9 @@
 #include "simulator/panels/GroupHelpers.h"
 
+#include <algorithm>
+
 #include "model/ApplInfo.h"
+#include "model/Channel.h"
 #include "model/MaxChannels.h"
 #include "simulator/panels/ModulePanel.h"
 
@@ -23,6 +26,21 @@ TChannel* LookupRowChannel(const TModulePanel& panel, TChannelType kind, int num
     if (!panel.ApplInfo() || number < 0)
         return nullptr;
     return panel.ApplInfo()->LookupChannel(kind, panel.ModuleType(), unsigned(number), panel.ChannelModuleNumber());
+}
+
+TPairCurrentLimits PairCurrentLimits(const TChannel* First, const TChannel* Second)
+{
+    namespace CTI = CurrentTableIndex;
+    const TChannel* leading = First ? First : Second;
+    if (!leading)
+        return {};
+    const int set = leading->Adjustable[0] ? CTI::Adjustables : 0;
+    const auto at = [&](const TChannel& channel, int index) { return int(channel.CurrentTable[size_t(index + set)]); };
+    const TChannel& other = First && Second ? *Second : *leading;
+    return {std::min(at(*leading, CTI::MinCurrentPos), at(other, CTI::MinCurrentPos)),
+            std::max(at(*leading, CTI::MaxCurrentPos), at(other, CTI::MaxCurrentPos)),
+            -std::min(at(*leading, CTI::MinCurrentNeg), at(other, CTI::MinCurrentNeg)),
+            -std::max(at(*leading, CTI::MaxCurrentNeg), at(other, CTI::MaxCurrentNeg))};
 }
 
 void SetHints(std::initializer_list<QWidget*> controls, const QString& hint)

@@ -25,6 +25,13 @@ QString RowLetter(int row);
 // The channel of a row's position (on the panel's channel module number),
 // null when the application lacks it.
 TChannel* LookupRowChannel(const TModulePanel& panel, TChannelType kind, int number);
+// The current range of an output pair as its bar shows it (mA; the second
+// direction negative): from the first channel's adjusted or base set, of both
+// channels when both exist; all 0 when neither does.
+struct TPairCurrentLimits {
+    int MinUp = 0, MaxUp = 0, MinDn = 0, MaxDn = 0;
+};
+TPairCurrentLimits PairCurrentLimits(const TChannel* First, const TChannel* Second);
 // Gives every control the same hint.
 void SetHints(std::initializer_list<QWidget*> controls, const QString& hint);
 // Every control of a row carries the row's channel id as its tag (for pairs

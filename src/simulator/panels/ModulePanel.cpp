@@ -246,6 +246,7 @@ void TModulePanel::RefreshChannels()
         FPwmOutputs->Refresh();
     if (FEgasOutputs)
         FEgasOutputs->Refresh();
+    UpdateAllChannelHints();
 }
 
 void TModulePanel::ResetErrors()
@@ -267,6 +268,7 @@ void TModulePanel::OutputChange(TChannelType ChType, uint8_t ChNo, int Value)
 void TModulePanel::OnOutputQueued(int ChType, int ChNo, int Value)
 {
     ShowOutput(TChannelType(ChType & 0x7F), ChNo & 0xFF, Value);
+    ExcelOutput(TChannelType(ChType & 0x7F), ChNo & 0xFF, Value);
 }
 
 namespace {
@@ -494,6 +496,7 @@ void TModulePanel::InputChange(TChannelType Kind, int Index, int Value, uint32_t
 {
     if (FOnInputChange)
         FOnInputChange(Kind, Index, Value, J1939Field);
+    ExcelInputOutput(Kind, Index, Value);
 }
 
 void TModulePanel::PanelEnter()

@@ -13,6 +13,7 @@
 #include "model/ChannelKinds.h"
 #include "model/Identities.h"
 #include "simulator/controls/Led.h"
+#include "simulator/links/PanelLinks.h"
 
 #include <cstdint>
 #include <functional>
@@ -32,6 +33,7 @@ class TSeqReader;
 
 namespace vexa::sim {
 
+class TExcelCell;
 class TSliderInputGroup;
 class TDigitalInputGroup;
 class TCurrentOutputGroup;
@@ -110,6 +112,20 @@ public:
     void SetOnStatusText(TStatusTextEvent Value) { FOnStatusText = std::move(Value); }
     void SetOnInputChange(TInputChangeEvent Value) { FOnInputChange = std::move(Value); }
     void SetOnErrorFlag(TErrorFlagEvent Value) { FOnErrorFlag = std::move(Value); }
+
+    // Spreadsheet links (ModulePanelLinks.cpp): the positions of the rows'
+    // links, where a position's record is found, and where cell values go.
+    using TExcelWriteEvent = std::function<void(int Row, int Column, float Value)>;
+    using TLinkLookup = std::function<TExcelCell*(int Position)>;
+    TPanelLinks Links;
+    void SetOnExcelWrite(TExcelWriteEvent Value) { FOnExcelWrite = std::move(Value); }
+    void SetLinkLookup(TLinkLookup Value) { FLinkLookup = std::move(Value); }
+    TExcelCell* FindLink(TChannelType Kind, int Index) const;
+    // One cycle of an integrating output (on the window's thread).
+    void Integrate(TChannelType ChType, int ChNo, int Value);
+    // The row's hints name its link; its label is bold while it has one.
+    void UpdateChannelHints(TChannelType Kind, int Index);
+    void UpdateAllChannelHints();
 
     // Parts of the frame, for the model panels and tests.
     TLed* PowerLed() const { return FPowerLed; }
@@ -216,6 +232,11 @@ private:
     TStatusTextEvent FOnStatusText;
     TInputChangeEvent FOnInputChange;
     TErrorFlagEvent FOnErrorFlag;
+    TExcelWriteEvent FOnExcelWrite;
+    TLinkLookup FLinkLookup;
+    std::vector<QWidget*> RowControls(TChannelType Kind, int Index) const;
+    void ExcelOutput(TChannelType Kind, int Index, int Value);
+    void ExcelInputOutput(TChannelType Kind, int Index, int Value);
     void ShowFocusCaptions(bool Focused);
     void FocusMoved(QWidget* Now);
 

@@ -366,12 +366,13 @@ private slots:
         QTest::keyClick(window_.get(), Qt::Key_F2);
         QTRY_COMPARE(tool_->GotoChannels, std::vector<int32_t>{MakeChannelId(ctCOUT, mtGJA, 0, 1)});
 
-        // The channel's popup offers the same command first.
+        // The channel's popup offers the same command after the spreadsheet link.
         QMenu* popup = window_->GetPanel(0)->CurrentOutputs()->Menu();
-        QAction* item = popup->actions().value(0);
+        QCOMPARE(popup->actions().value(0)->text(), QStringLiteral("Link to &Excel..."));
+        QAction* item = popup->actions().value(1);
         QCOMPARE(item->text(), QStringLiteral("Update &VEXAdevelop"));
         QVERIFY(item->isEnabled());
-        QVERIFY(popup->actions().value(1)->isSeparator());
+        QVERIFY(popup->actions().value(2)->isSeparator());
         item->trigger();
         QTRY_COMPARE(tool_->GotoChannels.size(), size_t(2));
     }
@@ -381,7 +382,7 @@ private slots:
         MakeWindow();
         window_->OpenSimulationFile(Application(QStringLiteral("open.idt"), "Open", true), false);
         StartTool();
-        QAction* popupItem = window_->GetPanel(0)->CurrentOutputs()->Menu()->actions().value(0);
+        QAction* popupItem = window_->GetPanel(0)->CurrentOutputs()->Menu()->actions().value(1);
         QVERIFY(window_->miUpdateVEXAdev->isEnabled());
         QVERIFY(popupItem->isEnabled());
         tool_->Close();

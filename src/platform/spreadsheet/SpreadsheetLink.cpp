@@ -1,0 +1,311 @@
+#include "platform/spreadsheet/SpreadsheetLink.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QStringList>
+
+#include <algorithm>
+#include <atomic>
+
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <future>
+#include <map>
+#include <mutex>
+#include <thread>
+#include <unistd.h>
+#include <pwd.h>
+
+namespace vexa::spreadsheet {
+
+namespace {
+
+constexpr int ConnectRetryMs = 250;
+// How long the end of the program waits for the office.
+constexpr int EndWaitMs = 2000;
+
+} // namespace
+
+bool OfficeHasUserInterface()
+{
+    return !QDir(QStringLiteral(VEXA_OFFICE_PROGRAM_DIR))
+                .entryList({QStringLiteral("libvclplug_*")}, QDir::Files)
+                .isEmpty();
+}
+
+QString DefaultPipeName()
+{
+    QString user;
+    if (const passwd* entry = getpwuid(getuid()))
+        user = QString::fromLocal8Bit(entry->pw_name);
+    if (user.isEmpty())
+        user = QString::number(getuid());
+    return QStringLiteral("vexasim-") + user;
+}
+
+struct TSpreadsheetLink::TShared {
+    TLinkOptions options;
+    std::mutex guard;
+    std::condition_variable wake;
+    std::deque<std::function<void(TCalcSession&)>> tasks;
+    std::map<TCellPos, double> writes;
+    bool stop = false;
+    TSpreadsheetLink* owner = nullptr;
+    std::atomic<bool> hasWorkbook{false};
+    std::atomic<bool> startedOwn{false};
+    QString path;
+    std::thread thread;
+
+    template <typename Signal, typename... Args>
+    void Emit(Signal signal, Args... args)
+    {
+        std::lock_guard lock(guard);
+        if (owner)
+            (owner->*signal)(args...);
+    }
+
+    void Push(std::function<void(TCalcSession&)> task)
+    {
+        {
+            std::lock_guard lock(guard);
+            tasks.push_back(std::move(task));
+        }
+        wake.notify_one();
+    }
+
+    void Loop()
+    {
+        TCalcSession session;
+        for (;;) {
+            std::map<TCellPos, double> pending;
+            std::function<void(TCalcSession&)> task;
+            {
+                std::unique_lock lock(guard);
+                wake.wait(lock, [this] { return stop || !tasks.empty() || !writes.empty(); });
+                if (stop && tasks.empty())
+                    return;
+                pending.swap(writes);
+                if (!tasks.empty()) {
+                    task = std::move(tasks.front());
+                    tasks.pop_front();
+                }
+            }
+            if (!pending.empty() && session.HasWorkbook()) {
+                try {
+                    session.WriteNumbers({pending.begin(), pending.end()});
+                } catch (const ESpreadsheetError&) {
+                    Emit(&TSpreadsheetLink::WriteFailed);
+                }
+            }
+            if (task)
+                task(session);
+            hasWorkbook.store(session.HasWorkbook());
+        }
+    }
+
+    // Runs Call on the thread and waits at most TimeoutMs for its result.
+    template <typename R>
+    R Call(std::function<R(TCalcSession&)> call, int timeoutMs)
+    {
+        auto promise = std::make_shared<std::promise<R>>();
+        std::future<R> result = promise->get_future();
+        Push([promise, call = std::move(call)](TCalcSession& session) {
+            try {
+                if constexpr (std::is_void_v<R>) {
+                    call(session);
+                    promise->set_value();
+                } else {
+                    promise->set_value(call(session));
+                }
+            } catch (...) {
+                promise->set_exception(std::current_exception());
+            }
+        });
+        if (result.wait_for(std::chrono::milliseconds(timeoutMs)) != std::future_status::ready)
+            throw ESpreadsheetError(NoAnswerText);
+        return result.get();
+    }
+
+    void Attach(TCalcSession& session)
+    {
+        const std::string pipe = options.PipeName.toStdString();
+        session.SetHidden(options.Hidden);
+        if (session.Connected() || session.Connect(pipe))
+            return;
+        if (options.OfficeCommand.isEmpty())
+            throw ESpreadsheetError("No Calc accepts on the pipe " + pipe + ".");
+        QStringList arguments = options.OfficeArguments;
+        if (options.Hidden)
+            arguments << QStringLiteral("--headless");
+        arguments << QStringLiteral("--norestore") << QStringLiteral("--nologo") << QStringLiteral("--nodefault")
+                  << QStringLiteral("--accept=") + QString::fromStdString(AcceptString(pipe));
+        if (!QProcess::startDetached(options.OfficeCommand, arguments))
+            throw ESpreadsheetError("Calc (" + options.OfficeCommand.toStdString() + ") does not start.");
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(AttachWaitMs);
+        while (std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(ConnectRetryMs));
+            if (session.Connect(pipe)) {
+                startedOwn.store(true);
+                return;
+            }
+        }
+        throw ESpreadsheetError("Calc started but does not accept on the pipe " + pipe + ".");
+    }
+};
+
+TSpreadsheetLink::TSpreadsheetLink(TLinkOptions Options, QObject* parent)
+    : QObject(parent), d(std::make_shared<TShared>())
+{
+    d->options = std::move(Options);
+    if (d->options.PipeName.isEmpty())
+        d->options.PipeName = DefaultPipeName();
+    d->owner = this;
+    d->thread = std::thread([shared = d] { shared->Loop(); });
+}
+
+TSpreadsheetLink::~TSpreadsheetLink()
+{
+    Release(EndWaitMs);
+    {
+        std::lock_guard lock(d->guard);
+        d->owner = nullptr;
+        d->stop = true;
+    }
+    d->wake.notify_one();
+    // An office that does not answer keeps the thread: it is left to end
+    // with the process, holding its own share of the state.
+    auto done = std::make_shared<std::promise<void>>();
+    std::future<void> ended = done->get_future();
+    d->Push([done](TCalcSession&) { done->set_value(); });
+    if (ended.wait_for(std::chrono::milliseconds(EndWaitMs)) == std::future_status::ready)
+        d->thread.join();
+    else
+        d->thread.detach();
+}
+
+bool TSpreadsheetLink::Open(const QString& WorkbookPath, int TimeoutMs)
+{
+    const std::string path = WorkbookPath.toStdString();
+    TShared* shared = d.get();
+    const bool created = d->Call<bool>(
+        [shared, path](TCalcSession& session) {
+            shared->Attach(session);
+            if (session.HasWorkbook() && session.WorkbookPath() == path)
+                return false;
+            if (session.HasWorkbook())
+                session.CloseWorkbook();
+            session.SetOnSelectionChange([shared](TCellPos cell) {
+                shared->Emit(&TSpreadsheetLink::SelectionChanged, cell.Row, cell.Column);
+            });
+            session.SetOnBeforeClose([shared] { shared->Emit(&TSpreadsheetLink::BeforeClose); });
+            try {
+                return session.OpenWorkbook(path);
+            } catch (const ESpreadsheetError&) {
+                // An office that went away since the last attach: once more
+                // with a new connection (or a new office).
+                session.Disconnect();
+                shared->Attach(session);
+                return session.OpenWorkbook(path);
+            }
+        },
+        TimeoutMs);
+    d->hasWorkbook.store(true);
+    std::lock_guard lock(d->guard);
+    d->path = WorkbookPath;
+    return created;
+}
+
+bool TSpreadsheetLink::HasWorkbook() const { return d->hasWorkbook.load(); }
+
+bool TSpreadsheetLink::StartedOwnOffice() const { return d->startedOwn.load(); }
+
+QString TSpreadsheetLink::WorkbookPath() const
+{
+    std::lock_guard lock(d->guard);
+    return d->path;
+}
+
+std::optional<TCellPos> TSpreadsheetLink::ActiveCell(int TimeoutMs)
+{
+    return d->Call<std::optional<TCellPos>>([](TCalcSession& session) { return session.ActiveCell(); }, TimeoutMs);
+}
+
+QString TSpreadsheetLink::CellFormula(TCellPos Cell, int TimeoutMs)
+{
+    return QString::fromStdString(
+        d->Call<std::string>([Cell](TCalcSession& session) { return session.CellFormula(Cell); }, TimeoutMs));
+}
+
+double TSpreadsheetLink::ReadNumber(TCellPos Cell, int TimeoutMs)
+{
+    return d->Call<double>([Cell](TCalcSession& session) { return session.ReadNumber(Cell); }, TimeoutMs);
+}
+
+void TSpreadsheetLink::Save(int TimeoutMs)
+{
+    d->Call<void>([](TCalcSession& session) { session.Save(); }, TimeoutMs);
+}
+
+void TSpreadsheetLink::SaveAs(const QString& Path, int TimeoutMs)
+{
+    const std::string path = Path.toStdString();
+    d->Call<void>([path](TCalcSession& session) { session.SaveAs(path); }, TimeoutMs);
+    std::lock_guard lock(d->guard);
+    d->path = Path;
+}
+
+void TSpreadsheetLink::WriteNumber(TCellPos Cell, double Value)
+{
+    {
+        std::lock_guard lock(d->guard);
+        d->writes[Cell] = Value;
+    }
+    d->wake.notify_one();
+}
+
+void TSpreadsheetLink::Poll(std::vector<TCellPos> Cells)
+{
+    TShared* shared = d.get();
+    d->Push([shared, cells = std::move(Cells)](TCalcSession& session) {
+        QVector<double> values(qsizetype(cells.size()), 0.0);
+        if (session.HasWorkbook()) {
+            try {
+                const std::vector<double> read = session.ReadNumbers(cells);
+                std::copy(read.begin(), read.end(), values.begin());
+                shared->Emit(&TSpreadsheetLink::PollAnswered, values);
+                return;
+            } catch (const ESpreadsheetError&) {
+                // One cell at a time below: only the failing ones give 0.
+            }
+            for (size_t i = 0; i < cells.size(); ++i) {
+                try {
+                    values[qsizetype(i)] = session.ReadNumber(cells[i]);
+                } catch (const ESpreadsheetError&) {
+                }
+            }
+        }
+        shared->Emit(&TSpreadsheetLink::PollAnswered, values);
+    });
+}
+
+QString TSpreadsheetLink::Release(int TimeoutMs)
+{
+    TShared* shared = d.get();
+    try {
+        d->Call<void>(
+            [shared](TCalcSession& session) {
+                session.CloseWorkbook();
+                if (shared->startedOwn.exchange(false))
+                    session.TerminateOffice();
+            },
+            TimeoutMs);
+    } catch (const ESpreadsheetError& error) {
+        return QString::fromStdString(error.what());
+    }
+    d->hasWorkbook.store(false);
+    return QString();
+}
+
+} // namespace vexa::spreadsheet

@@ -1,0 +1,93 @@
+#pragma once
+// The program's link to a spreadsheet: LibreOffice Calc attached through a
+// pipe, and the one workbook the program works in. Every office call runs on a
+// thread of the link's own, so the window never waits for the office longer
+// than it chooses: a blocking call waits at most its time-out and then raises
+// ESpreadsheetError "Calc does not answer"; writes and polls are queued and
+// answer by signal. Writes to the same cell that queue up while the office is
+// busy are merged (the last value goes). The office's events come back as
+// queued signals.
+//
+// Only the workbook opened here is ever saved or closed, and only an office
+// this link started itself is told to end.
+
+#include "platform/spreadsheet/CalcSession.h"
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace vexa::spreadsheet {
+
+// How long the dialog's reads wait for the office.
+inline constexpr int DialogWaitMs = 2000;
+// How long an attach (with the start of an office of our own) may take.
+inline constexpr int AttachWaitMs = 30000;
+inline constexpr const char* NoAnswerText = "Calc does not answer";
+
+// Whether the installed office has a user interface (its display plug-ins).
+bool OfficeHasUserInterface();
+
+struct TLinkOptions {
+    QString PipeName;
+    // The office program started when none accepts on the pipe (empty: none).
+    QString OfficeCommand = QStringLiteral("soffice");
+    // Extra arguments of that start (a profile folder, --headless).
+    QStringList OfficeArguments;
+    // Workbooks without a window: needed by an office without a user
+    // interface (the default there), and it starts such an office headless.
+    bool Hidden = !OfficeHasUserInterface();
+};
+
+// "vexasim-" and the account's name: a pipe of the user's own.
+QString DefaultPipeName();
+
+class TSpreadsheetLink : public QObject {
+    Q_OBJECT
+
+public:
+    explicit TSpreadsheetLink(TLinkOptions Options, QObject* parent = nullptr);
+    // Releases the workbook (waiting a few seconds at most) and ends the thread.
+    ~TSpreadsheetLink() override;
+
+    // Attaches (starting an office when none accepts) and opens the workbook
+    // of the path; true when it was created. Raises on failure or time-out.
+    bool Open(const QString& WorkbookPath, int TimeoutMs = AttachWaitMs);
+    // False until a workbook is open, and again after it was closed.
+    bool HasWorkbook() const;
+    bool StartedOwnOffice() const;
+    QString WorkbookPath() const;
+
+    std::optional<TCellPos> ActiveCell(int TimeoutMs = DialogWaitMs);
+    QString CellFormula(TCellPos Cell, int TimeoutMs = DialogWaitMs);
+    double ReadNumber(TCellPos Cell, int TimeoutMs = DialogWaitMs);
+    void Save(int TimeoutMs = DialogWaitMs);
+    // Stores the workbook under another path and keeps working in it.
+    void SaveAs(const QString& Path, int TimeoutMs = AttachWaitMs);
+
+    // Queued: a failure emits WriteFailed.
+    void WriteNumber(TCellPos Cell, double Value);
+    // Queued: the values answer by PollAnswered, in the order of the cells
+    // (0 for a text, for a cell that fails, and all 0 without a workbook).
+    void Poll(std::vector<TCellPos> Cells);
+    // Saves and closes our workbook and ends an office we started; waits at
+    // most TimeoutMs; failures are logged through the result text.
+    QString Release(int TimeoutMs = DialogWaitMs);
+
+signals:
+    void SelectionChanged(int Row, int Column);
+    void BeforeClose();
+    void WriteFailed();
+    void PollAnswered(QVector<double> Values);
+
+private:
+    struct TShared;
+    std::shared_ptr<TShared> d;
+};
+
+} // namespace vexa::spreadsheet

@@ -1,0 +1,121 @@
+#pragma once
+// The main window's side of the spreadsheet link: attaching to Calc and
+// opening the application's workbook (the settings or simulation file's name
+// with ".xlsx"), "Link To &Excel", "Reset all &links" and "View &links", the
+// link list, the writes of output values and the poll of the input cells.
+//
+// Nothing here waits for Calc longer than the dialog's 2 s: writes and polls
+// are queued on the spreadsheet link's thread; a poll answers later and only
+// then is the receive thread told that the next one may come.
+
+#include "model/Identities.h"
+#include "simulator/links/ExcelLinkList.h"
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+#include <map>
+#include <memory>
+
+class QAction;
+class QMenu;
+
+namespace vexa {
+class TChannel;
+class TFileWriter;
+class TSeqReader;
+} // namespace vexa
+
+namespace vexa::spreadsheet {
+class TSpreadsheetLink;
+}
+
+namespace vexa::sim {
+
+class TExcelWindow;
+class TLinkWindow;
+class TMainWindow;
+class TModulePanel;
+class TVEXAExpansion;
+
+class TExcelLinks : public QObject {
+    Q_OBJECT
+
+public:
+    explicit TExcelLinks(TMainWindow& Window);
+    ~TExcelLinks() override;
+
+    // The commands in the System menu ("Link To &Excel" enabled while a file is open).
+    // "Link To &Excel" and "Reset all &links" go into System before
+    // SystemBefore, "View &links" into View before ViewBefore.
+    void CreateCommands(QMenu* System, QAction* SystemBefore, QMenu* View, QAction* ViewBefore);
+    QAction* miLinkToExcel = nullptr;
+    QAction* miResetLinks = nullptr;
+    QAction* miViewLinks = nullptr;
+
+    // A new panel: its link marks, cell writes, integration and popup items.
+    void WirePanel(TModulePanel* Panel, TVEXAExpansion* Module);
+    // Before the panels go: every link is removed.
+    void PanelsGoing();
+
+    // Attaches to Calc and opens the workbook; false (after the message) when it fails.
+    bool OpenExcel();
+    void miLinkToExcelClick();
+    void LinkChannelToExcel(TChannelId ChannelId);
+    // Quiet: no message when refused (reading a settings file).
+    bool AddExcelLink(std::unique_ptr<TExcelCell> Link, bool Quiet);
+    void RemoveExcelLink(TExcelCell* Link);
+    void miResetLinksClick();
+    bool HasExcelLinks() const;
+    void miViewLinksClick(bool Show);
+    void WriteExcelOutput(int Row, int Column, float Value);
+    // The receive thread asks for a poll; Done is called once it was answered.
+    void PollExcelInputs(std::function<void()> Done);
+    // Our workbook saved and closed, an office we started ended.
+    void ReleaseExcel();
+    // The workbook stored beside the settings file (an export).
+    void SaveBeside(const QString& SettingsPath);
+
+    // The settings block's part: the links written; read back (each one
+    // whose channel is missing clears AllFound); after the block, Calc is
+    // opened for the links, or released when there are none.
+    void WriteLinks(TFileWriter& Writer) const;
+    void ReadLinks(TSeqReader& Reader, int FormatVersion, bool& AllFound);
+    void AfterSettingsRead();
+
+    TExcelLinkList& List() { return *FList; }
+    TExcelWindow* Dialog() const { return FDialog; }
+    TLinkWindow* LinkWindow() const { return FLinkWindow; }
+    spreadsheet::TSpreadsheetLink* Spreadsheet() const { return FSpreadsheet.get(); }
+    // How the dialog is run (tests answer it); the default runs it modally.
+    void SetDialogRunner(std::function<int(TExcelWindow&)> Runner) { FRunDialog = std::move(Runner); }
+    int PollsAnswered() const { return FPollsAnswered; }
+
+private:
+    void LinkChannel(TChannelId ChannelId, const TChannel& Channel, int Index);
+    TModulePanel* PanelOf(const TExcelCell& Link) const;
+    void Changed(const TExcelCell& Link, bool Attached);
+    QString WorkbookPath() const;
+    void AddLinkMenuItems(TModulePanel* Panel);
+    void PollAnswered(const QVector<double>& Values);
+    void Inform(const std::string& Text, int Kind) const;
+
+    TMainWindow& FWindow;
+    std::unique_ptr<TExcelLinkList> FList;
+    std::unique_ptr<spreadsheet::TSpreadsheetLink> FSpreadsheet;
+    std::map<const TModulePanel*, TVEXAExpansion*> FModules;
+    TExcelWindow* FDialog = nullptr;
+    TLinkWindow* FLinkWindow = nullptr;
+    std::function<int(TExcelWindow&)> FRunDialog;
+    bool FPickActive = false;
+    QElapsedTimer FClock;
+    qint64 FSilentUntil = 0;
+    std::vector<TChannelId> FPolled;
+    std::function<void()> FPollDone;
+    int FPollsAnswered = 0;
+};
+
+} // namespace vexa::sim

@@ -1,0 +1,186 @@
+// The spreadsheet link against a headless Calc of the test program's own.
+#include "CalcOffice.h"
+#include "platform/spreadsheet/SpreadsheetLink.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QSignalSpy>
+
+#include <filesystem>
+
+using namespace vexa::spreadsheet;
+
+namespace {
+
+CalcOffice* Office = nullptr;
+std::string OfficeFailure;
+
+class CalcEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        Office = new CalcOffice;
+        OfficeFailure = Office->Start();
+    }
+    void TearDown() override
+    {
+        delete Office;
+        Office = nullptr;
+    }
+};
+
+// Links attach to the test's office and never start one of their own.
+TLinkOptions Attached()
+{
+    TLinkOptions options;
+    options.PipeName = Office->PipeName();
+    options.OfficeCommand.clear();
+    options.Hidden = true;
+    return options;
+}
+
+bool WaitFor(const std::function<bool()>& done, int ms = 5000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done() && timer.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return done();
+}
+
+class SpreadsheetLinkTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_EQ(OfficeFailure, "") << "Calc is needed for these tests"; }
+    std::string Workbook(const std::string& name) { return Office->File(name); }
+};
+
+TEST_F(SpreadsheetLinkTest, WorkbookIsCreatedWhenAbsentAndReopenedWhenPresent)
+{
+    const std::string path = Workbook("crane.xlsx");
+    {
+        TSpreadsheetLink link(Attached());
+        EXPECT_TRUE(link.Open(QString::fromStdString(path)));
+        EXPECT_TRUE(std::filesystem::exists(path));
+        EXPECT_TRUE(link.HasWorkbook());
+        link.WriteNumber({3, 2}, 37.5);
+        EXPECT_DOUBLE_EQ(link.ReadNumber({3, 2}), 37.5);
+        EXPECT_EQ(link.Release(), "");
+        EXPECT_FALSE(link.HasWorkbook());
+        EXPECT_FALSE(Office->Inspector().DocumentOpen(path));
+    }
+    // The office was not ours: it still runs.
+    EXPECT_TRUE(Office->Running());
+    TSpreadsheetLink again(Attached());
+    EXPECT_FALSE(again.Open(QString::fromStdString(path)));
+    EXPECT_DOUBLE_EQ(again.ReadNumber({3, 2}), 37.5);
+}
+
+TEST_F(SpreadsheetLinkTest, TextReadsAsZeroAndFormulasAreSeen)
+{
+    TSpreadsheetLink link(Attached());
+    link.Open(QString::fromStdString(Workbook("cells.xlsx")));
+    TCalcSession& calc = Office->Inspector();
+    calc.SetHidden(true);
+    calc.OpenWorkbook(Workbook("cells.xlsx"));
+    calc.WriteText({1, 1}, "pressure");
+    calc.WriteFormula({2, 1}, "=6*7");
+    calc.WriteNumber({3, 1}, -12.25);
+    EXPECT_DOUBLE_EQ(link.ReadNumber({1, 1}), 0.0);
+    EXPECT_DOUBLE_EQ(link.ReadNumber({2, 1}), 42.0);
+    EXPECT_EQ(link.CellFormula({2, 1}), "=6*7");
+    EXPECT_EQ(link.CellFormula({3, 1}), "-12.25");
+
+    QSignalSpy answers(&link, &TSpreadsheetLink::PollAnswered);
+    link.Poll({{1, 1}, {2, 1}, {3, 1}, {9, 52}});
+    ASSERT_TRUE(WaitFor([&] { return answers.count() == 1; }));
+    EXPECT_EQ(answers.at(0).at(0).value<QVector<double>>(), (QVector<double>{0.0, 42.0, -12.25, 0.0}));
+}
+
+TEST_F(SpreadsheetLinkTest, SelectionInCalcComesBackAsSignalAndActiveCell)
+{
+    TSpreadsheetLink link(Attached());
+    link.Open(QString::fromStdString(Workbook("pick.xlsx")));
+    QSignalSpy picked(&link, &TSpreadsheetLink::SelectionChanged);
+    Office->Inspector().SetHidden(true);
+    Office->Inspector().OpenWorkbook(Workbook("pick.xlsx"));
+    Office->Inspector().SelectCell({7, 52});
+    ASSERT_TRUE(WaitFor([&] { return picked.count() > 0; }));
+    EXPECT_EQ(picked.last().at(0).toInt(), 7);
+    EXPECT_EQ(picked.last().at(1).toInt(), 52);
+    const std::optional<TCellPos> active = link.ActiveCell();
+    ASSERT_TRUE(active);
+    EXPECT_EQ(*active, (TCellPos{7, 52}));
+}
+
+TEST_F(SpreadsheetLinkTest, OtherDocumentsStayOpenAndUnsaved)
+{
+    const std::string other = Workbook("users-own.xlsx");
+    TCalcSession& calc = Office->Inspector();
+    calc.SetHidden(true);
+    calc.OpenOtherDocument(other);
+    ASSERT_TRUE(calc.DocumentModified(other));
+    {
+        TSpreadsheetLink link(Attached());
+        link.Open(QString::fromStdString(Workbook("ours.xlsx")));
+        link.WriteNumber({1, 1}, 5);
+        link.SaveAs(QString::fromStdString(Workbook("beside.xlsx")));
+        EXPECT_TRUE(std::filesystem::exists(Workbook("beside.xlsx")));
+        EXPECT_EQ(link.Release(), "");
+    }
+    EXPECT_TRUE(calc.DocumentOpen(other));
+    EXPECT_TRUE(calc.DocumentModified(other));
+    EXPECT_TRUE(Office->Running());
+}
+
+TEST_F(SpreadsheetLinkTest, StoppedCalcNeverHoldsTheCallerLongerThanItsWait)
+{
+    TSpreadsheetLink link(Attached());
+    link.Open(QString::fromStdString(Workbook("frozen.xlsx")));
+    Office->Freeze();
+    QElapsedTimer timer;
+    timer.start();
+    for (int i = 0; i < 100; ++i)
+        link.WriteNumber({1, 1}, i);
+    link.Poll({{1, 1}});
+    EXPECT_LT(timer.elapsed(), 200);
+    timer.restart();
+    try {
+        link.ReadNumber({1, 1});
+        ADD_FAILURE() << "a read of a stopped Calc answered";
+    } catch (const ESpreadsheetError& error) {
+        EXPECT_STREQ(error.what(), NoAnswerText);
+    }
+    EXPECT_GE(timer.elapsed(), DialogWaitMs - 50);
+    EXPECT_LT(timer.elapsed(), DialogWaitMs + 500);
+    QSignalSpy answers(&link, &TSpreadsheetLink::PollAnswered);
+    Office->Continue();
+    // The queued writes went as one: the last value stands.
+    ASSERT_TRUE(WaitFor([&] { return answers.count() == 1; }));
+    EXPECT_DOUBLE_EQ(link.ReadNumber({1, 1}), 99.0);
+}
+
+TEST_F(SpreadsheetLinkTest, NoOfficeOnThePipeIsACleanFailure)
+{
+    TLinkOptions options = Attached();
+    options.PipeName = QStringLiteral("vexa-test-nobody-listens");
+    TSpreadsheetLink link(options);
+    try {
+        link.Open(QString::fromStdString(Workbook("none.xlsx")), 5000);
+        ADD_FAILURE() << "opened without an office";
+    } catch (const ESpreadsheetError& error) {
+        EXPECT_NE(std::string(error.what()).find("No Calc accepts on the pipe"), std::string::npos) << error.what();
+    }
+    EXPECT_FALSE(link.HasWorkbook());
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    ::testing::AddGlobalTestEnvironment(new CalcEnvironment);
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,116 @@
+#pragma once
+// A headless LibreOffice Calc for one test program: its own profile folder
+// and its own pipe in a temporary folder, started once and ended at the end.
+// Inspector() is a second connection of the test's own, to set cells and to
+// look at documents. When Calc cannot start, Start() says why (the tests that
+// need it fail with that text).
+
+#include "TempDir.h"
+#include "platform/spreadsheet/CalcSession.h"
+
+#include <QProcess>
+#include <QStringList>
+
+#include <chrono>
+#include <csignal>
+#include <sys/prctl.h>
+#include <memory>
+#include <string>
+#include <thread>
+
+class CalcOffice {
+public:
+    CalcOffice() : pipe_("vexa-test-calc-" + std::to_string(::getpid())) {}
+    ~CalcOffice() { Stop(); }
+
+    // Empty when Calc runs and the inspector is attached, else the reason.
+    std::string Start()
+    {
+        process_.setProgram(QStringLiteral("/usr/lib/libreoffice/program/soffice.bin"));
+        process_.setArguments(Arguments());
+        process_.setStandardInputFile(QProcess::nullDevice());
+        process_.setProcessChannelMode(QProcess::ForwardedChannels);
+        // A test program that dies takes its office along.
+        process_.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
+        inspector_ = std::make_unique<vexa::spreadsheet::TCalcSession>();
+        // The first start on a new profile ends with the office's restart
+        // request (81): it is started once more.
+        for (int start = 0; start < 3; ++start) {
+            process_.start();
+            if (!process_.waitForStarted(10000))
+                return "LibreOffice Calc (soffice.bin) does not start: " + process_.errorString().toStdString() +
+                       " (scripts/install-deps.sh installs it)";
+            for (int i = 0; i < 240; ++i) {
+                if (process_.waitForFinished(250))
+                    break;
+                try {
+                    if (inspector_->Connect(pipe_) && WarmedUp())
+                        return std::string();
+                } catch (const std::exception& error) {
+                    return error.what();
+                }
+            }
+            if (process_.state() != QProcess::NotRunning)
+                return "LibreOffice Calc does not accept on its pipe within 60 s";
+            if (process_.exitCode() != 81)
+                return "LibreOffice Calc ended at its start with exit code " + std::to_string(process_.exitCode());
+        }
+        return "LibreOffice Calc keeps asking to be restarted";
+    }
+
+    void Stop()
+    {
+        if (process_.state() == QProcess::NotRunning)
+            return;
+        Continue();
+        try {
+            if (inspector_ && inspector_->Connected())
+                inspector_->TerminateOffice();
+        } catch (const std::exception&) {
+        }
+        if (!process_.waitForFinished(10000)) {
+            process_.kill();
+            process_.waitForFinished(5000);
+        }
+    }
+
+    const std::string& Pipe() const { return pipe_; }
+    QString PipeName() const { return QString::fromStdString(pipe_); }
+    vexa::spreadsheet::TCalcSession& Inspector() { return *inspector_; }
+    std::string File(const std::string& name) const { return folder_.File(name); }
+    const std::string& Folder() const { return folder_.Path(); }
+    bool Running() const { return process_.state() == QProcess::Running; }
+    // Stops and continues the office process (and so every answer of it).
+    void Freeze() { ::kill(pid_t(process_.processId()), SIGSTOP); }
+    void Continue() { ::kill(pid_t(process_.processId()), SIGCONT); }
+
+private:
+    // The office answers a whole load and close (a first start may still
+    // drop its first connections); otherwise the connection is dropped.
+    bool WarmedUp()
+    {
+        try {
+            inspector_->SetHidden(true);
+            inspector_->OpenWorkbook(folder_.File("warm-up.xlsx"));
+            inspector_->CloseWorkbook();
+            return true;
+        } catch (const std::exception&) {
+            inspector_->Disconnect();
+            return false;
+        }
+    }
+
+    QStringList Arguments() const
+    {
+        return {QStringLiteral("--headless"), QStringLiteral("--norestore"),
+                QStringLiteral("--nologo"), QStringLiteral("--nodefault"), QStringLiteral("--nolockcheck"),
+                QStringLiteral("-env:UserInstallation=file://") + QString::fromStdString(profile_.Path()),
+                QStringLiteral("--accept=") + QString::fromStdString(vexa::spreadsheet::AcceptString(pipe_))};
+    }
+
+    TempDir profile_;
+    TempDir folder_;
+    std::string pipe_;
+    QProcess process_;
+    std::unique_ptr<vexa::spreadsheet::TCalcSession> inspector_;
+};
