@@ -90,6 +90,12 @@ shoot_top() {
 }
 # A part of the screen (menus are windows of their own).
 shoot_area() { sleep 0.8; import -window root -crop "$1" "$work/shot.png"; keep "$work/shot.png" "$2"; }
+# The height of a window's title bar (none without a window manager).
+title_height() {
+  local top
+  top=$(xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= *[0-9]*, *[0-9]*, *\([0-9]*\),.*/\1/p')
+  echo "${top:-0}"
+}
 
 # ---- VEXAdevelop against the master-module emulator ----
 cd "$HOME" # files are named relative to it, as the windows' titles show them
@@ -176,7 +182,8 @@ sleep 0.5
 
 # ---- VEXAsimulate on the virtual bus ----
 port=$((35000 + ${display#:}))
-printf '[CAN]\nPlugin=virtualcan\nInterface=tcp://127.0.0.1:%s/can0\n' "$port" >"$XDG_CONFIG_HOME/VEXA/VEXAsimulate.conf"
+printf '[CAN]\nPlugin=virtualcan\nInterface=tcp://127.0.0.1:%s/can0\n\n[Splash]\nDontShow=true\n' "$port" \
+  >"$XDG_CONFIG_HOME/VEXA/VEXAsimulate.conf"
 "$peer" --bus "tcp://127.0.0.1:$port/can0" --full-set --cycle 50 >"$work/peer.out" 2>&1 &
 pids+=($!)
 sleep 0.5
@@ -256,9 +263,36 @@ xdotool mousemove --window "$sim" 91 38 click 1
 park_mouse "$sim"
 shoot_top "$sim" 900x212 sim-replay
 
-# The System menu with the log open; the tool runs, so "Update VEXAdevelop" is enabled.
+# The System menu with the log open; the tool runs, so "Update VEXAdevelop" is
+# enabled. The small menu pictures start below the title bar, which shows the
+# log's temporary folder.
+top=$(title_height "$sim")
 xdotool windowactivate --sync "$sim" key alt+s
-shoot_area 420x200+0+0 sim-system-menu
+shoot_area "420x200+0+$top" sim-system-menu
 xdotool key Escape
+
+# The View menu.
+xdotool windowactivate --sync "$sim" key alt+v
+shoot_area "420x250+0+$top" sim-view-menu
+xdotool key Escape
+
+# Slim fit: by their keys (Ctrl+Tab, Ctrl+Space) the engine gateway collapsed
+# and its J1939 device panel opened, then Ctrl+Alt+S; the boom and the device
+# panels remain.
+xdotool windowactivate --sync "$sim" key ctrl+Tab
+sleep 0.3
+xdotool key ctrl+space
+sleep 0.3
+xdotool key ctrl+Tab
+sleep 0.3
+xdotool key ctrl+space
+sleep 0.5
+xdotool mousemove 1270 10
+xdotool key ctrl+alt+s
+sleep 1
+slim=$(window "^VEXAsimulate - ")
+shoot "$slim" sim-slim-fit
+xdotool windowactivate --sync "$slim" key ctrl+alt+s
+sleep 0.5
 
 echo "Pictures written to $images."
