@@ -27,6 +27,7 @@
 #include "simulator/panels/ModulePanel.h"
 #include "simulator/panels/SliderInputGroup.h"
 
+#include "SimWindowTestSupport.h"
 #include <QCheckBox>
 #include <QMenu>
 #include <QElapsedTimer>
@@ -471,16 +472,6 @@ private:
     QTemporaryDir folder_;
 };
 
-int main(int argc, char** argv)
-{
-    QTemporaryDir root;
-    qputenv("XDG_CONFIG_HOME", QDir(root.path()).filePath(QStringLiteral("config")).toUtf8());
-    qputenv("XDG_CACHE_HOME", QDir(root.path()).filePath(QStringLiteral("cache")).toUtf8());
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    QLoggingCategory::setFilterRules(QStringLiteral("qt.canbus.plugins.*=false"));
-    ExcelLinkTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+VEXA_SIM_WINDOW_TEST_MAIN(ExcelLinkTest)
 
 #include "ExcelLinkTest.moc"

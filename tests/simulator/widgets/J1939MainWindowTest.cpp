@@ -21,6 +21,7 @@
 #include "simulator/panels/J1939Panel.h"
 #include "simulator/panels/SliderInputGroup.h"
 
+#include "SimWindowTestSupport.h"
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
@@ -185,16 +186,6 @@ private:
     QTemporaryDir folder_;
 };
 
-int main(int argc, char** argv)
-{
-    QTemporaryDir root;
-    qputenv("XDG_CONFIG_HOME", QDir(root.path()).filePath(QStringLiteral("config")).toUtf8());
-    qputenv("XDG_CACHE_HOME", QDir(root.path()).filePath(QStringLiteral("cache")).toUtf8());
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    QLoggingCategory::setFilterRules(QStringLiteral("qt.canbus.plugins.*=false"));
-    J1939MainWindowTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+VEXA_SIM_WINDOW_TEST_MAIN(J1939MainWindowTest)
 
 #include "J1939MainWindowTest.moc"

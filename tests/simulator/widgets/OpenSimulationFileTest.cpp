@@ -25,6 +25,8 @@
 #include "simulator/panels/GJF2Panel.h"
 #include "simulator/panels/ModulePanel.h"
 
+#include "SimWindowTestSupport.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QDir>
@@ -43,15 +45,6 @@ namespace {
 constexpr uint32_t Gja0Identity = 11;
 constexpr uint32_t Hz2OwnIdentity = 51;
 constexpr uint32_t WykSimulateId = 1810;
-
-void UseBus(const QString& interfaceName)
-{
-    SettingsStore().clear();
-    SettingsStore().setValue(QStringLiteral("CAN/Plugin"), QStringLiteral("virtualcan"));
-    SettingsStore().setValue(QStringLiteral("CAN/Interface"), interfaceName);
-    ReadCanSettings(SettingsStore());
-    CanActive = true;
-}
 
 QStringList DebugLogLines()
 {
@@ -83,7 +76,7 @@ private slots:
     {
         interaction_ = std::make_unique<ScriptedUserInteraction>();
         QVERIFY(OpenDebugLog(QString::fromStdString(PrivateTempFolder())));
-        UseBus(test::TestBusUrl());
+        test::UseBus(test::TestBusUrl());
         window_ = std::make_unique<TMainWindow>();
         QCOMPARE(window_->CanState(), CanRunning);
         window_->StartCanThread();
@@ -312,16 +305,6 @@ private:
     int files_ = 0;
 };
 
-int main(int argc, char** argv)
-{
-    QTemporaryDir root;
-    qputenv("XDG_CONFIG_HOME", QDir(root.path()).filePath(QStringLiteral("config")).toUtf8());
-    qputenv("XDG_CACHE_HOME", QDir(root.path()).filePath(QStringLiteral("cache")).toUtf8());
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    QLoggingCategory::setFilterRules(QStringLiteral("qt.canbus.plugins.*=false"));
-    OpenSimulationFileTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+VEXA_SIM_WINDOW_TEST_MAIN(OpenSimulationFileTest)
 
 #include "OpenSimulationFileTest.moc"

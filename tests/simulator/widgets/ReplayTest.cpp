@@ -21,6 +21,8 @@
 #include "simulator/ToolLink.h"
 #include "simulator/panels/ModulePanel.h"
 
+#include "SimWindowTestSupport.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QDir>
@@ -44,15 +46,6 @@ constexpr uint32_t ToolId = 434343;
 constexpr uint32_t Gja0Inputs = 103;
 constexpr int32_t Samples = 101;
 constexpr uint16_t IntervalMs = 20;
-
-void UseBus(const QString& interfaceName)
-{
-    SettingsStore().clear();
-    SettingsStore().setValue(QStringLiteral("CAN/Plugin"), QStringLiteral("virtualcan"));
-    SettingsStore().setValue(QStringLiteral("CAN/Interface"), interfaceName);
-    ReadCanSettings(SettingsStore());
-    CanActive = true;
-}
 
 struct TLogged {
     TChannelType Kind;
@@ -95,7 +88,7 @@ private slots:
     {
         interaction_ = std::make_unique<ScriptedUserInteraction>();
         QVERIFY(OpenDebugLog(QString::fromStdString(PrivateTempFolder())));
-        UseBus(test::TestBusUrl());
+        test::UseBus(test::TestBusUrl());
         window_ = std::make_unique<TMainWindow>();
         window_->StartCanThread();
         tool_ = std::make_unique<test::TToolTestPeer>(ToolId);
@@ -355,17 +348,6 @@ private:
     QString log_;
 };
 
-int main(int argc, char** argv)
-{
-    QTemporaryDir root;
-    qputenv("XDG_CONFIG_HOME", QDir(root.path()).filePath(QStringLiteral("config")).toUtf8());
-    qputenv("XDG_CACHE_HOME", QDir(root.path()).filePath(QStringLiteral("cache")).toUtf8());
-    qputenv("XDG_RUNTIME_DIR", root.path().toUtf8());
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    QLoggingCategory::setFilterRules(QStringLiteral("qt.canbus.plugins.*=false"));
-    ReplayTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+VEXA_SIM_WINDOW_TEST_MAIN(ReplayTest)
 
 #include "ReplayTest.moc"

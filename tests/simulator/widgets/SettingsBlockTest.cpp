@@ -17,6 +17,8 @@
 #include "simulator/MainWindow.h"
 #include "simulator/panels/ModulePanel.h"
 
+#include "SimWindowTestSupport.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QDir>
@@ -34,15 +36,6 @@ using namespace vexa;
 using namespace vexa::sim;
 
 namespace {
-
-void UseBus(const QString& interfaceName)
-{
-    SettingsStore().clear();
-    SettingsStore().setValue(QStringLiteral("CAN/Plugin"), QStringLiteral("virtualcan"));
-    SettingsStore().setValue(QStringLiteral("CAN/Interface"), interfaceName);
-    ReadCanSettings(SettingsStore());
-    CanActive = true;
-}
 
 QByteArray FileBytes(const QString& path)
 {
@@ -75,7 +68,7 @@ private slots:
     {
         interaction_ = std::make_unique<ScriptedUserInteraction>();
         QVERIFY(OpenDebugLog(QString::fromStdString(PrivateTempFolder())));
-        UseBus(test::TestBusUrl());
+        test::UseBus(test::TestBusUrl());
         window_ = std::make_unique<TMainWindow>();
         window_->StartCanThread();
     }
@@ -460,16 +453,6 @@ private:
     QTemporaryDir folder_;
 };
 
-int main(int argc, char** argv)
-{
-    QTemporaryDir root;
-    qputenv("XDG_CONFIG_HOME", QDir(root.path()).filePath(QStringLiteral("config")).toUtf8());
-    qputenv("XDG_CACHE_HOME", QDir(root.path()).filePath(QStringLiteral("cache")).toUtf8());
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    QLoggingCategory::setFilterRules(QStringLiteral("qt.canbus.plugins.*=false"));
-    SettingsBlockTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+VEXA_SIM_WINDOW_TEST_MAIN(SettingsBlockTest)
 
 #include "SettingsBlockTest.moc"

@@ -23,6 +23,7 @@
 #include "simulator/ThreadCAN.h"
 #include "simulator/engine/VEXAsystem.h"
 
+#include "SimWindowTestSupport.h"
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
@@ -40,15 +41,6 @@ using namespace vexa::sim;
 namespace {
 
 QString UnusedBusUrl() { return test::TestBusUrl(test::FreeTcpPort()); }
-
-void UseBus(const QString& plugin, const QString& interfaceName)
-{
-    SettingsStore().clear();
-    SettingsStore().setValue(QStringLiteral("CAN/Plugin"), plugin);
-    SettingsStore().setValue(QStringLiteral("CAN/Interface"), interfaceName);
-    ReadCanSettings(SettingsStore());
-    CanActive = true;
-}
 
 QStringList DebugLogLines()
 {
@@ -109,7 +101,7 @@ private slots:
 
     void theCanStartOnTheBusConnects()
     {
-        UseBus(QStringLiteral("virtualcan"), test::TestBusUrl());
+        test::UseBus(QStringLiteral("virtualcan"), test::TestBusUrl());
         TMainWindow window;
         QCOMPARE(window.windowTitle(), QStringLiteral("VEXAsimulate"));
         QCOMPARE(window.CanState(), CanRunning);
@@ -131,7 +123,7 @@ private slots:
 
     void theTrafficBarAndTheKeepAlivesOnceTheThreadRuns()
     {
-        UseBus(QStringLiteral("virtualcan"), test::TestBusUrl());
+        test::UseBus(QStringLiteral("virtualcan"), test::TestBusUrl());
         TMainWindow window;
         window.show();
         QCOMPARE(window.TrafficLevel(), 0);
@@ -149,7 +141,7 @@ private slots:
 
     void theWindowsEngineAnswersTheMasterAndReportsToTheWindowsThread()
     {
-        UseBus(QStringLiteral("virtualcan"), test::TestBusUrl());
+        test::UseBus(QStringLiteral("virtualcan"), test::TestBusUrl());
         TMainWindow window;
         window.StartCanThread();
         window.CanThread()->Pause();
@@ -175,7 +167,7 @@ private slots:
 
     void noInterfaceMeansNotConfigured()
     {
-        UseBus(QStringLiteral("vexa-no-such-plugin"), QStringLiteral("can0"));
+        test::UseBus(QStringLiteral("vexa-no-such-plugin"), QStringLiteral("can0"));
         TMainWindow window;
         QCOMPARE(window.CanState(), CanStopped);
         QCOMPARE(window.StatusBar()->CanState(), CanStopped);
@@ -191,7 +183,7 @@ private slots:
 
     void aBusNobodyHostsMeansNotOpened()
     {
-        UseBus(QStringLiteral("virtualcan"), UnusedBusUrl());
+        test::UseBus(QStringLiteral("virtualcan"), UnusedBusUrl());
         TMainWindow window;
         QCOMPARE(window.CanState(), CanStopped);
         QVERIFY(window.StatusBar()->PanelText(CanPanel).endsWith(QStringLiteral(": Not opened")));
@@ -201,7 +193,7 @@ private slots:
 
     void theLightStopsAndRestarts()
     {
-        UseBus(QStringLiteral("virtualcan"), test::TestBusUrl());
+        test::UseBus(QStringLiteral("virtualcan"), test::TestBusUrl());
         TMainWindow window;
         window.show();
         window.StartCanThread();
@@ -227,7 +219,7 @@ private slots:
 
     void aRestartFromTheLightStartsTheThreadAfterAFailedStart()
     {
-        UseBus(QStringLiteral("virtualcan"), UnusedBusUrl());
+        test::UseBus(QStringLiteral("virtualcan"), UnusedBusUrl());
         TMainWindow window;
         window.show();
         QCOMPARE(window.CanState(), CanStopped);
@@ -244,7 +236,7 @@ private slots:
 
     void aRestartFromTheLightStartsTheThreadThatEndedWithAClosedInterface()
     {
-        UseBus(QStringLiteral("virtualcan"), test::TestBusUrl());
+        test::UseBus(QStringLiteral("virtualcan"), test::TestBusUrl());
         TMainWindow window;
         window.show();
         window.StartCanThread();
@@ -266,7 +258,7 @@ private slots:
 
     void theCanPanelWidthFollowsItsText()
     {
-        UseBus(QStringLiteral("virtualcan"), test::TestBusUrl());
+        test::UseBus(QStringLiteral("virtualcan"), test::TestBusUrl());
         TMainWindow window;
         window.resize(767, 560);
         window.SetCanState(CanTimedOut, QStringLiteral("Timeout error"));
@@ -283,7 +275,7 @@ private slots:
 
     void theProgramReleasesTheThreadAndWritesThePlacement()
     {
-        UseBus(QStringLiteral("virtualcan"), test::TestBusUrl());
+        test::UseBus(QStringLiteral("virtualcan"), test::TestBusUrl());
         CloseDebugLog();
         {
             TSimProgram program({});
@@ -307,7 +299,7 @@ private slots:
 
     void theCommandLineNamesOneFile()
     {
-        UseBus(QStringLiteral("virtualcan"), UnusedBusUrl());
+        test::UseBus(QStringLiteral("virtualcan"), UnusedBusUrl());
         QTemporaryDir folder;
         const QString path = folder.filePath(QStringLiteral("my file.idt"));
         TApplInfo appl;
@@ -330,7 +322,7 @@ private slots:
 
     void theCodeTableTakesTheToolsKnownCodes()
     {
-        UseBus(QStringLiteral("virtualcan"), UnusedBusUrl());
+        test::UseBus(QStringLiteral("virtualcan"), UnusedBusUrl());
         TAppCodeList codes;
         for (int i = 0; i < 25; ++i)
             codes.Add(i % 8 == 1 ? "a code far too long " + std::to_string(i) : "code" + std::to_string(i));
@@ -352,7 +344,7 @@ private slots:
 
     void aFailedStartLeavesTheThreadAlone()
     {
-        UseBus(QStringLiteral("virtualcan"), UnusedBusUrl());
+        test::UseBus(QStringLiteral("virtualcan"), UnusedBusUrl());
         CloseDebugLog();
         TSimProgram program({});
         QVERIFY(program.Start());
@@ -364,7 +356,7 @@ private slots:
 
     void aSecondSimulatorSaysSoAndEnds()
     {
-        UseBus(QStringLiteral("virtualcan"), test::TestBusUrl());
+        test::UseBus(QStringLiteral("virtualcan"), test::TestBusUrl());
         TSingleInstance running;
         QVERIFY(running.TryLock(QString::fromStdString(PrivateTempFolder())));
         // The running simulator's log, held open by it.
@@ -389,7 +381,7 @@ private slots:
 
     void aWindowStoredOffTheScreenStartsAtTheTopLeft()
     {
-        UseBus(QStringLiteral("virtualcan"), UnusedBusUrl());
+        test::UseBus(QStringLiteral("virtualcan"), UnusedBusUrl());
         SettingsStore().setValue(QStringLiteral("MainWindow/Top"), 5000);
         SettingsStore().setValue(QStringLiteral("MainWindow/Left"), 30);
         SettingsStore().setValue(QStringLiteral("MainWindow/Width"), 600);
@@ -405,7 +397,7 @@ private slots:
 
     void theSplashShowsUntilItAsksToGo()
     {
-        UseBus(QStringLiteral("virtualcan"), UnusedBusUrl());
+        test::UseBus(QStringLiteral("virtualcan"), UnusedBusUrl());
         CloseDebugLog();
         {
             TSimProgram program({});
@@ -440,16 +432,6 @@ private:
     std::unique_ptr<ScriptedUserInteraction> interaction_;
 };
 
-int main(int argc, char** argv)
-{
-    QTemporaryDir root;
-    qputenv("XDG_CONFIG_HOME", QDir(root.path()).filePath(QStringLiteral("config")).toUtf8());
-    qputenv("XDG_CACHE_HOME", QDir(root.path()).filePath(QStringLiteral("cache")).toUtf8());
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    QLoggingCategory::setFilterRules(QStringLiteral("qt.canbus.plugins.*=false"));
-    SimMainWindowTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+VEXA_SIM_WINDOW_TEST_MAIN(SimMainWindowTest)
 
 #include "SimMainWindowTest.moc"

@@ -25,6 +25,8 @@
 #include "simulator/panels/ModulePanel.h"
 #include "simulator/panels/SliderInputGroup.h"
 
+#include "SimWindowTestSupport.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QDir>
@@ -53,15 +55,6 @@ using namespace vexa::sim;
 namespace {
 
 constexpr uint32_t Gja0Identity = 11;
-
-void UseBus(const QString& interfaceName)
-{
-    SettingsStore().clear();
-    SettingsStore().setValue(QStringLiteral("CAN/Plugin"), QStringLiteral("virtualcan"));
-    SettingsStore().setValue(QStringLiteral("CAN/Interface"), interfaceName);
-    ReadCanSettings(SettingsStore());
-    CanActive = true;
-}
 
 std::unique_ptr<TChannel> Channel(TChannelType kind, uint8_t moduleType, uint8_t number, const char* name1 = "",
                                   const char* name2 = "")
@@ -108,7 +101,7 @@ private slots:
     {
         interaction_ = std::make_unique<ScriptedUserInteraction>();
         QVERIFY(OpenDebugLog(QString::fromStdString(PrivateTempFolder())));
-        UseBus(test::TestBusUrl());
+        test::UseBus(test::TestBusUrl());
         window_ = std::make_unique<TMainWindow>();
         window_->StartCanThread();
     }
@@ -593,16 +586,6 @@ private:
     int files_ = 0;
 };
 
-int main(int argc, char** argv)
-{
-    QTemporaryDir root;
-    qputenv("XDG_CONFIG_HOME", QDir(root.path()).filePath(QStringLiteral("config")).toUtf8());
-    qputenv("XDG_CACHE_HOME", QDir(root.path()).filePath(QStringLiteral("cache")).toUtf8());
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    QLoggingCategory::setFilterRules(QStringLiteral("qt.canbus.plugins.*=false"));
-    SimMenusTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+VEXA_SIM_WINDOW_TEST_MAIN(SimMenusTest)
 
 #include "SimMenusTest.moc"

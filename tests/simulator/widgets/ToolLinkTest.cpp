@@ -25,6 +25,8 @@
 #include "simulator/panels/ModulePanel.h"
 #include "simulator/panels/SliderInputGroup.h"
 
+#include "SimWindowTestSupport.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QDir>
@@ -45,15 +47,6 @@ using namespace vexa::sim;
 namespace {
 
 constexpr uint32_t ToolId = 424242;
-
-void UseBus(const QString& interfaceName)
-{
-    SettingsStore().clear();
-    SettingsStore().setValue(QStringLiteral("CAN/Plugin"), QStringLiteral("virtualcan"));
-    SettingsStore().setValue(QStringLiteral("CAN/Interface"), interfaceName);
-    ReadCanSettings(SettingsStore());
-    CanActive = true;
-}
 
 QStringList DebugLogLines()
 {
@@ -107,7 +100,7 @@ private slots:
     {
         interaction_ = std::make_unique<ScriptedUserInteraction>();
         QVERIFY(OpenDebugLog(QString::fromStdString(PrivateTempFolder())));
-        UseBus(test::TestBusUrl());
+        test::UseBus(test::TestBusUrl());
         QFile::remove(BackupPath());
     }
 
@@ -493,17 +486,6 @@ private:
     QTemporaryDir folder_;
 };
 
-int main(int argc, char** argv)
-{
-    QTemporaryDir root;
-    qputenv("XDG_CONFIG_HOME", QDir(root.path()).filePath(QStringLiteral("config")).toUtf8());
-    qputenv("XDG_CACHE_HOME", QDir(root.path()).filePath(QStringLiteral("cache")).toUtf8());
-    qputenv("XDG_RUNTIME_DIR", root.path().toUtf8());
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    QLoggingCategory::setFilterRules(QStringLiteral("qt.canbus.plugins.*=false"));
-    ToolLinkTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+VEXA_SIM_WINDOW_TEST_MAIN(ToolLinkTest)
 
 #include "ToolLinkTest.moc"
