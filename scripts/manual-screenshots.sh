@@ -181,9 +181,24 @@ xdotool key Escape
 sleep 0.5
 
 # ---- VEXAsimulate on the virtual bus ----
+# A headless Calc of the script's own for the spreadsheet link: its profile in
+# the temporary folder, a pipe named for this run. A new profile's first start
+# ends asking for a restart, so the profile is made by a start that ends at once.
+office=/usr/lib/libreoffice/program/soffice.bin
+calc_pipe="vexasim-manual-$$"
+if [[ -x "$office" ]]; then
+  office_args=(--headless --norestore --nologo --nodefault --nolockcheck
+    "-env:UserInstallation=file://$work/calc-profile")
+  timeout 120 "$office" "${office_args[@]}" --terminate_after_init >"$work/calc-init.out" 2>&1 </dev/null || true
+  "$office" "${office_args[@]}" "--accept=pipe,name=$calc_pipe;urp;StarOffice.ComponentContext" \
+    >"$work/calc.out" 2>&1 </dev/null &
+  pids+=($!)
+else
+  echo "LibreOffice Calc is missing (scripts/install-deps.sh): no pictures of the spreadsheet link." >&2
+fi
 port=$((35000 + ${display#:}))
-printf '[CAN]\nPlugin=virtualcan\nInterface=tcp://127.0.0.1:%s/can0\n\n[Splash]\nDontShow=true\n' "$port" \
-  >"$XDG_CONFIG_HOME/VEXA/VEXAsimulate.conf"
+printf '[CAN]\nPlugin=virtualcan\nInterface=tcp://127.0.0.1:%s/can0\n\n[Splash]\nDontShow=true\n\n[Spreadsheet]\nPipe=%s\nOffice=\n' \
+  "$port" "$calc_pipe" >"$XDG_CONFIG_HOME/VEXA/VEXAsimulate.conf"
 "$peer" --bus "tcp://127.0.0.1:$port/can0" --full-set --cycle 50 >"$work/peer.out" 2>&1 &
 pids+=($!)
 sleep 0.5
@@ -222,10 +237,41 @@ type_value() {
 # Out of the way of tooltips.
 park_mouse() { xdotool mousemove --window "$1" 800 470; sleep 0.3; }
 
+# The spreadsheet link on the crane of the J1939 pictures (whose channels the
+# dialog names): the dialog of "Link To Excel" (Ins) for voltage input A of its
+# GJA, taken from cell A1 as it opens; voltage input B linked as an input from
+# cell B2; then the links window (Ctrl+L). The J1939 pictures open the crane
+# anew, without the links.
+"$demo_files" "$HOME"
+if [[ -x "$office" ]]; then
+  open_file "$HOME/gateway.idt"
+  xdotool windowactivate --sync "$sim"
+  xdotool mousemove --window "$sim" 25 150 click 1
+  sleep 0.3
+  xdotool key Insert
+  link=$(window "^Link channel to Excel$")
+  park_mouse "$sim"
+  shoot "$link" sim-excel-link
+  xdotool windowactivate --sync "$link" key Return
+  sleep 0.5
+  xdotool mousemove --window "$sim" 65 150 click 1
+  sleep 0.3
+  xdotool key Insert
+  link=$(window "^Link channel to Excel$")
+  xdotool windowactivate --sync "$link" key Tab key ctrl+a
+  xdotool type B2
+  xdotool key Return
+  sleep 0.5
+  xdotool windowactivate --sync "$sim" key ctrl+l
+  links=$(window "^Excel links$")
+  shoot "$links" sim-excel-links
+  xdotool key Escape
+  sleep 0.3
+fi
+
 # The J1939 device panel: a crane whose GJF2 is an engine gateway. The GJA
 # and the GJF2 collapsed, the device panel under the GJF2 opened, four engine
 # values typed and "Engine running" on.
-"$demo_files" "$HOME"
 open_file "$HOME/gateway.idt"
 xdotool windowsize --sync "$sim" 900 545
 sleep 0.5

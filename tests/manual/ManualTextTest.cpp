@@ -80,7 +80,7 @@ TEST(ManualTextTest, TheToolsManualHoldsEveryChapter)
 
 TEST(ManualTextTest, TheSimulatorsManualHoldsEveryChapter)
 {
-    ExpectChapters(QStringLiteral(VEXA_VEXASIM_PDF), QStringLiteral("vexasim"), 8);
+    ExpectChapters(QStringLiteral(VEXA_VEXASIM_PDF), QStringLiteral("vexasim"), 9);
 }
 
 // The kinds with factory defaults and adjustable values are VIN, FIN, FP, COUT,
