@@ -279,7 +279,7 @@ private:
         TApplInfo appl;
         appl.AddModule(MakeModuleId(mtGJA, 0));
         appl.AddModule(MakeModuleId(mtGJF2, 0));
-        struct TSpec {
+        struct TLoggedChannel {
             TChannelType Kind;
             uint8_t ModuleType;
             int16_t RawMin;
@@ -287,34 +287,34 @@ private:
             int32_t ScaledMax;
             float PerSample;
         };
-        const TSpec specs[] = {
+        const TLoggedChannel logged[] = {
             {ctVIN, mtGJF2, 500, 4500, 100 * 256, 1.0f}, {ctFIN, mtGJF2, 0, 1000, 250 * 256, 2.0f},
             {ctEGAS, mtGJF2, 0, 1023, 100 * 256, 1.0f},  {ctEPOS, mtGJF2, 0, 0, 100 * 256, 1.0f},
             {ctVIN, mtGJA, 0, 5000, 100 * 256, 1.0f},
         };
         TGraphInfo log;
         log.ApplInfo = &appl;
-        for (const TSpec& spec : specs) {
-            auto channel = std::make_unique<TChannel>(spec.Kind);
-            channel->ModuleType = spec.ModuleType;
-            channel->Min = spec.RawMin;
-            channel->Max = spec.RawMax;
+        for (const TLoggedChannel& entry : logged) {
+            auto channel = std::make_unique<TChannel>(entry.Kind);
+            channel->ModuleType = entry.ModuleType;
+            channel->Min = entry.RawMin;
+            channel->Max = entry.RawMax;
             channel->ScaledMin = 0;
-            channel->ScaledMax = spec.ScaledMax;
+            channel->ScaledMax = entry.ScaledMax;
             TChannel* added = channel.get();
             appl.AddChannel(std::move(channel));
             appl.AddMeasuredChannel(added);
         }
-        log.ChannelCount = int32_t(std::size(specs));
+        log.ChannelCount = int32_t(std::size(logged));
         for (int slot = 0; slot < log.ChannelCount; ++slot) {
             // The application keeps its measured channels in its own order.
             TChannel* channel = appl.MeasuredChannels()[size_t(slot)];
             log.Channels[size_t(slot)] = channel;
-            const TSpec* spec = std::find_if(std::begin(specs), std::end(specs), [&](const TSpec& s) {
+            const TLoggedChannel* entry = std::find_if(std::begin(logged), std::end(logged), [&](const TLoggedChannel& s) {
                 return s.Kind == channel->Kind && s.ModuleType == channel->ModuleType;
             });
             for (int32_t i = 0; i < Samples; ++i)
-                log.Samples[size_t(slot)].Put(i, spec->PerSample * float(i));
+                log.Samples[size_t(slot)].Put(i, entry->PerSample * float(i));
         }
         SampleInterval = IntervalMs;
         log.FinishLog(Samples - 1);
