@@ -4,6 +4,7 @@
 // carries about 2,250 frames/s at 250 kbit/s and about 9,000 at 1 Mbit/s.
 
 #include "CanBusPeer.h"
+#include "TestBusJoin.h"
 #include "simulator/ThreadCAN.h"
 
 #include <QCoreApplication>
@@ -25,15 +26,7 @@ using namespace std::chrono_literals;
 struct BusUnderTest {
     BusUnderTest() : peer(vexa::test::TestBusUrl())
     {
-        vexa::TCanConfig config;
-        config.plugin = QString::fromLatin1(vexa::VirtualCanPlugin);
-        config.interfaceName = vexa::test::TestBusUrl();
-        ok = peer.Connected() && can.Configure(config) == vexa::TCanStatus::Ok && can.Open() == vexa::TCanStatus::Ok &&
-             peer.AwaitJoined([this] {
-                 vexa::CanTxFrame probe;
-                 probe.ArbitrationId = vexa::test::TCanBusPeer::JoinProbeId;
-                 can.Write(probe);
-             });
+        ok = vexa::test::JoinTestBus(can, peer);
     }
     vexa::test::TCanBusPeer peer;
     vexa::TCanInterface can;

@@ -5,6 +5,7 @@
 // command from its write to the answer's arrival.
 
 #include "CanMaster.h"
+#include "TestBusJoin.h"
 #include "model/Identities.h"
 #include "model/ModuleTypes.h"
 #include "simulator/ThreadCAN.h"
@@ -36,15 +37,7 @@ void BM_CommandToInputFrame(benchmark::State& state)
 {
     vexa::test::TCanMaster master(vexa::test::TestBusUrl());
     vexa::TCanInterface can;
-    vexa::TCanConfig config;
-    config.plugin = QString::fromLatin1(vexa::VirtualCanPlugin);
-    config.interfaceName = vexa::test::TestBusUrl();
-    if (!master.Connected() || can.Configure(config) != vexa::TCanStatus::Ok || can.Open() != vexa::TCanStatus::Ok ||
-        !master.Peer().AwaitJoined([&] {
-            vexa::CanTxFrame probe;
-            probe.ArbitrationId = vexa::test::TCanBusPeer::JoinProbeId;
-            can.Write(probe);
-        })) {
+    if (!master.Connected() || !vexa::test::JoinTestBus(can, master.Peer())) {
         state.SkipWithError("no virtual bus");
         return;
     }

@@ -1,4 +1,5 @@
 #include "CanBusPeer.h"
+#include "TestBusJoin.h"
 #include "platform/can/CanInterface.h"
 
 #include <QProcess>
@@ -16,22 +17,6 @@ using namespace std::chrono_literals;
 using test::TCanBusPeer;
 using test::TPeerFrame;
 
-TCanConfig VirtualBus(const QString& url = test::TestBusUrl())
-{
-    TCanConfig config;
-    config.plugin = QString::fromLatin1(VirtualCanPlugin);
-    config.interfaceName = url;
-    return config;
-}
-
-// Writes the frame the peer waits for to see this node joined.
-inline void WriteJoinProbe(TCanInterface& can)
-{
-    CanTxFrame probe;
-    probe.ArbitrationId = test::TCanBusPeer::JoinProbeId;
-    can.Write(probe);
-}
-
 // The bus of this test process, hosted by the peer, and our interface on it.
 class CanInterfaceTest : public testing::Test {
 protected:
@@ -39,9 +24,9 @@ protected:
     {
         peer = std::make_unique<TCanBusPeer>(test::TestBusUrl());
         ASSERT_TRUE(peer->Connected());
-        ASSERT_EQ(can.Configure(VirtualBus()), TCanStatus::Ok);
+        ASSERT_EQ(can.Configure(test::TestBusConfig()), TCanStatus::Ok);
         ASSERT_EQ(can.Open(), TCanStatus::Ok) << can.LastError().toStdString();
-        ASSERT_TRUE(peer->AwaitJoined([this] { WriteJoinProbe(can); }));
+        ASSERT_TRUE(peer->AwaitJoined([this] { test::WriteJoinProbe(can); }));
         can.Wait(CanWriteDone, 100, nullptr);
     }
 
@@ -226,7 +211,7 @@ TEST(CanInterfaceVanishingBus, TheBusGoingAwayClosesTheInterface)
     ASSERT_TRUE(program.readAll().startsWith("ready"));
 
     TCanInterface can;
-    ASSERT_EQ(can.Configure(VirtualBus(url)), TCanStatus::Ok);
+    ASSERT_EQ(can.Configure(test::TestBusConfig(url)), TCanStatus::Ok);
     ASSERT_EQ(can.Open(), TCanStatus::Ok) << can.LastError().toStdString();
     program.kill();
     program.waitForFinished(5000);

@@ -5,6 +5,7 @@
 
 #include "CanMaster.h"
 #include "CanMasterModels.h"
+#include "TestBusJoin.h"
 #include "simulator/ThreadCAN.h"
 #include "simulator/engine/VEXAsystem.h"
 
@@ -79,16 +80,9 @@ protected:
     {
         master = std::make_unique<TCanMaster>(test::TestBusUrl());
         ASSERT_TRUE(master->Connected());
-        TCanConfig config;
-        config.plugin = QString::fromLatin1(VirtualCanPlugin);
-        config.interfaceName = test::TestBusUrl();
-        ASSERT_EQ(can.Configure(config), TCanStatus::Ok);
+        ASSERT_EQ(can.Configure(test::TestBusConfig()), TCanStatus::Ok);
         ASSERT_EQ(can.Open(), TCanStatus::Ok) << can.LastError().toStdString();
-        ASSERT_TRUE(master->Peer().AwaitJoined([this] {
-            CanTxFrame probe;
-            probe.ArbitrationId = test::TCanBusPeer::JoinProbeId;
-            can.Write(probe);
-        }));
+        ASSERT_TRUE(master->Peer().AwaitJoined([this] { test::WriteJoinProbe(can); }));
         engine = std::make_unique<TVEXAsystem>(can);
         thread = std::make_unique<TThreadCAN>(can);
         thread->SetRouting([this](const CanRxFrame& frame) { engine->DispatchFrame(frame); });

@@ -1,4 +1,5 @@
 #include "CanBusPeer.h"
+#include "TestBusJoin.h"
 #include "simulator/DebugLog.h"
 #include "simulator/KeepAlive.h"
 #include "simulator/ThreadCAN.h"
@@ -38,22 +39,6 @@ bool ProcessEventsUntil(Pred done, int ms)
         std::this_thread::sleep_for(1ms);
     }
     return true;
-}
-
-TCanConfig VirtualBus(const QString& url)
-{
-    TCanConfig config;
-    config.plugin = QString::fromLatin1(VirtualCanPlugin);
-    config.interfaceName = url;
-    return config;
-}
-
-// Writes the frame the peer waits for to see this node joined.
-inline void WriteJoinProbe(TCanInterface& can)
-{
-    CanTxFrame probe;
-    probe.ArbitrationId = test::TCanBusPeer::JoinProbeId;
-    can.Write(probe);
 }
 
 // What the window would see of the thread, and what the routing got.
@@ -100,9 +85,9 @@ protected:
     {
         peer = std::make_unique<TCanBusPeer>(test::TestBusUrl());
         ASSERT_TRUE(peer->Connected());
-        ASSERT_EQ(can.Configure(VirtualBus(test::TestBusUrl())), TCanStatus::Ok);
+        ASSERT_EQ(can.Configure(test::TestBusConfig(test::TestBusUrl())), TCanStatus::Ok);
         ASSERT_EQ(can.Open(), TCanStatus::Ok) << can.LastError().toStdString();
-        ASSERT_TRUE(peer->AwaitJoined([this] { WriteJoinProbe(can); }));
+        ASSERT_TRUE(peer->AwaitJoined([this] { test::WriteJoinProbe(can); }));
     }
 
     std::unique_ptr<TCanBusPeer> peer;
@@ -273,7 +258,7 @@ TEST(ThreadCANVanishingBus, ABusThatGoesAwayEndsTheThreadWithMinusOneAndItsText)
                                                           QStringLiteral("--seconds"), QStringLiteral("30")});
     ASSERT_TRUE(program.waitForReadyRead(5000));
     TCanInterface can;
-    ASSERT_EQ(can.Configure(VirtualBus(url)), TCanStatus::Ok);
+    ASSERT_EQ(can.Configure(test::TestBusConfig(url)), TCanStatus::Ok);
     ASSERT_EQ(can.Open(), TCanStatus::Ok);
     TThreadCAN thread(can);
     ThreadObserver observer(thread);

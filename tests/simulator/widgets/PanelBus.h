@@ -4,6 +4,7 @@
 
 #include "CanBusPeer.h"
 #include "CanMaster.h"
+#include "TestBusJoin.h"
 #include "platform/can/CanConfig.h"
 #include "platform/can/CanInterface.h"
 #include "simulator/ThreadCAN.h"
@@ -28,16 +29,9 @@ class TPanelBus {
 public:
     TPanelBus() : master(std::make_unique<TCanMaster>(TestBusUrl()))
     {
-        TCanConfig config;
-        config.plugin = QString::fromLatin1(VirtualCanPlugin);
-        config.interfaceName = TestBusUrl();
-        if (!master->Connected() || can.Configure(config) != TCanStatus::Ok || can.Open() != TCanStatus::Ok)
+        if (!master->Connected() || !OpenOnTestBus(can))
             throw std::runtime_error("virtual bus not available");
-        if (!master->Peer().AwaitJoined([this] {
-                CanTxFrame probe;
-                probe.ArbitrationId = TCanBusPeer::JoinProbeId;
-                can.Write(probe);
-            }))
+        if (!master->Peer().AwaitJoined([this] { WriteJoinProbe(can); }))
             throw std::runtime_error("master did not join");
         engine = std::make_unique<TVEXAsystem>(can);
         thread = std::make_unique<TThreadCAN>(can);
