@@ -2,6 +2,7 @@
 // parameters: loading, the collect order and ranges, the option boxes, the
 // live values, the predefined sensor, and applying through the file.
 
+#include "CollectRefusal.h"
 #include "EditorTestHost.h"
 #include "MessageBoxDriver.h"
 #include "ModalDialogDriver.h"
@@ -97,16 +98,7 @@ private:
     }
 
     // Runs the collect step, which must fail, and returns its message.
-    QString Refusal()
-    {
-        QString message;
-        CaptureNextMessageBox(&message);
-        const bool ok = dlg_->CollectPage();
-        QCoreApplication::processEvents();
-        if (ok)
-            return QStringLiteral("<accepted>");
-        return message.isEmpty() ? QStringLiteral("<failed without a message>") : message;
-    }
+    QString Refusal() { return CollectRefusal(*dlg_); }
 
     // Clicks a check box as the user would, with its click handler.
     static void Click(QCheckBox* box) { box->click(); }

@@ -2,6 +2,7 @@
 // the Properties pages and of the "J1939" sheet, the signal formats, the
 // output triggers, the range calculation and applying through the file.
 
+#include "CollectRefusal.h"
 #include "EditorTestHost.h"
 #include "MessageBoxDriver.h"
 #include "ModalDialogDriver.h"
@@ -105,16 +106,7 @@ private:
     }
 
     // Runs the collect step, which must fail, and returns its message.
-    QString Refusal()
-    {
-        QString message;
-        CaptureNextMessageBox(&message);
-        const bool ok = dlg_->CollectPage();
-        QCoreApplication::processEvents();
-        if (ok)
-            return QStringLiteral("<accepted>");
-        return message.isEmpty() ? QStringLiteral("<failed without a message>") : message;
-    }
+    QString Refusal() { return CollectRefusal(*dlg_); }
 
     void SelectStandard(QCheckBox* box, bool on)
     {

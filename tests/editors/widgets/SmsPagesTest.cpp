@@ -2,6 +2,7 @@
 // numbers of both kinds, the message syntax line, the ranges, the outgoing
 // channel, and applying through the file.
 
+#include "CollectRefusal.h"
 #include "EditorTestHost.h"
 #include "MessageBoxDriver.h"
 
@@ -85,16 +86,7 @@ private:
         QVERIFY(dlg_->ShowChannel(Channel(kind), false));
     }
 
-    QString Refusal()
-    {
-        QString message;
-        CaptureNextMessageBox(&message);
-        const bool ok = dlg_->CollectPage();
-        QCoreApplication::processEvents();
-        if (ok)
-            return QStringLiteral("<accepted>");
-        return message.isEmpty() ? QStringLiteral("<failed without a message>") : message;
-    }
+    QString Refusal() { return CollectRefusal(*dlg_); }
 
 private slots:
     void initTestCase() { InstallQtUserInteraction(); }
