@@ -114,8 +114,15 @@ bool TSimProgram::Start()
         mainWindow_->showMaximized();
     else if (placement.windowState == 1)
         mainWindow_->showMinimized();
-    else
+    else {
         mainWindow_->show();
+        // Before the window manager framed the window, X11 may take the
+        // corner for the client area's: once framed, the frame goes there.
+        QTimer::singleShot(100, mainWindow_.get(), [window = mainWindow_.get(), corner = QPoint(placement.left, placement.top)] {
+            if (window->windowState() == Qt::WindowNoState && window->frameGeometry().topLeft() != corner)
+                window->move(corner);
+        });
+    }
 
     AppCodeTable.FillFromCodes(KnownAppCodes, MakeCodeTransform);
     OpenCommandLineFile();
