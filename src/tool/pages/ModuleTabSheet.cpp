@@ -375,6 +375,19 @@ void TModuleTabSheet::RestoreFocus(TChannelControl* cell)
     });
 }
 
+void TModuleTabSheet::FollowFocusedCell()
+{
+    QTimer::singleShot(0, this, [this] {
+        auto* cell = qobject_cast<TChannelControl*>(window()->focusWidget());
+        if (!cell || freeing_)
+            return;
+        const TChannelId id = CellId(cell);
+        if (id == currentChannelId_ || Cell(ChannelIdKind(id), ChannelIdNumber(id)) != cell)
+            return;
+        ChannelControlEnter(cell);
+    });
+}
+
 void TModuleTabSheet::ChannelControlEnter(TChannelControl* cell)
 {
     if (freeing_ || restoring_ || settling_)
@@ -401,6 +414,7 @@ void TModuleTabSheet::ChannelControlExit(TChannelControl* cell)
         }
         if (channelDlg_->AskedToApply())
             exitRefusedFlag_ = refocusFlag_ = true;
+        FollowFocusedCell();
     }
     currentChannelId_ = NoChannelId;
     emit CurrentChannelChanged(NoChannelId);
