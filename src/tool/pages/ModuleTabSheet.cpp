@@ -438,12 +438,20 @@ void TModuleTabSheet::ChannelNameMouseDown(TChannelControl* cell, Qt::MouseButto
 {
     if (settling_)
         return;
+    const bool asked = refocusFlag_;
     if (refocusFlag_) {
         refocusFlag_ = false;
         window()->activateWindow();
     }
     if (exitRefusedFlag_) {
         exitRefusedFlag_ = false;
+        // The apply question took the click's focus-in: the clicked cell
+        // becomes current now, whatever the answer was.
+        if (asked && CellId(cell) != currentChannelId_) {
+            cell->setFocus(Qt::MouseFocusReason);
+            if (CellId(cell) != currentChannelId_)
+                ChannelControlEnter(cell);
+        }
         return;
     }
     const int cursor = ChannelDragCursor(shift);

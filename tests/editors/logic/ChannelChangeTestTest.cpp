@@ -81,7 +81,7 @@ namespace {
 // Texts the wire would cut (longer than their slots) or convert (characters
 // code page 850 lacks: the euro sign, an en dash, Polish letters).
 const std::string FortyCharacters = "Hydraulic pump pressure, left boom arm A";
-const std::string Foreign = "\xE2\x82\xAC \xE2\x80\x93 \xC5\x81\xC3\xB3d\xC5\xBA";
+const std::string Foreign = "\xE2\x82\xAC \xE2\x80\x93 \xC5\x81\xC3\xB3" "d\xC5\xBA";
 
 // Every text a channel holds set to text: names, units, message texts and
 // state names.
@@ -129,7 +129,7 @@ TEST(ChannelChangeTest, TextEditsTheWireWouldNotShowAreChanges)
         {ctCMSG, [](TChannel& c) { c.Texts[6] = FortyCharacters + "x"; }},
         {ctSSC, [](TChannel& c) { c.StateNames[2] = FortyCharacters + "x"; }},
         // The euro sign for the en dash: both are "?" on the wire.
-        {ctDIN, [](TChannel& c) { c.Name2 = "\xE2\x80\x93 \xE2\x80\x93 \xC5\x81\xC3\xB3d\xC5\xBA"; }},
+        {ctDIN, [](TChannel& c) { c.Name2 = "\xE2\x80\x93 \xE2\x80\x93 \xC5\x81\xC3\xB3" "d\xC5\xBA"; }},
     };
     for (const Case& c : cases) {
         TChannel channel;

@@ -266,7 +266,7 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::newRow("40 characters") << QStringLiteral("Hydraulic pump pressure, left boom arm A");
-        QTest::newRow("euro and en dash") << QString::fromUtf8("Druck \xE2\x82\xAC \xE2\x80\x93 \xC5\x81\xC3\xB3d\xC5\xBA");
+        QTest::newRow("euro and en dash") << QString::fromUtf8("Druck \xE2\x82\xAC \xE2\x80\x93 \xC5\x81\xC3\xB3" "d\xC5\xBA");
     }
     void longAndForeignTextsUneditedAreNoChange()
     {

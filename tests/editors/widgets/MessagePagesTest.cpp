@@ -76,11 +76,11 @@ bool IsBold(const QLineEdit* edit) { return edit->font().bold(); }
 // Runs a channel's message layout and notes the slot each text travels in,
 // by the text's address in the channel.
 struct SlotRecorder {
-    std::map<const std::string*, int> slots;
+    std::map<const std::string*, int> slotSizes;
 
     bool Below(uint16_t) const { return false; }
     bool Reading() const { return false; }
-    void Text(uint16_t, uint16_t slot, const std::string& text) { slots[&text] = slot; }
+    void Text(uint16_t, uint16_t slot, const std::string& text) { slotSizes[&text] = slot; }
     template <class T> void U16(uint16_t, const T&) {}
     template <class T> void I16(uint16_t, const T&) {}
     template <class T> void I32(uint16_t, const T&) {}
@@ -100,8 +100,8 @@ int SlotOf(const TChannel& channel, const std::string& text)
     SlotRecorder recorder;
     channel_layouts::Header(recorder, channel);
     channel_layouts::KindFields(recorder, channel);
-    const auto found = recorder.slots.find(&text);
-    return found == recorder.slots.end() ? 0 : found->second;
+    const auto found = recorder.slotSizes.find(&text);
+    return found == recorder.slotSizes.end() ? 0 : found->second;
 }
 
 } // namespace
