@@ -39,6 +39,20 @@ constexpr int BottomPanelHeight = 10;
 constexpr int IndexDepth = 40;
 constexpr int LabelLeft = 5;
 constexpr int LabelRightGap = 6;
+// The least room between a left and a right group caption on one row.
+constexpr int CaptionGap = 8;
+
+// Gives the caption at most width pixels: the text is cut with an ellipsis
+// and the whole caption becomes its hint.
+void FitCaption(QLabel* label, int width)
+{
+    if (label->width() <= width)
+        return;
+    const QString whole = label->text();
+    label->setText(label->fontMetrics().elidedText(whole, Qt::ElideRight, width, Qt::TextShowMnemonic));
+    label->setToolTip(QString(whole).remove(QLatin1Char('&')));
+    label->adjustSize();
+}
 constexpr int HeaderButtonSize = 25;
 // The properties button stands first in the header, the remove button right of it.
 constexpr int PropertiesButtonLeft = 1;
@@ -253,6 +267,25 @@ void TModuleTabSheet::LayoutChannelControls()
         label->move(left, group.LabelTop);
         label->show();
         labels.push_back(label);
+    }
+    // A left and a right caption on one row share the picture's width.
+    const int room = pictureWidth - LabelLeft - LabelRightGap - CaptionGap;
+    for (size_t r = 0; r < labels.size(); ++r) {
+        if (layout.Groups[r].Column != pcRight)
+            continue;
+        for (size_t l = 0; l < labels.size(); ++l) {
+            QLabel* left = labels[l];
+            QLabel* right = labels[r];
+            if (layout.Groups[l].Column != pcLeft ||
+                !left->geometry().adjusted(0, 0, CaptionGap, 0).intersects(right->geometry()))
+                continue;
+            const int leftWidth = left->width() <= room / 2 ? left->width()
+                                  : right->width() <= room / 2 ? room - right->width()
+                                                              : room / 2;
+            FitCaption(left, leftWidth);
+            FitCaption(right, room - left->width());
+            right->move(pictureWidth - right->width() - LabelRightGap, right->y());
+        }
     }
     QRect extent = blockPicture_->geometry().united(viewTabSet_->geometry());
     for (const TModulePageCell& slot : layout.Cells) {
