@@ -1,7 +1,7 @@
 #include "editors/ChannelChangeTest.h"
 
 #include "model/Channel.h"
-#include "model/Exceptions.h"
+#include "model/ChannelVerify.h"
 
 namespace vexa {
 
@@ -44,12 +44,7 @@ bool WrittenFieldsDiffer(const TChannel& a, const TChannel& b)
 
 bool ChannelEditDiffers(const TChannel& buffer, const TChannel& channel)
 {
-    try {
-        buffer.Verify(channel, true);
-    } catch (const EVerifyError&) {
-        return true;
-    }
-    return WrittenFieldsDiffer(buffer, channel);
+    return StoredChannelsDiffer(buffer, channel) || WrittenFieldsDiffer(buffer, channel);
 }
 
 } // namespace vexa

@@ -7,6 +7,7 @@
 #include "editors/ChannelDlg.h"
 #include "editors/ChannelNameRules.h"
 #include "editors/ChannelPicker.h"
+#include "editors/SlotTextEdit.h"
 #include "editors/CommonPropPage.h"
 #include "editors/EditorKindSets.h"
 #include "editors/inputs/FINPropPage.h"
@@ -133,8 +134,8 @@ void TChannelDlg::LoadCommonPage()
     page.HideExtras();
     nbProp_->setCurrentWidget(common_);
     nbProp_->show();
-    page.edName1->setText(Text(editBuffer_->Name1));
-    page.edName2->setText(Text(editBuffer_->Name2));
+    ShowSlotText(page.edName1, Text(editBuffer_->Name1));
+    ShowSlotText(page.edName2, Text(editBuffer_->Name2));
     const TApplInfo* appl = Application();
     const bool wyk2 = appl && appl->GetMasterType() == mtWYK2;
     switch (editBuffer_->Kind) {
@@ -151,8 +152,8 @@ void TChannelDlg::LoadCommonPage()
     case ctMAC:
         for (QWidget* unit : std::initializer_list<QWidget*>{page.lblUnit1, page.edUnit1, page.lblUnit2, page.edUnit2})
             unit->show();
-        page.edUnit1->setText(Text(editBuffer_->Unit1));
-        page.edUnit2->setText(Text(editBuffer_->Unit2));
+        ShowSlotText(page.edUnit1, Text(editBuffer_->Unit1));
+        ShowSlotText(page.edUnit2, Text(editBuffer_->Unit2));
         break;
     case ctIDC:
         ShowTimes(QStringLiteral("Delay on [ms]"), QStringLiteral("Delay off [ms]"));

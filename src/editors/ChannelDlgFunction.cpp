@@ -14,6 +14,7 @@
 #include "editors/ModePictures.h"
 #include "editors/ObjectListBox.h"
 #include "editors/ObjectListRules.h"
+#include "editors/SlotTextEdit.h"
 #include "model/AnaObject.h"
 #include "model/ApplInfo.h"
 #include "model/Channel.h"
@@ -468,7 +469,8 @@ void TChannelDlg::tcStateChange(int index)
     {
         TFlagScope suppress(suppressChange_);
         const bool named = editBuffer_->Kind == ctSSC && index >= 0 && index < ChannelStateCount;
-        sscFunc_->edStateName->setText(named ? Text(editBuffer_->StateNames[static_cast<size_t>(index)]) : QString());
+        ShowSlotText(sscFunc_->edStateName,
+                     named ? Text(editBuffer_->StateNames[static_cast<size_t>(index)]) : QString());
     }
     RefreshFunctionPage();
 }

@@ -3,6 +3,8 @@
 // unit) typed in language 1 is copied to language 2 while language 2 still
 // holds nothing of its own.
 
+#include "model/ChannelMsgLayouts.h"
+
 #include <string>
 
 namespace vexa {
@@ -18,7 +20,7 @@ std::string SecondUnitToStore(const std::string& typed1, const std::string& type
 
 // How many characters a name and a unit may have: their slots in the channel
 // message, less the closing NUL.
-inline constexpr int ChannelNameMaxLength = 25;
-inline constexpr int ChannelUnitMaxLength = 9;
+inline constexpr int ChannelNameMaxLength = channel_layouts::NameSlot - 1;
+inline constexpr int ChannelUnitMaxLength = channel_layouts::UnitSlot - 1;
 
 } // namespace vexa

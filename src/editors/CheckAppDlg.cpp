@@ -10,6 +10,7 @@
 #include "model/ApplInfo.h"
 #include "model/MessageBoxTypes.h"
 
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -18,6 +19,7 @@
 #include <QStyle>
 #include <QTimer>
 #include <QTreeWidget>
+#include <QScreen>
 #include <QVBoxLayout>
 
 #include <exception>
@@ -95,6 +97,17 @@ TCheckAppDlg::TCheckAppDlg(TApplInfo& appl, TChannelEditorHost& host, bool hints
     layout->addLayout(buttons);
 
     SetupForm(this);
+    // It opens large enough for the trees to show their lines (about 34
+    // characters wide and 20 lines high each), within the screen.
+    const QFontMetrics metrics(font());
+    const QSize trees(3 * 34 * metrics.averageCharWidth(), 20 * metrics.height());
+    // Beside the trees: the face, the captions, the Close button and the margins.
+    const QSize around(VX->sizeHint().width() + 6 * layout->spacing() + 40,
+                       btnClose->sizeHint().height() + 2 * metrics.height() + 6 * layout->spacing() + 40);
+    QSize wanted = sizeHint().expandedTo(trees + around);
+    if (const QScreen* shown = screen())
+        wanted = wanted.boundedTo(shown->availableGeometry().size() * 9 / 10);
+    resize(wanted);
 }
 
 void TCheckAppDlg::showEvent(QShowEvent* event)

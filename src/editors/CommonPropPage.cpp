@@ -2,6 +2,7 @@
 
 #include "editors/ChannelNameRules.h"
 #include "editors/ChannelPicker.h"
+#include "editors/SlotTextEdit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -36,16 +37,16 @@ TCommonPropPage::TCommonPropPage(QWidget* parent) : QWidget(parent)
         ++row;
     };
     edName1 = Named(new QLineEdit(this), "edName1");
-    edName1->setMaxLength(ChannelNameMaxLength);
+    LimitToSlot(edName1, channel_layouts::NameSlot);
     addPair(lblName1, "lblName1", QStringLiteral("Name, language 1"), edName1);
     edName2 = Named(new QLineEdit(this), "edName2");
-    edName2->setMaxLength(ChannelNameMaxLength);
+    LimitToSlot(edName2, channel_layouts::NameSlot);
     addPair(lblName2, "lblName2", QStringLiteral("Name, language 2"), edName2);
     edUnit1 = Named(new QLineEdit(this), "edUnit1");
-    edUnit1->setMaxLength(ChannelUnitMaxLength);
+    LimitToSlot(edUnit1, channel_layouts::UnitSlot);
     addPair(lblUnit1, "lblUnit1", QStringLiteral("Unit"), edUnit1);
     edUnit2 = Named(new QLineEdit(this), "edUnit2");
-    edUnit2->setMaxLength(ChannelUnitMaxLength);
+    LimitToSlot(edUnit2, channel_layouts::UnitSlot);
     addPair(lblUnit2, "lblUnit2", QStringLiteral("Unit"), edUnit2);
 
     chbSimValue = Named(new QCheckBox(QStringLiteral("&Simulated value"), this), "chbSimValue");

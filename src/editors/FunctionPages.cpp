@@ -3,6 +3,8 @@
 #include "editors/ChannelPicker.h"
 #include "editors/ObjectListBox.h"
 #include "editors/ObjectListRules.h"
+#include "editors/SlotTextEdit.h"
+#include "model/ChannelMsgLayouts.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -174,6 +176,7 @@ TSSCFuncPage::TSSCFuncPage(QWidget* parent) : QWidget(parent)
     lblStateName->setObjectName(QStringLiteral("lblStateName"));
     edStateName = new QLineEdit(this);
     edStateName->setObjectName(QStringLiteral("edStateName"));
+    LimitToSlot(edStateName, channel_layouts::StateNameSlot);
     lblStateName->setBuddy(edStateName);
     Active = MakeGroup(this, "SSC", "Active", oltActivating, QStringLiteral("Activating objects"));
     Block = MakeGroup(this, "SSC", "Block", oltBlocking, QStringLiteral("Blocking objects"));

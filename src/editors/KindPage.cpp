@@ -3,6 +3,7 @@
 #include "desktop/FormHelpers.h"
 #include "editors/ChannelNameRules.h"
 #include "editors/ChannelPicker.h"
+#include "editors/SlotTextEdit.h"
 #include "editors/ValueOrChannelSwitch.h"
 #include "model/Channel.h"
 
@@ -30,9 +31,9 @@ TKindPage::TKindPage(const char* pageName, const char* prefix, bool withNames, Q
     auto* layout = new QVBoxLayout(this);
     if (withNames) {
         edName1 = Edit(Named("ed", "Name1"));
-        edName1->setMaxLength(ChannelNameMaxLength);
+        LimitToSlot(edName1, channel_layouts::NameSlot);
         edName2 = Edit(Named("ed", "Name2"));
-        edName2->setMaxLength(ChannelNameMaxLength);
+        LimitToSlot(edName2, channel_layouts::NameSlot);
         names_ = new QGridLayout;
         names_->addWidget(Label(Named("lbl", "Name1"), QStringLiteral("Name, language 1"), edName1), 0, 0);
         names_->addWidget(edName1, 0, 1);
@@ -48,8 +49,8 @@ TKindPage::TKindPage(const char* pageName, const char* prefix, bool withNames, Q
 
 void TKindPage::LoadNames(const TChannel& buffer)
 {
-    edName1->setText(Text(buffer.Name1));
-    edName2->setText(Text(buffer.Name2));
+    ShowSlotText(edName1, Text(buffer.Name1));
+    ShowSlotText(edName2, Text(buffer.Name2));
 }
 
 void TKindPage::CollectNames(TChannel& buffer)

@@ -18,6 +18,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSettings>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -96,7 +97,9 @@ TNavigatorForm::TNavigatorForm(TNavigatorHost& host, QWidget* owner, bool always
     QSettings& settings = host_.Settings();
     move(settings.value(SettingsSection + QStringLiteral("/Left"), 0).toInt(),
          settings.value(SettingsSection + QStringLiteral("/Top"), 0).toInt());
-    resize(settings.value(SettingsSection + QStringLiteral("/Width"), 600).toInt(),
+    // Without a stored width the users' column is in view, whatever the font.
+    const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 2 * scroller_->frameWidth();
+    resize(settings.value(SettingsSection + QStringLiteral("/Width"), NavigatorDefaultWidth(h_, scrollBar)).toInt(),
            settings.value(SettingsSection + QStringLiteral("/Height"), 300).toInt());
     ready_ = true;
 }

@@ -41,6 +41,12 @@ TNavigatorLayout LayoutNavigator(int clientWidth, int clientHeight, int h, int i
     return layout;
 }
 
+int NavigatorDefaultWidth(int h, int extra)
+{
+    const int needed = NavLeftMargin + 8 * h + NavColumnGap + 10 * h + NavColumnGap + 8 * h + NavLeftMargin;
+    return std::max(NavigatorUsualWidth, needed + extra);
+}
+
 int NavigatorScrollPosition(int rangeHeight, int clientHeight, int h)
 {
     return clientHeight < rangeHeight ? (rangeHeight - clientHeight + h / 2) / 2 : 0;

@@ -24,6 +24,7 @@ inline constexpr int NavRowGap = 10;
 inline constexpr int NavTopMargin = 20;
 inline constexpr int NavLeftMargin = 35;
 inline constexpr int NavTravelFrames = 7;
+inline constexpr int NavigatorUsualWidth = 600;
 
 // The label height from the form's font height (its magnitude).
 int NavigatorLabelHeight(int fontHeight);
@@ -38,6 +39,12 @@ struct TNavigatorLayout {
 
 // h is the label height; the centre label is 10 h wide, a side label 8 h.
 TNavigatorLayout LayoutNavigator(int clientWidth, int clientHeight, int h, int inputs, int users);
+
+// The width the navigator opens with when none is stored: the usual 600
+// pixels, or more where the label height (from the program's font) needs it
+// to show both columns beside the centre label with their margins, plus the
+// frame and a vertical scroll bar (extra).
+int NavigatorDefaultWidth(int h, int extra);
 
 // The vertical scroll position after a rebuild: the middle of the range when
 // it is taller than the client area, else 0.

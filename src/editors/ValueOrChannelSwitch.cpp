@@ -8,8 +8,15 @@
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QLineEdit>
+#include <QStyle>
 
 namespace vexa {
+
+namespace {
+
+constexpr int MinimumPickerCharacters = 10;
+
+} // namespace
 
 TValueOrChannelSwitch::TValueOrChannelSwitch(QWidget* parent) : QWidget(parent)
 {
@@ -23,6 +30,13 @@ TValueOrChannelSwitch::TValueOrChannelSwitch(QWidget* parent) : QWidget(parent)
     layout->addWidget(picker_, 0, 0);
     layout->addWidget(checkBox_, 0, 1);
     layout->setColumnStretch(0, 1);
+    // The picker does not claim the width of its longest channel name, and the
+    // edit keeps room for the widest value: two switches side by side stay readable.
+    picker_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    picker_->setMinimumContentsLength(MinimumPickerCharacters);
+    edit_->setMinimumWidth(edit_->fontMetrics().horizontalAdvance(QStringLiteral("-320000")) +
+                           2 * edit_->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, edit_) +
+                           edit_->textMargins().left() + edit_->textMargins().right() + 8);
     connect(checkBox_, &QCheckBox::clicked, this, &TValueOrChannelSwitch::SwitchClick);
     connect(picker_, &TChannelPicker::OnChange, this, &TValueOrChannelSwitch::OnChange);
     connect(edit_, &QLineEdit::textEdited, this, &TValueOrChannelSwitch::OnChange);

@@ -16,6 +16,16 @@ inline constexpr uint16_t Idp602 = 602;
 // id, Name1, Name2; the kind's fields start at 56.
 inline constexpr uint16_t FirstKindField = 56;
 inline constexpr uint16_t NameSlot = 26;
+// The sizes of the other text slots (each keeps its terminating NUL).
+inline constexpr uint16_t UnitSlot = 10;
+// A display row of an interactive or conditional message.
+inline constexpr uint16_t RowTextSlot = 32;
+// A function key's text (F1-F3) of an interactive message.
+inline constexpr uint16_t KeyTextSlot = 10;
+// The text beside a conditional message's right channel.
+inline constexpr uint16_t RightTextSlot = 16;
+// A state's name of a state selection.
+inline constexpr uint16_t StateNameSlot = 16;
 
 template <class C, class Ch> void Header(C& c, Ch& ch)
 {
@@ -25,8 +35,8 @@ template <class C, class Ch> void Header(C& c, Ch& ch)
 
 template <class C, class Ch> void Units(C& c, Ch& ch, uint16_t pos)
 {
-    c.Text(pos, 10, ch.Unit1);
-    c.Text(pos + 10, 10, ch.Unit2);
+    c.Text(pos, UnitSlot, ch.Unit1);
+    c.Text(pos + UnitSlot, UnitSlot, ch.Unit2);
 }
 
 // Six text slots of row 1 to 3 in both languages, in the order the display
@@ -244,13 +254,13 @@ template <class C, class Ch> void Cmsg(C& c, Ch& ch)
     c.Flag(68, ch.BarGraph);
     c.I32(70, ch.LeftBarMin);
     c.I32(74, ch.LeftBarMax);
-    RowTexts(c, ch, 78, 32, 0);
+    RowTexts(c, ch, 78, RowTextSlot, 0);
     c.Channel(270, ch.ChannelRef1);
     c.Flag(274, ch.RightBarGraph);
     c.I32(276, ch.RightBarMin);
     c.I32(280, ch.RightBarMax);
-    c.Text(284, 16, ch.Texts[6]);
-    c.Text(300, 16, ch.Texts[7]);
+    c.Text(284, RightTextSlot, ch.Texts[6]);
+    c.Text(300, RightTextSlot, ch.Texts[7]);
     c.Channel(316, ch.ChannelRef2);
     c.Lists(320, {oltActivating, oltBlocking, oltLocking});
 }
@@ -343,7 +353,7 @@ template <class C, class Ch> void Jdgn(C& c, Ch& ch) { c.I32(56, ch.Spn); }
 template <class C, class Ch> void Ssc(C& c, Ch& ch)
 {
     for (int i = 0; i < ChannelStateCount; ++i)
-        c.Text(static_cast<uint16_t>(56 + 16 * i), 16, ch.StateNames[i]);
+        c.Text(static_cast<uint16_t>(56 + StateNameSlot * i), StateNameSlot, ch.StateNames[i]);
 }
 
 template <class C, class Ch> void Msc(C& c, Ch& ch) { c.Channel(56, ch.ChannelRef1); }
@@ -352,11 +362,11 @@ template <class C, class Ch> void Imsg(C& c, Ch& ch)
 {
     c.Flag(56, ch.TextOnly);
     c.Flag(58, ch.BoldText);
-    RowTexts(c, ch, 60, 32, 0);
+    RowTexts(c, ch, 60, RowTextSlot, 0);
     c.Channel(252, ch.ChannelRef1);
     c.Flag(256, ch.BarGraph);
     // Key texts F1 to F3 in both languages.
-    RowTexts(c, ch, 258, 10, 8);
+    RowTexts(c, ch, 258, KeyTextSlot, 8);
     c.Lists(318, {oltActivating, oltBlocking, oltLocking});
 }
 

@@ -28,13 +28,22 @@ struct TCarriedField {
     const TObjectListEntry* List = nullptr;
 };
 
+// How a collector takes the values of its channel.
+enum class TFieldForm {
+    // As the channel holds them: texts whole, numbers in their full range.
+    Stored,
+    // As the sent channel's message carries them: texts in their slots.
+    Travelled,
+};
+
 // Runs a channel's message layout and keeps every field it names, so that two
 // channels can be compared field by field with the very layout that carries
-// them. For the sent channel (asTravelled) each text is taken as its slot
-// carries it, for the channel read back as it came.
+// them. The sent channel's fields are taken as they travelled, the channel
+// read back's as they came.
 class TCarriedFieldCollector {
 public:
-    TCarriedFieldCollector(const TChannel& channel, bool asTravelled) : channel_(channel), asTravelled_(asTravelled)
+    TCarriedFieldCollector(const TChannel& channel, TFieldForm form)
+        : channel_(channel), asTravelled_(form == TFieldForm::Travelled)
     {
     }
 
@@ -56,7 +65,8 @@ public:
     void Channel(uint16_t pos, TChannelId id) { Add(pos, id); }
     void J1939Pair(uint16_t pos, uint32_t value, bool)
     {
-        Add(pos, int64_t(value & 0xFF) | (channel_.J1939StdFormat ? 0 : 0x100));
+        const int64_t carried = asTravelled_ ? int64_t(value & 0xFF) : int64_t(value);
+        Add(pos, (carried << 1) | (channel_.J1939StdFormat ? 0 : 1));
     }
     // Priority and PGN only: the source address is the module's, compared there.
     void J1939OutputId(uint16_t pos, uint32_t id) { Add(pos, id & ~(0xFFu << 3)); }
@@ -135,76 +145,109 @@ bool IsUnknownKind(uint8_t kind)
     return kind == ctDFIN || kind == ctPCNT || kind >= ctNone;
 }
 
-void VerifyCarriedFields(const TChannel& channel, const TChannel& other)
+// Whether the carried fields of two channels differ; channel's flags tell
+// which fields count.
+bool CarriedFieldsDiffer(const TChannel& channel, const TChannel& other, TFieldForm form)
 {
-    TCarriedFieldCollector mine(channel, true), theirs(other, false);
+    TCarriedFieldCollector mine(channel, form), theirs(other, TFieldForm::Stored);
     channel_layouts::KindFields(mine, channel);
     channel_layouts::KindFields(theirs, other);
     const auto& a = mine.Fields();
     const auto& b = theirs.Fields();
     if (a.size() != b.size())
-        Fail(channel);
+        return true;
     for (size_t i = 0; i < a.size(); ++i) {
         if (a[i].Pos != b[i].Pos)
-            Fail(channel);
+            return true;
         if (!Counts(channel, a[i].Pos))
             continue;
         if (a[i].List) {
-            VerifyObjectList(channel, *a[i].List, *b[i].List);
+            if (ObjectListsDiffer(*a[i].List, *b[i].List))
+                return true;
             continue;
         }
         if (a[i].Number != b[i].Number || a[i].Text != b[i].Text)
-            Fail(channel);
+            return true;
     }
+    return false;
 }
 
-// The adjustable values as cmdAdjustables carries them.
-void VerifyAdjustables(const TChannel& channel, const TChannel& other)
+// The adjustable values as cmdAdjustables carries them (every value in its
+// full width).
+bool AdjustablesDiffer(const TChannel& channel, const TChannel& other)
 {
     if (!HasAdjustables(channel.Kind))
-        return;
+        return false;
     const TIDPMsg mine = CreateAdjustablesMsg(channel);
     const TIDPMsg theirs = CreateAdjustablesMsg(other);
     if (mine.GetDataLength() != theirs.GetDataLength())
-        Fail(channel);
+        return true;
     for (uint16_t pos = 4; pos < mine.GetDataLength(); ++pos)
         if (mine.GetByte(pos) != theirs.GetByte(pos))
-            Fail(channel);
+            return true;
+    return false;
+}
+
+bool NamesDiffer(const TChannel& channel, const TChannel& other, TFieldForm form)
+{
+    using channel_layouts::NameSlot;
+    if (form == TFieldForm::Stored)
+        return channel.Name1 != other.Name1 || channel.Name2 != other.Name2;
+    return OemSlotText(channel.Name1, NameSlot) != other.Name1 || OemSlotText(channel.Name2, NameSlot) != other.Name2;
+}
+
+// The comparison of Verify, with channel's fields taken in the given form.
+// Unknown kinds (DFIN, PCNT) throw the verify error "unknown channel type".
+bool ChannelsDiffer(const TChannel& channel, const TChannel& other, bool withAdjustables, TFieldForm form)
+{
+    if (channel.GetId() != other.GetId() || channel.Kind != other.Kind || NamesDiffer(channel, other, form))
+        return true;
+    if (IsUnknownKind(channel.Kind))
+        throw EVerifyError("Verify error, unknown channel type");
+    if (channel.Kind == ctEPOS)
+        return false;
+    if (CarriedFieldsDiffer(channel, other, form))
+        return true;
+    if (withAdjustables && AdjustablesDiffer(channel, other))
+        return true;
+    const int states = FunctionStateCount(channel);
+    for (int state = 0; state < states; ++state)
+        for (uint8_t type : FunctionListTypes(channel.Kind))
+            if (ObjectListsDiffer(channel.List(state, type), other.List(state, type)))
+                return true;
+    return false;
 }
 
 } // namespace
 
-void VerifyObjectList(const TChannel& channel, const TObjectListEntry& list, const TObjectListEntry& other)
+bool ObjectListsDiffer(const TObjectListEntry& list, const TObjectListEntry& other)
 {
     // The math lists carry no combine byte on the wire: theirs is no property
     // a transfer could keep.
     const bool combineCarried = list.ListType < oltAnaMath;
     if ((combineCarried && list.Combine != other.Combine) || list.Objects.size() != other.Objects.size())
-        Fail(channel);
+        return true;
     for (size_t i = 0; i < list.Objects.size(); ++i)
         if (!list.Objects[i]->IsEqual(*other.Objects[i]))
-            Fail(channel);
+            return true;
+    return false;
+}
+
+void VerifyObjectList(const TChannel& channel, const TObjectListEntry& list, const TObjectListEntry& other)
+{
+    if (ObjectListsDiffer(list, other))
+        Fail(channel);
+}
+
+bool StoredChannelsDiffer(const TChannel& channel, const TChannel& other)
+{
+    return ChannelsDiffer(channel, other, true, TFieldForm::Stored);
 }
 
 void TChannel::Verify(const TChannel& other, bool withAdjustables) const
 {
-    using channel_layouts::NameSlot;
-    if (GetId() != other.GetId() || Kind != other.Kind || OemSlotText(Name1, NameSlot) != other.Name1 ||
-        OemSlotText(Name2, NameSlot) != other.Name2)
+    if (ChannelsDiffer(*this, other, withAdjustables, TFieldForm::Travelled))
         Fail(*this);
-    if (IsUnknownKind(Kind))
-        throw EVerifyError("Verify error, unknown channel type");
-    if (Kind == ctEPOS)
-        return;
-
-    VerifyCarriedFields(*this, other);
-    if (withAdjustables)
-        VerifyAdjustables(*this, other);
-
-    const int states = FunctionStateCount(*this);
-    for (int state = 0; state < states; ++state)
-        for (uint8_t type : FunctionListTypes(Kind))
-            VerifyObjectList(*this, List(state, type), other.List(state, type));
 }
 
 } // namespace vexa

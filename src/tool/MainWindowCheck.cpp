@@ -24,9 +24,9 @@ void TMainWindow::CreateCheckCommand()
     const QList<QAction*> items = systemMenu_->actions();
     const qsizetype after = items.indexOf(miModProp_);
     systemMenu_->insertAction(items.value(after + 1), miCheck_);
-    // Enabled while the application is not empty.
-    const auto update = [this] { miCheck_->setEnabled(applInfo_ && !applInfo_->IsEmpty()); };
-    connect(systemMenu_, &QMenu::aboutToShow, this, update);
+    // Enabled while the application is not empty; it follows the document
+    // with Send (UpdateSendButtons).
+    miCheck_->setEnabled(applInfo_ && !applInfo_->IsEmpty());
 }
 
 void TMainWindow::miCheckClick()

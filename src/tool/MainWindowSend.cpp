@@ -84,6 +84,9 @@ void TMainWindow::UpdateSendButtons()
     sbSend_->setEnabled(hasApplication && LinkOnline);
     miGet_->setEnabled(LinkOnline);
     sbGet_->setEnabled(LinkOnline);
+    // The check (F9) follows the application like Send, whatever menu was opened last.
+    if (miCheck_)
+        miCheck_->setEnabled(hasApplication);
 }
 
 TSendGetHooks TMainWindow::TransferHooks()

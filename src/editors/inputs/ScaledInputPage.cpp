@@ -2,6 +2,7 @@
 
 #include "desktop/NumberEditRules.h"
 #include "editors/ChannelNameRules.h"
+#include "editors/SlotTextEdit.h"
 #include "model/Channel.h"
 
 #include <QGridLayout>
@@ -25,9 +26,9 @@ TScaledInputPage::TScaledInputPage(const char* pageName, const char* prefix, QWi
     : TKindPage(pageName, prefix, true, parent)
 {
     edUnit1 = Edit(Named("ed", "Unit1"));
-    edUnit1->setMaxLength(ChannelUnitMaxLength);
+    LimitToSlot(edUnit1, channel_layouts::UnitSlot);
     edUnit2 = Edit(Named("ed", "Unit2"));
-    edUnit2->setMaxLength(ChannelUnitMaxLength);
+    LimitToSlot(edUnit2, channel_layouts::UnitSlot);
     for (QLineEdit* unit : {edUnit1, edUnit2})
         unit->setFixedWidth(unit->fontMetrics().horizontalAdvance(QLatin1Char('W')) * 6);
     // Each unit follows its name in the tab order.
@@ -51,8 +52,8 @@ void TScaledInputPage::HideUnits()
 void TScaledInputPage::LoadNames(const TChannel& buffer)
 {
     TKindPage::LoadNames(buffer);
-    edUnit1->setText(Text(buffer.Unit1));
-    edUnit2->setText(Text(buffer.Unit2));
+    ShowSlotText(edUnit1, Text(buffer.Unit1));
+    ShowSlotText(edUnit2, Text(buffer.Unit2));
 }
 
 void TScaledInputPage::CollectNames(TChannel& buffer)

@@ -137,10 +137,15 @@ void TVINPropPage::cbVINAlarmHiClick()
 bool TVINPropPage::Collect(TChannel& b, bool& pending)
 {
     CollectNames(b);
-    if (cbVINSimValue->isChecked() &&
-        !ValidateFixedEdit(edVINSimValue, b.SimValue, pending, -LargestFixedValue, LargestFixedValue, cbVINSimValue->text(), true))
-        return false;
-    b.Simulated = cbVINSimValue->isChecked();
+    // The simulated value and the alarms are hidden under a WYK2 master:
+    // neither checked nor collected, they keep what the channel holds.
+    const bool simulationAndAlarmsShown = !cbVINSimValue->isHidden();
+    if (simulationAndAlarmsShown) {
+        if (cbVINSimValue->isChecked() && !ValidateFixedEdit(edVINSimValue, b.SimValue, pending, -LargestFixedValue,
+                                                              LargestFixedValue, cbVINSimValue->text(), true))
+            return false;
+        b.Simulated = cbVINSimValue->isChecked();
+    }
 
     if (!ValidateSmallIntEdit(edVINMin, b.Min, pending, 0, 32000, FactoryDefaultPrefix + lblVINMin->text()) ||
         !ValidateSmallIntEdit(edVINMax, b.Max, pending, 0, 32000, FactoryDefaultPrefix + lblVINMax->text()) ||
@@ -162,15 +167,17 @@ bool TVINPropPage::Collect(TChannel& b, bool& pending)
                            true))
         return false;
 
-    b.AlarmLowOn = cbVINAlarmLo->isChecked();
-    if (b.AlarmLowOn &&
-        !ValidateFixedEdit(edVINAlarmLo, b.AlarmLow, pending, -LargestFixedValue, LargestFixedValue, cbVINAlarmLo->text(), true))
-        return false;
-    // The high alarm lies above the low one's value, also while the low alarm is off.
-    b.AlarmHighOn = cbVINAlarmHi->isChecked();
-    if (b.AlarmHighOn &&
-        !ValidateFixedEdit(edVINAlarmHi, b.AlarmHigh, pending, b.AlarmLow, LargestFixedValue, cbVINAlarmHi->text(), true))
-        return false;
+    if (simulationAndAlarmsShown) {
+        b.AlarmLowOn = cbVINAlarmLo->isChecked();
+        if (b.AlarmLowOn && !ValidateFixedEdit(edVINAlarmLo, b.AlarmLow, pending, -LargestFixedValue, LargestFixedValue,
+                                               cbVINAlarmLo->text(), true))
+            return false;
+        // The high alarm lies above the low one's value, also while the low alarm is off.
+        b.AlarmHighOn = cbVINAlarmHi->isChecked();
+        if (b.AlarmHighOn && !ValidateFixedEdit(edVINAlarmHi, b.AlarmHigh, pending, b.AlarmLow, LargestFixedValue,
+                                                cbVINAlarmHi->text(), true))
+            return false;
+    }
 
     return ValidateSmallIntEdit(edVINFilter, b.Filter, pending, 0, 100, lblVINFilter->text());
 }

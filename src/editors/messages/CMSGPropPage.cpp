@@ -7,6 +7,8 @@
 #include "editors/EditorMessages.h"
 #include "editors/messages/IMSGPropPage.h"
 #include "editors/messages/MessageLayout.h"
+#include "editors/SlotTextEdit.h"
+#include "model/ChannelMsgLayouts.h"
 #include "model/ApplInfo.h"
 #include "model/Channel.h"
 
@@ -30,7 +32,7 @@ constexpr int32_t LargestGraphValue = LargestFixedValue;
 void ShowField(QLineEdit* edit, const TFieldLook& look)
 {
     SetEditEditable(edit, look.Editable);
-    edit->setText(Text(look.Text));
+    ShowSlotText(edit, Text(look.Text));
 }
 
 void ShowBox(QCheckBox* box, const TBoxLook& look)
@@ -73,6 +75,10 @@ TCMSGPropPage::TCMSGPropPage(QWidget* parent) : TKindPage("CMSGProp", "CMSG", tr
                               std::pair{&edCMSGText2Lang1, "edCMSGText2Lang1"},
                               std::pair{&edCMSGText2Lang2, "edCMSGText2Lang2"}})
         *edit = Edit(name);
+    for (QLineEdit* edit : {edCMSGText10, edCMSGText11, edCMSGText12, edCMSGText20, edCMSGText21, edCMSGText22})
+        LimitToSlot(edit, channel_layouts::RowTextSlot);
+    for (QLineEdit* edit : {edCMSGText2Lang1, edCMSGText2Lang2})
+        LimitToSlot(edit, channel_layouts::RightTextSlot);
     cbCMSGLChannel = Picker("cbCMSGLChannel");
     lblCMSGLChannel = Label("lblCMSGLChannel", QStringLiteral("Left channel"), cbCMSGLChannel);
     cbCMSGBarGraphL = Check("cbCMSGBarGraphL", QStringLiteral("&Left bar graph"));
@@ -148,8 +154,8 @@ void TCMSGPropPage::Load(TChannel& buffer, const TApplInfo* appl)
         cbCMSGLChannel->Fill(*appl, AllKinds);
         cbCMSGRChannel->Fill(*appl, AllKinds);
     }
-    edCMSGText10->setText(Text(buffer.Texts[FirstRowSlots[0]]));
-    edCMSGText20->setText(Text(buffer.Texts[FirstRowSlots[1]]));
+    ShowSlotText(edCMSGText10, Text(buffer.Texts[FirstRowSlots[0]]));
+    ShowSlotText(edCMSGText20, Text(buffer.Texts[FirstRowSlots[1]]));
     cbCMSGShowAlways->setChecked(buffer.ShowAlways);
     (buffer.TextOnly ? rbCMSGTextOnly : rbCMSGTextAndChannel)->setChecked(true);
     cbCMSGBold->setChecked(buffer.BoldText);

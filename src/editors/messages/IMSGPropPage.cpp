@@ -5,6 +5,8 @@
 #include "editors/EditorKindSets.h"
 #include "editors/EditorMessages.h"
 #include "editors/messages/MessageLayout.h"
+#include "editors/SlotTextEdit.h"
+#include "model/ChannelMsgLayouts.h"
 #include "model/ApplInfo.h"
 #include "model/Channel.h"
 
@@ -42,6 +44,10 @@ TIMSGPropPage::TIMSGPropPage(QWidget* parent) : TKindPage("IMSGProp", "IMSG", tr
                               std::pair{&edIMSG1F3, "edIMSG1F3"}, std::pair{&edIMSG2F1, "edIMSG2F1"},
                               std::pair{&edIMSG2F2, "edIMSG2F2"}, std::pair{&edIMSG2F3, "edIMSG2F3"}})
         *edit = Edit(name);
+    for (QLineEdit* edit : RowEdits())
+        LimitToSlot(edit, channel_layouts::RowTextSlot);
+    for (QLineEdit* edit : FKeyEdits())
+        LimitToSlot(edit, channel_layouts::KeyTextSlot);
     rgIMSGLayout = new QGroupBox(QStringLiteral("Layout"), this);
     rgIMSGLayout->setObjectName(QStringLiteral("rgIMSGLayout"));
     rbIMSGTextOnly = Radio("rbIMSGTextOnly", QStringLiteral("Text &only"), rgIMSGLayout);
@@ -99,11 +105,11 @@ void TIMSGPropPage::Load(TChannel& buffer, const TApplInfo* appl)
     cbIMSGBold->setChecked(buffer.BoldText);
     if (appl)
         cbIMSGChannel->Fill(*appl, AllKinds);
-    edIMSGText10->setText(Text(buffer.Texts[FirstRowSlots[0]]));
-    edIMSGText20->setText(Text(buffer.Texts[FirstRowSlots[1]]));
+    ShowSlotText(edIMSGText10, Text(buffer.Texts[FirstRowSlots[0]]));
+    ShowSlotText(edIMSGText20, Text(buffer.Texts[FirstRowSlots[1]]));
     const std::array<QLineEdit*, 6> keys = FKeyEdits();
     for (size_t i = 0; i < keys.size(); ++i)
-        keys[i]->setText(Text(buffer.Texts[static_cast<size_t>(FKeySlots[i])]));
+        ShowSlotText(keys[i], Text(buffer.Texts[static_cast<size_t>(FKeySlots[i])]));
     rgIMSGLayoutClick();
 }
 
@@ -116,7 +122,7 @@ void TIMSGPropPage::rgIMSGLayoutClick()
     const std::array<QLineEdit*, 4> lower = {edIMSGText11, edIMSGText12, edIMSGText21, edIMSGText22};
     for (size_t i = 0; i < lower.size(); ++i) {
         SetEditEditable(lower[i], look.LowerRows[i].Editable);
-        lower[i]->setText(Text(look.LowerRows[i].Text));
+        ShowSlotText(lower[i], Text(look.LowerRows[i].Text));
     }
     SetPickerOpen(cbIMSGChannel, look.Channel.Open);
     cbIMSGChannel->SelectChannel(look.Channel.Channel);

@@ -213,7 +213,8 @@ void TCOUTPropPage::Load(TChannel& buffer, const TApplInfo& appl)
     tcCOUTModesChange();
 
     cbCOUTAutoMode->Fill(appl, KindSet({ctMSC}));
-    cbCOUTAutoMode->setVisible(cbCOUTMultiMode->isVisible());
+    // Decided from the master, not from what is on screen: the page may not be shown yet.
+    cbCOUTAutoMode->setVisible(!wyk2);
     chbCOUTAutoMode->setVisible(!wyk2);
     chbCOUTAutoMode->setEnabled(buffer.MultiMode && appl.HasChannelOfKind(ctMSC));
     chbCOUTAutoMode->setChecked(buffer.AutoMode);
@@ -277,6 +278,10 @@ bool TCOUTPropPage::StoreShownSet(bool& pending)
     if (adjustableSet && !b.Adjustable[static_cast<size_t>(mode)])
         return true;
     for (int field = 0; field < ModeValueCount; ++field) {
+        // A field the page hides for the master (fine control under a WYK2)
+        // is neither checked nor collected: its stored value stays.
+        if (ModeEdits[static_cast<size_t>(field)]->isHidden())
+            continue;
         const TValueRange range = ModeValueRange(b.CurrentTable, field, mode, adjustableSet);
         auto& value = b.CurrentTable[static_cast<size_t>(ModeValueIndex(field, mode, adjustableSet))];
         if (!ValidateSmallIntEdit(ModeEdits[static_cast<size_t>(field)], value, pending, range.Min, range.Max,

@@ -44,6 +44,8 @@ TIACPropPage::TIACPropPage(QWidget* parent) : TKindPage("IACProp", "IAC", true, 
     grid_->addWidget(lblIACDamp, 3, 0);
     grid_->addWidget(swIACDamp, 3, 1);
     grid_->addWidget(Label("lblIACDampUnit", QStringLiteral("[%]")), 3, 2);
+    // The + and - columns share the width alike, whichever shows a channel.
+    grid_->setColumnStretch(1, 1);
     grid_->setColumnStretch(3, 1);
     grid_->setRowStretch(4, 1);
 }

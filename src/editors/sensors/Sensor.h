@@ -50,6 +50,19 @@ int32_t SensorNumber(const std::string* text);
 // the values are escaped as such files require.
 std::string SensorExportText(const TSensor& sensor);
 
+// Why an export text cannot be read back: the line (from 1) and what is
+// wrong there.
+struct TSensorFileProblem {
+    int Line = 0;
+    std::string What;
+};
+// The sensor of an export text (SensorExportText's layout, any line ends,
+// escaped or plain backslashes and double quotes in the values). The values
+// follow the store's reading rules (a missing one counts 0 or empty); a value
+// the library does not know is ignored. False, with the problem, when the text
+// is not of that layout, names no usable sensor or holds a number that is none.
+bool ParseSensorExport(const std::string& text, TSensor& sensor, TSensorFileProblem& problem);
+
 // Hundredths as a number with two decimals: -50 -> "-0.50".
 std::string HundredthsText(int32_t hundredths);
 

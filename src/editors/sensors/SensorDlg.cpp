@@ -19,13 +19,15 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace vexa {
 
 namespace {
 
 const char* const FaceHint = "Add, edit or delete predefined sensors and J1939 definitions.\n"
                              "\"Export\", exports the selected item to a .reg file. To import it,\n"
-                             "double-click the file.";
+                             "click \"Import\" and choose the file.";
 const char* const SelectSensorText = "Please select a sensor and try again.";
 
 QString Text(const std::string& text) { return QString::fromStdString(text); }
@@ -42,6 +44,17 @@ QString ExportFileDialog(QWidget* parent, const QString& folder)
     return dialog.selectedFiles().constFirst();
 }
 
+QString ImportFileDialog(QWidget* parent, const QString& folder)
+{
+    QFileDialog dialog(parent, QStringLiteral("Import"), folder);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setNameFilters({QStringLiteral("Registration files (*.reg)"), QStringLiteral("All files (*.*)")});
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
+}
+
 } // namespace
 
 TSensorDlg::TSensorDlg(QSettings& settings, bool hintsShown, QString exportFolder, QWidget* parent)
@@ -50,6 +63,7 @@ TSensorDlg::TSensorDlg(QSettings& settings, bool hintsShown, QString exportFolde
     setObjectName(QStringLiteral("SensorDlg"));
     setWindowTitle(QStringLiteral("Predefined"));
     ChooseExportFile = ExportFileDialog;
+    ChooseImportFile = ImportFileDialog;
 
     VX = new TVX(this);
     VX->setObjectName(QStringLiteral("VX"));
@@ -75,6 +89,7 @@ TSensorDlg::TSensorDlg(QSettings& settings, bool hintsShown, QString exportFolde
     makeAction(miCopy, "miCopy", QStringLiteral("Cop&y"), &TSensorDlg::miCopyClick);
     makeAction(miDel, "miDel", QStringLiteral("&Delete"), &TSensorDlg::miDelClick);
     makeAction(miExport, "miExport", QStringLiteral("E&xport..."), &TSensorDlg::miExportClick);
+    makeAction(miImport, "miImport", QStringLiteral("I&mport..."), &TSensorDlg::miImportClick);
     miAdd->setShortcut(QKeySequence(Qt::Key_Insert));
     miEdit->setShortcuts({QKeySequence(Qt::ALT | Qt::Key_Return), QKeySequence(Qt::ALT | Qt::Key_Enter)});
     miDel->setShortcut(QKeySequence(Qt::Key_Delete));
@@ -94,12 +109,13 @@ TSensorDlg::TSensorDlg(QSettings& settings, bool hintsShown, QString exportFolde
     makeButton(btnCopy, "btnCopy", QStringLiteral("Cop&y"), miCopy);
     makeButton(btnDelete, "btnDelete", QStringLiteral("&Delete"), miDel);
     makeButton(btnExport, "btnExport", QStringLiteral("E&xport..."), miExport);
+    makeButton(btnImport, "btnImport", QStringLiteral("I&mport..."), miImport);
     makeButton(btnClose, "btnClose", QStringLiteral("&Close"), nullptr);
     btnClose->setDefault(true);
     connect(btnClose, &QPushButton::clicked, this, &TSensorDlg::btnCloseClick);
 
     auto* buttons = new QVBoxLayout;
-    for (QPushButton* button : {btnAdd, btnEdit, btnCopy, btnDelete, btnExport})
+    for (QPushButton* button : {btnAdd, btnEdit, btnCopy, btnDelete, btnExport, btnImport})
         buttons->addWidget(button);
     buttons->addStretch(1);
     buttons->addWidget(btnClose);
@@ -230,6 +246,32 @@ void TSensorDlg::miExportClick()
     } catch (const Exception& error) {
         CurrentUserInteraction().ShowMessageBox(error.Message(), mkError, mbOK, error.HelpContext(), 0);
     }
+}
+
+void TSensorDlg::miImportClick()
+{
+    const QString fileName = ChooseImportFile(this, exportFolder_);
+    if (fileName.isEmpty())
+        return;
+    TSensor sensor;
+    QString error;
+    if (!ImportSensorFile(fileName, sensor, error)) {
+        ShowEditorError(error);
+        return;
+    }
+    const auto same = std::find_if(sensors_.begin(), sensors_.end(),
+                                   [&](const TSensor& other) { return SameSensorName(other.Name, sensor.Name); });
+    if (same == sensors_.end()) {
+        sensors_.push_back(sensor);
+        FillList(static_cast<int>(sensors_.size()) - 1);
+        return;
+    }
+    const std::string question =
+        "A sensor named \"" + same->Name + "\" already exists. Do you want to replace it with the imported one?";
+    if (CurrentUserInteraction().ShowMessageBox(question, mkConfirmation, mbYes | mbNo, 0, mrNo) != mrYes)
+        return;
+    same->Assign(sensor);
+    FillList(static_cast<int>(same - sensors_.begin()));
 }
 
 void TSensorDlg::btnCloseClick()

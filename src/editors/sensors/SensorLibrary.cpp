@@ -3,6 +3,7 @@
 #include "model/Codepage.h"
 #include "model/Exceptions.h"
 
+#include <QFile>
 #include <QSaveFile>
 #include <QSettings>
 
@@ -56,6 +57,24 @@ void ExportSensorFile(const TSensor& sensor, const QString& fileName)
         file.write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size()) ||
         !file.commit())
         throw EWriteError("Cannot write to file");
+}
+
+bool ImportSensorFile(const QString& fileName, TSensor& sensor, QString& error)
+{
+    const QString cannot = QStringLiteral("The sensor could not be imported from %1").arg(fileName);
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly)) {
+        error = cannot + QStringLiteral(": ") + file.errorString() + QStringLiteral(".");
+        return false;
+    }
+    const QByteArray bytes = file.readAll();
+    TSensorFileProblem problem;
+    if (!ParseSensorExport(AnsiToUtf8(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size()))), sensor,
+                           problem)) {
+        error = cannot + QStringLiteral(", line %1: %2.").arg(problem.Line).arg(Text(problem.What));
+        return false;
+    }
+    return true;
 }
 
 } // namespace vexa

@@ -39,6 +39,20 @@ constexpr int BottomPanelHeight = 10;
 constexpr int IndexDepth = 40;
 constexpr int LabelLeft = 5;
 constexpr int LabelRightGap = 6;
+// The least room between a left and a right group caption on one row.
+constexpr int CaptionGap = 8;
+
+// Gives the caption at most width pixels: the text is cut with an ellipsis
+// and the whole caption becomes its hint.
+void FitCaption(QLabel* label, int width)
+{
+    if (label->width() <= width)
+        return;
+    const QString whole = label->text();
+    label->setText(label->fontMetrics().elidedText(whole, Qt::ElideRight, width, Qt::TextShowMnemonic));
+    label->setToolTip(QString(whole).remove(QLatin1Char('&')));
+    label->adjustSize();
+}
 constexpr int HeaderButtonSize = 25;
 // The properties button stands first in the header, the remove button right of it.
 constexpr int PropertiesButtonLeft = 1;
@@ -254,6 +268,25 @@ void TModuleTabSheet::LayoutChannelControls()
         label->show();
         labels.push_back(label);
     }
+    // A left and a right caption on one row share the picture's width.
+    const int room = pictureWidth - LabelLeft - LabelRightGap - CaptionGap;
+    for (size_t r = 0; r < labels.size(); ++r) {
+        if (layout.Groups[r].Column != pcRight)
+            continue;
+        for (size_t l = 0; l < labels.size(); ++l) {
+            QLabel* left = labels[l];
+            QLabel* right = labels[r];
+            if (layout.Groups[l].Column != pcLeft ||
+                !left->geometry().adjusted(0, 0, CaptionGap, 0).intersects(right->geometry()))
+                continue;
+            const int leftWidth = left->width() <= room / 2 ? left->width()
+                                  : right->width() <= room / 2 ? room - right->width()
+                                                              : room / 2;
+            FitCaption(left, leftWidth);
+            FitCaption(right, room - left->width());
+            right->move(pictureWidth - right->width() - LabelRightGap, right->y());
+        }
+    }
     QRect extent = blockPicture_->geometry().united(viewTabSet_->geometry());
     for (const TModulePageCell& slot : layout.Cells) {
         auto* cell = new TChannelControl(scrollContent_);
@@ -375,6 +408,19 @@ void TModuleTabSheet::RestoreFocus(TChannelControl* cell)
     });
 }
 
+void TModuleTabSheet::FollowFocusedCell()
+{
+    QTimer::singleShot(0, this, [this] {
+        auto* cell = qobject_cast<TChannelControl*>(window()->focusWidget());
+        if (!cell || freeing_)
+            return;
+        const TChannelId id = CellId(cell);
+        if (id == currentChannelId_ || Cell(ChannelIdKind(id), ChannelIdNumber(id)) != cell)
+            return;
+        ChannelControlEnter(cell);
+    });
+}
+
 void TModuleTabSheet::ChannelControlEnter(TChannelControl* cell)
 {
     if (freeing_ || restoring_ || settling_)
@@ -401,6 +447,7 @@ void TModuleTabSheet::ChannelControlExit(TChannelControl* cell)
         }
         if (channelDlg_->AskedToApply())
             exitRefusedFlag_ = refocusFlag_ = true;
+        FollowFocusedCell();
     }
     currentChannelId_ = NoChannelId;
     emit CurrentChannelChanged(NoChannelId);
@@ -424,12 +471,20 @@ void TModuleTabSheet::ChannelNameMouseDown(TChannelControl* cell, Qt::MouseButto
 {
     if (settling_)
         return;
+    const bool asked = refocusFlag_;
     if (refocusFlag_) {
         refocusFlag_ = false;
         window()->activateWindow();
     }
     if (exitRefusedFlag_) {
         exitRefusedFlag_ = false;
+        // The apply question took the click's focus-in: the clicked cell
+        // becomes current now, whatever the answer was.
+        if (asked && CellId(cell) != currentChannelId_) {
+            cell->setFocus(Qt::MouseFocusReason);
+            if (CellId(cell) != currentChannelId_)
+                ChannelControlEnter(cell);
+        }
         return;
     }
     const int cursor = ChannelDragCursor(shift);

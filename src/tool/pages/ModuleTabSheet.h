@@ -102,6 +102,10 @@ private:
     bool EditorLetsGo(TChannel* channel);
     bool EditorShows(TChannel* channel);
     void RestoreFocus(TChannelControl* cell);
+    // Once the events of a cell's exit have settled, the cell that holds the
+    // page's focus is the current one: a focus-in that the editor's question
+    // took (its box held the activation, the window got it back later) is made good.
+    void FollowFocusedCell();
     void ChannelNameClick(TChannelControl* cell);
     void ChannelNameMouseDown(TChannelControl* cell, Qt::MouseButton button, const TShiftState& shift);
     void ChannelDragOver(TChannelControl* target, QObject* source, bool& accept);

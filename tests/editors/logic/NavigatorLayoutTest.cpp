@@ -65,3 +65,23 @@ TEST(NavigatorLayout, SevenFramesTowardsTheCentre)
     // Divisions round toward zero: a step of -9 / 8 is -1.
     EXPECT_EQ(TravelFrames({10, 9, 8, 1}, {10, 0, 8, 1})[0].Top, 8);
 }
+
+// Without a stored width the navigator opens at 600 pixels, wider where the
+// program's font makes the labels need it: both columns and the centre label
+// with their margins, plus the frame.
+TEST(NavigatorDefaultWidth, ShowsTheUsersColumnWithAnyFont)
+{
+    struct Case {
+        int h, extra, width;
+    };
+    // 2 x 35 + 2 x 8h + 2 x 40 + 10h = 150 + 26h.
+    const Case cases[] = {{15, 20, 600}, {17, 20, 612}, {25, 18, 818}};
+    for (const Case& c : cases)
+        EXPECT_EQ(NavigatorDefaultWidth(c.h, c.extra), c.width) << c.h;
+    for (int h = 10; h < 40; ++h) {
+        const int width = NavigatorDefaultWidth(h, 20);
+        const TNavigatorLayout layout = LayoutNavigator(width - 20, 300, h, 1, 1);
+        EXPECT_GE(layout.Inputs[0].Left, NavLeftMargin) << h;
+        EXPECT_LE(layout.Users[0].Right() + NavLeftMargin, width - 20) << h;
+    }
+}

@@ -259,6 +259,41 @@ private slots:
         QCOMPARE(FileBytes(after), FileBytes(before));
     }
 
+    // Texts longer than their slots or with characters the wire's code page
+    // lacks, shown unedited in every kind: leaving the channel asks nothing,
+    // right after Apply neither.
+    void longAndForeignTextsUneditedAreNoChange_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("40 characters") << QStringLiteral("Hydraulic pump pressure, left boom arm A");
+        QTest::newRow("euro and en dash") << QString::fromUtf8("Druck \xE2\x82\xAC \xE2\x80\x93 \xC5\x81\xC3\xB3" "d\xC5\xBA");
+    }
+    void longAndForeignTextsUneditedAreNoChange()
+    {
+        QFETCH(QString, text);
+        const std::string stored = text.toStdString();
+        for (uint8_t kind = 0; kind < ChannelKindCount; ++kind) {
+            TChannel* channel = Sample(*appl_, kind);
+            channel->Name1 = channel->Name2 = stored;
+            channel->Unit1 = channel->Unit2 = stored;
+            if (kind == ctCMSG || kind == ctIMSG)
+                for (std::string& slot : channel->Texts)
+                    slot = stored;
+            if (kind == ctSSC)
+                channel->StateNames.fill(stored);
+        }
+        dlg_->show();
+        for (uint8_t kind = 0; kind < ChannelKindCount; ++kind) {
+            QVERIFY2(dlg_->ShowChannel(Sample(*appl_, kind), true), ChannelKindAbbrevs[kind]);
+            QVERIFY2(dlg_->ApplyChanges(), ChannelKindAbbrevs[kind]);
+        }
+        QVERIFY(dlg_->ShowChannel(nullptr, true));
+        QCOMPARE(user_->boxes.size(), size_t(0));
+        QVERIFY(appl_->Saved);
+        QCOMPARE(Sample(*appl_, ctIMSG)->Texts[9], stored);
+        QCOMPARE(Sample(*appl_, ctDIN)->Name1, stored);
+    }
+
     void renameAppliedSavedAndReloadedIsEqual()
     {
         ShowShown(ctDIN);

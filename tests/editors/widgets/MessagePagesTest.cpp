@@ -16,6 +16,7 @@
 #include "editors/messages/IMSGPropPage.h"
 #include "editors/messages/MEMPropPage.h"
 #include "model/AnaObject.h"
+#include "model/ChannelMsgLayouts.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -28,6 +29,7 @@
 #include <QtTest>
 
 #include <functional>
+#include <map>
 
 using namespace vexa;
 using namespace vexa::test;
@@ -70,6 +72,37 @@ void AddObjectsInEveryState(TChannel& channel, std::initializer_list<uint8_t> ty
 }
 
 bool IsBold(const QLineEdit* edit) { return edit->font().bold(); }
+
+// Runs a channel's message layout and notes the slot each text travels in,
+// by the text's address in the channel.
+struct SlotRecorder {
+    std::map<const std::string*, int> slotSizes;
+
+    bool Below(uint16_t) const { return false; }
+    bool Reading() const { return false; }
+    void Text(uint16_t, uint16_t slot, const std::string& text) { slotSizes[&text] = slot; }
+    template <class T> void U16(uint16_t, const T&) {}
+    template <class T> void I16(uint16_t, const T&) {}
+    template <class T> void I32(uint16_t, const T&) {}
+    void Flag(uint16_t, bool) {}
+    void Value(uint16_t, const TValueRec&, bool = false) {}
+    void Channel(uint16_t, TChannelId) {}
+    void J1939Pair(uint16_t, uint32_t, bool) {}
+    void J1939OutputId(uint16_t, uint32_t) {}
+    void Lists(uint16_t, std::initializer_list<uint8_t>) {}
+    void RequireConstant(const TValueRec&, const char*) {}
+    void Clear(const bool&) {}
+};
+
+// The slot of the channel's message that carries text (0: none).
+int SlotOf(const TChannel& channel, const std::string& text)
+{
+    SlotRecorder recorder;
+    channel_layouts::Header(recorder, channel);
+    channel_layouts::KindFields(recorder, channel);
+    const auto found = recorder.slotSizes.find(&text);
+    return found == recorder.slotSizes.end() ? 0 : found->second;
+}
 
 } // namespace
 
@@ -439,6 +472,107 @@ private slots:
                      {"nothing chosen", [this] { Cmsg().cbCMSGLChannel->SelectIndex(-1); }, {}},
                  });
         QCOMPARE(Buffer().ChannelRef1, NoChannelId);
+    }
+
+    // Every text edit of the message and state-selection pages stops typing
+    // at what the channel message's slot for its text carries, less the
+    // terminating zero.
+    void textEditsStopAtTheirSlots()
+    {
+        struct Row {
+            const char* what;
+            uint8_t kind;
+            bool textOnly;
+            std::function<QLineEdit*()> edit;
+            std::function<const std::string&(const TChannel&)> text;
+        };
+        const auto texts = [](size_t i) { return [i](const TChannel& c) -> const std::string& { return c.Texts[i]; }; };
+        const std::vector<Row> rows = {
+            {"IMSG name 1", ctIMSG, true, [this] { return Imsg().edName1; }, [](const TChannel& c) -> const std::string& { return c.Name1; }},
+            {"IMSG row 1, language 1", ctIMSG, true, [this] { return Imsg().edIMSGText10; }, texts(0)},
+            {"IMSG row 2, language 1", ctIMSG, true, [this] { return Imsg().edIMSGText11; }, texts(1)},
+            {"IMSG row 3, language 1", ctIMSG, true, [this] { return Imsg().edIMSGText12; }, texts(2)},
+            {"IMSG row 1, language 2", ctIMSG, true, [this] { return Imsg().edIMSGText20; }, texts(3)},
+            {"IMSG row 2, language 2", ctIMSG, true, [this] { return Imsg().edIMSGText21; }, texts(4)},
+            {"IMSG row 3, language 2", ctIMSG, true, [this] { return Imsg().edIMSGText22; }, texts(5)},
+            {"IMSG F1, language 1", ctIMSG, true, [this] { return Imsg().edIMSG1F1; }, texts(8)},
+            {"IMSG F2, language 1", ctIMSG, true, [this] { return Imsg().edIMSG1F2; }, texts(9)},
+            {"IMSG F3, language 1", ctIMSG, true, [this] { return Imsg().edIMSG1F3; }, texts(10)},
+            {"IMSG F1, language 2", ctIMSG, true, [this] { return Imsg().edIMSG2F1; }, texts(11)},
+            {"IMSG F2, language 2", ctIMSG, true, [this] { return Imsg().edIMSG2F2; }, texts(12)},
+            {"IMSG F3, language 2", ctIMSG, true, [this] { return Imsg().edIMSG2F3; }, texts(13)},
+            {"CMSG row 1, language 1", ctCMSG, true, [this] { return Cmsg().edCMSGText10; }, texts(0)},
+            {"CMSG row 2, language 1", ctCMSG, true, [this] { return Cmsg().edCMSGText11; }, texts(1)},
+            {"CMSG row 3, language 1", ctCMSG, true, [this] { return Cmsg().edCMSGText12; }, texts(2)},
+            {"CMSG row 1, language 2", ctCMSG, true, [this] { return Cmsg().edCMSGText20; }, texts(3)},
+            {"CMSG row 2, language 2", ctCMSG, true, [this] { return Cmsg().edCMSGText21; }, texts(4)},
+            {"CMSG row 3, language 2", ctCMSG, true, [this] { return Cmsg().edCMSGText22; }, texts(5)},
+            {"CMSG right text, language 1", ctCMSG, false, [this] { return Cmsg().edCMSGText2Lang1; }, texts(6)},
+            {"CMSG right text, language 2", ctCMSG, false, [this] { return Cmsg().edCMSGText2Lang2; }, texts(7)},
+            {"SSC state name", ctSSC, true, [this] { return dlg_->SSCFuncPage()->edStateName; },
+             [](const TChannel& c) -> const std::string& { return c.StateNames[0]; }},
+        };
+        for (const Row& row : rows) {
+            TChannel* channel = OutputSample(*appl_, row.kind);
+            channel->TextOnly = row.textOnly;
+            channel->RightPart = !row.textOnly;
+            const int slot = SlotOf(*channel, row.text(*channel));
+            QVERIFY2(slot > 0, row.what);
+            ShowChannel(channel);
+            // The right part's texts are open with "Dual channels" on.
+            if (row.kind == ctCMSG && !row.textOnly)
+                QVERIFY(Cmsg().cbCMSGDual->isChecked());
+            if (row.kind == ctSSC)
+                dlg_->PageControl()->setCurrentWidget(dlg_->tsFunc());
+            QLineEdit* edit = row.edit();
+            QVERIFY2(!edit->isReadOnly(), row.what);
+            edit->clear();
+            QTest::keyClicks(edit, QString(40, QLatin1Char('t')));
+            QVERIFY2(edit->text() == QString(slot - 1, QLatin1Char('t')), row.what);
+            QVERIFY2(edit->toolTip().isEmpty(), row.what);
+            QVERIFY(dlg_->CollectPage());
+            QVERIFY2(row.text(Buffer()) == std::string(static_cast<size_t>(slot - 1), 't'), row.what);
+        }
+    }
+
+    // A text longer than its slot, stored in a file, is shown whole and is no
+    // change; the edit tells what reaches the master, and typing adds nothing.
+    void aStoredLongerTextIsShownWholeWithoutAChange()
+    {
+        TChannel* ssc = OutputSample(*appl_, ctSSC);
+        ssc->StateNames[0] = "Transport position";
+        TChannel* imsg = OutputSample(*appl_, ctIMSG);
+        imsg->Texts[9] = "Hydraulics";
+        imsg->Texts[0] = "Oil temperature above the limit!";
+
+        ShowChannel(ssc);
+        QLineEdit* state = dlg_->SSCFuncPage()->edStateName;
+        QCOMPARE(state->text(), QString("Transport position"));
+        QVERIFY(state->toolTip().contains(QStringLiteral("\"Transport posit\"")));
+        QVERIFY(dlg_->CollectPage());
+        QVERIFY(!dlg_->PendingChanges());
+        state->setCursorPosition(9);
+        QTest::keyClicks(state, QStringLiteral("x"));
+        QCOMPARE(state->text(), QString("Transport position"));
+        // Shortened to what fits, the text loses its remark.
+        state->setText(QStringLiteral("Transport"));
+        QVERIFY(state->toolTip().isEmpty());
+        QCOMPARE(state->maxLength(), 15);
+        QVERIFY(dlg_->CollectPage());
+        QVERIFY(dlg_->PendingChanges());
+
+        ShowChannel(imsg);
+        QCOMPARE(Imsg().edIMSG1F2->text(), QString("Hydraulics"));
+        QVERIFY(Imsg().edIMSG1F2->toolTip().contains(QStringLiteral("\"Hydraulic\"")));
+        QCOMPARE(Imsg().edIMSGText10->text(), QString("Oil temperature above the limit!"));
+        QVERIFY(dlg_->CollectPage());
+        QVERIFY(!dlg_->PendingChanges());
+        // Deleting from it lowers the limit with it.
+        Imsg().edIMSGText10->end(false);
+        QTest::keyClick(Imsg().edIMSGText10, Qt::Key_Backspace);
+        QTest::keyClick(Imsg().edIMSGText10, Qt::Key_Backspace);
+        QTest::keyClicks(Imsg().edIMSGText10, QStringLiteral("?!"));
+        QCOMPARE(Imsg().edIMSGText10->text(), QString("Oil temperature above the limi?"));
     }
 
     void memPage()

@@ -5,11 +5,13 @@
 
 #include "editors/NavigatorForm.h"
 #include "editors/NavigatorHost.h"
+#include "editors/NavigatorLayout.h"
 #include "model/AnaObject.h"
 #include "model/ApplInfo.h"
 #include "model/Channel.h"
 #include "model/ModuleTypes.h"
 
+#include <QFontMetrics>
 #include <QImage>
 #include <QLabel>
 #include <QScrollArea>
@@ -76,7 +78,15 @@ private slots:
         TChannel* channel = Add(*appl_, ctMEM, 1);
         TestNavigatorHost host;
         TNavigatorForm form(host, nullptr, false);
-        QCOMPARE(form.size(), QSize(600, 300));
+        // Without stored sizes: 300 high, at least 600 wide and wide enough
+        // for both side columns (8 H each), the centre label (10 H), the two
+        // gaps of 40 and the margins of 35 with the program's font.
+        QCOMPARE(form.height(), 300);
+        QVERIFY(form.width() >= 600);
+        const int h = NavigatorLabelHeight(QFontMetrics(form.font()).height());
+        form.show();
+        QVERIFY(form.Scroller()->viewport()->width() >= 2 * 35 + 2 * 40 + 26 * h);
+        form.hide();
         form.ShowChannel(channel);
         QCOMPARE(form.ChannelId(), NoChannelId);
         host.current = channel;
@@ -86,7 +96,7 @@ private slots:
         form.move(30, 40);
         form.hide();
         QCOMPARE(host.hint, QString("Show navigator"));
-        QCOMPARE(host.Settings().value("NavForm/Width").toInt(), 600);
+        QCOMPARE(host.Settings().value("NavForm/Width").toInt(), form.width());
         QCOMPARE(host.Settings().value("NavForm/Height").toInt(), 300);
         QVERIFY(host.Settings().contains("NavForm/Top"));
     }

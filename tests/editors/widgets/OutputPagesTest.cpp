@@ -488,6 +488,41 @@ private slots:
         SetCurrentApplInfo(appl_.get());
     }
 
+    // The fine control a WYK2 master hides is neither checked nor collected:
+    // a value outside the page's range, as such an application may hold, lets
+    // the channel be left and the file be saved, and stays as it was.
+    void wyk2HiddenFineControlIsNotChecked()
+    {
+        TApplInfo wyk2;
+        wyk2.AddModule(MakeModuleId(mtWYK2, 0));
+        TChannel& cout = AddChannel(wyk2, MakeChannelId(ctCOUT, mtWYK2, 0, 1));
+        TChannel& other = AddChannel(wyk2, MakeChannelId(ctCOUT, mtWYK2, 0, 2));
+        cout.CurrentTable[CTI::FineControlPos] = 150;
+        cout.CurrentTable[CTI::FineControlNeg] = -20;
+        wyk2.Saved = true;
+        SetCurrentApplInfo(&wyk2);
+        host_->currentChannel = &cout;
+        dlg_->show();
+        QVERIFY(dlg_->ShowChannel(&cout, true));
+        QString message;
+        CaptureNextMessageBox(&message);
+        // Leaving asks nothing and refuses nothing.
+        QVERIFY(dlg_->ShowChannel(&other, true));
+        QCoreApplication::processEvents();
+        QCOMPARE(message, QString());
+        QVERIFY(!dlg_->AskedToApply());
+        QCOMPARE(dlg_->CurrentChannelId(), other.GetId());
+        // A save settles the edit of the channel shown the same way.
+        QVERIFY(dlg_->ShowChannel(&cout, true));
+        Cout().ModeEdits[4]->setText(QStringLiteral("250"));
+        QVERIFY(dlg_->ApplyChanges());
+        QCOMPARE(cout.CurrentTable[CTI::StartSlopePos], int16_t(250));
+        QCOMPARE(cout.CurrentTable[CTI::FineControlPos], int16_t(150));
+        QCOMPARE(cout.CurrentTable[CTI::FineControlNeg], int16_t(-20));
+        QVERIFY(dlg_->ShowChannel(nullptr, false));
+        SetCurrentApplInfo(appl_.get());
+    }
+
     void limitsOfAGjaOutput()
     {
         Show(GjaCoutEvenId);

@@ -335,6 +335,110 @@ private slots:
         QVERIFY(user_->boxes.empty());
     }
 
+    // Export, then import into another library: the sensor comes back whole;
+    // imported again, its name clashes and is replaced only on Yes.
+    void exportedSensorImportsBack()
+    {
+        TSensor sensor = Pressure();
+        sensor.Name = "Druck \xE2\x80\x9Ehinten\xE2\x80\x9C";
+        sensor.Unit1 = "\xC2\xB0" "C";
+        sensor.ScaledMin = -1234;
+        const QString path = dir_.filePath(QStringLiteral("druck.reg"));
+        ExportSensorFile(sensor, path);
+        SaveSensorLibrary(*settings_, {TSensor("Flow")});
+        TSensorDlg dlg(*settings_, false, dir_.path());
+        QString startFolder;
+        dlg.ChooseImportFile = [&](QWidget*, const QString& folder) {
+            startFolder = folder;
+            return path;
+        };
+        dlg.show();
+        QCOMPARE(dlg.btnImport->text(), QStringLiteral("I&mport..."));
+        dlg.btnImport->click();
+        QCOMPARE(startFolder, dir_.path());
+        QVERIFY(user_->boxes.empty());
+        QCOMPARE(dlg.lbSensors->count(), 2);
+        QCOMPARE(dlg.lbSensors->currentItem()->text(), QString::fromStdString(sensor.Name));
+        const TSensor& back = dlg.Sensors().back();
+        QCOMPARE(back.Name, sensor.Name);
+        QCOMPARE(back.Unit1, sensor.Unit1);
+        QCOMPARE(back.Unit2, sensor.Unit2);
+        QCOMPARE(back.Min, sensor.Min);
+        QCOMPARE(back.Max, sensor.Max);
+        QCOMPARE(back.ScaledMin, -1234);
+        QCOMPARE(back.ScaledMax, sensor.ScaledMax);
+
+        // The same name again: No keeps the library, Yes replaces the sensor.
+        user_->answers = {mrNo, mrYes};
+        ExportSensorFile([&] {
+            TSensor changed = sensor;
+            changed.Max = 4000;
+            return changed;
+        }(), path);
+        dlg.btnImport->click();
+        QCOMPARE(user_->boxes.size(), size_t(1));
+        QCOMPARE(user_->boxes[0].Text, "A sensor named \"" + sensor.Name +
+                                           "\" already exists. Do you want to replace it with the imported one?");
+        QCOMPARE(user_->boxes[0].Kind, mkConfirmation);
+        QCOMPARE(dlg.Sensors().back().Max, 4500);
+        dlg.btnImport->click();
+        QCOMPARE(dlg.lbSensors->count(), 2);
+        QCOMPARE(dlg.Sensors().back().Max, 4000);
+        dlg.btnClose->click();
+        QCOMPARE(Stored(QString::fromStdString(sensor.Name), "Max"), QStringLiteral("4000"));
+    }
+
+    // A damaged file is refused with its name and the line at fault; the
+    // library stays as it was.
+    void aDamagedFileIsRefusedWithItsLine_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("fault");
+        const QByteArray key = "[HKEY_CURRENT_USER\\Software\\VEXAdevelop\\Sensors\\Level]\r\n";
+        QTest::newRow("no header") << QByteArray("REGEDIT5\r\n\r\n" + key) << QStringLiteral("line 1: ");
+        QTest::newRow("another key") << QByteArray("REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\Other\\Level]\r\n")
+                                     << QStringLiteral("line 3: ");
+        QTest::newRow("a bad value line") << QByteArray("REGEDIT4\r\n\r\n" + key + "\"Unit1\"=\"bar\"\r\nUnit2=kPa\r\n")
+                                          << QStringLiteral("line 5: ");
+        QTest::newRow("a number that is none") << QByteArray("REGEDIT4\r\n\r\n" + key + "\"Min\"=\"0\"\r\n\"Max\"=\"5 V\"\r\n")
+                                               << QStringLiteral("line 5: \"Max\" is not a number.");
+        QTest::newRow("cut off") << QByteArray("REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\VEXAdevelop\\Sen")
+                                 << QStringLiteral("line 3: ");
+    }
+    void aDamagedFileIsRefusedWithItsLine()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, fault);
+        const QString path = dir_.filePath(QStringLiteral("damaged.reg"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(content);
+        file.close();
+        SaveSensorLibrary(*settings_, {Pressure()});
+        TSensorDlg dlg(*settings_, false, dir_.path());
+        dlg.ChooseImportFile = [&](QWidget*, const QString&) { return path; };
+        dlg.show();
+        dlg.btnImport->click();
+        QCOMPARE(user_->boxes.size(), size_t(1));
+        QCOMPARE(user_->boxes[0].Kind, mkError);
+        const QString text = QString::fromStdString(user_->boxes[0].Text);
+        QVERIFY2(text.startsWith(QStringLiteral("The sensor could not be imported from ") + path + QStringLiteral(", ")),
+                 qPrintable(text));
+        QVERIFY2(text.contains(fault), qPrintable(text));
+        QCOMPARE(dlg.lbSensors->count(), 1);
+        dlg.btnClose->click();
+        QCOMPARE(StoredNames(), QStringList{QStringLiteral("Pressure")});
+    }
+
+    // The hint tells how to import without a double click on the file.
+    void hintNamesTheImport()
+    {
+        TSensorDlg dlg(*settings_, true, dir_.path());
+        dlg.show();
+        QVERIFY(dlg.VX->toolTip().contains(QStringLiteral("click \"Import\"")));
+        QVERIFY(!dlg.VX->toolTip().contains(QStringLiteral("double-click")));
+    }
+
     void pickerOnAnEmptyLibraryYieldsNoSensor()
     {
         TPredefCalDlg picker(*settings_, nullptr);

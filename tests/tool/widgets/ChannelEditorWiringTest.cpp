@@ -211,6 +211,59 @@ private slots:
         QCOMPARE(Editor().CurrentChannelId(), Key);
     }
 
+    // The apply question raised on the way to another channel: whatever the
+    // answer, the channel asked for becomes current and the editor shows it,
+    // also when the question's box took the activation and the main window
+    // gets it back only afterwards (as under a window manager).
+    void theChannelAskedForIsShownAfterTheQuestion_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<int>("answer");
+        QTest::newRow("click, Yes") << QStringLiteral("click") << int(mrYes);
+        QTest::newRow("click, No") << QStringLiteral("click") << int(mrNo);
+        QTest::newRow("Ctrl+Shift+letter") << QStringLiteral("letter") << int(mrNo);
+        QTest::newRow("navigator") << QStringLiteral("navigator") << int(mrYes);
+    }
+    void theChannelAskedForIsShownAfterTheQuestion()
+    {
+        QFETCH(QString, how);
+        QFETCH(int, answer);
+        window_->ShowChannelEditor();
+        QCOMPARE(Editor().CurrentChannelId(), Door);
+        Page().edName1->setText(QStringLiteral("Gate"));
+        ActivateMainWindow();
+        QCOMPARE(window_->focusWidget(), static_cast<QWidget*>(CellOf(Door)));
+        // The box is a window of its own: it takes the activation while it is up.
+        QWidget box;
+        user_->OnShown = [&box](const std::string&) {
+            box.show();
+            box.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&box));
+        };
+        user_->answers.push_back(answer);
+        if (how == QLatin1String("click")) {
+            SendMouse(CellOf(Key), QEvent::MouseButtonPress);
+            SendMouse(CellOf(Key), QEvent::MouseButtonRelease);
+        } else if (how == QLatin1String("letter")) {
+            QTest::keyClick(window_.get(), Qt::Key_B, Qt::ControlModifier | Qt::ShiftModifier);
+        } else {
+            PostToolMessage(window_.get(), WM_GOTOCHANNEL, 0, Key);
+        }
+        QTRY_COMPARE(user_->shown.size(), size_t(1));
+        box.hide();
+        ActivateMainWindow();
+        QTRY_COMPARE(Editor().CurrentChannelId(), Key);
+        QCOMPARE(window_->CurrentChannelId(), Key);
+        QCOMPARE(window_->focusWidget(), static_cast<QWidget*>(CellOf(Key)));
+        QCOMPARE(Page().edName1->text(), QString("Key"));
+        QCOMPARE(window_->ApplInfo().FindChannel(Door)->Name1, std::string(answer == mrYes ? "Gate" : "Door"));
+        // A click on the cell shown changes nothing and asks nothing.
+        SendMouse(CellOf(Key), QEvent::MouseButtonPress);
+        SendMouse(CellOf(Key), QEvent::MouseButtonRelease);
+        QCOMPARE(Editor().CurrentChannelId(), Key);
+        QCOMPARE(user_->shown.size(), size_t(1));
+    }
+
     void closeAnsweredNoChangesNothing()
     {
         window_->ShowChannelEditor();

@@ -114,6 +114,27 @@ private slots:
         QVERIFY(command->isEnabled());
     }
 
+    // F9 follows the application, not the last opening of the System menu:
+    // the menu opened on an empty application, then a file opened, F9 shows
+    // the report; a new document disables it again.
+    void f9FollowsTheApplicationWhateverMenuWasOpened()
+    {
+        QAction* command = Action("miCheck");
+        QVERIFY(!command->isEnabled());
+        emit window_->SystemMenu()->aboutToShow();
+        emit window_->SystemMenu()->aboutToHide();
+        window_->OpenFile(path_);
+        QVERIFY(command->isEnabled());
+        window_->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+        bool shown = false;
+        WhenReportShown([&shown](TCheckAppDlg&) { shown = true; });
+        QTest::keyClick(window_.get(), Qt::Key_F9);
+        QVERIFY(shown);
+        Action("miNew")->trigger();
+        QVERIFY(!command->isEnabled());
+    }
+
     void f9ShowsTheReportAndAChannelNodeSelectsItsChannel()
     {
         window_->OpenFile(path_);
