@@ -119,8 +119,10 @@ void TRowPrinter::PrintObjectList(const TObjectListEntry& entry, const std::stri
     x_ += labelWidth;
     canvas_.TextOutRight(x_, top_ + h_, PrintListHeading(channel_.Kind, entry.ListType, entry.Combine));
     canvas_.Rectangle(x_, top_, X_ + W_, top_ + H_);
+    const std::string& separator = canvas_.Locale().DecimalSeparator();
     for (int i = 0; i < n; ++i)
-        canvas_.TextOut(x_, top_ + h_ + i * L_, " " + channel_.GetObjectDescription(*entry.Objects[static_cast<size_t>(i)]));
+        canvas_.TextOut(x_, top_ + h_ + i * L_,
+                        " " + channel_.GetObjectDescription(*entry.Objects[static_cast<size_t>(i)], separator));
     top_ += H_;
     x_ = X_;
 }
