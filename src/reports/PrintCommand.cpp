@@ -32,7 +32,7 @@ QString SuggestedPdfFile(const std::string& documentName, const std::string& fil
     QString base = document.completeBaseName();
     if (base.isEmpty())
         base = QStringLiteral("NoName");
-    QString folder = QString::fromStdString(filePath);
+    QString folder = document.isAbsolute() ? document.absolutePath() : QString::fromStdString(filePath);
     if (QDir::isRelativePath(folder))
         folder = QDir(QDir::homePath()).filePath(folder);
     return QDir::cleanPath(QDir(folder).filePath(base + QStringLiteral(".pdf")));

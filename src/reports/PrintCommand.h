@@ -83,9 +83,10 @@ private:
 };
 
 // The PDF file suggested for a document: its name with the extension .pdf in
-// filePath, the document's folder (the folder of documents for a new one);
-// "NoName.pdf" for a document without a name. A relative folder (the stored
-// default ".") is taken from the home folder, never from the working directory.
+// its folder, that of a document named with its path, else filePath (the
+// folder of documents for a new one); "NoName.pdf" for a document without a
+// name. A relative folder (the stored default ".") is taken from the home
+// folder, never from the working directory.
 QString SuggestedPdfFile(const std::string& documentName, const std::string& filePath);
 
 // A printer on a PDF file without a name and without margins of its own, at

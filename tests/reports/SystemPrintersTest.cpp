@@ -43,6 +43,7 @@ TEST(SuggestedPdfFile, TheDocumentsFolderNeverTheWorkingDirectory)
         QString suggested;
     } cases[] = {
         {"/data/cranes/crane.idt", "/data/cranes/", "/data/cranes/crane.pdf"},
+        {"/data/cranes/crane.idt", "./", "/data/cranes/crane.pdf"},
         {"crane.idt", "/srv/docs", "/srv/docs/crane.pdf"},
         {"", "/srv/docs/", "/srv/docs/NoName.pdf"},
         {"", "./", home + "/NoName.pdf"},

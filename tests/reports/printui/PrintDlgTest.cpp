@@ -197,8 +197,10 @@ private slots:
             suggested = name;
             return std::optional<QString>(target);
         });
-        command.Execute(appl, {"/data/cranes/crane.idt", dir.Path(), true});
-        QCOMPARE(suggested, QString::fromStdString(dir.File("crane.pdf")));
+        const std::string document = dir.File("cranes/crane.idt");
+        command.Execute(appl, {document, dir.File("elsewhere"), true});
+        // Beside the document, whatever the folder of documents.
+        QCOMPARE(suggested, QString::fromStdString(dir.File("cranes/crane.pdf")));
         QCOMPARE(PdfPages(target), 1);
         QVERIFY(user.boxes.empty());
         QCOMPARE(user.busyDepth, 0);
