@@ -18,6 +18,10 @@ int main(int argc, char** argv)
         std::cerr << "vexasync: " << e.what() << "\n" << vexa::SyncHostUsage << std::endl;
         return 2;
     }
+    if (options.Help) {
+        std::cout << vexa::SyncHostUsage << std::endl;
+        return 0;
+    }
     if (options.Configure)
         return vexa::RunConfigureHost(options, std::cout, std::cerr);
     return vexa::RunSyncHost(options, std::cout, std::cerr);

@@ -195,30 +195,6 @@ int32_t TCondComInterface::CreateHandheldApp(TCreateDB& create)
     header_ = THandheldAppHeader {};
     moduleCache_.clear();
     channelCache_.clear();
-    const std::string base(create.Name, ::strnlen(create.Name, sizeof create.Name));
-    int32_t answer = 0;
-    bool made = false;
-    for (unsigned n = FirstApplicationDbNumber; n <= LastApplicationDbNumber && !made; ++n) {
-        std::memset(create.Name, 0, sizeof create.Name);
-        std::snprintf(create.Name, sizeof create.Name, "%s%2u", base.c_str(), n);
-        answer = SyncFindDbByName(0, create.Name, nullptr);
-        if (answer != HhErrNotFound)
-            continue;
-        answer = SyncCreateDB(create);
-        if (answer == HhErrExists)
-            continue;
-        if (answer != 0)
-            throw Exception(std::string("failed create DB: ") + create.Name, answer);
-        made = true;
-    }
-    if (!made)
-        throw Exception("Too many update applications on handheld: ", answer);
-
-    dbHandle_ = create.FileHandle;
-    dbOpen_ = true;
-    dbName_ = create.Name;
-    applicationPresent_ = 0;
-    nextRecordIndex_ = 1;
     header_.SetByte(hah::Marker, 0xFF);
     header_.SetByte(hah::Marker + 1, 0xFF);
     header_.SetByte(hah::FormatTag, HandheldFormatTag[0]);
@@ -228,10 +204,55 @@ int32_t TCondComInterface::CreateHandheldApp(TCreateDB& create)
     header_.SetByte(hah::ProtocolMinor, static_cast<uint8_t>(protocol.Minor()));
     header_.SetByte(hah::MadeByConduit, ConduitMadeMark);
     header_.SetByte(hah::MadeByConduit2, ConduitMadeMark);
-    std::copy(header_.Bytes.begin(), header_.Bytes.end(), buffer_.begin());
-    if (const int32_t rc = WriteRecord(0, HandheldAppHeaderSize))
-        throw Exception("failed write rinfo: ", rc);
-    return 0;
+
+    const std::string base(create.Name, ::strnlen(create.Name, sizeof create.Name));
+    int32_t answer = 0;
+    std::string failedName;
+    for (unsigned n = FirstApplicationDbNumber; n <= LastApplicationDbNumber; ++n) {
+        std::memset(create.Name, 0, sizeof create.Name);
+        std::snprintf(create.Name, sizeof create.Name, "%s%2u", base.c_str(), n);
+        answer = SyncFindDbByName(0, create.Name, nullptr);
+        if (answer != HhErrNotFound)
+            continue;
+        answer = SyncCreateDB(create);
+        if (answer == HhErrExists)
+            continue;
+        // A damaged or foreign file in the way of this number costs the
+        // number, not the send: the next free one is tried.
+        if (answer != 0) {
+            failedName = create.Name;
+            LogCreateFailure(create.Name, answer);
+            continue;
+        }
+        dbHandle_ = create.FileHandle;
+        std::copy(header_.Bytes.begin(), header_.Bytes.end(), buffer_.begin());
+        answer = WriteRecord(0, HandheldAppHeaderSize);
+        if (answer != 0) {
+            SyncCloseDB(dbHandle_);
+            SyncDeleteDB(create.Name, 0);
+            failedName = create.Name;
+            LogCreateFailure(create.Name, answer);
+            continue;
+        }
+        dbOpen_ = true;
+        dbName_ = create.Name;
+        applicationPresent_ = 0;
+        nextRecordIndex_ = 1;
+        return 0;
+    }
+    // Every number taken, or the last free one could not be made.
+    if (!failedName.empty() && failedName == create.Name)
+        throw Exception("failed create DB: " + failedName, answer);
+    throw Exception("Too many update applications on handheld: ", answer);
+}
+
+void TCondComInterface::LogCreateFailure(const std::string& dbName, int32_t code)
+{
+    char digits[16];
+    std::snprintf(digits, sizeof digits, "%08X", static_cast<uint32_t>(code));
+    LogAddEntry("  *" + dbName + ": cannot be made (" + HandheldErrorText(code) + "), the next number is tried "
+                    + digits,
+                slText, false);
 }
 
 int32_t TCondComInterface::CloseHandheldApp(bool rewrite, const std::string& name)

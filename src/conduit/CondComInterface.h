@@ -74,7 +74,9 @@ public:
     int32_t OpenHandheldApp(const TDbListEntry& entry);
     // Creates the first free "VEXAapp50" .. "VEXAapp60" from the create
     // record's base name and writes its header; the record then holds the
-    // name made. Raises on errors.
+    // name made. A number whose database cannot be made or written (a damaged
+    // or foreign file in its way) is logged by name and the next one tried.
+    // Raises when no number is left.
     int32_t CreateHandheldApp(TCreateDB& create);
     // Closes the database; with rewrite the header copy is written back first
     // and a database of fewer than 3 records is deleted (name). Returns the
@@ -98,6 +100,8 @@ private:
     // The manager's read into the transfer buffer; -1 for a record longer
     // than the buffer.
     int32_t ReadRecord(uint16_t index);
+    // The log line of a number that could not be used.
+    static void LogCreateFailure(const std::string& dbName, int32_t code);
     // Index -1 rewrites the record read last.
     int32_t WriteRecord(int32_t index, uint32_t size);
     // Reads the record at index and checks its layout; nullopt when it cannot

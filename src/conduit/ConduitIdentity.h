@@ -25,5 +25,7 @@ inline constexpr const char* FromHandheldFolderName = "From Palm";
 // The target folder when none is stored: "VEXA software/Applications" in the
 // home folder (the same for the configuration and the sync).
 std::string DefaultTargetDir();
+// The stored target folder; the default one when none or an empty one is stored.
+std::string StoredTargetDir();
 
 } // namespace vexa

@@ -3,6 +3,7 @@
 #include "conduit/CondComInterface.h"
 #include "conduit/ConduitIdentity.h"
 #include "conduit/DesktopFiles.h"
+#include "conduit/SyncAppCodes.h"
 
 #include "link/ApplicationReceive.h"
 #include "link/ApplicationSend.h"
@@ -190,7 +191,7 @@ void TSynchronizer::ReadCreatorValues()
     formatFlags_ = CmGetCreatorValueDword(ConduitCreator, FormatFlagsValue, 1);
     if (formatFlags_ == 0)
         formatFlags_ = 1;
-    targetDir_ = CmGetCreatorValueString(ConduitCreator, TargetDirValue, DefaultTargetDir());
+    targetDir_ = StoredTargetDir();
     while (targetDir_.size() > 1 && targetDir_.back() == '/')
         targetDir_.pop_back();
 }
@@ -429,6 +430,7 @@ int32_t TSynchronizer::Perform()
     try {
         settings_ = std::make_unique<QSettings>(QStringLiteral("VEXA"), QStringLiteral("VEXAdevelop"));
         ProgramVersion = TVersion(3, 64);
+        appCodes_ = std::make_unique<TSyncAppCodes>(*settings_);
         progress_ = makeProgress_();
         link_ = std::make_unique<TCondComInterface>(*settings_, *progress_);
         appl_ = std::make_unique<TApplInfo>();
@@ -460,6 +462,7 @@ int32_t TSynchronizer::Perform()
     SetCurrentApplInfo(previousCurrent);
     appl_.reset();
     link_.reset();
+    appCodes_.reset();
     settings_.reset();
 
     const int32_t unregistered = Unregister(result != 0);

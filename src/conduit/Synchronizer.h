@@ -19,6 +19,7 @@ namespace vexa {
 
 class TApplInfo;
 class TCondComInterface;
+class TSyncAppCodes;
 class TErrorLog;
 class TomKT;
 
@@ -120,6 +121,7 @@ private:
     std::unique_ptr<TCommProgress> progress_;
     std::unique_ptr<TomKT> omKT_;
     std::unique_ptr<QSettings> settings_;
+    std::unique_ptr<TSyncAppCodes> appCodes_;
     std::unique_ptr<TCondComInterface> link_;
     std::unique_ptr<TApplInfo> appl_;
     std::unique_ptr<TErrorLog> errorLog_;

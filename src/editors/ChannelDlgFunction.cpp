@@ -4,6 +4,7 @@
 // the live values of the objects while the tool measures.
 
 #include "desktop/FormHelpers.h"
+#include "desktop/LocaleDecimalSeparator.h"
 #include "editors/ChannelDlg.h"
 #include "editors/ChannelEditorHost.h"
 #include "editors/ChannelPicker.h"
@@ -245,6 +246,7 @@ void TChannelDlg::FillObjectList(const TObjectListGroup& group, TObjectListEntry
     TObjectListBox* list = group.list;
     const uint8_t type = list->Tag();
     const TApplInfo* appl = Application();
+    const std::string separator = LocaleDecimalSeparator();
     for (const std::unique_ptr<TBaseObject>& object : entry.Objects) {
         QPixmap picture;
         if (IsAnalogObjectList(type))
@@ -253,7 +255,7 @@ void TChannelDlg::FillObjectList(const TObjectListGroup& group, TObjectListEntry
                 if (found != modeBitmaps_.end())
                     picture = found->second;
             }
-        list->AddObject(object.get(), Text(object->GetDescription(appl)), picture);
+        list->AddObject(object.get(), Text(object->GetDescription(appl, separator)), picture);
     }
     if (!valueBoxes)
         return;

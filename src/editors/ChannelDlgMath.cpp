@@ -3,6 +3,7 @@
 // step values, and append, insert, edit and delete of steps with their
 // references kept on the same steps.
 
+#include "desktop/LocaleDecimalSeparator.h"
 #include "editors/ChannelDlg.h"
 #include "editors/ChannelEditorHost.h"
 #include "editors/EditorMessages.h"
@@ -109,9 +110,10 @@ void TChannelDlg::RefreshMathChain(bool exists, bool valueBoxes)
     }
     const TApplInfo* appl = Application();
     const uint8_t type = editBuffer_->Kind == ctMAC ? oltAnaMath : oltDigMath;
+    const std::string separator = LocaleDecimalSeparator();
     for (int step = 0; step < count; ++step) {
         TMathStaticText* box = page.MathStepBoxes[static_cast<size_t>(step)];
-        box->setText(QString::fromStdString(chain->Objects[static_cast<size_t>(step)]->GetDescription(appl)));
+        box->setText(QString::fromStdString(chain->Objects[static_cast<size_t>(step)]->GetDescription(appl, separator)));
         page.MathStepLabels[static_cast<size_t>(step)]->show();
         if (step == focused)
             continue;

@@ -17,13 +17,13 @@ std::string TAnaMathObject::GetValueText() const
     return FormatFixed(GetFloatValue()) + " ";
 }
 
-std::string TAnaMathObject::GetDescription(const TChannelOwner* appl) const
+std::string TAnaMathObject::GetDescription(const TChannelOwner* appl, std::string_view decimalSeparator) const
 {
     if (Operator == 0 || Operator >= AnaMathOperatorNames.size())
         return {};
     const std::string name(AnaMathOperatorNames[Operator]);
-    const std::string a = OperandText(Operand1, appl);
-    const std::string b = OperandText(Operand2, appl);
+    const std::string a = OperandText(Operand1, appl, decimalSeparator);
+    const std::string b = OperandText(Operand2, appl, decimalSeparator);
     switch (Operator) {
     case 3: case 4: case 5: case 6:
         return a + " " + name + " " + b;

@@ -19,7 +19,8 @@ public:
 
     // The live value is a 32-bit float.
     std::string GetValueText() const override;
-    std::string GetDescription(const TChannelOwner* appl = nullptr) const override;
+    std::string GetDescription(const TChannelOwner* appl = nullptr,
+                               std::string_view decimalSeparator = ".") const override;
 
     float GetFloatValue() const;
     void SetFloatValue(float value);

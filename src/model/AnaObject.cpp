@@ -17,10 +17,10 @@ namespace {
 
 // A limit in a description: the number for a constant, otherwise the name of
 // the channel it refers to or "?" when that channel is gone.
-std::string LimitText(const TValueRec& rec, const TChannelOwner* appl)
+std::string LimitText(const TValueRec& rec, const TChannelOwner* appl, std::string_view decimalSeparator)
 {
     if (rec.Kind == TValueRec::vkConstant)
-        return ConstantText(rec.Value);
+        return ConstantText(rec.Value, decimalSeparator);
     const TChannel* channel = FindOwnedChannel(appl, rec.Value);
     return channel ? channel->GetName() : "?";
 }
@@ -106,18 +106,18 @@ std::string TAnaObject::GetValueText() const
     return FormatFixed(FromFixed256(Value)) + " ";
 }
 
-std::string TAnaObject::GetDescription(const TChannelOwner* appl) const
+std::string TAnaObject::GetDescription(const TChannelOwner* appl, std::string_view decimalSeparator) const
 {
     const TChannel* input = FindOwnedChannel(appl, InputChannel);
     if (!input)
         return "Channel undefined";
     std::string text = input->GetDisplayName() + " (";
     if (input->IsDigital()) {
-        text += input->GetFalseText() + "->" + LimitText(Out1, appl) + "; " + input->GetTrueText() + "->" +
-                LimitText(Out2, appl);
+        text += input->GetFalseText() + "->" + LimitText(Out1, appl, decimalSeparator) + "; " + input->GetTrueText() + "->" +
+                LimitText(Out2, appl, decimalSeparator);
     } else {
-        text += LimitText(In1, appl) + "->" + LimitText(Out1, appl) + "; " + LimitText(In2, appl) + "->" +
-                LimitText(Out2, appl);
+        text += LimitText(In1, appl, decimalSeparator) + "->" + LimitText(Out1, appl, decimalSeparator) + "; " + LimitText(In2, appl, decimalSeparator) + "->" +
+                LimitText(Out2, appl, decimalSeparator);
     }
     return text + ")";
 }

@@ -20,7 +20,8 @@ public:
     void PutToMsg(TIDPMsg& msg, int32_t& pos) const override;
     void GetFromMsg(const TIDPMsg& msg, int32_t& pos) override;
     std::string GetValueText() const override;
-    std::string GetDescription(const TChannelOwner* appl = nullptr) const override;
+    std::string GetDescription(const TChannelOwner* appl = nullptr,
+                               std::string_view decimalSeparator = ".") const override;
 
     TChannelId InputChannel = -1;
     // Outside the input range: true = freeze the value, false = return (to zero

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vexa {
@@ -60,8 +61,10 @@ public:
     virtual std::string GetValueText() const = 0;
     TStatusColor GetStatusColor() const { return StatusColorOf(Status); }
     // One line that describes the object. Channels are looked up in the given
-    // application, or in the current one when it is nullptr.
-    virtual std::string GetDescription(const TChannelOwner* appl = nullptr) const = 0;
+    // application, or in the current one when it is nullptr; numbers are
+    // written with the given decimal separator (the reader's locale's).
+    virtual std::string GetDescription(const TChannelOwner* appl = nullptr,
+                                       std::string_view decimalSeparator = ".") const = 0;
 
     // True for analog and digital objects made by the system; stored, never
     // sent or compared.

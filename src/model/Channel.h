@@ -15,6 +15,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace vexa {
 
@@ -111,10 +112,11 @@ public:
     std::string GetStateText(int index, bool accel) const;
     std::string GetMessageStateText(int state) const;
     // The description of one of this channel's objects, with its references
-    // resolved in the channel's own application.
-    std::string GetObjectDescription(const TBaseObject& object) const
+    // resolved in the channel's own application and numbers written with the
+    // given decimal separator.
+    std::string GetObjectDescription(const TBaseObject& object, std::string_view decimalSeparator) const
     {
-        return object.GetDescription(GetApplInfo());
+        return object.GetDescription(GetApplInfo(), decimalSeparator);
     }
     double GetMeasuredValue() const;
     std::string GetValueText() const;

@@ -9,15 +9,15 @@ std::string TDigMathObject::GetValueText() const
     return Value != 0 ? "True " : "False ";
 }
 
-std::string TDigMathObject::GetDescription(const TChannelOwner* appl) const
+std::string TDigMathObject::GetDescription(const TChannelOwner* appl, std::string_view decimalSeparator) const
 {
     if (Operator == 0 || Operator >= DigMathOperatorNames.size())
         return {};
     const std::string name(DigMathOperatorNames[Operator]);
-    const std::string b = OperandText(Operand2, appl);
+    const std::string b = OperandText(Operand2, appl, decimalSeparator);
     if (Operator == 1)
         return name + " " + b;
-    return OperandText(Operand1, appl) + " " + name + " " + b;
+    return OperandText(Operand1, appl, decimalSeparator) + " " + name + " " + b;
 }
 
 } // namespace vexa

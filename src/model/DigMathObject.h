@@ -18,7 +18,8 @@ public:
     TDigMathObject() = default;
 
     std::string GetValueText() const override;
-    std::string GetDescription(const TChannelOwner* appl = nullptr) const override;
+    std::string GetDescription(const TChannelOwner* appl = nullptr,
+                               std::string_view decimalSeparator = ".") const override;
 };
 
 } // namespace vexa

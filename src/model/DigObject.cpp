@@ -14,10 +14,10 @@ namespace vexa {
 namespace {
 
 // A limit or compared value: a number, a channel name in brackets, or nothing.
-std::string OperandText(const TOperand& operand, const TChannelOwner* appl)
+std::string OperandText(const TOperand& operand, const TChannelOwner* appl, std::string_view decimalSeparator)
 {
     if (operand.Kind == TOperand::okConstant)
-        return ConstantText(operand.Value);
+        return ConstantText(operand.Value, decimalSeparator);
     if (operand.Kind == TOperand::okChannel) {
         const TChannel* channel = FindOwnedChannel(appl, operand.Value);
         return channel ? "(" + channel->GetName() + ")" : "(Channel undefined)";
@@ -114,9 +114,9 @@ std::string TDigObject::GetValueText() const
     return Value != 0 ? "True " : "False ";
 }
 
-std::string TDigObject::GetDescription(const TChannelOwner* appl) const
+std::string TDigObject::GetDescription(const TChannelOwner* appl, std::string_view decimalSeparator) const
 {
-    std::string text = OperandText(Operand1, appl);
+    std::string text = OperandText(Operand1, appl, decimalSeparator);
     if (Operator1 == coLess || Operator1 == coGreater)
         text += CompareText(Operator1);
 
@@ -141,7 +141,7 @@ std::string TDigObject::GetDescription(const TChannelOwner* appl) const
             text += SelectorText(*input, Operand3.Value);
         break;
     default:
-        text += OperandText(Operand3, appl);
+        text += OperandText(Operand3, appl, decimalSeparator);
         break;
     }
     return text;

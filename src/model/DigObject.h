@@ -23,7 +23,8 @@ public:
     void PutToMsg(TIDPMsg& msg, int32_t& pos) const override;
     void GetFromMsg(const TIDPMsg& msg, int32_t& pos) override;
     std::string GetValueText() const override;
-    std::string GetDescription(const TChannelOwner* appl = nullptr) const override;
+    std::string GetDescription(const TChannelOwner* appl = nullptr,
+                               std::string_view decimalSeparator = ".") const override;
 
     uint8_t Operator1 = coNone;  // between Operand1 and Operand2
     uint8_t Operator2 = coNone;  // between Operand2 and Operand3

@@ -49,11 +49,12 @@ void TMathObject::GetFromMsg(const TIDPMsg& msg, int32_t& pos)
     pos += MsgSize;
 }
 
-std::string TMathObject::OperandText(const TOperand& operand, const TChannelOwner* appl)
+std::string TMathObject::OperandText(const TOperand& operand, const TChannelOwner* appl,
+                                     std::string_view decimalSeparator)
 {
     switch (operand.Kind) {
     case TOperand::okConstant:
-        return ConstantText(operand.Value);
+        return ConstantText(operand.Value, decimalSeparator);
     case TOperand::okChannel: {
         const TChannel* channel = FindOwnedChannel(appl, operand.Value);
         return channel ? "(" + channel->GetDisplayName() + ")" : "(Channel undefined)";

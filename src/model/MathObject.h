@@ -47,7 +47,8 @@ protected:
     }
 
     // The text of one operand in a description.
-    static std::string OperandText(const TOperand& operand, const TChannelOwner* appl);
+    static std::string OperandText(const TOperand& operand, const TChannelOwner* appl,
+                                   std::string_view decimalSeparator);
 };
 
 } // namespace vexa

@@ -71,6 +71,12 @@ void GetKindValue(const TIDPMsg& msg, int32_t pos, uint8_t& kind, int32_t& value
     value = msg.GetLongInt(static_cast<uint16_t>(pos + 2));
 }
 
-std::string ConstantText(int32_t fixed256) { return FormatFixed(FromFixed256(fixed256)); }
+std::string ConstantText(int32_t fixed256, std::string_view decimalSeparator)
+{
+    std::string text = FormatFixed(FromFixed256(fixed256));
+    if (const size_t point = text.find('.'); point != std::string::npos)
+        text.replace(point, 1, decimalSeparator);
+    return text;
+}
 
 } // namespace vexa

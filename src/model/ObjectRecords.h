@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace vexa {
 
@@ -36,7 +37,9 @@ inline constexpr int32_t MsgKindValueSize = 6;
 void PutKindValue(TIDPMsg& msg, int32_t pos, uint8_t kind, int32_t value);
 void GetKindValue(const TIDPMsg& msg, int32_t pos, uint8_t& kind, int32_t& value);
 
-// The text of a constant in a description: value / 256 with two decimals.
-std::string ConstantText(int32_t fixed256);
+// The text of a constant in a description: value / 256 with two decimals and
+// the given decimal separator (the reader's locale's; files and the wire never
+// carry descriptions).
+std::string ConstantText(int32_t fixed256, std::string_view decimalSeparator);
 
 } // namespace vexa

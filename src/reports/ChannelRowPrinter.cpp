@@ -114,13 +114,21 @@ void TRowPrinter::PrintObjectList(const TObjectListEntry& entry, const std::stri
     H_ = n * L_;
     const int labelWidth = Percent(ListLabelPercent);
     canvas_.Rectangle(x_, top_, x_ + labelWidth, top_ + H_);
-    if (channel_.MultiState || channel_.Kind == ctSSC || channel_.Kind == ctMSC)
+    // The heading ends at the cell's border; a state name too long for the
+    // rest of the cell is cut where the heading begins, not written over it.
+    const QString heading = QString::fromStdString(PrintListHeading(channel_.Kind, entry.ListType, entry.Combine));
+    if ((channel_.MultiState || channel_.Kind == ctSSC || channel_.Kind == ctMSC) && !label.empty()) {
+        canvas_.ClipTo(x_, top_, x_ + labelWidth - canvas_.TextWidth(heading), top_ + H_);
         canvas_.TextOut(x_, top_ + h_, " " + label);
+        canvas_.NoClip();
+    }
     x_ += labelWidth;
-    canvas_.TextOutRight(x_, top_ + h_, PrintListHeading(channel_.Kind, entry.ListType, entry.Combine));
+    canvas_.TextOutRight(x_, top_ + h_, heading);
     canvas_.Rectangle(x_, top_, X_ + W_, top_ + H_);
+    const std::string& separator = canvas_.Locale().DecimalSeparator();
     for (int i = 0; i < n; ++i)
-        canvas_.TextOut(x_, top_ + h_ + i * L_, " " + channel_.GetObjectDescription(*entry.Objects[static_cast<size_t>(i)]));
+        canvas_.TextOut(x_, top_ + h_ + i * L_,
+                        " " + channel_.GetObjectDescription(*entry.Objects[static_cast<size_t>(i)], separator));
     top_ += H_;
     x_ = X_;
 }

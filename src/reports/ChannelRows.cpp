@@ -92,8 +92,9 @@ void PrintMath(TRowPrinter& r, const TChannel& c, bool withUnit, uint8_t listTyp
     FirstBlock(r, withUnit, lines);
     Lines steps;
     const TObjectListEntry& list = c.List(0, listType);
+    const std::string& separator = LocaleOf(r).DecimalSeparator();
     for (size_t i = 0; i < list.Objects.size(); ++i)
-        steps.push_back({" " + MathStepLetter(i) + ": " + c.GetObjectDescription(*list.Objects[i]), {}});
+        steps.push_back({" " + MathStepLetter(i) + ": " + c.GetObjectDescription(*list.Objects[i], separator), {}});
     r.RestCell(steps);
 }
 

@@ -73,16 +73,17 @@ std::string MathStepLetter(size_t index)
 void WriteObjectListReport(const TChannel& channel, const TObjectListEntry& entry, TTextReport& report)
 {
     const TChannelOwner* appl = channel.GetApplInfo();
+    const std::string& separator = report.Locale().DecimalSeparator();
     const bool math = entry.ListType == oltAnaMath || entry.ListType == oltDigMath;
     if (!math)
         report.Line(ObjectListHeading(channel.Kind, entry.ListType, entry.Combine));
     for (size_t i = 0; i < entry.Objects.size(); ++i) {
         const TBaseObject& object = *entry.Objects[i];
         if (math) {
-            report.Line("  " + MathStepLetter(i) + ": " + object.GetDescription(appl));
+            report.Line("  " + MathStepLetter(i) + ": " + object.GetDescription(appl, separator));
             continue;
         }
-        std::string line = "    " + object.GetDescription(appl);
+        std::string line = "    " + object.GetDescription(appl, separator);
         if (entry.ListType <= oltLimitingNeg)
             if (const auto* analog = dynamic_cast<const TAnaObject*>(&object))
                 line += ModeSuffix(entry.ListType, GetAnaObjectMode(*analog, appl));

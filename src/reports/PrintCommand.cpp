@@ -28,15 +28,34 @@ std::unique_ptr<QPrinter> MakePdfPrinter()
 
 QString SuggestedPdfFile(const std::string& documentName, const std::string& filePath)
 {
-    QString base = QFileInfo(QString::fromStdString(documentName)).completeBaseName();
+    const QFileInfo document(QString::fromStdString(documentName));
+    QString base = document.completeBaseName();
     if (base.isEmpty())
         base = QStringLiteral("NoName");
-    return QDir(QString::fromStdString(filePath)).absoluteFilePath(base + QStringLiteral(".pdf"));
+    QString folder = document.isAbsolute() ? document.absolutePath() : QString::fromStdString(filePath);
+    if (QDir::isRelativePath(folder))
+        folder = QDir(QDir::homePath()).filePath(folder);
+    return QDir::cleanPath(QDir(folder).filePath(base + QStringLiteral(".pdf")));
 }
 
-TPrintCommand::TPrintCommand(QWidget* parent)
-    : QObject(parent), parent_(parent), printer_(MakePdfPrinter())
+TPrintCommand::TPrintCommand(QWidget* parent, QSettings* settings, const TSystemPrinterSource& printers)
+    : QObject(parent), parent_(parent), settings_(settings), printer_(MakePdfPrinter())
 {
+    const TSystemPrinters system = printers ? printers() : TSystemPrinters();
+    systemHasPrinters_ = !system.names.isEmpty();
+    const std::optional<QString> remembered = settings_ ? ReadRememberedPrinter(*settings_) : std::nullopt;
+    if (const std::optional<QString> name = StartPrinterName(system, remembered)) {
+        printer_->setOutputFormat(QPrinter::NativeFormat);
+        printer_->setPrinterName(*name);
+    }
+}
+
+void TPrintCommand::RememberChosenPrinter()
+{
+    // Where the system has no printer the PDF file was no choice.
+    if (!settings_ || !systemHasPrinters_)
+        return;
+    RememberPrinter(*settings_, printer_->outputFormat() == QPrinter::PdfFormat ? QString() : printer_->printerName());
 }
 
 TPrintCommand::~TPrintCommand() = default;
@@ -91,6 +110,7 @@ void TPrintCommand::Execute(const TApplInfo& applInfo, const TPrintCommandContex
             CurrentUserInteraction().ShowMessageBox(failure.Message(), mkError, mbOK, failure.HelpContext(), 2);
         }
     });
+    dialog.SetChoosePdfFile([this, &context] { return ChoosePdfFile(context); });
     const int result = runOptions_ ? runOptions_(dialog) : dialog.exec();
     if (result != QDialog::Accepted)
         return;
@@ -109,6 +129,7 @@ void TPrintCommand::Execute(const TApplInfo& applInfo, const TPrintCommandContex
             return;
         printer_->setOutputFileName(*chosen);
     }
+    RememberChosenPrinter();
     try {
         PrintApplication(*printer_, applInfo, choice, Now(), TReportLocale(), GraphSource(context));
     } catch (const EPrintError& failure) {

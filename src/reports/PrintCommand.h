@@ -1,11 +1,14 @@
 #pragma once
 // TPrintCommand: the tool's print command. It keeps the printer for the whole
-// run of the program (a PDF file unless the user selects a system printer),
-// shows the print options and prints what they chose. A PDF file without a
-// name is asked for first; a printer or file that cannot be written is shown
-// in the error box with its name and the reason.
+// run of the program: at the start the system printer printed on last, else
+// the system's default printer, else (no system printer) a PDF file; the
+// printer printed on is remembered in the settings. It shows the print
+// options and prints what they chose. A PDF file without a name is asked for
+// first, also when printing from the preview; a printer or file that cannot
+// be written is shown in the error box with its name and the reason.
 
 #include "reports/GraphPrintView.h"
+#include "reports/SystemPrinters.h"
 
 #include <QObject>
 #include <QString>
@@ -16,6 +19,7 @@
 #include <string>
 
 class QPrinter;
+class QSettings;
 class QWidget;
 
 namespace vexa {
@@ -44,7 +48,10 @@ struct TPrintCommandContext {
 class TPrintCommand : public QObject {
     Q_OBJECT
 public:
-    explicit TPrintCommand(QWidget* parent);
+    // settings: the tool's settings that remember the printer (none: nothing
+    // remembered); printers: where the system's printers are learnt.
+    explicit TPrintCommand(QWidget* parent, QSettings* settings = nullptr,
+                           const TSystemPrinterSource& printers = QuerySystemPrinters);
     ~TPrintCommand() override;
 
     QPrinter& Printer() const { return *printer_; }
@@ -65,14 +72,21 @@ private:
     // Offers print tags when the graph is printed without any.
     void OfferPrintTags(const TPrintCommandContext& context);
 
+    void RememberChosenPrinter();
+
     QWidget* parent_;
+    QSettings* settings_;
+    bool systemHasPrinters_ = false;
     std::unique_ptr<QPrinter> printer_;
     std::function<int(TPrintDlg&)> runOptions_;
     std::function<std::optional<QString>(const QString&)> chooseFile_;
 };
 
 // The PDF file suggested for a document: its name with the extension .pdf in
-// the folder of documents ("NoName.pdf" for a document without a name).
+// its folder, that of a document named with its path, else filePath (the
+// folder of documents for a new one); "NoName.pdf" for a document without a
+// name. A relative folder (the stored default ".") is taken from the home
+// folder, never from the working directory.
 QString SuggestedPdfFile(const std::string& documentName, const std::string& filePath);
 
 // A printer on a PDF file without a name and without margins of its own, at

@@ -8,7 +8,9 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPrintDialog>
+#include <QAction>
 #include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
@@ -171,7 +173,31 @@ QPrintPreviewDialog* TPrintDlg::MakePreview()
         if (onPreview_)
             onPreview_(*printer);
     });
+    // On a PDF file the preview's own print command would keep the name it
+    // asked for on the printer (and print to its suggestion when the question
+    // is cancelled): it goes through the print options' way instead.
+    if (printer_.outputFormat() == QPrinter::PdfFormat)
+        for (QAction* action : preview->findChildren<QAction*>())
+            if (action->text() == QLatin1String("Print")) {
+                disconnect(action, nullptr, preview, nullptr);
+                connect(action, &QAction::triggered, this, [this, preview] { PrintFromPreview(preview); });
+            }
     return preview;
+}
+
+void TPrintDlg::PrintFromPreview(QPrintPreviewDialog* preview)
+{
+    const QString kept = printer_.outputFileName();
+    if (kept.isEmpty()) {
+        const std::optional<QString> chosen = choosePdfFile_ ? choosePdfFile_() : std::nullopt;
+        if (!chosen)
+            return;
+        printer_.setOutputFileName(*chosen);
+    }
+    if (auto* pages = preview->findChild<QPrintPreviewWidget*>())
+        pages->print();
+    printer_.setOutputFileName(kept);
+    preview->accept();
 }
 
 void TPrintDlg::btnPreviewClick()

@@ -9,6 +9,7 @@
 #include <QDialog>
 
 #include <functional>
+#include <optional>
 
 class QCheckBox;
 class QLabel;
@@ -39,6 +40,9 @@ public:
     void SetGraphLogged(bool logged);
     // What the preview draws its pages with.
     void SetOnPreview(std::function<void(QPrinter&)> paint) { onPreview_ = std::move(paint); }
+    // Asks for the PDF file that printing from the preview writes when the
+    // printer's PDF file has no name (none: the user cancelled).
+    void SetChoosePdfFile(std::function<std::optional<QString>()> choose) { choosePdfFile_ = std::move(choose); }
     // The choices as they stand.
     TPrintChoice Choice() const;
     // The preview of the pages, not yet shown; btnPreviewClick shows it modally.
@@ -66,12 +70,16 @@ protected:
 
 private:
     void ShowPrinterName();
+    // The preview's print command on a PDF file: a file without a name is
+    // asked for as OK asks, and serves this print only.
+    void PrintFromPreview(QPrintPreviewDialog* preview);
     void EnableGraphChoices();
 
     QPrinter& printer_;
     bool hintsShown_ = true;
     bool graphLogged_ = false;
     std::function<void(QPrinter&)> onPreview_;
+    std::function<std::optional<QString>()> choosePdfFile_;
 };
 
 // The name "Printer name:" shows: the system printer's, the PDF file's, or

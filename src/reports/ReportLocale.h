@@ -29,6 +29,8 @@ public:
     std::string NumberText(double value, int decimals) const;
     // A number text written with a point, given the locale's decimal separator.
     std::string LocalNumber(std::string text) const;
+    // The locale's decimal separator.
+    const std::string& DecimalSeparator() const { return decimalSeparator_; }
     // The locale's short date, a blank and the time with seconds and without
     // a zone name; the date alone when the time is exactly midnight. "?" for
     // a day count outside the years 1 to 9999.

@@ -6,6 +6,7 @@
 
 #include "tool/measuring/Multimeter.h"
 
+#include "desktop/SettingsStore.h"
 #include "desktop/TextShortening.h"
 #include "link/ComInterface.h"
 #include "linkui/AppCodesDlg.h"
@@ -171,7 +172,7 @@ void TMainWindow::CreateDocuments()
         return ChooseFileToSave(this, state, bool(documents_->Hooks.exportText));
     };
     hooks.filePathChanged = [](const std::string& folder) { ToolPaths.filePath = QString::fromStdString(folder); };
-    printCommand_ = new TPrintCommand(this);
+    printCommand_ = new TPrintCommand(this, &SettingsStore());
     hooks.print = [this] { PrintDocument(); };
 
     documents_->SetDocument(0, {}, true);

@@ -21,7 +21,7 @@
 #include "tool/ProgramIcon.h"
 #include "desktop/VersionLine.h"
 #include "tool/ProgramTitle.h"
-#include "tool/ScrambleKeySettings.h"
+#include "link/ScrambleKeySettings.h"
 #include "desktop/SettingsStore.h"
 #include "desktop/SplashForm.h"
 #include "model/NameDisplay.h"

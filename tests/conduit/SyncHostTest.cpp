@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 #include <sys/stat.h>
@@ -71,7 +72,8 @@ protected:
     std::string ToPalm() const { return Target() + "/To Palm"; }
     std::string LogFile() const { return root.File("sync.log"); }
 
-    TRun Run(std::vector<std::string> args, bool withFolder = true)
+    TRun Run(std::vector<std::string> args, bool withFolder = true,
+             const std::function<void(QProcessEnvironment&)>& editEnvironment = {})
     {
         QProcess process;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -79,6 +81,8 @@ protected:
         env.insert("XDG_CONFIG_HOME", QString::fromStdString(Config()));
         env.insert("XDG_STATE_HOME", QString::fromStdString(root.File("state")));
         env.insert("QT_QPA_PLATFORM", "offscreen");
+        if (editEnvironment)
+            editEnvironment(env);
         process.setProcessEnvironment(env);
         QStringList arguments {"--log", QString::fromStdString(LogFile())};
         for (const std::string& arg : args)
@@ -364,4 +368,49 @@ TEST_F(SyncHostTest, WrongCommandLineShowsTheUsage)
     EXPECT_EQ(run.Exit, 2);
     EXPECT_NE(run.Err.find("unknown sync type \"later\""), std::string::npos) << run.Err;
     EXPECT_NE(run.Err.find("usage: vexasync"), std::string::npos);
+}
+
+TEST_F(SyncHostTest, HelpPrintsTheUsageAndSucceeds)
+{
+    const TRun run = Run({"--help"}, false);
+    EXPECT_EQ(run.Exit, 0) << run.Err;
+    EXPECT_EQ(run.Out.rfind("usage: vexasync", 0), 0u) << run.Out;
+    EXPECT_TRUE(run.Err.empty()) << run.Err;
+    EXPECT_FALSE(fs::exists(LogFile()));
+}
+
+// A platform of a display server asked for where there is no display: the
+// sync runs without one; the configuration window is refused, not aborted.
+TEST_F(SyncHostTest, XcbAskedForWithoutADisplayStillSyncs)
+{
+    const auto xcbWithoutDisplay = [](QProcessEnvironment& env) {
+        env.insert("QT_QPA_PLATFORM", "xcb");
+        env.remove("DISPLAY");
+        env.remove("WAYLAND_DISPLAY");
+    };
+    WriteBytes(ToPalm() + "/update.ido", UpdateFileOfSize(500));
+    const TRun run = Run({"--type", "sync"}, true, xcbWithoutDisplay);
+    EXPECT_EQ(run.Exit, 0) << run.Out << run.Err;
+    EXPECT_TRUE(fs::exists(Handheld() + "/VEXAomKT 0.pdb"));
+    EXPECT_TRUE(fs::exists(ToPalm() + "/update.ido.sent"));
+    EXPECT_TRUE(LogHas("20\tVEXAdevelop")) << LogText();
+
+    const TRun configure = Run({"--configure"}, false, xcbWithoutDisplay);
+    EXPECT_EQ(configure.Exit, 2) << configure.Err;
+    EXPECT_NE(configure.Err.find("the configuration window needs a desktop session"), std::string::npos)
+        << configure.Err;
+}
+
+TEST_F(SyncHostTest, AnEmptyStoredTargetFolderIsTheDefaultOne)
+{
+    std::ofstream(Config() + "/VEXA/CreatorValues.conf") << "[VEXA]\nTargetDir=\n";
+    const std::string target = Home() + "/VEXA software/Applications";
+    fs::create_directories(target + "/To Palm");
+    fs::create_directories(target + "/From Palm");
+    WriteBytes(target + "/To Palm/update.ido", UpdateFileOfSize(500));
+    const TRun run = Run({"--type", "sync"});
+    EXPECT_EQ(run.Exit, 0) << run.Out;
+    EXPECT_TRUE(fs::exists(target + "/To Palm/update.ido.sent"));
+    EXPECT_TRUE(fs::exists(Handheld() + "/VEXAomKT 0.pdb"));
+    EXPECT_FALSE(LogHas("22\t- Directory not found: /To Palm/")) << LogText();
 }

@@ -66,7 +66,7 @@ TEST_F(ChannelTextsTest, TextsAskTheChannelsOwnApplicationFirst)
     TDigObject object;
     object.Operand2 = {TOperand::okChannel, MakeChannelId(ctVIN, mtGJA, 0, 0)};
     EXPECT_EQ(object.GetDescription(), "Channel undefined");
-    EXPECT_EQ(c.GetObjectDescription(object), "(Speed)");
+    EXPECT_EQ(c.GetObjectDescription(object, "."), "(Speed)");
 
     TChannel loose(ctIMSG);
     loose.Name1 = "one";

@@ -96,6 +96,36 @@ TEST_F(LogicObjectTest, DescriptionsUseTheCurrentApplicationWhenGivenNone)
     EXPECT_EQ(object.GetDescription(), "Pressure [bar] (0.00->0.00; 100.00->100.00)");
 }
 
+// Descriptions write numbers with the reader's decimal separator.
+TEST_F(LogicObjectTest, DescriptionsTakeTheDecimalSeparator)
+{
+    TDigObject interval;
+    interval.Operand1 = {TOperand::okConstant, -2560};
+    interval.Operator1 = coLess;
+    interval.Operand2 = Channel(speed);
+    interval.Operator2 = coLess;
+    interval.Operand3 = {TOperand::okConstant, 2560};
+    TAnaObject scaling;
+    scaling.InputChannel = pressure.GetId();
+    TAnaMathObject step;
+    step.Operator = 3;
+    step.Operand1 = {TOperand::okStepResult, 0};
+    step.Operand2 = {TOperand::okConstant, 384};
+    struct Case {
+        const TBaseObject& object;
+        const char* separator;
+        const char* text;
+    } cases[] = {
+        {interval, ".", "-10.00 < (Speed) < 10.00"},
+        {interval, ",", "-10,00 < (Speed) < 10,00"},
+        {scaling, ",", "Pressure [bar] (0,00->0,00; 100,00->100,00)"},
+        {step, ",", "A + 1,50"},
+        {step, "\xD9\xAB", "A + 1\xD9\xAB" "50"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.object.GetDescription(&appl, c.separator), c.text) << c.text;
+}
+
 TEST_F(LogicObjectTest, DigitalComparisonAndInterval)
 {
     TDigObject object;

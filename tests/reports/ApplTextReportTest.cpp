@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <csignal>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -153,6 +155,32 @@ TEST_F(ApplTextReportTest, SmallApplicationMatchesTheGoldenFileByteForByte)
     EXPECT_EQ(written.substr(0, 12), "Application ");
     EXPECT_EQ(written.substr(written.size() - 2), "\r\n");
     EXPECT_EQ(written.find("\r\n\r\n\r\n"), std::string::npos);
+}
+
+// Under a comma locale every number of the report carries the comma, those in
+// the objects' descriptions too; only versions keep their point and the date
+// follows the locale's own form.
+TEST_F(ApplTextReportTest, CommaLocaleWritesEveryNumberWithAComma)
+{
+    TApplInfo appl;
+    BuildSmallApplication(appl);
+    const std::string path = dir.File("plant.txt");
+    ExportText(appl, path, TReportLocale(QLocale(QLocale::German, QLocale::Germany)));
+    const std::vector<std::string> written = SplitLines(ReadBytes(path));
+    const std::vector<std::string> golden = SplitLines(ReadBytes(VEXA_REPORTS_GOLDEN_DIR "/SmallApplication.txt"));
+    ASSERT_EQ(written.size(), golden.size());
+    for (size_t i = 0; i < golden.size(); ++i) {
+        if (golden[i].find("version=") != std::string::npos || golden[i].find("date and time=") != std::string::npos)
+            continue;
+        std::string expected = golden[i];
+        for (size_t p = 1; p + 1 < expected.size(); ++p)
+            if (expected[p] == '.' && std::isdigit(static_cast<unsigned char>(expected[p - 1])) &&
+                std::isdigit(static_cast<unsigned char>(expected[p + 1])))
+                expected[p] = ',';
+        EXPECT_EQ(written[i], expected) << "line " << i + 1;
+    }
+    for (const char* line : {"  A: sin(1,50)", "  C: B + 2,00", "    (Pressure) > 10,00", "    (Flow) < 5,00"})
+        EXPECT_NE(std::find(written.begin(), written.end(), line), written.end()) << line;
 }
 
 TEST_F(ApplTextReportTest, EmptyApplicationGivesTheNineHeaderLines)

@@ -22,8 +22,7 @@ void ShowConfigWindow(void* record)
     window.ShowCurrentAction(record);
     uint32_t flags = CmGetCreatorValueDword(ConduitCreator, FormatFlagsValue, 1);
     window.SetFormatFlags(flags == 0 ? 1 : flags);
-    std::string folder = CmGetCreatorValueString(ConduitCreator, TargetDirValue, DefaultTargetDir());
-    window.StBrowser->SetFolder(QString::fromStdString(folder.empty() ? DefaultTargetDir() : folder));
+    window.StBrowser->SetFolder(QString::fromStdString(StoredTargetDir()));
 
     if (window.exec() == QDialog::Accepted) {
         WriteConfigField(record, CfgChosenTypeOffset, window.GetSelectedAction());

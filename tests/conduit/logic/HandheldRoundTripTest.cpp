@@ -9,7 +9,11 @@
 
 #include "conduit/ConduitIdentity.h"
 #include "conduit/Synchronizer.h"
+#include "link/AppCodeSettings.h"
 #include "link/ApplicationReceive.h"
+#include "model/AppCodeList.h"
+#include "model/AppCodeStore.h"
+#include "model/CodeTransform.h"
 #include "model/ApplInfo.h"
 #include "model/Channel.h"
 #include "model/ChannelKinds.h"
@@ -20,6 +24,7 @@
 #include "model/ModuleTypes.h"
 #include "model/Version.h"
 #include "platform/handheld/CreatorValues.h"
+#include "platform/handheld/FourCharCode.h"
 #include "platform/handheld/HotSyncLog.h"
 #include "platform/handheld/PdbDatabase.h"
 #include "platform/handheld/SyncManager.h"
@@ -30,6 +35,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 using namespace vexa;
@@ -136,6 +142,7 @@ protected:
         HhDetachFolder();
         SetSyncLogFile("");
         std::remove(CreatorValuesFile().c_str());
+        std::remove(AppCodesFileName(AppCodesFolder()).c_str());
         if (hadLcAll)
             ::setenv("LC_ALL", savedLcAll.c_str(), 1);
         else
@@ -145,11 +152,22 @@ protected:
     std::string ToPalm() const { return target.File("To Palm"); }
     std::string FromPalm() const { return target.File("From Palm"); }
 
-    void WriteApplication(const std::string& name, uint16_t cycleTime = 50)
+    void WriteApplication(const std::string& name, uint16_t cycleTime = 50, const std::string& code = "")
     {
         TApplInfo a;
         BuildApplication(a, cycleTime);
+        if (!code.empty())
+            a.CodeTransform = MakeCodeTransform(code);
         a.SaveToFile(ToPalm() + "/" + name);
+    }
+
+    // The codes the development tool keeps for its user.
+    static void StoreToolAppCodes(const std::vector<std::string>& codes)
+    {
+        TAppCodeList list;
+        for (const std::string& code : codes)
+            list.Add(code);
+        SaveAppCodes(list, AppCodesFolder(), AppCodePassText());
     }
 
     int32_t Perform(int32_t type, const std::string& abortAt = "")
@@ -445,4 +463,75 @@ TEST_F(HandheldRoundTripTest, AbortDuringAFetchWritesNothing)
     EXPECT_EQ(Perform(eHHtoPC), 0);
     EXPECT_TRUE(fs::exists(FromPalm() + "/a.idt"));
     EXPECT_TRUE(fs::exists(FromPalm() + "/b.idt"));
+}
+
+TEST_F(HandheldRoundTripTest, ProtectedApplicationWithItsCodeStoredByTheToolGoesAndComesBack)
+{
+    const TAppCodeTransform code = MakeCodeTransform("Kran-4711");
+    WriteApplication("crane.idt", 50, "Kran-4711");
+    StoreToolAppCodes({"other", "Kran-4711"});
+    ASSERT_EQ(Perform(ePCtoHH), 0) << LogText();
+    EXPECT_TRUE(Logged("-1\t- Syncronized -> handheld: crane.idt"));
+    EXPECT_TRUE(fs::exists(ToPalm() + "/crane.idt.sent"));
+    // The codes live only as long as the sync.
+    EXPECT_EQ(KnownAppCodes.Count(), 0u);
+
+    FillOnHandheld("VEXAapp50");
+    SetFormatFlags(1);
+    ASSERT_EQ(Perform(eHHtoPC), 0) << LogText();
+    TApplInfo fetched;
+    fetched.LoadFromFile(FromPalm() + "/crane.idt", false);
+    EXPECT_EQ(fetched.CodeTransform, code);
+}
+
+TEST_F(HandheldRoundTripTest, ProtectedApplicationWithoutItsCodeIsSkippedWhereNobodyCanBeAsked)
+{
+    WriteApplication("crane.idt", 50, "Kran-4711");
+    WriteApplication("open.idt");
+    StoreToolAppCodes({"other"});
+    EXPECT_EQ(Perform(ePCtoHH), -1);
+    EXPECT_TRUE(Logged("22\t  -crane.idt: You do not have permission to open file \"" + ToPalm() +
+                       "/crane.idt\". Wrong application code. "))
+        << LogText();
+    EXPECT_TRUE(fs::exists(ToPalm() + "/crane.idt"));
+    EXPECT_TRUE(fs::exists(ToPalm() + "/open.idt.sent"));
+    EXPECT_EQ(HhListDatabases(ConduitCreator).size(), 1u);
+}
+
+TEST_F(HandheldRoundTripTest, ADamagedOrForeignFirstDatabaseCostsOnlyItsNumber)
+{
+    // Not a database at all, and a database of another name in its file.
+    const std::function<void(const std::string&)> inTheWay[] = {
+        [](const std::string& file) { std::ofstream(file, std::ios::binary) << "garbage"; },
+        [](const std::string& file) {
+            TPdbDatabase other;
+            other.Name = "Memo";
+            other.Creator = FourCharCode("memo");
+            other.Type = ConduitDbType;
+            SavePdbFile(file, other);
+        },
+    };
+    for (const auto& place : inTheWay) {
+        for (const std::string& entry : {std::string("VEXAapp50"), std::string("VEXAapp51")})
+            fs::remove(DbFile(entry));
+        HhDetachFolder();
+        place(DbFile("VEXAapp50"));
+        std::ifstream in(DbFile("VEXAapp50"), std::ios::binary);
+        const std::string before((std::istreambuf_iterator<char>(in)), {});
+        ASSERT_EQ(HhAttachFolder(handheld.Path()), 0);
+        std::remove(logDir.File("sync.log").c_str());
+        WriteApplication("crane.idt");
+        WriteApplication("dredger.idt");
+
+        ASSERT_EQ(Perform(ePCtoHH), 0) << LogText();
+        EXPECT_NE(LogText().find("-1\t  *VEXAapp50: cannot be made ("), std::string::npos) << LogText();
+        EXPECT_TRUE(fs::exists(ToPalm() + "/crane.idt.sent"));
+        EXPECT_TRUE(fs::exists(ToPalm() + "/dredger.idt.sent"));
+        EXPECT_EQ(LoadPdbFile(DbFile("VEXAapp51")).Records[0].Data[hah::FileName], 'c');
+        EXPECT_EQ(LoadPdbFile(DbFile("VEXAapp52")).Records[0].Data[hah::FileName], 'd');
+        std::ifstream after(DbFile("VEXAapp50"), std::ios::binary);
+        EXPECT_EQ(std::string((std::istreambuf_iterator<char>(after)), {}), before);
+        fs::remove(DbFile("VEXAapp52"));
+        fs::remove(DbFile("VEXAapp50"));
+    }
 }

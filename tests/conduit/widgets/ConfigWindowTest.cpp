@@ -200,6 +200,20 @@ private slots:
         QCOMPARE(QString::fromStdString(CmGetCreatorValueString(ConduitCreator, TargetDirValue, "none")), shownFolder);
     }
 
+    void AnEmptyStoredTargetFolderShowsAndKeepsTheDefault()
+    {
+        CmSetCreatorValueString(ConduitCreator, TargetDirValue, "");
+        std::vector<uint8_t> record = Record(0, 0, 1);
+        QString shownFolder;
+        WhenModal<TConfigWindow>([&](TConfigWindow* window) {
+            shownFolder = window->StBrowser->Folder();
+            window->btnCancel->click();
+        });
+        QCOMPARE(Configure(record), 0);
+        QCOMPARE(shownFolder, QDir::homePath() + "/VEXA software/Applications");
+        QCOMPARE(QString::fromStdString(StoredTargetDir()), shownFolder);
+    }
+
     void ALongTargetFolderIsStoredWhole()
     {
         const std::string folder = "/data/" + std::string(300, 'f') + "/sync";

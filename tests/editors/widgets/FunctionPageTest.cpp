@@ -410,6 +410,25 @@ private slots:
         QVERIFY(dlg_->btnApply()->isEnabled());
     }
 
+    // Numbers in the descriptions follow the locale like every other number.
+    void descriptionsUseTheLocalesDecimalSeparator()
+    {
+        TChannel* counter = Sample(*appl_, ctECNT);
+        const TChannel* input = Sample(*appl_, ctVIN);
+        auto object = std::make_unique<TDigObject>();
+        object->Operand2 = {TOperand::okChannel, input->GetId()};
+        object->Operator2 = coGreater;
+        object->Operand3 = {TOperand::okConstant, 2560};
+        counter->List(0, oltActivating).Objects.push_back(std::move(object));
+        const int row = static_cast<int>(counter->List(0, oltActivating).Objects.size()) - 1;
+        const QLocale previous;
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        Show(counter);
+        QLocale::setDefault(previous);
+        QCOMPARE(Dout().Active.list->item(row)->text(),
+                 QStringLiteral("(") + QString::fromStdString(input->GetName()) + QStringLiteral(") > 10,00"));
+    }
+
     void cutInOneChannelPasteIntoAnother()
     {
         TChannel* alarm = Sample(*appl_, ctALRM);

@@ -8,6 +8,7 @@
 
 #include "model/ApplInfo.h"
 #include "model/Channel.h"
+#include "model/DigObject.h"
 #include "model/Module.h"
 
 #include "PdfTestSupport.h"
@@ -208,6 +209,60 @@ TEST_F(ChannelPagesPrintTest, LongDescriptionLeavesNoInkPastSixMargins)
         for (int x = px(metrics.M); x < px(6 * metrics.M) - 2; ++x)
             inkBefore += qGray(image.pixel(x, y)) < 160;
     EXPECT_GT(inkBefore, 100);
+}
+
+// The label cell of an object list holds the state name and, ending at its
+// border, the list's heading: a name too long for the cell is cut before the
+// heading begins.
+TEST_F(ChannelPagesPrintTest, LongStateNameIsCutBeforeTheListHeading)
+{
+    TChannel* selector = AddChannel(appl, ctSSC, mtHVQ, 0, "Mode");
+    selector->StateNames[0] = std::string(60, 'W');
+    selector->List(0, oltActivating).Objects.push_back(std::make_unique<TDigObject>());
+    const std::string pdf = dir.File("state.pdf");
+    PrintToPdf(appl, pdf);
+    const std::vector<TPdfWord> words = PdfWords(pdf);
+    const auto heading = std::find_if(words.begin(), words.end(), [](const TPdfWord& w) { return w.text == "Activating"; });
+    ASSERT_NE(heading, words.end());
+    const int dpi = 300;
+    printtest::Run("pdftoppm", {"-r", QString::number(dpi), "-png", "-f", "1", "-l", "1", "-singlefile",
+                     QString::fromStdString(pdf), QString::fromStdString(dir.File("state"))});
+    const QImage image(QString::fromStdString(dir.File("state.png")));
+    ASSERT_FALSE(image.isNull());
+    const auto px = [&](double points) { return static_cast<int>(points * dpi / 72.0); };
+    const auto ink = [&](int x1, int x2) {
+        int dark = 0;
+        for (int y = px(heading->yMin); y <= px(heading->yMax); ++y)
+            for (int x = x1; x <= x2; ++x)
+                dark += qGray(image.pixel(x, y)) < 160;
+        return dark;
+    };
+    // The blank that opens the heading stays blank; the name is drawn up to it.
+    const int headingLeft = px(heading->xMin);
+    EXPECT_EQ(ink(headingLeft - 4, headingLeft - 2), 0);
+    EXPECT_GT(ink(headingLeft - 60, headingLeft - 12), 100);
+}
+
+// Under a comma locale the objects' descriptions print their numbers with the
+// comma like the other numbers of the table.
+TEST_F(ChannelPagesPrintTest, CommaLocalePrintsDescriptionsWithCommas)
+{
+    TChannel* pressure = AddChannel(appl, ctVIN, mtHVQ, 0, "Pressure");
+    TChannel* run = AddChannel(appl, ctIDC, mtHVQ, 0, "Run");
+    auto object = std::make_unique<TDigObject>();
+    object->Operand1 = {TOperand::okConstant, -2560};
+    object->Operator1 = coLess;
+    object->Operand2 = {TOperand::okChannel, pressure->GetId()};
+    object->Operator2 = coLess;
+    object->Operand3 = {TOperand::okConstant, 2560};
+    run->List(0, oltActivating).Objects.push_back(std::move(object));
+    const std::string pdf = dir.File("comma.pdf");
+    auto printer = PdfPrinter(pdf);
+    PrintApplication(*printer, appl, TPrintChoice(), PinnedPrintTime,
+                     TReportLocale(QLocale(QLocale::German, QLocale::Germany)));
+    const std::string text = PdfLayoutText(pdf);
+    EXPECT_NE(text.find("-10,00 < (Pressure) < 10,00"), std::string::npos) << text;
+    EXPECT_EQ(text.find("10.00"), std::string::npos) << text;
 }
 
 TEST_F(ChannelPagesPrintTest, PrintsInLiberationSansRegularAndBold)

@@ -4,6 +4,7 @@
 
 #include "reports/PrintCommand.h"
 #include "reports/PrintDlg.h"
+#include "reports/SystemPrinters.h"
 
 #include "desktop/VX.h"
 #include "model/ApplInfo.h"
@@ -15,6 +16,7 @@
 #include "ScriptedUserInteraction.h"
 #include "TempDir.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QLabel>
 #include <QPrintPreviewDialog>
@@ -24,6 +26,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QSettings>
 #include <QTest>
 #include <QWidget>
 
@@ -194,13 +197,114 @@ private slots:
             suggested = name;
             return std::optional<QString>(target);
         });
-        command.Execute(appl, {"/data/cranes/crane.idt", dir.Path(), true});
-        QCOMPARE(suggested, QString::fromStdString(dir.File("crane.pdf")));
+        const std::string document = dir.File("cranes/crane.idt");
+        command.Execute(appl, {document, dir.File("elsewhere"), true});
+        // Beside the document, whatever the folder of documents.
+        QCOMPARE(suggested, QString::fromStdString(dir.File("cranes/crane.pdf")));
         QCOMPARE(PdfPages(target), 1);
         QVERIFY(user.boxes.empty());
         QCOMPARE(user.busyDepth, 0);
         // The name asked for served this job only.
         QVERIFY(command.Printer().outputFileName().isEmpty());
+    }
+
+    // Printing from the preview asks for the file as OK does, writes it, and
+    // leaves no name on the printer: the next OK asks again.
+    void PreviewPrintAsksForTheFileAndOkAsksAgain()
+    {
+        ScriptedUserInteraction user;
+        TempDir dir;
+        TApplInfo appl;
+        FillApplication(appl, 3);
+        QWidget window;
+        TPrintCommand command(&window, nullptr, [] { return TSystemPrinters(); });
+        QStringList suggestions;
+        QStringList targets{QString::fromStdString(dir.File("from-preview.pdf")),
+                            QString::fromStdString(dir.File("from-ok.pdf"))};
+        command.SetChooseFile([&](const QString& suggested) {
+            suggestions << suggested;
+            return std::optional<QString>(targets.value(suggestions.size() - 1));
+        });
+        bool previewPrinted = false;
+        command.SetRunOptions([&](TPrintDlg& dialog) {
+            QPrintPreviewDialog* preview = dialog.MakePreview();
+            preview->show();
+            QAction* print = nullptr;
+            for (QAction* action : preview->findChildren<QAction*>())
+                if (action->text() == QLatin1String("Print"))
+                    print = action;
+            if (print) {
+                print->trigger();
+                previewPrinted = preview->result() == QDialog::Accepted;
+            }
+            delete preview;
+            return int(QDialog::Accepted);
+        });
+        command.Execute(appl, {"crane.idt", dir.Path(), true});
+        QVERIFY(previewPrinted);
+        const QString suggested = QString::fromStdString(dir.File("crane.pdf"));
+        QCOMPARE(suggestions, QStringList({suggested, suggested}));
+        QCOMPARE(PdfPages(targets[0]), 1);
+        QCOMPARE(PdfPages(targets[1]), 1);
+        QVERIFY(command.Printer().outputFileName().isEmpty());
+        QVERIFY(user.boxes.empty());
+    }
+
+    // A cancelled question in the preview prints nothing and keeps the preview.
+    void PreviewPrintCancelledWritesNothing()
+    {
+        TempDir dir;
+        TApplInfo appl;
+        FillApplication(appl, 3);
+        QWidget window;
+        TPrintCommand command(&window, nullptr, [] { return TSystemPrinters(); });
+        int asked = 0;
+        command.SetChooseFile([&](const QString&) {
+            ++asked;
+            return std::optional<QString>();
+        });
+        bool stillOpen = false;
+        command.SetRunOptions([&](TPrintDlg& dialog) {
+            QPrintPreviewDialog* preview = dialog.MakePreview();
+            preview->show();
+            for (QAction* action : preview->findChildren<QAction*>())
+                if (action->text() == QLatin1String("Print"))
+                    action->trigger();
+            stillOpen = preview->isVisible();
+            delete preview;
+            return int(QDialog::Rejected);
+        });
+        command.Execute(appl, {"crane.idt", dir.Path(), true});
+        QCOMPARE(asked, 1);
+        QVERIFY(stillOpen);
+        QVERIFY(dir.Entries().empty());
+    }
+
+    // Where the system has printers the printer printed on is remembered
+    // (the PDF file as an empty name) and offered again; without any system
+    // printer nothing is stored and the PDF file stays.
+    void PrinterPrintedOnIsRemembered()
+    {
+        TempDir dir;
+        QSettings settings(QString::fromStdString(dir.File("tool.ini")), QSettings::IniFormat);
+        TApplInfo appl;
+        FillApplication(appl, 1);
+        QWidget window;
+        const auto print = [&](const TSystemPrinterSource& printers) {
+            TPrintCommand command(&window, &settings, printers);
+            command.SetRunOptions([](TPrintDlg&) { return int(QDialog::Accepted); });
+            command.SetChooseFile([&](const QString&) { return std::optional<QString>(QString::fromStdString(dir.File("out.pdf"))); });
+            command.Execute(appl, {"crane.idt", dir.Path(), true});
+        };
+        print([] { return TSystemPrinters(); });
+        QVERIFY(!settings.contains(QStringLiteral("Print/Printer")));
+
+        // A printer list the print command cannot open leaves the PDF file chosen.
+        print([] { return TSystemPrinters{{QStringLiteral("Office")}, QStringLiteral("Office")}; });
+        QVERIFY(settings.contains(QStringLiteral("Print/Printer")));
+        QCOMPARE(settings.value(QStringLiteral("Print/Printer")).toString(), QString());
+        QCOMPARE(StartPrinterName({{QStringLiteral("Office")}, QStringLiteral("Office")}, ReadRememberedPrinter(settings)),
+                 std::nullopt);
     }
 
     void CancelledFileOrNothingChosenPrintsNothing()

@@ -5,6 +5,7 @@
 #include "platform/handheld/host/SyncActionStore.h"
 
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 namespace vexa {
@@ -25,15 +26,25 @@ std::vector<uint8_t> ConfigRecordOf(const TSyncAction& action)
     return record;
 }
 
-// Whether a window can be shown: a desktop session, or a Qt platform named
-// on purpose (offscreen for a test).
+// Whether a window can be shown: a display for the platform asked for (Qt's
+// own choice when none), or a platform that needs none (offscreen for a test).
 bool CanShowWindows()
 {
-    auto set = [](const char* name) {
-        const char* value = std::getenv(name);
-        return value && *value;
+    auto value = [](const char* name) {
+        const char* text = std::getenv(name);
+        return std::string(text ? text : "");
     };
-    return set("DISPLAY") || set("WAYLAND_DISPLAY") || set("QT_QPA_PLATFORM");
+    const bool x11 = !value("DISPLAY").empty();
+    const bool wayland = !value("WAYLAND_DISPLAY").empty();
+    const std::string platform = value("QT_QPA_PLATFORM");
+    const std::string first = platform.substr(0, platform.find(';'));
+    if (first.empty())
+        return x11 || wayland;
+    if (first.starts_with("xcb"))
+        return x11;
+    if (first.starts_with("wayland"))
+        return wayland;
+    return true;
 }
 
 } // namespace

@@ -52,7 +52,9 @@ TSyncHostOptions ParseSyncHostOptions(const std::vector<std::string>& args)
                 throw std::invalid_argument(arg + " needs a value");
             return args[++i];
         };
-        if (arg == "--type") {
+        if (arg == "--help" || arg == "-h") {
+            options.Help = true;
+        } else if (arg == "--type") {
             const std::string& text = value();
             options.SyncType = SyncTypeFromText(text);
             if (!options.SyncType)
@@ -72,6 +74,8 @@ TSyncHostOptions ParseSyncHostOptions(const std::vector<std::string>& args)
             folderSeen = true;
         }
     }
+    if (options.Help)
+        return options;
     if (options.Configure) {
         if (folderSeen || options.SyncType)
             throw std::invalid_argument("--configure takes no sync type and no handheld folder");

@@ -2,6 +2,7 @@
 // The command line of vexasync:
 //   vexasync [--type sync|fetch|send|nothing|<n>] [--conduit <file>] [--log <file>] <handheld folder>
 //   vexasync --configure [--conduit <file>]
+//   vexasync --help
 
 #include <cstdint>
 #include <optional>
@@ -11,6 +12,8 @@
 namespace vexa {
 
 struct TSyncHostOptions {
+    // Print the usage and do nothing else.
+    bool Help = false;
     // Show the plug-in's configuration window instead of syncing.
     bool Configure = false;
     // The sync type asked for; none: the stored action, else the plug-in's default action.
@@ -24,7 +27,8 @@ struct TSyncHostOptions {
 
 inline constexpr const char* SyncHostUsage =
     "usage: vexasync [--type sync|fetch|send|nothing|<n>] [--conduit <file>] [--log <file>] <handheld folder>\n"
-    "       vexasync --configure [--conduit <file>]";
+    "       vexasync --configure [--conduit <file>]\n"
+    "       vexasync --help";
 
 // Parses the arguments after the program name. Raises std::invalid_argument
 // with the reason when they are wrong.

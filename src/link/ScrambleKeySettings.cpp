@@ -1,4 +1,4 @@
-#include "tool/ScrambleKeySettings.h"
+#include "link/ScrambleKeySettings.h"
 
 #include "model/Descrambler.h"
 
