@@ -183,9 +183,57 @@ mode_t NewFileMode()
     return 0644;
 }
 
+namespace {
+
+struct TTarget {
+    bool exists = false;
+    mode_t mode = 0; // what the new file gets: the old one's permissions, else the usual mode
+};
+
+// Removes stale temporaries of ours beside fileName and looks at what the save
+// will replace: a folder of that name fails the save before anything is made.
+TTarget PrepareTarget(const std::string& fileName)
+{
+    RemoveStaleTemporaries(FolderOf(fileName));
+    struct stat existing {};
+    TTarget target;
+    target.exists = ::stat(fileName.c_str(), &existing) == 0;
+    if (target.exists && S_ISDIR(existing.st_mode))
+        throw EFileError(WriteFailureText(fileName, EISDIR));
+    target.mode = target.exists ? (existing.st_mode & 07777) : NewFileMode();
+    return target;
+}
+
+} // namespace
+
+std::string CreateTemporaryBeside(const std::string& fileName)
+{
+    const TTarget target = PrepareTarget(fileName);
+    std::string name;
+    const int fd = CreateTemporary(FolderOf(fileName), name, fileName);
+    ::fchmod(fd, target.mode);
+    ::close(fd);
+    return name;
+}
+
+void ReplaceWithTemporary(const std::string& temporary, const std::string& fileName)
+{
+    if (::rename(temporary.c_str(), fileName.c_str()) != 0) {
+        const int error = errno;
+        ::unlink(temporary.c_str());
+        throw EFileError(WriteFailureText(fileName, error));
+    }
+    SyncFolder(FolderOf(fileName));
+}
+
 void SaveFileSafely(const std::string& fileName, const std::function<void(TFileWriter&)>& write,
                     const std::string& backupExtension, std::optional<unsigned> fileMode)
 {
+    // The new file keeps the permissions of the one it replaces, unless told
+    // otherwise; a new file gets the usual mode for the user's mask. The
+    // temporary is created 0600, so a private file is never readable by others
+    // meanwhile.
+    //
     // Order of the steps: at every moment the folder holds the last good file and
     // its last good backup. The new file goes to a temporary; the backup is made
     // from the old file under a temporary name and renamed over the old backup
@@ -193,17 +241,9 @@ void SaveFileSafely(const std::string& fileName, const std::function<void(TFileW
     // new file renamed into place. A failure undoes the backup step and removes
     // every temporary.
     const std::string folder = FolderOf(fileName);
-    RemoveStaleTemporaries(folder);
-
-    struct stat existing {};
-    const bool targetExists = ::stat(fileName.c_str(), &existing) == 0;
-    if (targetExists && S_ISDIR(existing.st_mode))
-        throw EFileError(WriteFailureText(fileName, EISDIR));
-    // The new file keeps the permissions of the one it replaces, unless told
-    // otherwise; a new file gets the usual mode for the user's mask. The
-    // temporary is created 0600, so a private file is never readable by others meanwhile.
-    const mode_t mode = fileMode ? static_cast<mode_t>(*fileMode & 07777)
-                                 : (targetExists ? (existing.st_mode & 07777) : NewFileMode());
+    const TTarget target = PrepareTarget(fileName);
+    const mode_t mode = fileMode ? static_cast<mode_t>(*fileMode & 07777) : target.mode;
+    const bool targetExists = target.exists;
 
     std::string tempName;
     const int fd = CreateTemporary(folder, tempName, fileName);

@@ -25,6 +25,13 @@ namespace vexa {
 void SaveFileSafely(const std::string& fileName, const std::function<void(TFileWriter&)>& write,
                     const std::string& backupExtension = "", std::optional<unsigned> fileMode = std::nullopt);
 
+// For writers that open a file by its name themselves (the PDF printer): an
+// empty new temporary beside fileName with the mode the finished file is to
+// get; ReplaceWithTemporary then renames it over fileName (removing it and
+// raising when that fails). The target's failures raise as SaveFileSafely's do.
+std::string CreateTemporaryBeside(const std::string& fileName);
+void ReplaceWithTemporary(const std::string& temporary, const std::string& fileName);
+
 // The mode a newly created file gets: 0666 less the user's file-creation mask.
 mode_t NewFileMode();
 

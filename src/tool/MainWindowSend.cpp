@@ -4,6 +4,7 @@
 
 #include "tool/MainWindow.h"
 
+#include "desktop/QtUserInteraction.h"
 #include "link/ComInterface.h"
 #include "link/CommProgress.h"
 #include "linkui/CommInfoDlg.h"
@@ -114,6 +115,12 @@ bool TMainWindow::miSendClick()
     {
         TSendAppDlg dialog(*applInfo_, this, ToolProperties.vxHints, this);
         if (!CommandLineSend || !dialog.btnSend->isEnabled()) {
+            // Without a screen nobody could choose in the dialog: its reason is the answer.
+            if (CommandLineSend && NobodyCanAnswerBoxes()) {
+                const QString reason = LinkOnline ? dialog.lblInfo->text() : QString::fromLatin1(NotConnectedText);
+                CurrentUserInteraction().ShowMessageBox(reason.toStdString(), mkError, mbOK, 0, 2);
+                return false;
+            }
             if (dialog.exec() != QDialog::Accepted)
                 return false;
             if (!CommandLineSend)
