@@ -147,6 +147,9 @@ void TProgramBody::Start()
     mainWindow_->AdoptSplash(splash_);
     splash_ = nullptr;
     ShowPortMessage();
+    // A settings file that could not be read is named once the window shows.
+    if (const QString problem = SettingsStoreProblem(); !problem.isEmpty())
+        CurrentUserInteraction().ShowMessageBox(problem.toStdString(), mkWarning, mbOK, 0, 2);
 
     FillLinkCodeTable();
     ToolProperties = ReadToolProperties();
@@ -230,7 +233,7 @@ void TProgramBody::ShowPortMessage()
     if (!link || link->StartOpenResult() == TPortOpenResult::Opened)
         return;
     const QString text = PortMessageText(link->GetComPort(), link->StartOpenResult(), link->StartOpenFailure(),
-                                         SettingsStore().fileName());
+                                         SettingsFileName());
     CurrentUserInteraction().ShowMessageBox(text.toStdString(), mkError, mbOK, 0, 2);
 }
 
