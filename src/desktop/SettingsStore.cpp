@@ -1,5 +1,6 @@
 #include "desktop/SettingsStore.h"
 
+#include "model/Exceptions.h"
 #include "model/SettingsFileCheck.h"
 #include "model/TempPaths.h"
 
@@ -71,8 +72,15 @@ void CheckStoreFile(TStoreFiles& files)
                             .arg(files.fileName, QString::fromStdString(LineNumbersText(lines))) +
                         UntouchedNotice();
     }
-    const QString copy = QDir(QString::fromStdString(PrivateTempFolder()))
-                             .filePath(QFileInfo(files.fileName).completeBaseName() + QStringLiteral(".in-use.conf"));
+    QString folder;
+    try {
+        folder = QString::fromStdString(PrivateTempFolder());
+    } catch (const EVEXAExcept&) {
+        // No private folder either: nothing is read and nothing kept.
+        files.workingCopy = QStringLiteral("/dev/null");
+        return;
+    }
+    const QString copy = QDir(folder).filePath(QFileInfo(files.fileName).completeBaseName() + QStringLiteral(".in-use.conf"));
     QFile::remove(copy);
     if (file.isOpen())
         file.copy(copy);
@@ -113,7 +121,7 @@ void CloseSettingsStore()
     if (store)
         store->sync();
     store.reset();
-    if (!Files().workingCopy.isEmpty())
+    if (!Files().workingCopy.isEmpty() && Files().workingCopy != QStringLiteral("/dev/null"))
         QFile::remove(Files().workingCopy);
     Files() = {};
 }

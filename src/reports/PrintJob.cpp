@@ -2,6 +2,7 @@
 
 #include "model/ApplInfo.h"
 #include "model/SafeSave.h"
+#include "model/SystemError.h"
 #include "model/UserInteraction.h"
 #include "reports/ApplPages.h"
 #include "reports/GraphPrintout.h"
@@ -12,7 +13,10 @@
 #include <QPainter>
 #include <QPrinter>
 
+#include <algorithm>
+#include <cerrno>
 #include <functional>
+#include <sys/statvfs.h>
 
 namespace vexa {
 
@@ -71,6 +75,25 @@ int PrintPages(QPrinter& printer, const std::string& printerName, const TApplInf
     return pageCounter - 1;
 }
 
+// Whether the PDF file ends with its end marker: the printer does not report a
+// write that failed (a full disk), it leaves the file cut short.
+bool PdfFileComplete(const std::string& fileName)
+{
+    QFile file(QString::fromStdString(fileName));
+    if (!file.open(QIODevice::ReadOnly) || file.size() < 6)
+        return false;
+    file.seek(std::max<qint64>(0, file.size() - 32));
+    return file.readAll().contains("%%EOF");
+}
+
+// The system's reason for a file cut short: a full disk, else an input/output error.
+QString CutShortReason(const std::string& fileName)
+{
+    struct statvfs space {};
+    const bool full = ::statvfs(fileName.c_str(), &space) == 0 && space.f_bavail == 0;
+    return QString::fromStdString(SystemErrorText(full ? ENOSPC : EIO));
+}
+
 // A PDF file is written to a temporary beside it and renamed at the end, so a
 // print that fails leaves an earlier file of that name as it was.
 int PrintToPdfFile(QPrinter& printer, const std::function<int(const std::string& printerName)>& print)
@@ -94,6 +117,8 @@ int PrintToPdfFile(QPrinter& printer, const std::function<int(const std::string&
     try {
         pages = print(targetName);
         printer.setOutputFileName(target);
+        if (!PdfFileComplete(temporary))
+            RaisePrintError(targetName, CutShortReason(temporary));
         ReplaceWithTemporary(temporary, targetName);
     } catch (const EVEXAExcept& failure) {
         printer.setOutputFileName(target);

@@ -381,8 +381,9 @@ TEST_F(SyncHostTest, WithoutHomeTheLogGoesToThePrivateRuntimeFolderOrNowhere)
     EXPECT_NE(run.Err.find("no log file is written"), std::string::npos) << run.Err;
     EXPECT_NE(run.Out.find("VEXAdevelop - sync configured to Do Nothing"), std::string::npos) << run.Out;
     EXPECT_EQ(fs::exists(shared, ec), sharedExisted);
-    if (sharedExisted)
+    if (sharedExisted) {
         EXPECT_EQ(fs::file_size(shared, ec), sharedSize) << "nothing is written into a shared folder";
+    }
 
     // A runtime folder that others can enter is no private one either.
     const std::string runtime = root.File("runtime");

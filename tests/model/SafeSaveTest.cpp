@@ -174,10 +174,12 @@ TEST(SafeSaveTest, FailedSaveKeepsFileAndPreviousCopy)
             EXPECT_NE(message.find(folder), std::string::npos) << "names the file: " << message;
         }
         SetImmutable(path, false);
-        if (!folderAsTarget)
+        if (!folderAsTarget) {
             EXPECT_EQ(ReadAll(path), (Bytes{3, 3}));
-        if (!folderAsCopy)
+        }
+        if (!folderAsCopy) {
             EXPECT_EQ(ReadAll(folder + "/app.id%"), (Bytes{2, 2}));
+        }
         std::vector<std::string> entries;
         for (const auto& e : std::filesystem::directory_iterator(folder))
             entries.push_back(e.path().filename().string());

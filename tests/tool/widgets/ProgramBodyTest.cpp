@@ -391,6 +391,34 @@ private slots:
         file.remove();
     }
 
+    void damagedSettingsFileIsNamedOnceAndKept()
+    {
+        // The settings of this start: no port, then a line that cannot be read.
+        CloseSettingsStore();
+        const QString path = SettingsFileName();
+        CloseSettingsStore();
+        QByteArray damaged = "[Communication]\nComPort=" + MissingPort.toUtf8() + "\n\x01\x02\x03 garbage\n";
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(damaged);
+        }
+        TProgramBody program(Options());
+        program.Start();
+        TakePortMessage(*interaction_);
+        QCOMPARE(interaction_->shown.size(), size_t(1));
+        const QString text = QString::fromStdString(interaction_->shown[0].text);
+        QVERIFY2(text.contains(QStringLiteral("\"%1\" holds lines that cannot be read (line 3)").arg(path)),
+                 qPrintable(text));
+        QCOMPARE(interaction_->shown[0].kind, mkWarning);
+        program.Finish();
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), damaged);
+        file.close();
+        file.remove();
+    }
+
     void commandLine_data()
     {
         QTest::addColumn<QStringList>("arguments");
