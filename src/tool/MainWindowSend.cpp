@@ -21,6 +21,7 @@
 #include "tool/ToolProperties.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>

@@ -25,9 +25,9 @@ struct HintCase {
 
 TEST(StatusBarColumnsTest, HintsFollowThePanelUnderThePointer)
 {
-    const TStatusBarFacts empty{true, false, false, false};
-    const TStatusBarFacts withCode{false, true, false, true};
-    const TStatusBarFacts withoutCode{false, false, true, false};
+    const TStatusBarFacts empty{true, false, false, false, {}};
+    const TStatusBarFacts withCode{false, true, false, true, {}};
+    const TStatusBarFacts withoutCode{false, false, true, false, {}};
     const HintCase cases[] = {
         {Message, withCode, ""},
         {Application, empty, "Application description."},

@@ -31,6 +31,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QTabWidget>
 #include <QTimer>
@@ -67,7 +68,7 @@ void TakePortMessage(ScriptedInteraction& interaction)
     QVERIFY2(text.startsWith(QStringLiteral("Port is missing: serial port ") + MissingPort + QLatin1Char('.')),
              qPrintable(text));
     QVERIFY2(text.contains(QStringLiteral("\"ComPort\" of the section \"Communication\" in ") +
-                           SettingsStore().fileName()),
+                           SettingsFileName()),
              qPrintable(text));
     QCOMPARE(interaction.shown.front().kind, mkError);
     QCOMPARE(interaction.shown.front().buttons, unsigned(mbOK));
@@ -398,6 +399,11 @@ private slots:
         const QString path = SettingsFileName();
         CloseSettingsStore();
         QByteArray damaged = "[Communication]\nComPort=" + MissingPort.toUtf8() + "\n\x01\x02\x03 garbage\n";
+        // The next tests start from sound settings whatever happens here.
+        const auto removeDamaged = qScopeGuard([&] {
+            CloseSettingsStore();
+            QFile::remove(path);
+        });
         {
             QFile file(path);
             QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -415,8 +421,6 @@ private slots:
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), damaged);
-        file.close();
-        file.remove();
     }
 
     void commandLine_data()
