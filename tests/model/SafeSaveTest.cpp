@@ -3,6 +3,7 @@
 
 #include "model/Exceptions.h"
 #include "model/SafeSave.h"
+#include "SmallFileSystem.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +17,6 @@
 #include <iterator>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -51,28 +51,6 @@ std::vector<std::string> SortedEntries(const TempDir& dir)
     std::sort(names.begin(), names.end());
     return names;
 }
-
-// A small file system of its own in the test folder, full after 64 KiB; not
-// every machine lets a test mount one.
-class SmallFileSystem {
-public:
-    explicit SmallFileSystem(std::string path)
-        : path_(std::move(path))
-    {
-        std::filesystem::create_directory(path_);
-        mounted_ = ::mount("tmpfs", path_.c_str(), "tmpfs", 0, "size=64k") == 0;
-    }
-    ~SmallFileSystem()
-    {
-        if (mounted_)
-            ::umount2(path_.c_str(), MNT_DETACH);
-    }
-    bool Mounted() const { return mounted_; }
-
-private:
-    std::string path_;
-    bool mounted_ = false;
-};
 
 // Sets or clears the immutable attribute: such a file cannot be linked to,
 // replaced or removed, while it can still be read.

@@ -12,6 +12,7 @@
 
 #include "PdfTestSupport.h"
 #include "PrintSamples.h"
+#include "SmallFileSystem.h"
 #include "TempDir.h"
 
 #include <QImage>
@@ -23,7 +24,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <sys/mount.h>
 #include <sys/statvfs.h>
 
 using namespace vexa;
@@ -239,14 +239,10 @@ TEST_F(ChannelPagesPrintTest, FailedPrintLeavesTheEarlierFileOfThatName)
 {
     // A small file system that holds the earlier, short file but not the new,
     // long one; not every machine lets a test mount one.
-    const std::string disk = dir.File("disk");
-    std::filesystem::create_directory(disk);
-    if (::mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=64k") != 0)
+    const SmallFileSystem small(dir.File("disk"));
+    if (!small.Mounted())
         GTEST_SKIP() << "this machine does not let a test mount a small file system";
-    struct Unmount {
-        std::string path;
-        ~Unmount() { ::umount2(path.c_str(), MNT_DETACH); }
-    } unmount{disk};
+    const std::string& disk = small.Path();
     const std::string pdf = disk + "/out.pdf";
     AddParameters(2);
     ASSERT_EQ(PrintToPdf(appl, pdf), 1);
