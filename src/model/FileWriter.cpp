@@ -16,6 +16,12 @@ namespace {
 constexpr size_t BufferSize = 64 * 1024;
 }
 
+std::string WriteFailureReason(const std::string& message, const std::string& fileName)
+{
+    const std::string prefix = std::string(WriteErrorText) + " \"" + fileName + "\": ";
+    return message.starts_with(prefix) ? message.substr(prefix.size()) : message;
+}
+
 std::string WriteFailureText(const std::string& fileName, int errorNumber)
 {
     return std::string(WriteErrorText) + " \"" + fileName + "\": " + SystemErrorText(errorNumber);

@@ -15,6 +15,9 @@ namespace vexa {
 
 // "Cannot write to file "<name>": <the system's text for errorNumber>".
 std::string WriteFailureText(const std::string& fileName, int errorNumber);
+// The system's text of such a message for fileName; any other message as it is
+// (for callers that name the file in texts of their own).
+std::string WriteFailureReason(const std::string& message, const std::string& fileName);
 
 class TFileWriter {
 public:

@@ -4,13 +4,13 @@
 
 #include "tool/MainWindow.h"
 
-#include "desktop/QtUserInteraction.h"
 #include "link/ComInterface.h"
 #include "link/CommProgress.h"
 #include "linkui/CommInfoDlg.h"
 #include "linkui/CommProgressDlg.h"
 #include "linkui/LongOperationDlg.h"
 #include "model/ApplInfo.h"
+#include "model/ConsoleUserInteraction.h"
 #include "model/MessageBoxTypes.h"
 #include "model/UserInteraction.h"
 #include "tool/CommandLine.h"
@@ -116,8 +116,9 @@ bool TMainWindow::miSendClick()
     {
         TSendAppDlg dialog(*applInfo_, this, ToolProperties.vxHints, this);
         if (!CommandLineSend || !dialog.btnSend->isEnabled()) {
-            // Without a screen nobody could choose in the dialog: its reason is the answer.
-            if (CommandLineSend && NobodyCanAnswerBoxes()) {
+            // Where nobody can answer (a "/send" without a screen, whose messages go
+            // to standard error) the dialog is not shown: its reason is the answer.
+            if (CommandLineSend && dynamic_cast<ConsoleUserInteraction*>(&CurrentUserInteraction())) {
                 const QString reason = LinkOnline ? dialog.lblInfo->text() : QString::fromLatin1(NotConnectedText);
                 CurrentUserInteraction().ShowMessageBox(reason.toStdString(), mkError, mbOK, 0, 2);
                 return false;
