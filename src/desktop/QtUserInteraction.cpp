@@ -35,6 +35,12 @@ void QtUserInteraction::SetBusy(bool busy)
     }
 }
 
+bool NobodyCanAnswerBoxes()
+{
+    const QString platform = QGuiApplication::platformName();
+    return platform == QLatin1String("offscreen") || platform == QLatin1String("minimal");
+}
+
 void InstallQtUserInteraction()
 {
     static QtUserInteraction interaction;

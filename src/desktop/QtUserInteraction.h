@@ -21,6 +21,10 @@ private:
     int busyDepth_ = 0;
 };
 
+// True on a platform without a screen (offscreen, minimal), where a modal box
+// would wait for ever.
+bool NobodyCanAnswerBoxes();
+
 // Installs one Qt interaction for the rest of the process (call after the
 // QApplication exists).
 void InstallQtUserInteraction();

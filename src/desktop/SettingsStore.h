@@ -23,6 +23,13 @@ QSettings& SettingsStore();
 // Writes pending values to disk and closes the store (the next use reopens it).
 void CloseSettingsStore();
 
+// The store's own file.
+QString SettingsFileName();
+// Empty, or what the user is to be told once at start: the store's file could
+// not be read or holds lines that cannot be read. The program then works with
+// what could be read and the defaults, and the file is never written.
+QString SettingsStoreProblem();
+
 // The folder that holds the store's file; "AppCodes.ini" lives beside it.
 QString SettingsFolder();
 

@@ -1,7 +1,9 @@
 #include "link/PhoneBookFile.h"
 
 #include "model/Codepage.h"
+#include "model/ImportSizeLimit.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSaveFile>
 
@@ -151,7 +153,13 @@ bool ImportPhoneBook(const QString& path, std::vector<TPhoneEntry>& entries, QSt
         error = file.errorString();
         return false;
     }
-    return ParsePhoneBookRegFile(file.readAll(), entries, error);
+    // One byte past the limit tells a file that is too large, whatever its size says.
+    const QByteArray bytes = file.read(qint64(MaxImportFileSize) + 1);
+    if (bytes.size() > qint64(MaxImportFileSize)) {
+        error = QString::fromStdString(ImportTooLargeText(QDir::toNativeSeparators(path).toStdString()));
+        return false;
+    }
+    return ParsePhoneBookRegFile(bytes, entries, error);
 }
 
 } // namespace vexa

@@ -68,7 +68,14 @@ std::string AppCodeKey(size_t index)
 
 void LoadAppCodes(TAppCodeList& list, const std::string& folder, std::string_view passText)
 {
-    const TIniFile ini = TIniFile::LoadFromFile(AppCodesFileName(folder));
+    const std::string fileName = AppCodesFileName(folder);
+    TIniFile ini;
+    try {
+        ini = TIniFile::LoadFromFile(fileName);
+    } catch (const EFileError& failure) {
+        // The file is named, and left as it is: no code is known from it.
+        throw EFileError("The application code file \"" + fileName + "\" cannot be read: " + failure.Message());
+    }
     const int32_t count = ini.ReadInteger(AppCodesSection, AppCodesCountKey, 0);
     if (count <= 0)
         return;

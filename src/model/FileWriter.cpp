@@ -16,12 +16,23 @@ namespace {
 constexpr size_t BufferSize = 64 * 1024;
 }
 
+std::string WriteFailureReason(const std::string& message, const std::string& fileName)
+{
+    const std::string prefix = std::string(WriteErrorText) + " \"" + fileName + "\": ";
+    return message.starts_with(prefix) ? message.substr(prefix.size()) : message;
+}
+
+std::string WriteFailureText(const std::string& fileName, int errorNumber)
+{
+    return std::string(WriteErrorText) + " \"" + fileName + "\": " + SystemErrorText(errorNumber);
+}
+
 TFileWriter::TFileWriter(const std::string& fileName)
     : fileName_(fileName)
 {
     fd_ = ::open(fileName.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd_ < 0)
-        throw EFileError(LastErrorText());
+        throw EFileError(WriteFailureText(fileName, errno));
     buffer_.reserve(BufferSize);
 }
 
@@ -58,7 +69,7 @@ void TFileWriter::WriteOut(const uint8_t* data, size_t count)
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
-            throw EWriteError(WriteErrorText);
+            throw EWriteError(WriteFailureText(fileName_, n < 0 ? errno : ENOSPC));
         data += n;
         count -= static_cast<size_t>(n);
         written_ += static_cast<uint64_t>(n);
@@ -68,7 +79,7 @@ void TFileWriter::WriteOut(const uint8_t* data, size_t count)
 void TFileWriter::Write(const void* data, size_t count)
 {
     if (fd_ < 0)
-        throw EWriteError(WriteErrorText);
+        throw EWriteError(WriteFailureText(fileName_, EBADF));
     const auto* bytes = static_cast<const uint8_t*>(data);
     if (crcOn_)
         crc_ = StandardCrc32().Update(bytes, count, crc_);
@@ -102,11 +113,11 @@ void TFileWriter::Commit()
 {
     Flush();
     if (::fsync(fd_) != 0 && errno != EINVAL && errno != EROFS)
-        throw EWriteError(WriteErrorText);
+        throw EWriteError(WriteFailureText(fileName_, errno));
     const int fd = fd_;
     fd_ = -1;
     if (::close(fd) != 0)
-        throw EWriteError(WriteErrorText);
+        throw EWriteError(WriteFailureText(fileName_, errno));
 }
 
 void FileWriteByte(TFileWriter& w, uint8_t value) { w.Write(&value, 1); }

@@ -1,7 +1,7 @@
 #pragma once
 // Sequential little-endian file writers. Output is buffered; every write that
 // reaches the file checks its count, and a short write raises EWriteError
-// "Cannot write to file".
+// "Cannot write to file" followed by the file's name and the system's reason.
 
 #include "model/BufReader.h"
 #include "model/DateTime.h"
@@ -13,11 +13,18 @@
 
 namespace vexa {
 
+// "Cannot write to file "<name>": <the system's text for errorNumber>".
+std::string WriteFailureText(const std::string& fileName, int errorNumber);
+// The system's text of such a message for fileName; any other message as it is
+// (for callers that name the file in texts of their own).
+std::string WriteFailureReason(const std::string& message, const std::string& fileName);
+
 class TFileWriter {
 public:
     // Creates or truncates the file; raises EFileError with the system's text.
     explicit TFileWriter(const std::string& fileName);
-    // Writes to an already open descriptor that the writer then owns.
+    // Writes to an already open descriptor that the writer then owns; fileName
+    // is the name its failure messages give.
     static TFileWriter FromDescriptor(int fd, std::string fileName);
     TFileWriter(TFileWriter&& other) noexcept;
     TFileWriter& operator=(TFileWriter&&) = delete;

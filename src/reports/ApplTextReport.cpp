@@ -62,9 +62,10 @@ void ExportText(const TApplInfo& applInfo, const std::string& fileName, const TR
             }
         });
     } catch (const EWriteError& failure) {
-        throw EWriteError(SaveFailureText(fileName, reason.empty() ? failure.Message() : reason));
+        throw EWriteError(
+            SaveFailureText(fileName, reason.empty() ? WriteFailureReason(failure.Message(), fileName) : reason));
     } catch (const EFileError& failure) {
-        throw EFileError(SaveFailureText(fileName, failure.Message()));
+        throw EFileError(SaveFailureText(fileName, WriteFailureReason(failure.Message(), fileName)));
     }
 }
 

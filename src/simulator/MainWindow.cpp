@@ -168,6 +168,8 @@ QString TMainWindow::HintOf(int panel) const
     case LightPanel:
     case CanPanel:
         return statusBar_->PanelText(panel);
+    case HintPanel:
+        return toolLinkRefused_;
     default:
         return QString();
     }

@@ -294,6 +294,8 @@ private:
     uint8_t language_ = 0;
     TEnterAppCodeDlg* enterAppCodeDlg_ = nullptr;
     TToolLink* toolLink_ = nullptr;
+    // Why the link to the tool could not be set up (empty: it could).
+    QString toolLinkRefused_;
     TLogReplayer* replay_ = nullptr;
     std::unique_ptr<TGraphInfo> graphLog_;
     QWidget* toolPanel_ = nullptr;

@@ -11,6 +11,7 @@
 #include "model/UserInteraction.h"
 #include "platform/peerlink/PeerFolder.h"
 #include "simulator/DebugLog.h"
+#include "simulator/SimStatusBar.h"
 #include "simulator/ToolLink.h"
 #include "simulator/ToolLinkRules.h"
 #include "simulator/panels/GroupHelpers.h"
@@ -68,6 +69,9 @@ void TMainWindow::CreateToolLinkCommands(QMenu* file, QMenu* system)
     if (!toolLink_->Open(DefaultPeerFolder())) {
         WriteDebugLine(QStringLiteral("No link to VEXAdevelop: ") + toolLink_->ErrorText());
         qWarning().noquote() << "VEXAsimulate: no link to the development tool:" << toolLink_->ErrorText();
+        // Where the user looks: the status bar's first panel and its hint.
+        toolLinkRefused_ = QStringLiteral("No link to VEXAdevelop: ") + toolLink_->ErrorText();
+        statusBar_->SetPanelText(HintPanel, toolLinkRefused_);
     }
 }
 

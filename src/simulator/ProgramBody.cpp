@@ -124,6 +124,10 @@ bool TSimProgram::Start()
         });
     }
 
+    // A settings file that could not be read is named once the window shows.
+    if (const QString problem = SettingsStoreProblem(); !problem.isEmpty())
+        CurrentUserInteraction().ShowMessageBox(problem.toStdString(), mkWarning, mbOK, 0, 2);
+
     AppCodeTable.FillFromCodes(KnownAppCodes, MakeCodeTransform);
     OpenCommandLineFile();
     ReleaseCanThread();

@@ -10,6 +10,7 @@
 #include "linkui/CommProgressDlg.h"
 #include "linkui/LongOperationDlg.h"
 #include "model/ApplInfo.h"
+#include "model/ConsoleUserInteraction.h"
 #include "model/MessageBoxTypes.h"
 #include "model/UserInteraction.h"
 #include "tool/CommandLine.h"
@@ -20,6 +21,7 @@
 #include "tool/ToolProperties.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
@@ -117,6 +119,13 @@ bool TMainWindow::miSendClick()
     {
         TSendAppDlg dialog(*applInfo_, this, ToolProperties.vxHints, this);
         if (!CommandLineSend || !dialog.btnSend->isEnabled()) {
+            // Where nobody can answer (a "/send" without a screen, whose messages go
+            // to standard error) the dialog is not shown: its reason is the answer.
+            if (CommandLineSend && dynamic_cast<ConsoleUserInteraction*>(&CurrentUserInteraction())) {
+                const QString reason = LinkOnline ? dialog.lblInfo->text() : QString::fromLatin1(NotConnectedText);
+                CurrentUserInteraction().ShowMessageBox(reason.toStdString(), mkError, mbOK, 0, 2);
+                return false;
+            }
             if (dialog.exec() != QDialog::Accepted)
                 return false;
             if (!CommandLineSend)

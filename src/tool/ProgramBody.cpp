@@ -6,6 +6,7 @@
 #include "link/ComInterface.h"
 #include "link/SerialLinkPort.h"
 #include "linkui/CommInfoDlg.h"
+#include "model/AppCodeEntry.h"
 #include "model/AppCodeList.h"
 #include "model/AppCodeTable.h"
 #include "model/CodeTransform.h"
@@ -77,6 +78,8 @@ TProgramBody::~TProgramBody()
     if (mainWindow_)
         Finish();
     RestoreCursor();
+    if (console_)
+        InstallQtUserInteraction();
 }
 
 void TProgramBody::Start()
@@ -105,6 +108,13 @@ void TProgramBody::Start()
     CommandLineSend = false;
     ending_ = false;
     exitCode_ = 0;
+    // A "/send" on a platform without a screen never waits on a box that
+    // nobody can see: every message of the run goes to standard error.
+    if (ParseCommandLine(ToStdStrings(options_.arguments)).action == TCommandLineAction::SendFile
+        && NobodyCanAnswerBoxes() && dynamic_cast<QtUserInteraction*>(&CurrentUserInteraction())) {
+        console_ = std::make_unique<ConsoleUserInteraction>();
+        InstallUserInteraction(console_.get());
+    }
 
     // The link reads "Communication" and opens its port at once; a busy or
     // missing port leaves the program offline, and is reported once the main
@@ -137,6 +147,9 @@ void TProgramBody::Start()
     mainWindow_->AdoptSplash(splash_);
     splash_ = nullptr;
     ShowPortMessage();
+    // A settings file that could not be read is named once the window shows.
+    if (const QString problem = SettingsStoreProblem(); !problem.isEmpty())
+        CurrentUserInteraction().ShowMessageBox(problem.toStdString(), mkWarning, mbOK, 0, 2);
 
     FillLinkCodeTable();
     ToolProperties = ReadToolProperties();
@@ -144,6 +157,9 @@ void TProgramBody::Start()
     NameDisplay = static_cast<uint8_t>(ToolProperties.textMode);
 
     mainWindow_->CreateSatelliteForms(ToolProperties.vxHints);
+    // Nor does it ask for an application code: an unknown code fails the open.
+    if (console_)
+        InstallAppCodeEntry(nullptr);
 
     try {
         RunCommandLine();
@@ -217,7 +233,7 @@ void TProgramBody::ShowPortMessage()
     if (!link || link->StartOpenResult() == TPortOpenResult::Opened)
         return;
     const QString text = PortMessageText(link->GetComPort(), link->StartOpenResult(), link->StartOpenFailure(),
-                                         SettingsStore().fileName());
+                                         SettingsFileName());
     CurrentUserInteraction().ShowMessageBox(text.toStdString(), mkError, mbOK, 0, 2);
 }
 

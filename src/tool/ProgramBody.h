@@ -16,6 +16,7 @@
 
 #include "link/ComInterface.h"
 #include "link/LinkPort.h"
+#include "model/ConsoleUserInteraction.h"
 #include "tool/CommandLine.h"
 
 #include <QStringList>
@@ -75,6 +76,8 @@ private:
     std::unique_ptr<TCommInfoDlg> commInfo_;
     // The link from its creation until the main window takes it over.
     std::unique_ptr<TComInterface> link_;
+    // A "/send" where nobody can answer a box: messages go to standard error.
+    std::unique_ptr<ConsoleUserInteraction> console_;
     bool busyCursor_ = false;
     bool ending_ = false;
     int exitCode_ = 0;

@@ -49,6 +49,8 @@ QString StatusBarHintAt(int x, TStatusPanelWidths widths, const TStatusBarFacts&
                    ? QStringLiteral("Application description. Application is protected by an application code.")
                    : QStringLiteral("Application description. Application is not protected by an application code.");
     case TStatusPanel::Simulator:
+        if (!facts.simulatorLinkRefused.isEmpty())
+            return QStringLiteral("Not connected to VEXAsimulate: ") + facts.simulatorLinkRefused;
         return facts.simulatorConnected ? QStringLiteral("Connected to VEXAsimulate. Click here to sync.")
                                         : QStringLiteral("Not connected to VEXAsimulate.");
     case TStatusPanel::LinkLamp:

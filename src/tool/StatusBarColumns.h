@@ -18,6 +18,8 @@ struct TStatusBarFacts {
     bool applicationHasCode = false;
     bool simulatorConnected = false;
     bool online = false;
+    // Why the link to the simulator could not be set up at all (empty: it could).
+    QString simulatorLinkRefused;
 };
 
 // The panel under column x.

@@ -62,6 +62,12 @@ void TStatusPanels::SetSimulatorConnected(bool connected)
     update();
 }
 
+void TStatusPanels::SetSimulatorLinkRefused(const QString& reason)
+{
+    simulatorLinkRefused_ = reason;
+    update();
+}
+
 void TStatusPanels::SetSimulatorLedHidden(bool hidden)
 {
     simulatorLedHidden_ = hidden;
@@ -89,7 +95,7 @@ void TStatusPanels::SetWidths(TStatusPanelWidths widths)
 TStatusBarFacts TStatusPanels::Facts() const
 {
     const TApplicationPanel application = Application();
-    return {application.empty, application.hasCode, simulatorConnected_, online_};
+    return {application.empty, application.hasCode, simulatorConnected_, online_, simulatorLinkRefused_};
 }
 
 QRect TStatusPanels::PanelRect(TStatusPanel panel) const
@@ -206,7 +212,17 @@ void TStatusPanels::paintEvent(QPaintEvent*)
 
     const QRect simulator = PanelRect(TStatusPanel::Simulator);
     painter.fillRect(simulator, face);
-    if (!simulatorLedHidden_) {
+    if (!simulatorLinkRefused_.isEmpty()) {
+        // A red cross: no link can come about in this run.
+        const QRect mark = simulator.adjusted(6, 4, -6, -4);
+        const int side = std::min(mark.width(), mark.height());
+        const QRect cross(mark.center().x() - side / 2, mark.center().y() - side / 2, side, side);
+        painter.save();
+        painter.setPen(QPen(QColor(Qt::red), 2));
+        painter.drawLine(cross.topLeft(), cross.bottomRight());
+        painter.drawLine(cross.bottomLeft(), cross.topRight());
+        painter.restore();
+    } else if (!simulatorLedHidden_) {
         const QImage& link = LinkPicture(simulatorConnected_);
         painter.drawImage(simulator.left() + 2, simulator.top() + 1 + std::max(0, (height - 2 - link.height()) / 2),
                           link);

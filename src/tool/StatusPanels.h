@@ -44,6 +44,10 @@ public:
     bool SimulatorConnected() const { return simulatorConnected_; }
     // The blink phase of the simulator panel: its picture is hidden.
     void SetSimulatorLedHidden(bool hidden);
+    // The link to the simulator was refused for this reason: the panel shows
+    // no link picture but a red mark, its hint says why.
+    void SetSimulatorLinkRefused(const QString& reason);
+    QString SimulatorLinkRefused() const { return simulatorLinkRefused_; }
     bool SimulatorLedHidden() const { return simulatorLedHidden_; }
     void SetOnline(bool online);
     bool Online() const { return online_; }
@@ -85,6 +89,7 @@ private:
     int statusProgress_ = 0;
     std::function<TApplicationPanel()> applicationSource_;
     bool simulatorConnected_ = false;
+    QString simulatorLinkRefused_;
     bool simulatorLedHidden_ = false;
     QString linkStatus_;
     bool online_ = false;

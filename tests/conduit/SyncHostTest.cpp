@@ -84,7 +84,9 @@ protected:
         if (editEnvironment)
             editEnvironment(env);
         process.setProcessEnvironment(env);
-        QStringList arguments {"--log", QString::fromStdString(LogFile())};
+        QStringList arguments;
+        if (withLogOption)
+            arguments << "--log" << QString::fromStdString(LogFile());
         for (const std::string& arg : args)
             arguments << QString::fromStdString(arg);
         if (withFolder)
@@ -109,6 +111,7 @@ protected:
     bool LogHas(const std::string& line) const { return LogText().find(line + "\n") != std::string::npos; }
 
     TempDir root;
+    bool withLogOption = true;
 };
 
 } // namespace
@@ -360,6 +363,59 @@ TEST_F(SyncHostTest, ALogFileThatCannotBeWrittenIsReportedAndTheSyncGoesOn)
     EXPECT_NE(run.Err.find("the log file " + LogFile() + " cannot be written"), std::string::npos) << run.Err;
     EXPECT_NE(run.Out.find("- Syncronized -> handheld: update.ido"), std::string::npos) << run.Out;
     EXPECT_TRUE(fs::exists(ToPalm() + "/update.ido.sent"));
+}
+
+TEST_F(SyncHostTest, WithoutHomeTheLogGoesToThePrivateRuntimeFolderOrNowhere)
+{
+    withLogOption = false;
+    QString runtimeFolder;
+    const auto withoutHome = [&runtimeFolder](QProcessEnvironment& env) {
+        for (const char* name : {"HOME", "XDG_STATE_HOME", "XDG_RUNTIME_DIR"})
+            env.remove(name);
+        if (!runtimeFolder.isEmpty())
+            env.insert("XDG_RUNTIME_DIR", runtimeFolder);
+    };
+    const std::string shared = "/tmp/VEXA/vexasync.log";
+    std::error_code ec;
+    const bool sharedExisted = fs::exists(shared, ec);
+    const auto sharedSize = sharedExisted ? fs::file_size(shared, ec) : 0;
+
+    TRun run = Run({"--type", "6"}, true, withoutHome);
+    EXPECT_EQ(run.Exit, 0) << run.Err;
+    EXPECT_NE(run.Err.find("no log file is written"), std::string::npos) << run.Err;
+    EXPECT_NE(run.Out.find("VEXAdevelop - sync configured to Do Nothing"), std::string::npos) << run.Out;
+    EXPECT_EQ(fs::exists(shared, ec), sharedExisted);
+    if (sharedExisted) {
+        EXPECT_EQ(fs::file_size(shared, ec), sharedSize) << "nothing is written into a shared folder";
+    }
+
+    // A runtime folder that others can enter is no private one either.
+    const std::string runtime = root.File("runtime");
+    fs::create_directories(runtime);
+    fs::permissions(runtime, fs::perms::owner_all | fs::perms::others_exec);
+    runtimeFolder = QString::fromStdString(runtime);
+    run = Run({"--type", "6"}, true, withoutHome);
+    EXPECT_NE(run.Err.find("no log file is written"), std::string::npos) << run.Err;
+    EXPECT_FALSE(fs::exists(runtime + "/VEXA"));
+
+    fs::permissions(runtime, fs::perms::owner_all, fs::perm_options::replace);
+    run = Run({"--type", "6"}, true, withoutHome);
+    EXPECT_EQ(run.Exit, 0) << run.Err;
+    std::ifstream log(runtime + "/VEXA/vexasync.log");
+    std::string line;
+    std::getline(log, line);
+    EXPECT_EQ(line, "-1\tVEXAdevelop - sync configured to Do Nothing");
+}
+
+TEST_F(SyncHostTest, ALogNameThatIsASymbolicLinkIsNotFollowed)
+{
+    const std::string victim = root.File("victim.txt");
+    WriteBytes(victim, {'k', 'e', 'e', 'p'});
+    fs::create_symlink(victim, LogFile());
+    const TRun run = Run({"--type", "6"});
+    EXPECT_EQ(run.Exit, 0) << run.Err;
+    EXPECT_NE(run.Err.find("the log file " + LogFile() + " cannot be written"), std::string::npos) << run.Err;
+    EXPECT_EQ(ReadBytes(victim), (std::vector<uint8_t>{'k', 'e', 'e', 'p'}));
 }
 
 TEST_F(SyncHostTest, WrongCommandLineShowsTheUsage)

@@ -130,6 +130,34 @@ TEST_F(PhoneBookTest, DamagedImportFileIsRefused)
     }
 }
 
+TEST_F(PhoneBookTest, OversizedImportFileIsRefusedWithItsName)
+{
+    // A valid book padded with blank lines: one byte more than 16 MB is refused, 16 MB itself is read.
+    const QByteArray book("REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\VEXAdevelop\\Communication]\r\n"
+                          "\"Name0\"=\"Hall\"\r\n\"Number0\"=\"0412\"\r\n");
+    const QString path = QString::fromStdString(dir.File("big.reg"));
+    for (const qint64 size : {qint64(16 * 1024 * 1024), qint64(16 * 1024 * 1024) + 1}) {
+        {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(book);
+            file.write(QByteArray(size - book.size(), '\n'));
+        }
+        std::vector<TPhoneEntry> read{{"kept", "1"}};
+        QString error;
+        const bool imported = ImportPhoneBook(path, read, error);
+        if (size == 16 * 1024 * 1024) {
+            EXPECT_TRUE(imported) << error.toStdString();
+            EXPECT_EQ(read, (std::vector<TPhoneEntry>{{"Hall", "0412"}}));
+        } else {
+            EXPECT_FALSE(imported);
+            EXPECT_EQ(read, (std::vector<TPhoneEntry>{{"kept", "1"}}));
+            EXPECT_TRUE(error.contains(QStringLiteral("too large"))) << error.toStdString();
+            EXPECT_TRUE(error.contains(path)) << error.toStdString();
+        }
+    }
+}
+
 TEST_F(PhoneBookTest, FailedExportLeavesTheOldFile)
 {
     const QString path = QString::fromStdString(dir.File("book.reg"));

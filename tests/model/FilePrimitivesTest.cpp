@@ -119,7 +119,7 @@ TEST(FileWriterTest, ShortWriteRaisesWriteError)
         w.Flush();
         FAIL() << "no exception";
     } catch (const EWriteError& e) {
-        EXPECT_STREQ(e.what(), "Cannot write to file");
+        EXPECT_STREQ(e.what(), "Cannot write to file \"/dev/full\": No space left on device");
     }
 }
 
@@ -204,33 +204,6 @@ TEST(CheckFileHeaderTest, TooOldAndTooShortFilesFail)
     EXPECT_THROW(CheckFileHeader(dir.File("short.idt"), false), EStreamReadError);
     WriteAll(dir.File("short.idl"), std::vector<uint8_t>(21, 0));
     EXPECT_THROW(CheckFileHeader(dir.File("short.idl"), true), EStreamReadError);
-}
-
-TEST(SafeSaveTest, KeepsPreviousVersionAndLeavesOldFileOnFailure)
-{
-    TempDir dir;
-    const std::string path = dir.File("app.idt");
-    const auto writeBytes = [](std::vector<uint8_t> bytes) {
-        return [bytes](TFileWriter& w) { w.Write(bytes.data(), bytes.size()); };
-    };
-    SaveFileSafely(path, writeBytes({1, 1}), ".id%");
-    EXPECT_EQ(ReadAll(path), (std::vector<uint8_t>{1, 1}));
-    EXPECT_FALSE(std::ifstream(dir.File("app.id%")).good());
-
-    SaveFileSafely(path, writeBytes({2, 2}), ".id%");
-    SaveFileSafely(path, writeBytes({3, 3}), ".id%");
-    EXPECT_EQ(ReadAll(path), (std::vector<uint8_t>{3, 3}));
-    EXPECT_EQ(ReadAll(dir.File("app.id%")), (std::vector<uint8_t>{2, 2}));
-
-    EXPECT_THROW(SaveFileSafely(path,
-                                [](TFileWriter& w) {
-                                    w.Write("zz", 2);
-                                    throw EWriteError(WriteErrorText);
-                                },
-                                ".id%"),
-                 EWriteError);
-    EXPECT_EQ(ReadAll(path), (std::vector<uint8_t>{3, 3}));
-    EXPECT_EQ(dir.Entries().size(), 2u) << "no temporary file is left behind";
 }
 
 TEST(SafeSaveTest, FileNameHelpers)

@@ -2,7 +2,9 @@
 
 #include <cstdio>
 #include <ctime>
+#include <fcntl.h>
 #include <mutex>
+#include <unistd.h>
 
 namespace vexa {
 
@@ -40,7 +42,7 @@ void LogAddEntry(const std::string& text, int32_t activity, bool timeStamp)
     {
         std::lock_guard guard(state.Lock);
         if (!state.FileName.empty()) {
-            if (std::FILE* file = std::fopen(state.FileName.c_str(), "a")) {
+            if (std::FILE* file = OpenSyncLogForAppend(state.FileName)) {
                 std::fprintf(file, "%d\t%s\n", static_cast<int>(activity), entry.c_str());
                 std::fclose(file);
             }
@@ -49,6 +51,18 @@ void LogAddEntry(const std::string& text, int32_t activity, bool timeStamp)
     }
     if (echo)
         echo(entry, activity);
+}
+
+std::FILE* OpenSyncLogForAppend(const std::string& fileName)
+{
+    // A symbolic link planted at the log's name is never followed.
+    const int fd = ::open(fileName.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return nullptr;
+    std::FILE* file = ::fdopen(fd, "a");
+    if (!file)
+        ::close(fd);
+    return file;
 }
 
 void SetSyncLogFile(const std::string& fileName)

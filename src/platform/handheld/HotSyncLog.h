@@ -8,6 +8,7 @@
 #include "platform/handheld/HandheldExport.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <string>
 
@@ -26,6 +27,9 @@ VEXA_HANDHELD_API void LogAddEntry(const std::string& text, int32_t activity, bo
 // written loses nothing else: the entries still reach the echo.
 VEXA_HANDHELD_API void SetSyncLogFile(const std::string& fileName);
 VEXA_HANDHELD_API std::string SyncLogFile();
+// Opens the log file for appending (created with the usual mode), not through
+// a symbolic link; nullptr with errno set when it cannot.
+VEXA_HANDHELD_API std::FILE* OpenSyncLogForAppend(const std::string& fileName);
 // Called with every entry as it is added (the host prints it); empty: none.
 VEXA_HANDHELD_API void SetSyncLogEcho(std::function<void(const std::string& text, int32_t activity)> echo);
 

@@ -2,6 +2,7 @@
 
 #include "model/BufReader.h"
 #include "model/Exceptions.h"
+#include "model/ImportSizeLimit.h"
 #include "model/SafeSave.h"
 #include "model/SystemError.h"
 
@@ -204,6 +205,10 @@ std::vector<uint8_t> ReadWholeFile(const std::string& fileName)
     std::vector<uint8_t> bytes;
     uint8_t buffer[64 * 1024];
     for (;;) {
+        if (bytes.size() > MaxImportFileSize) {
+            ::close(fd);
+            throw EFileError(ImportTooLargeText(fileName));
+        }
         const ssize_t n = ::read(fd, buffer, sizeof buffer);
         if (n < 0 && errno == EINTR)
             continue;

@@ -17,6 +17,7 @@
 #include <thread>
 #include <unistd.h>
 #include <pwd.h>
+#include <sys/stat.h>
 
 namespace vexa::spreadsheet {
 
@@ -34,6 +35,27 @@ bool OfficeHasUserInterface()
                 .entryList({QStringLiteral("libvclplug_*")}, QDir::Files)
                 .isEmpty();
 }
+
+namespace {
+
+// The office listens on a socket in a shared temporary folder, named after the
+// user's id and the pipe; anyone can make one of that name first. The text why
+// the pipe is not ours, or empty when it is (or does not exist yet).
+std::string ForeignPipeText(const std::string& pipe)
+{
+    const uid_t user = ::getuid();
+    for (const char* folder : {"/tmp", "/var/tmp"}) {
+        const std::string path = std::string(folder) + "/OSL_PIPE_" + std::to_string(user) + "_" + pipe;
+        struct stat info {};
+        if (::lstat(path.c_str(), &info) != 0)
+            continue;
+        if (info.st_uid != user || !S_ISSOCK(info.st_mode))
+            return "The pipe " + pipe + " (" + path + ") belongs to another user; it is not used.";
+    }
+    return {};
+}
+
+} // namespace
 
 QString DefaultPipeName()
 {
@@ -132,7 +154,11 @@ struct TSpreadsheetLink::TShared {
     {
         const std::string pipe = options.PipeName.toStdString();
         session.SetHidden(options.Hidden);
-        if (session.Connected() || session.Connect(pipe))
+        if (session.Connected())
+            return;
+        if (const std::string foreign = ForeignPipeText(pipe); !foreign.empty())
+            throw ESpreadsheetError(foreign);
+        if (session.Connect(pipe))
             return;
         if (options.OfficeCommand.isEmpty())
             throw ESpreadsheetError("No Calc accepts on the pipe " + pipe + ".");

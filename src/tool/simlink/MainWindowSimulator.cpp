@@ -49,6 +49,8 @@ void TMainWindow::CreateSimulatorLink()
     const QString folder = DefaultPeerFolder();
     if (!simulatorLink_->Open(folder)) {
         qWarning().noquote() << "VEXAdevelop: no link to the simulator:" << simulatorLink_->ErrorText();
+        // Where the user looks for the simulator: its field and the field's hint.
+        statusPanels_->SetSimulatorLinkRefused(simulatorLink_->ErrorText());
         return;
     }
     // Another tool of the user may serve the file-open macro already.

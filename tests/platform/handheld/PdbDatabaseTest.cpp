@@ -4,8 +4,12 @@
 #include "platform/handheld/FourCharCode.h"
 #include "platform/handheld/PdbDatabase.h"
 
+#include "TempDir.h"
+
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <numeric>
 
@@ -150,6 +154,29 @@ TEST(PdbDatabase, DamagedFilesAreRefusedWithTheirReason)
         } catch (const std::exception& e) {
             EXPECT_NE(std::string(e.what()).find(damage.Reason), std::string::npos) << damage.Name << ": " << e.what();
             EXPECT_EQ(std::string(e.what()).rfind("Not a handheld database: ", 0), 0u) << damage.Name;
+        }
+    }
+}
+
+TEST(PdbDatabase, FileLargerThan16MBIsRefusedBeforeItIsRead)
+{
+    TempDir dir;
+    const std::string path = dir.File("huge.pdb");
+    {
+        const std::vector<uint8_t> bytes = WritePdb(SampleDatabase());
+        std::ofstream out(path, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+    std::filesystem::resize_file(path, 16 * 1024 * 1024 + 1);
+    for (const auto& load : {std::function<void()>([&] { LoadPdbFile(path); }),
+                             std::function<void()>([&] { LoadPdbFileHeader(path); })}) {
+        try {
+            load();
+            ADD_FAILURE() << "accepted";
+        } catch (const std::exception& e) {
+            EXPECT_NE(std::string(e.what()).find("is too large to be read (more than 16 MB)"), std::string::npos)
+                << e.what();
+            EXPECT_NE(std::string(e.what()).find(path), std::string::npos) << e.what();
         }
     }
 }

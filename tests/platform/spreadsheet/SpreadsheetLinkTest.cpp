@@ -8,7 +8,11 @@
 #include <QElapsedTimer>
 #include <QSignalSpy>
 
+#include <cstring>
 #include <filesystem>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 using namespace vexa::spreadsheet;
 
@@ -173,6 +177,44 @@ TEST_F(SpreadsheetLinkTest, NoOfficeOnThePipeIsACleanFailure)
         EXPECT_NE(std::string(error.what()).find("No Calc accepts on the pipe"), std::string::npos) << error.what();
     }
     EXPECT_FALSE(link.HasWorkbook());
+}
+
+TEST_F(SpreadsheetLinkTest, APipeOfAnotherUserIsNeverUsed)
+{
+    // Another user got to the pipe's socket name first and listens there.
+    TLinkOptions options = Attached();
+    options.PipeName = QStringLiteral("vexa-test-planted-%1").arg(::getpid());
+    const std::string path = "/tmp/OSL_PIPE_" + std::to_string(::getuid()) + "_" + options.PipeName.toStdString();
+    const int planted = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    ASSERT_GE(planted, 0);
+    sockaddr_un address {};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+    ::unlink(path.c_str());
+    ASSERT_EQ(::bind(planted, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::listen(planted, 4), 0);
+    const uid_t otherUser = ::getuid() == 0 ? 65534 : 0;
+    if (::chown(path.c_str(), otherUser, otherUser) != 0) {
+        ::close(planted);
+        ::unlink(path.c_str());
+        GTEST_SKIP() << "only root can give the planted socket to another user";
+    }
+    {
+        TSpreadsheetLink link(options);
+        try {
+            link.Open(QString::fromStdString(Workbook("planted.xlsx")), 5000);
+            ADD_FAILURE() << "opened through another user's pipe";
+        } catch (const ESpreadsheetError& error) {
+            EXPECT_NE(std::string(error.what()).find("belongs to another user"), std::string::npos) << error.what();
+        }
+        EXPECT_FALSE(link.HasWorkbook());
+    }
+    const int accepted = ::accept4(planted, nullptr, nullptr, SOCK_CLOEXEC);
+    EXPECT_LT(accepted, 0) << "the link connected to the planted socket";
+    if (accepted >= 0)
+        ::close(accepted);
+    ::close(planted);
+    ::unlink(path.c_str());
 }
 
 } // namespace

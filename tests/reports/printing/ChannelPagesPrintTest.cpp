@@ -13,6 +13,7 @@
 
 #include "PdfTestSupport.h"
 #include "PrintSamples.h"
+#include "SmallFileSystem.h"
 #include "TempDir.h"
 
 #include <QImage>
@@ -21,6 +22,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sys/statvfs.h>
 
 using namespace vexa;
 using namespace printtest;
@@ -283,6 +288,52 @@ TEST_F(ChannelPagesPrintTest, NothingChosenWritesNoFile)
     none.channels = false;
     EXPECT_EQ(PrintToPdf(appl, pdf, none), 0);
     EXPECT_FALSE(std::filesystem::exists(pdf));
+}
+
+TEST_F(ChannelPagesPrintTest, FailedPrintLeavesTheEarlierFileOfThatName)
+{
+    // A small file system that holds the earlier, short file but not the new,
+    // long one; not every machine lets a test mount one.
+    const SmallFileSystem small(dir.File("disk"));
+    if (!small.Mounted())
+        GTEST_SKIP() << "this machine does not let a test mount a small file system";
+    const std::string& disk = small.Path();
+    const std::string pdf = disk + "/out.pdf";
+    AddParameters(2);
+    ASSERT_EQ(PrintToPdf(appl, pdf), 1);
+    const std::vector<char> earlier = [&] {
+        std::ifstream in(pdf, std::ios::binary);
+        return std::vector<char>(std::istreambuf_iterator<char>(in), {});
+    }();
+    // The disk is then filled but for 4 KiB, and the next print has some pages more.
+    struct statvfs space {};
+    ASSERT_EQ(::statvfs(disk.c_str(), &space), 0);
+    const uint64_t free = uint64_t(space.f_bavail) * space.f_frsize;
+    ASSERT_GT(free, 4096u);
+    {
+        std::ofstream filler(disk + "/filler", std::ios::binary);
+        const std::vector<char> block(free - 4096, 'f');
+        filler.write(block.data(), static_cast<std::streamsize>(block.size()));
+    }
+    for (const uint8_t kind : {ctFP, ctIDC, ctIAC})
+        for (int i = kind == ctFP ? 2 : 0; i < 64; ++i)
+            AddChannel(appl, kind, mtHVQ, static_cast<uint8_t>(i), "C" + std::to_string(i));
+    try {
+        PrintToPdf(appl, pdf);
+        ADD_FAILURE() << "no error";
+    } catch (const EPrintError& failure) {
+        const std::string message = failure.Message();
+        EXPECT_NE(message.find(pdf), std::string::npos) << message;
+        EXPECT_NE(message.find("No space left on device"), std::string::npos) << message;
+        EXPECT_NE(message.find("The earlier file of that name is kept."), std::string::npos) << message;
+    }
+    std::ifstream in(pdf, std::ios::binary);
+    EXPECT_EQ(std::vector<char>(std::istreambuf_iterator<char>(in), {}), earlier);
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(disk))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"filler", "out.pdf"})) << "no temporary is left";
 }
 
 TEST_F(ChannelPagesPrintTest, UnwritableFileRaisesWithNameAndReason)

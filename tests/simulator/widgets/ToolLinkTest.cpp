@@ -16,6 +16,7 @@
 #include "simulator/CanStart.h"
 #include "simulator/DebugLog.h"
 #include "simulator/MainWindow.h"
+#include "simulator/SimStatusBar.h"
 #include "simulator/ToolLink.h"
 #include "simulator/controls/DoubleLedPanel.h"
 #include "simulator/controls/LedButton.h"
@@ -26,6 +27,8 @@
 #include "simulator/panels/SliderInputGroup.h"
 
 #include "SimWindowTestSupport.h"
+
+#include <sys/stat.h>
 
 #include <QAction>
 #include <QApplication>
@@ -368,6 +371,22 @@ private slots:
         QVERIFY(popup->actions().value(2)->isSeparator());
         item->trigger();
         QTRY_COMPARE(tool_->GotoChannels.size(), size_t(2));
+    }
+
+    void ARefusedFolderIsShownInTheStatusBarAndItsHint()
+    {
+        // A folder that others may write into is never used for the link.
+        const QByteArray folder = QFile::encodeName(DefaultPeerFolder());
+        QDir().mkpath(DefaultPeerFolder());
+        ::chmod(folder.constData(), 0777);
+        window_ = std::make_unique<TMainWindow>();
+        ::chmod(folder.constData(), 0700);
+        QVERIFY(!window_->ToolLink()->IsOpen());
+        const QString reason = QStringLiteral("No link to VEXAdevelop: Other users may write into the folder \"%1\".")
+                                   .arg(DefaultPeerFolder());
+        sim::TSimStatusBar* status = window_->StatusBar();
+        QCOMPARE(status->PanelText(sim::HintPanel), reason);
+        QCOMPARE(status->HintAt(status->PanelRect(sim::HintPanel).center().x()), reason);
     }
 
     void UpdateIsDisabledAfterTheToolCloses()

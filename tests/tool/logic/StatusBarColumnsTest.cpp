@@ -25,9 +25,9 @@ struct HintCase {
 
 TEST(StatusBarColumnsTest, HintsFollowThePanelUnderThePointer)
 {
-    const TStatusBarFacts empty{true, false, false, false};
-    const TStatusBarFacts withCode{false, true, false, true};
-    const TStatusBarFacts withoutCode{false, false, true, false};
+    const TStatusBarFacts empty{true, false, false, false, {}};
+    const TStatusBarFacts withCode{false, true, false, true, {}};
+    const TStatusBarFacts withoutCode{false, false, true, false, {}};
     const HintCase cases[] = {
         {Message, withCode, ""},
         {Application, empty, "Application description."},
@@ -35,6 +35,8 @@ TEST(StatusBarColumnsTest, HintsFollowThePanelUnderThePointer)
         {Application, withoutCode, "Application description. Application is not protected by an application code."},
         {Simulator, withoutCode, "Connected to VEXAsimulate. Click here to sync."},
         {Simulator, withCode, "Not connected to VEXAsimulate."},
+        {Simulator, TStatusBarFacts{false, false, false, false, "The folder \"/run/x/vexa\" belongs to another user."},
+         "Not connected to VEXAsimulate: The folder \"/run/x/vexa\" belongs to another user."},
         {Lamp, withCode, "Online. Connected to master module."},
         {Lamp, withoutCode, "Offline. Not connected to master module."},
         {LinkStatus, empty, "Com port status."},

@@ -31,6 +31,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QTabWidget>
 #include <QTimer>
@@ -67,7 +68,7 @@ void TakePortMessage(ScriptedInteraction& interaction)
     QVERIFY2(text.startsWith(QStringLiteral("Port is missing: serial port ") + MissingPort + QLatin1Char('.')),
              qPrintable(text));
     QVERIFY2(text.contains(QStringLiteral("\"ComPort\" of the section \"Communication\" in ") +
-                           SettingsStore().fileName()),
+                           SettingsFileName()),
              qPrintable(text));
     QCOMPARE(interaction.shown.front().kind, mkError);
     QCOMPARE(interaction.shown.front().buttons, unsigned(mbOK));
@@ -389,6 +390,37 @@ private slots:
         QCOMPARE(AppCodeTable.AppCodeCount(), 1);
         program.Finish();
         file.remove();
+    }
+
+    void damagedSettingsFileIsNamedOnceAndKept()
+    {
+        // The settings of this start: no port, then a line that cannot be read.
+        CloseSettingsStore();
+        const QString path = SettingsFileName();
+        CloseSettingsStore();
+        QByteArray damaged = "[Communication]\nComPort=" + MissingPort.toUtf8() + "\n\x01\x02\x03 garbage\n";
+        // The next tests start from sound settings whatever happens here.
+        const auto removeDamaged = qScopeGuard([&] {
+            CloseSettingsStore();
+            QFile::remove(path);
+        });
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(damaged);
+        }
+        TProgramBody program(Options());
+        program.Start();
+        TakePortMessage(*interaction_);
+        QCOMPARE(interaction_->shown.size(), size_t(1));
+        const QString text = QString::fromStdString(interaction_->shown[0].text);
+        QVERIFY2(text.contains(QStringLiteral("\"%1\" holds lines that cannot be read (line 3)").arg(path)),
+                 qPrintable(text));
+        QCOMPARE(interaction_->shown[0].kind, mkWarning);
+        program.Finish();
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), damaged);
     }
 
     void commandLine_data()

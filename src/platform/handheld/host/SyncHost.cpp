@@ -15,6 +15,8 @@
 #include <filesystem>
 #include <iomanip>
 #include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace vexa {
 
@@ -38,16 +40,33 @@ std::string VersionText(uint32_t version)
 
 } // namespace
 
+namespace {
+
+// The runtime folder that only this user can reach, or "" when there is none.
+std::string PrivateRuntimeFolder()
+{
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (!runtime || *runtime != '/')
+        return {};
+    struct stat info {};
+    if (::lstat(runtime, &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::getuid()
+        || (info.st_mode & 077) != 0)
+        return {};
+    return runtime;
+}
+
+} // namespace
+
 std::string DefaultSyncLogFile()
 {
     std::string state;
     if (const char* xdg = std::getenv("XDG_STATE_HOME"); xdg && *xdg == '/')
         state = xdg;
-    else if (const char* home = std::getenv("HOME"); home && *home)
+    else if (const char* home = std::getenv("HOME"); home && *home == '/')
         state = std::string(home) + "/.local/state";
     else
-        state = "/tmp";
-    return state + "/VEXA/vexasync.log";
+        state = PrivateRuntimeFolder();
+    return state.empty() ? std::string() : state + "/VEXA/vexasync.log";
 }
 
 int RunSyncHost(const TSyncHostOptions& options, std::ostream& out, std::ostream& err)
@@ -81,13 +100,22 @@ int RunSyncHost(const TSyncHostOptions& options, std::ostream& out, std::ostream
         return 2;
     }
 
-    const std::string logFile = options.LogFile.empty() ? DefaultSyncLogFile() : options.LogFile;
-    std::filesystem::create_directories(std::filesystem::path(logFile).parent_path(), ec);
-    if (std::FILE* probe = std::fopen(logFile.c_str(), "a"))
-        std::fclose(probe);
-    else
-        err << "vexasync: the log file " << logFile << " cannot be written: " << std::strerror(errno)
-            << " (the log is shown here only)" << std::endl;
+    std::string logFile = options.LogFile.empty() ? DefaultSyncLogFile() : options.LogFile;
+    if (logFile.empty()) {
+        err << "vexasync: neither HOME nor a private runtime folder (XDG_RUNTIME_DIR) is set, so no log file is "
+               "written (the log is shown here only)"
+            << std::endl;
+    } else {
+        if (options.LogFile.empty())
+            std::filesystem::create_directories(std::filesystem::path(logFile).parent_path(), ec);
+        if (std::FILE* probe = OpenSyncLogForAppend(logFile)) {
+            std::fclose(probe);
+        } else {
+            err << "vexasync: the log file " << logFile << " cannot be written: " << std::strerror(errno)
+                << " (the log is shown here only)" << std::endl;
+            logFile.clear();
+        }
+    }
     SetSyncLogFile(logFile);
     SetSyncLogEcho([&out](const std::string& text, int32_t) { out << text << std::endl; });
 
@@ -118,7 +146,8 @@ int RunSyncHost(const TSyncHostOptions& options, std::ostream& out, std::ostream
     std::ostringstream hex;
     hex << std::uppercase << std::hex << std::setw(8) << std::setfill('0') << static_cast<uint32_t>(result);
     out << "Result: " << result << " (" << hex.str() << ")" << std::endl;
-    out << "Log: " << logFile << std::endl;
+    if (!logFile.empty())
+        out << "Log: " << logFile << std::endl;
     return result == 0 ? 0 : 1;
 }
 

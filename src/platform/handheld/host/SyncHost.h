@@ -16,7 +16,8 @@ namespace vexa {
 int RunSyncHost(const TSyncHostOptions& options, std::ostream& out, std::ostream& err);
 
 // The log file used without --log: $XDG_STATE_HOME/VEXA/vexasync.log
-// (default ~/.local/state/VEXA/vexasync.log).
+// (default ~/.local/state/VEXA/vexasync.log; without HOME the private runtime
+// folder $XDG_RUNTIME_DIR; "" when there is none of them: no log file).
 std::string DefaultSyncLogFile();
 
 } // namespace vexa

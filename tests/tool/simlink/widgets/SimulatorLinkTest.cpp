@@ -391,6 +391,12 @@ private slots:
             // Without the link the notice still blinks and reports nothing.
             window.NotifySimulator(QStringLiteral("/tmp/backup.idt"), true);
             QVERIFY(user_->shown.empty());
+            // The simulator's field says why, in its hint.
+            TStatusPanels* status = window.StatusPanels();
+            const QString reason = QStringLiteral("Other users may write into the folder \"%1\".").arg(PeerFolder());
+            QCOMPARE(status->SimulatorLinkRefused(), reason);
+            const int x = status->PanelRect(TStatusPanel::Simulator).center().x();
+            QCOMPARE(status->HintAt(x), QStringLiteral("Not connected to VEXAsimulate: ") + reason);
         }
         ::chmod(folder.constData(), 0700);
     }
