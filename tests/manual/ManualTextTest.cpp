@@ -17,42 +17,42 @@
 
 namespace {
 
+// What pdftotext reads of a PDF with these options, in the order the
+// printer drew it (pages parted by form feeds); a failure fails the test.
+QString PdfToText(const QString& pdf, const QStringList& options)
+{
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"), QStringList{QStringLiteral("-raw"), QStringLiteral("-enc"),
+                                                           QStringLiteral("UTF-8")}
+                                                   + options + QStringList{pdf, QStringLiteral("-")});
+    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+        ADD_FAILURE() << "pdftotext (package poppler-utils) could not read " << pdf.toStdString() << ": "
+                      << process.readAllStandardError().toStdString();
+        return {};
+    }
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
 // The PDF's text (of one page when page > 0), every run of white space made
 // one blank.
 QString PdfText(const QString& pdf, int page = 0)
 {
-    QStringList arguments = {QStringLiteral("-raw"), QStringLiteral("-enc"), QStringLiteral("UTF-8")};
+    QStringList options;
     if (page > 0)
-        arguments << QStringLiteral("-f") << QString::number(page) << QStringLiteral("-l") << QString::number(page);
-    arguments << pdf << QStringLiteral("-");
-    QProcess process;
-    process.start(QStringLiteral("pdftotext"), arguments);
-    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
-        ADD_FAILURE() << "pdftotext (package poppler-utils) could not read " << pdf.toStdString() << ": "
-                      << process.readAllStandardError().toStdString();
-        return {};
-    }
-    return QString::fromUtf8(process.readAllStandardOutput()).simplified();
+        options << QStringLiteral("-f") << QString::number(page) << QStringLiteral("-l") << QString::number(page);
+    return PdfToText(pdf, options).simplified();
 }
 
-// The PDF's pages as text in the order the printer drew it, read only from
-// the text area of the A4 page (20 mm left and right, 18 mm top, 22 mm
-// bottom): the foot is left out, and so is a line the page's edge cuts off,
-// which Qt draws hidden on both pages it touches.
+// The PDF's pages as text, read only from the text area of the A4 page
+// (20 mm left and right, 18 mm top, 22 mm bottom): the foot is left out, and
+// so is a line the page's edge cuts off, which Qt draws hidden on both pages
+// it touches.
 QStringList PdfPages(const QString& pdf)
 {
     const auto points = [](double millimetres) { return QString::number(qRound(millimetres / 25.4 * 72.0)); };
-    QProcess process;
-    process.start(QStringLiteral("pdftotext"),
-                  {QStringLiteral("-raw"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), QStringLiteral("-x"),
-                   points(20), QStringLiteral("-y"), points(18), QStringLiteral("-W"), points(170),
-                   QStringLiteral("-H"), points(257), pdf, QStringLiteral("-")});
-    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
-        ADD_FAILURE() << "pdftotext (package poppler-utils) could not read " << pdf.toStdString() << ": "
-                      << process.readAllStandardError().toStdString();
-        return {};
-    }
-    return QString::fromUtf8(process.readAllStandardOutput()).split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+    return PdfToText(pdf, {QStringLiteral("-x"), points(20), QStringLiteral("-y"), points(18), QStringLiteral("-W"),
+                           points(170), QStringLiteral("-H"), points(257)})
+        .split(QLatin1Char('\f'), Qt::SkipEmptyParts);
 }
 
 // Text as compared: white space is where the page's width broke a line, so
