@@ -14,6 +14,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
@@ -114,6 +115,9 @@ QString UsageOf(const QString& program)
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     process.setProcessEnvironment(environment);
     process.setStandardInputFile(QProcess::nullDevice());
+    // A program that takes "--help" for a file name writes nothing into the tree.
+    const QTemporaryDir scratch;
+    process.setWorkingDirectory(scratch.path());
     process.start(program, {QStringLiteral("--help")});
     if (!process.waitForFinished(10000)) {
         process.kill();
