@@ -110,6 +110,10 @@ void KeepHeadingsWithText(QTextDocument& document, double pageHeight)
         QTextBlockFormat format = block.blockFormat();
         format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
         QTextCursor(block).setBlockFormat(format);
+        // Qt lays out again only from the changed block on, and a picture's
+        // paragraph moved by it leaves the blocks after it without lines:
+        // they would print as nothing. The whole chapter is laid out anew.
+        document.markContentsDirty(0, document.characterCount());
     }
 }
 
@@ -228,7 +232,15 @@ bool TManualBook::Print(const QString& pdfFile, QString* error)
                 continue;
             entries.push_back({level, block.text().trimmed(), bodyPages + PageOf(*chapter, block, page.height())});
         }
-        bodyPages += chapter->pageCount();
+        // A block of text without lines would print as nothing.
+        const int pages = chapter->pageCount(); // lays the whole chapter out
+        for (QTextBlock block = chapter->begin(); block.isValid(); block = block.next()) {
+            if (!block.text().trimmed().isEmpty() && (!block.layout() || block.layout()->lineCount() == 0)) {
+                *error = QStringLiteral("The text \"%1\" could not be laid out").arg(block.text().left(60));
+                return false;
+            }
+        }
+        bodyPages += pages;
     }
 
     // The title page and the contents list; their page count moves the body.
