@@ -13,13 +13,15 @@
 
 namespace vexafuzz {
 
-// A folder of this process's own under the temporary folder: made on first
-// use, removed with everything in it when the process ends.
+// A folder of this process's own in memory (/dev/shm) where there is one, else
+// under the temporary folder: made on first use, removed with everything in it
+// when the process ends.
 inline const std::filesystem::path& ScratchFolder()
 {
     struct TFolder {
-        std::filesystem::path Path =
-            std::filesystem::temp_directory_path() / ("vexa-fuzz-" + std::to_string(::getpid()));
+        std::filesystem::path Path = (::access("/dev/shm", W_OK) == 0 ? std::filesystem::path("/dev/shm")
+                                                                       : std::filesystem::temp_directory_path()) /
+                                     ("vexa-fuzz-" + std::to_string(::getpid()));
         TFolder() { std::filesystem::create_directories(Path); }
         ~TFolder()
         {

@@ -43,10 +43,10 @@ inline size_t FuzzPeerFrames(const uint8_t* data, size_t size)
     const TPeerReading whole = ReadPieces({stream});
 
     // The pieces: each byte of the stream (taken in turn) says how long the
-    // next piece is, 0 to 15 bytes.
+    // next piece is, 1 to 16 bytes.
     std::vector<QByteArray> pieces;
     for (qsizetype at = 0, i = 0; at < stream.size(); ++i) {
-        const qsizetype length = static_cast<uint8_t>(stream.at(i % stream.size())) % 16;
+        const qsizetype length = 1 + static_cast<uint8_t>(stream.at(i % stream.size())) % 16;
         pieces.push_back(stream.mid(at, length));
         at += length;
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cstdint>
 #include <cstdlib>
 
 namespace vexa {
@@ -88,6 +89,12 @@ std::string SensorExportText(const TSensor& sensor)
         text += "\"" + name + "\"=\"" + RegString(value) + "\"" + lineEnd;
     text += lineEnd;
     return text;
+}
+
+int32_t SensorScaledValue(int32_t whole, int32_t hundredths)
+{
+    const int64_t value = int64_t{whole} * 100 + hundredths;
+    return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
 }
 
 std::string HundredthsText(int32_t hundredths)
