@@ -9,7 +9,12 @@
 #include "ScriptedUserInteraction.h"
 #include "SimWindowTestSupport.h"
 
+#include "model/Exceptions.h"
 #include "model/FileWriter.h"
+#include "model/ModuleTypes.h"
+#include "model/SeqReader.h"
+#include "simulator/panels/ModulePanel.h"
+#include "simulator/panels/SliderInputGroup.h"
 #include "simulator/MainWindow.h"
 
 #include <QtTest>
@@ -62,6 +67,21 @@ private slots:
             const bool opened = vexafuzz::FuzzSimulationFile(*window_, seed.Bytes.data(), seed.Bytes.size());
             QVERIFY2(opened == test::NameStartsWith(seed.Name, "opens-"), seed.Name.c_str());
         }
+    }
+
+    void AnImportFailingPartWayShowsWhatWasReadConsistently()
+    {
+        // GJF2 0 (the sixth panel): voltage input 6 has no channel. A block
+        // that shorts it and then ends before the links is refused, and the
+        // row shows no short afterwards, as after a whole read.
+        sim::TModulePanel* gjf2 = window_->GetPanel(5);
+        QCOMPARE(int(gjf2->ModuleType()), int(mtGJF2));
+        gjf2->VoltageInputs()->SetShortState(5, 1);
+        const QByteArray block = vexafuzz::ExportSettingsBlock(*window_, "short.iss");
+        const QByteArray cut = block.left(block.size() - 3);
+        TSeqReader reader(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(cut.constData()), size_t(cut.size())));
+        QVERIFY_THROWS_EXCEPTION(EReadError, window_->ReadSettingsBlock(reader, QStringLiteral("short.iss")));
+        QCOMPARE(gjf2->VoltageInputs()->ShortState(5), 0);
     }
 
 private:
