@@ -3,12 +3,13 @@
 // per process (offscreen, its settings, cache and runtime folders in the
 // scratch folder, no CAN interface, no office for the spreadsheet links) with a
 // small application of every simulated module type open. Message boxes take
-// their default answers. Shared by the libFuzzer targets and the corpus replay
+// their default answers; questions for an application code are cancelled. Shared by the libFuzzer targets and the corpus replay
 // tests, which keep their own application object and window.
 
 #include "FuzzScratchFile.h"
 
 #include "desktop/SettingsStore.h"
+#include "model/AppCodeEntry.h"
 #include "model/ApplInfo.h"
 #include "model/Channel.h"
 #include "model/ChannelKinds.h"
@@ -95,6 +96,8 @@ inline vexa::sim::TMainWindow& FuzzSimulatorWindow()
         }
         UseQuietSimulatorSettings();
         auto* made = new vexa::sim::TMainWindow();
+        // Nobody enters application codes: a file of an unknown code is refused.
+        vexa::InstallAppCodeEntry(nullptr);
         made->OpenSimulationFile(QString::fromStdString(WriteSimulatorApplication("fuzz.idt")), false);
         return made;
     }();
