@@ -102,9 +102,7 @@ void WriteReceiverSeeds()
 
 TEST(LinkCorpusReplayTest, PhoneBookSeedsReadOrAreRefusedByName)
 {
-    if (test::WritingCorpusSeeds())
-        WritePhoneBookSeeds();
-    const auto seeds = test::CorpusSeeds(PhoneBookTarget);
+    const auto seeds = test::SeedsToReplay(PhoneBookTarget, WritePhoneBookSeeds);
     ASSERT_GE(seeds.size(), 7u);
     for (const auto& seed : seeds)
         EXPECT_EQ(vexafuzz::FuzzPhoneBookFile(seed.Bytes.data(), seed.Bytes.size()),
@@ -114,9 +112,7 @@ TEST(LinkCorpusReplayTest, PhoneBookSeedsReadOrAreRefusedByName)
 
 TEST(LinkCorpusReplayTest, ReceiverSeedsRunAndTheMastersAnswersArrive)
 {
-    if (test::WritingCorpusSeeds())
-        WriteReceiverSeeds();
-    const auto seeds = test::CorpusSeeds(ReceiverTarget);
+    const auto seeds = test::SeedsToReplay(ReceiverTarget, WriteReceiverSeeds);
     ASSERT_GE(seeds.size(), 6u);
     for (const auto& seed : seeds) {
         const int answered = vexafuzz::FuzzLinkReceiver(seed.Bytes.data(), seed.Bytes.size());

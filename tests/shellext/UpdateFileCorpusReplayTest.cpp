@@ -54,9 +54,7 @@ void WriteSeeds()
 
 TEST(UpdateFileCorpusReplayTest, ValidSeedsPassAndDamagedOnesAreRefused)
 {
-    if (vexa::test::WritingCorpusSeeds())
-        WriteSeeds();
-    const auto seeds = vexa::test::CorpusSeeds(Target);
+    const auto seeds = vexa::test::SeedsToReplay(Target, WriteSeeds);
     ASSERT_GE(seeds.size(), 8u);
     for (const auto& seed : seeds)
         EXPECT_EQ(vexafuzz::FuzzUpdateFile(seed.Bytes.data(), seed.Bytes.size()),

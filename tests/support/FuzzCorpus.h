@@ -50,6 +50,15 @@ inline std::vector<TCorpusSeed> CorpusSeeds(const std::string& target)
     return seeds;
 }
 
+// The seeds to replay: written anew first when VEXA_WRITE_CORPUS is set.
+template <typename WriteSeeds>
+std::vector<TCorpusSeed> SeedsToReplay(const std::string& target, WriteSeeds writeSeeds)
+{
+    if (WritingCorpusSeeds())
+        writeSeeds();
+    return CorpusSeeds(target);
+}
+
 inline bool NameStartsWith(const std::string& name, const std::string& prefix) { return name.rfind(prefix, 0) == 0; }
 
 } // namespace vexa::test

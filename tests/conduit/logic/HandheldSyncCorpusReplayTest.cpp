@@ -79,9 +79,7 @@ void WriteSeeds()
 
 TEST(HandheldSyncCorpusReplayTest, FetchedSeedsWriteFilesAndDamagedOnesNone)
 {
-    if (test::WritingCorpusSeeds())
-        WriteSeeds();
-    const auto seeds = test::CorpusSeeds(Target);
+    const auto seeds = test::SeedsToReplay(Target, WriteSeeds);
     ASSERT_GE(seeds.size(), 5u);
     for (const auto& seed : seeds) {
         const size_t written = vexafuzz::FuzzHandheldSync(seed.Bytes.data(), seed.Bytes.size());

@@ -43,9 +43,7 @@ void WriteSeeds()
 
 TEST(SensorCorpusReplayTest, EverySeedReadsStoresAgainTheSameAndNamesItsProblem)
 {
-    if (test::WritingCorpusSeeds())
-        WriteSeeds();
-    const auto seeds = test::CorpusSeeds(Target);
+    const auto seeds = test::SeedsToReplay(Target, WriteSeeds);
     ASSERT_GE(seeds.size(), 5u);
     for (const auto& seed : seeds)
         EXPECT_EQ(vexafuzz::FuzzSensorImport(seed.Bytes.data(), seed.Bytes.size()).empty(),

@@ -58,9 +58,7 @@ void WriteSeeds()
 
 TEST(PdbCorpusReplayTest, GoodSeedsRoundTripAndDamagedOnesAreRefused)
 {
-    if (test::WritingCorpusSeeds())
-        WriteSeeds();
-    const auto seeds = test::CorpusSeeds(Target);
+    const auto seeds = test::SeedsToReplay(Target, WriteSeeds);
     ASSERT_GE(seeds.size(), 6u);
     for (const auto& seed : seeds)
         EXPECT_EQ(vexafuzz::FuzzHandheldDatabase(seed.Bytes.data(), seed.Bytes.size()),

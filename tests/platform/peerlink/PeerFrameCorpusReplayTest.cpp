@@ -46,9 +46,7 @@ void WriteSeeds()
 
 TEST(PeerFrameCorpusReplayTest, EverySeedReadsTheSameWholeAndInPieces)
 {
-    if (test::WritingCorpusSeeds())
-        WriteSeeds();
-    const auto seeds = test::CorpusSeeds(Target);
+    const auto seeds = test::SeedsToReplay(Target, WriteSeeds);
     ASSERT_GE(seeds.size(), 5u);
     for (const auto& seed : seeds) {
         const size_t frames = vexafuzz::FuzzPeerFrames(seed.Bytes.data(), seed.Bytes.size());

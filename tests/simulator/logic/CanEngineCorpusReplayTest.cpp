@@ -64,9 +64,7 @@ void WriteSeeds()
 
 TEST(CanEngineCorpusReplayTest, EverySeedKeepsTheOutputsInRange)
 {
-    if (test::WritingCorpusSeeds())
-        WriteSeeds();
-    const auto seeds = test::CorpusSeeds(Target);
+    const auto seeds = test::SeedsToReplay(Target, WriteSeeds);
     ASSERT_GE(seeds.size(), 4u);
     for (const auto& seed : seeds) {
         const int reported = vexafuzz::FuzzCanEngine(seed.Bytes.data(), seed.Bytes.size());
