@@ -117,9 +117,11 @@ TEST(LinkCorpusReplayTest, ReceiverSeedsRunAndTheMastersAnswersArrive)
     for (const auto& seed : seeds) {
         const int answered = vexafuzz::FuzzLinkReceiver(seed.Bytes.data(), seed.Bytes.size());
         // Identify, module status and the two blocks of values.
-        if (test::NameStartsWith(seed.Name, "answers-"))
+        if (test::NameStartsWith(seed.Name, "answers-")) {
             EXPECT_EQ(answered, 4) << seed.Name;
-        if (seed.Name == "silent.bin")
+        }
+        if (seed.Name == "silent.bin") {
             EXPECT_EQ(answered, 0);
+        }
     }
 }

@@ -84,9 +84,10 @@ TEST(HandheldSyncCorpusReplayTest, FetchedSeedsWriteFilesAndDamagedOnesNone)
     for (const auto& seed : seeds) {
         const size_t written = vexafuzz::FuzzHandheldSync(seed.Bytes.data(), seed.Bytes.size());
         // The application, the log and its two text files; nothing of a damaged database.
-        if (test::NameStartsWith(seed.Name, "fetched-"))
+        if (test::NameStartsWith(seed.Name, "fetched-")) {
             EXPECT_EQ(written, 4u) << seed.Name;
-        else
+        } else {
             EXPECT_EQ(written, 0u) << seed.Name;
+        }
     }
 }

@@ -51,9 +51,11 @@ TEST(PeerFrameCorpusReplayTest, EverySeedReadsTheSameWholeAndInPieces)
     for (const auto& seed : seeds) {
         const size_t frames = vexafuzz::FuzzPeerFrames(seed.Bytes.data(), seed.Bytes.size());
         // "frames-N-...": N whole frames; a malformed stream's frames before the damage.
-        if (test::NameStartsWith(seed.Name, "frames-"))
+        if (test::NameStartsWith(seed.Name, "frames-")) {
             EXPECT_EQ(frames, size_t(std::stoi(seed.Name.substr(7)))) << seed.Name;
-        if (seed.Name == "malformed-copy-count.bin")
+        }
+        if (seed.Name == "malformed-copy-count.bin") {
             EXPECT_EQ(frames, 1u);
+        }
     }
 }

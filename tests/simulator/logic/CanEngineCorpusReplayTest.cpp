@@ -68,7 +68,8 @@ TEST(CanEngineCorpusReplayTest, EverySeedKeepsTheOutputsInRange)
     ASSERT_GE(seeds.size(), 4u);
     for (const auto& seed : seeds) {
         const int reported = vexafuzz::FuzzCanEngine(seed.Bytes.data(), seed.Bytes.size());
-        if (seed.Name == "outputs-every-module.bin")
+        if (seed.Name == "outputs-every-module.bin") {
             EXPECT_GT(reported, 0);
+        }
     }
 }
