@@ -14,6 +14,7 @@
 #include "model/ChannelMsg.h"
 #include "model/CodeTransform.h"
 #include "model/Codepage.h"
+#include "model/CommonTexts.h"
 #include "model/DateTime.h"
 #include "model/Descrambler.h"
 #include "model/Exceptions.h"
@@ -112,6 +113,16 @@ TDateTime ReceivedDate(const TIDPMsg& msg, uint16_t pos)
     return EncodeDateTime(parts);
 }
 
+// The application's two languages as a reply gives them; a language the tool
+// does not know would make the application a file that no one can open.
+void TakeLanguages(TApplInfo& appl, uint8_t language1, uint8_t language2)
+{
+    if (language1 >= LanguageNames.size() || language2 >= LanguageNames.size())
+        throw EGetError(ApplInfoErrorText);
+    appl.Language1 = language1;
+    appl.Language2 = language2;
+}
+
 void ReadApplInfo(TApplInfo& appl, const TIDPMsg& reply)
 {
     const bool full = reply.GetCommand() == cmdApplInfo;
@@ -128,8 +139,7 @@ void ReadApplInfo(TApplInfo& appl, const TIDPMsg& reply)
     appl.LatestChangeKeyId = FieldText(reply, c, 39);
     appl.LatestChangeKeyLabel = FieldText(reply, static_cast<uint16_t>(c + 40), 31);
     appl.LatestChangeDate = ReceivedDate(reply, static_cast<uint16_t>(c + 72));
-    appl.Language1 = reply.GetByte(static_cast<uint16_t>(c + 78));
-    appl.Language2 = reply.GetByte(static_cast<uint16_t>(c + 79));
+    TakeLanguages(appl, reply.GetByte(static_cast<uint16_t>(c + 78)), reply.GetByte(static_cast<uint16_t>(c + 79)));
     appl.DefaultLanguage = reply.GetByte(static_cast<uint16_t>(c + 80));
     appl.AllowFunctionTab = reply.GetByte(static_cast<uint16_t>(c + 81)) != 0;
 }
@@ -192,8 +202,7 @@ void ReceiveApplInfo(TComInterface& link, TApplInfo& appl, TCommProgress& progre
     progress.StepProgress(1);
     const TIDPMsg& languages =
         link.SendAndWaitOrRaise(TIDPMsg(cmdGetLanguages), cmdLanguages, ReplyTimeout, true);
-    appl.Language1 = languages.GetByte(0);
-    appl.Language2 = languages.GetByte(1);
+    TakeLanguages(appl, languages.GetByte(0), languages.GetByte(1));
 }
 
 bool HasStoredValue(uint8_t kind) { return kind == ctECNT || kind == ctHCNT || kind == ctMEM || kind == ctSMSOUT; }

@@ -271,6 +271,8 @@ private:
     void ModuleTimeoutNow(TModuleId moduleId, bool timedOut);
     void ResumeAndRestart();
     std::string ApplicationText() const;
+    // The settings block's read on an open application (ReadSettingsBlock).
+    void ApplySettingsBlock(TSeqReader& Reader, const QString& FileName);
     TModulePanel* FindStoredPanel(int32_t moduleType, int32_t moduleNumber) const;
     bool SkipStoredPanel(TSeqReader& Reader, int32_t moduleType, int32_t moduleNumber, int formatVersion);
 

@@ -172,6 +172,20 @@ void TMainWindow::ReadSettingsBlock(TSeqReader& Reader, const QString& FileName)
         Inform("No application is currently open.\rPlease open an application.", mkInformation);
         return;
     }
+    try {
+        ApplySettingsBlock(Reader, FileName);
+    } catch (const std::exception&) {
+        // A block that fails part-way keeps what was read so far: the panels
+        // and links are brought up to date with it, as after a whole block.
+        for (TModulePanel* panel : panelList_)
+            panel->RefreshChannels();
+        excelLinks_->AfterSettingsRead();
+        throw;
+    }
+}
+
+void TMainWindow::ApplySettingsBlock(TSeqReader& Reader, const QString& FileName)
+{
     std::string storedText;
     uint8_t marker = 0;
     FileReadByte(Reader, marker);

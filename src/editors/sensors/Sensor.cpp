@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cstdint>
 #include <cstdlib>
 #include <optional>
 
@@ -210,6 +211,12 @@ bool ParseSensorExport(const std::string& text, TSensor& sensor, TSensorFileProb
         return std::nullopt;
     });
     return true;
+}
+
+int32_t SensorScaledValue(int32_t whole, int32_t hundredths)
+{
+    const int64_t value = int64_t{whole} * 100 + hundredths;
+    return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
 }
 
 std::string HundredthsText(int32_t hundredths)

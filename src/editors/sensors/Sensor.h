@@ -44,6 +44,10 @@ template <class Lookup>
 TSensor SensorFromValueTexts(const std::string& name, Lookup lookup);
 // A stored number's text as a number: 0 when it is missing or not a number.
 int32_t SensorNumber(const std::string* text);
+// A scaled value from its stored whole part and hundredths; a value beyond what
+// the sensor holds (an imported file may hold any numbers) becomes the nearest
+// it holds.
+int32_t SensorScaledValue(int32_t whole, int32_t hundredths);
 
 // The REGEDIT4 text that puts the sensor into another PC's settings, lines
 // ended by carriage return and line feed; backslashes and double quotes in
@@ -92,8 +96,8 @@ TSensor SensorFromValueTexts(const std::string& name, Lookup lookup)
     };
     sensor.Min = number("Min");
     sensor.Max = number("Max");
-    sensor.ScaledMin = number("ScaledMin") * 100 + number("ScaledMinDec");
-    sensor.ScaledMax = number("ScaledMax") * 100 + number("ScaledMaxDec");
+    sensor.ScaledMin = SensorScaledValue(number("ScaledMin"), number("ScaledMinDec"));
+    sensor.ScaledMax = SensorScaledValue(number("ScaledMax"), number("ScaledMaxDec"));
     return sensor;
 }
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <map>
 #include <optional>
 
@@ -55,6 +56,29 @@ TEST(Sensor, ScaledValuesSplitIntoWholePartAndSignedHundredths)
         EXPECT_EQ(values[7].second, c.hundredths) << c.scaled;
         std::map<std::string, std::string> stored(values.begin(), values.end());
         const TSensor back = FromValues("S", stored);
+        EXPECT_EQ(back.ScaledMin, c.scaled);
+        EXPECT_EQ(back.ScaledMax, c.scaled);
+    }
+}
+
+TEST(Sensor, ImportedScaledValuesBeyondTheRangeReadAsTheNearestItHolds)
+{
+    // An imported file may hold any number; the sensor keeps the nearest value
+    // it can hold, which stores and reads back as itself.
+    struct Case {
+        const char* whole;
+        const char* hundredths;
+        int32_t scaled;
+    };
+    for (const Case& c : {Case{"250450500", "0", INT32_MAX}, Case{"-250450500", "-99", INT32_MIN},
+                          Case{"21474836", "47", INT32_MAX}, Case{"21474836", "99", INT32_MAX},
+                          Case{"0", "2147483647", INT32_MAX}, Case{"-21474836", "-48", INT32_MIN}}) {
+        const TSensor sensor = FromValues("S", {{"ScaledMin", c.whole}, {"ScaledMinDec", c.hundredths},
+                                                {"ScaledMax", c.whole}, {"ScaledMaxDec", c.hundredths}});
+        EXPECT_EQ(sensor.ScaledMin, c.scaled) << c.whole << " " << c.hundredths;
+        EXPECT_EQ(sensor.ScaledMax, c.scaled) << c.whole << " " << c.hundredths;
+        const Values values = SensorValueTexts(sensor);
+        const TSensor back = FromValues("S", std::map<std::string, std::string>(values.begin(), values.end()));
         EXPECT_EQ(back.ScaledMin, c.scaled);
         EXPECT_EQ(back.ScaledMax, c.scaled);
     }
