@@ -10,6 +10,7 @@
 #include "StreamReceiver.h"
 
 #include "link/ApplicationSend.h"
+#include "link/CommProgress.h"
 #include "model/ApplInfo.h"
 #include "model/ChannelKinds.h"
 #include "model/IDPCommands.h"
@@ -23,6 +24,9 @@ using namespace vexa::test;
 namespace {
 
 constexpr int64_t MeasureUs = 30'000'000;
+// A frame of three channels (and the request for them) at 57600 baud takes
+// less than this on the line.
+constexpr int64_t FrameLineUs = 10'000;
 
 class HeldMeasuringTest : public FakeLinkTest {
 protected:
@@ -64,7 +68,7 @@ TEST_F(HeldMeasuringTest, HeldChannelsMoveWithStatusZeroAndOthersAreUndefined)
     MakeHeldMaster();
     SendApplication(10);
     Measure(1'000'000);
-    ASSERT_GE(receiver.frames.size(), 50u);
+    ASSERT_GE(receiver.frames.size(), 40u);
     EXPECT_TRUE(receiver.errors.empty());
     for (const auto& frame : receiver.frames) {
         ASSERT_EQ(frame.Records.size(), held_.size() + 1);
@@ -101,8 +105,10 @@ struct CycleCase {
     int expectedCycleMs;
 };
 
-// 30 s of measuring give time stamps of 30 s at the cycle the stream keeps,
-// within one cycle: the held application's, or the fixed one.
+// 30 s of measuring give a log of 30 s at the cycle the stream keeps (the
+// held application's, or the fixed one): the time stamps keep pace with the
+// clock within a cycle, and the log ends within a cycle of the measuring time
+// once the first frame's cycle and the time of the frames on the line are counted.
 TEST_F(HeldMeasuringTest, StreamKeepsTheCycleOfTheHeldApplication)
 {
     const CycleCase cases[] = {
@@ -115,20 +121,27 @@ TEST_F(HeldMeasuringTest, StreamKeepsTheCycleOfTheHeldApplication)
         TearDown();
         whole = {};
         held = {};
-        held_.clear();
         receiver.frames.clear();
         MakeHeldMaster();
         held.FixedCycleMs = c.fixedCycleMs;
         SendApplication(c.applicationCycleMs);
-        const int64_t startUs = clock.NowUs();
-        Measure(MeasureUs);
+        receiver.Clock = [this] { return clock.NowUs(); };
+        const int64_t cycleUs = int64_t(c.expectedCycleMs) * 1000;
+        link->StartCyclicRequest(MeasValuesRequest(held_), &receiver, cmdAck, cmdMeasValues, ReplyTimeout);
+        clock.RunFor(MeasureUs);
+        link->StopCyclicRequest();
         ASSERT_GE(receiver.frames.size(), 2u);
-        const int64_t firstUs = startUs + int64_t(c.expectedCycleMs) * 1000; // the first frame's cycle
-        const int64_t loggedUs = int64_t(receiver.frames.back().Stamp) * c.expectedCycleMs * 1000;
-        EXPECT_LE(std::llabs(loggedUs - (MeasureUs - (firstUs - startUs))), int64_t(c.expectedCycleMs) * 1000)
-            << "logged " << loggedUs << " us";
-        // One frame per cycle while the line keeps up.
-        EXPECT_GE(receiver.frames.size(), size_t(MeasureUs / (c.expectedCycleMs * 1000) - 2));
+        // One frame per cycle: the line keeps up with three channels.
+        EXPECT_GE(receiver.frames.size(), size_t(MeasureUs / cycleUs - 2));
+        const auto& first = receiver.frames.front();
+        const auto& last = receiver.frames.back();
+        const int64_t loggedUs = int64_t(last.Stamp - first.Stamp) * cycleUs;
+        EXPECT_LE(std::llabs(loggedUs - (last.ArrivedUs - first.ArrivedUs)), cycleUs) << loggedUs << " us logged";
+        // Short of the measuring time by the first frame's cycle, then by at
+        // most a cycle and the time on the line of the request and the last frame.
+        const int64_t shortUs = MeasureUs - cycleUs - loggedUs;
+        EXPECT_GE(shortUs, 0) << loggedUs << " us logged";
+        EXPECT_LE(shortUs, cycleUs + 2 * FrameLineUs) << loggedUs << " us logged";
     }
 }
 

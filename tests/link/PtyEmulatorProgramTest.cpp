@@ -9,6 +9,7 @@
 #include "TempDir.h"
 
 #include "link/ApplicationSend.h"
+#include "link/CommProgress.h"
 #include "model/ApplInfo.h"
 #include "link/ComInterface.h"
 #include "link/SendGetCommands.h"

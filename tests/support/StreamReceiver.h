@@ -6,6 +6,7 @@
 #include "model/IDPMsg.h"
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace vexa::test {
@@ -38,12 +39,14 @@ public:
     };
     struct Frame {
         uint32_t Stamp = 0;
+        int64_t ArrivedUs = 0; // by Clock, when set
         std::vector<Record> Records;
     };
     void HandleReply(const TIDPMsg& msg) override
     {
         Frame frame;
         frame.Stamp = static_cast<uint32_t>(msg.GetLongInt(0));
+        frame.ArrivedUs = Clock ? Clock() : 0;
         const uint16_t count = msg.GetDataLength() >= 6 ? msg.GetWord(4) : 0;
         for (uint16_t i = 0, pos = 6; i < count && pos + 10 <= msg.GetDataLength(); ++i, pos += 10) {
             const int32_t value = msg.GetByte(pos + 6) | msg.GetByte(pos + 7) << 8 | msg.GetByte(pos + 8) << 16;
@@ -62,6 +65,7 @@ public:
                     values.push_back(record.Value);
         return values;
     }
+    std::function<int64_t()> Clock;
     std::vector<Frame> frames;
     std::vector<int> errors;
 };
