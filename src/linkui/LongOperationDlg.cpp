@@ -21,19 +21,20 @@ int RunLongOperation(TCommProgressDlg& dialog, const TLongOperation& operation)
     QMetaObject::invokeMethod(
         &dialog,
         [&dialog, &operation] {
-            bool failed = false;
+            bool reported = false;
             const int result =
-                RunTransfer(dialog, operation.Transfer, [&dialog, &failed](const TTransferFailure& failure) {
-                    failed = true;
+                RunTransfer(dialog, operation.Transfer, [&dialog, &reported](const TTransferFailure& failure) {
                     if (!dialog.isVisible())
                         return;
+                    reported = true;
                     ShowTransferFailure(failure, [&dialog](const std::string& status) {
                         dialog.ShowLinkStatus(QString::fromStdString(status));
                     });
                 });
-            // A cancelled transfer shows no box, but its last step's text must
-            // not stay in the status bar as if it were still going on.
-            if (result != mrOk && !failed)
+            // A cancelled transfer, and one that failed after the user's abort,
+            // show no box, but the last step's text must not stay in the status
+            // bar as if the transfer were still going on.
+            if (result != mrOk && !reported)
                 dialog.ShowLinkStatus(QString::fromLatin1(TransmissionAbortedText));
             if (dialog.isVisible())
                 dialog.done(result);

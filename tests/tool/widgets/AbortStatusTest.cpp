@@ -7,6 +7,7 @@
 #include "ToolTestEnvironment.h"
 
 #include "FakeToolLine.h"
+#include "MasterLogStore.h"
 #include "UpdateFileBuilder.h"
 
 #include "link/BootDownload.h"
@@ -105,6 +106,7 @@ private slots:
         QFETCH(QString, abortAt);
         QTemporaryDir dir;
         FakeToolLine line;
+        TMasterLogStore logs;
         TProgramBody program(line.Options());
         program.Start();
         TMainWindow* window = program.MainWindow();
@@ -121,8 +123,8 @@ private slots:
         });
         QTimer poll;
         AnswerModalDialogs(poll);
-        if (command == "get")
-            QVERIFY(window->miSendClick()); // the master holds what is then got
+        if (command == "get" || command == "update")
+            QVERIFY(window->miSendClick()); // the master holds what is then got or kept
         armed = true;
 
         if (command == "send") {
@@ -131,6 +133,7 @@ private slots:
             window->miGetClick();
             QVERIFY(!window->GetSucceeded());
         } else if (command == "log") {
+            TeachLogCommands(line.master->Emulator(), logs);
             interaction_->answers = {mrNo}; // no get first
             window->miGetErrorEventLogClick();
         } else {
@@ -153,7 +156,9 @@ private slots:
         QVERIFY2(!steps.filter(abortAt).isEmpty(), qPrintable(steps.join(" | ")));
         QVERIFY(!progress->isVisible());
         QVERIFY2(window->StatusPanels()->LinkStatus().endsWith(QStringLiteral(": Transmission aborted")),
-                 qPrintable(window->StatusPanels()->LinkStatus()));
+                 qPrintable(window->StatusPanels()->LinkStatus() + " after " + steps.join(" | ") + " boxes "
+                            + QString::number(interaction_->shown.size())
+                            + (interaction_->shown.empty() ? QString() : QString::fromStdString(interaction_->shown[0].text))));
         if (command != "update")
             QVERIFY(interaction_->shown.size() <= size_t(command == "log" ? 1 : 0));
         line.Detach();

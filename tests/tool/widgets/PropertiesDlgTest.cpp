@@ -332,6 +332,7 @@ private slots:
         emulator.Start();
         const QString pty = QString::fromStdString(emulator.SlavePath());
         SettingsStore().setValue("Splash/DontShow", true);
+        SettingsStore().setValue("Communication/ComPort", QStringLiteral("/dev/vexa-no-such-port"));
         TProgramBody program{TStartOptions{}};
         program.Start();
         TMainWindow* window = program.MainWindow();
