@@ -22,9 +22,9 @@
 #include "model/UpdateRecords.h"
 #include "model/omKT.h"
 
-#include <utility>
 #include <filesystem>
 #include <fstream>
+#include <utility>
 
 using namespace vexa;
 using namespace vexa::test;

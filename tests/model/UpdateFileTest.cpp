@@ -5,11 +5,11 @@
 #include "TempDir.h"
 #include "UpdateFileBuilder.h"
 
-#include <utility>
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <functional>
+#include <utility>
 
 using namespace vexa;
 using updatetest::Record;

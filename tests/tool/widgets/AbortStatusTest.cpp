@@ -8,7 +8,7 @@
 
 #include "FakeToolLine.h"
 #include "MasterLogStore.h"
-#include "UpdateFileBuilder.h"
+#include "UpdateFolder.h"
 
 #include "link/BootDownload.h"
 #include "linkui/CommProgressDlg.h"
@@ -33,7 +33,6 @@
 #include <QTimer>
 #include <QtTest>
 
-#include <fstream>
 #include <functional>
 
 using namespace vexa;
@@ -137,16 +136,11 @@ private slots:
             interaction_->answers = {mrNo}; // no get first
             window->miGetErrorEventLogClick();
         } else {
-            std::ofstream(dir.filePath(QString::fromLatin1(BootstrapCodeFileName)).toStdString()) << std::string(64, '5');
-            std::ofstream(dir.filePath(QString::fromLatin1(LoaderCodeFileName)).toStdString()) << std::string(804, '6');
             SettingsStore().setValue("Paths/BootCodeFolder", dir.path());
             updatetest::UpdateFile update;
             update.Major = 9;
             update.Image(256);
-            const QString ido = dir.filePath(QStringLiteral("hvq.ido"));
-            const std::vector<uint8_t> bytes = update.Bytes();
-            std::ofstream(ido.toStdString(), std::ios::binary)
-                .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+            const QString ido = QString::fromStdString(updatetest::WriteUpdateFolder(dir.path().toStdString(), update));
             interaction_->answers = {mrCancel}; // at the power-cycle prompt
             QVERIFY(!window->UpdateSystemSoftware(ido));
             QCOMPARE(interaction_->shown.size(), size_t(1));
