@@ -222,21 +222,19 @@ void DownloadSystemSoftware(TComInterface& link, TCommProgress& progress, uint8_
         if (std::lround(double(row) / count * 100) > position - 4)
             step();
         const TUpdateRecord record = ReadUpdateRecord(records);
-        // Acknowledgements owed by records written without waiting for them.
-        int owed = 0;
         if (record.IsEnd()) {
+            // The other types take the two closing records back to back with
+            // the end record, and their loaders differ in what they answer for
+            // them: one acknowledgement, the end record's, is awaited.
             for (const auto& added : {ExtendedAddressRecordFor(moduleType), DataSumRecordFor(moduleType, dataSum)}) {
                 WriteRecord(port, added);
                 if (moduleType == mtWYK2)
                     WaitForAcknowledge(port, progress);
-                else
-                    ++owed;
             }
         }
         WriteRecord(port, record.Bytes);
         progress.CheckAborted();
-        for (int i = 0; i <= owed; ++i)
-            WaitForAcknowledge(port, progress);
+        WaitForAcknowledge(port, progress);
     }
 
     progress.SetMessage("Ready. Operating system downloaded.");

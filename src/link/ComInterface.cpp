@@ -1,5 +1,6 @@
 #include "link/ComInterface.h"
 
+#include "link/LinkSettings.h"
 #include "link/LinkTiming.h"
 #include "link/SerialLinkPort.h"
 #include "model/Exceptions.h"
@@ -150,6 +151,23 @@ void TComInterface::SetComPort(const QString& comPort)
     port_->SetPortName(ComPortToDevice(comPort_));
     if (wasOpen)
         SetOpen(true);
+}
+
+TPortOpenResult TComInterface::OpenIfClosed(QString& failure)
+{
+    if (port_->IsOpen())
+        return TPortOpenResult::Opened;
+    TPortOpenResult result = TPortOpenResult::Opened;
+    OpenPort(failure, result);
+    return result;
+}
+
+std::string TComInterface::ErrorText(int code) const
+{
+    std::string text = ProtocolErrorText(code);
+    if (code == peLostContact && !modem_)
+        text += " (serial port " + ComPortToDevice(comPort_).toStdString() + ")";
+    return text;
 }
 
 int32_t TComInterface::GetBaudRate() const

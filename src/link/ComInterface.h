@@ -74,6 +74,12 @@ public:
     QString GetComPort() const { return comPort_; }
     // A device path or an old port number; failures go to OnStatus.
     void SetComPort(const QString& comPort);
+    // Opens the port when it is closed (a port chosen while offline); Opened
+    // when it is open afterwards, else why not with its text in failure.
+    TPortOpenResult OpenIfClosed(QString& failure);
+    // The text of a protocol error code as the user reads it: a lost contact
+    // names the port it was lost on.
+    std::string ErrorText(int code) const;
     int32_t GetBaudRate() const;
     void SetBaudRate(int32_t rate);
     bool IsOpen() const { return port_->IsOpen(); }

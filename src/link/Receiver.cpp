@@ -18,7 +18,7 @@ void TReceiver::HandleError(int errorCode, int) { ReportError(link_, errorCode);
 
 void TReceiver::ReportError(TComInterface* link, int errorCode)
 {
-    std::string text = ProtocolErrorText(errorCode);
+    std::string text = link ? link->ErrorText(errorCode) : ProtocolErrorText(errorCode);
     if (link)
         emit link->OnStatus(QString::fromStdString(text));
     // OK is the third button bit.
@@ -47,7 +47,7 @@ void TInternalReceiver::HandleError(int errorCode, int)
 {
     result_ = 0;
     errorCode_ = errorCode;
-    errorText_ = ProtocolErrorText(errorCode);
+    errorText_ = Link() ? Link()->ErrorText(errorCode) : ProtocolErrorText(errorCode);
     reply_.reset();
     if (Link())
         emit Link()->OnStatus(QString::fromStdString(errorText_));

@@ -1,6 +1,7 @@
 #include "linkui/LongOperationDlg.h"
 
 #include "linkui/CommProgressDlg.h"
+#include "model/Exceptions.h"
 #include "model/MessageBoxTypes.h"
 
 #include <QMetaObject>
@@ -20,13 +21,21 @@ int RunLongOperation(TCommProgressDlg& dialog, const TLongOperation& operation)
     QMetaObject::invokeMethod(
         &dialog,
         [&dialog, &operation] {
-            const int result = RunTransfer(dialog, operation.Transfer, [&dialog](const TTransferFailure& failure) {
-                if (!dialog.isVisible())
-                    return;
-                ShowTransferFailure(failure, [&dialog](const std::string& status) {
-                    dialog.ShowLinkStatus(QString::fromStdString(status));
+            bool reported = false;
+            const int result =
+                RunTransfer(dialog, operation.Transfer, [&dialog, &reported](const TTransferFailure& failure) {
+                    if (!dialog.isVisible())
+                        return;
+                    reported = true;
+                    ShowTransferFailure(failure, [&dialog](const std::string& status) {
+                        dialog.ShowLinkStatus(QString::fromStdString(status));
+                    });
                 });
-            });
+            // A cancelled transfer, and one that failed after the user's abort,
+            // show no box, but the last step's text must not stay in the status
+            // bar as if the transfer were still going on.
+            if (result != mrOk && !reported)
+                dialog.ShowLinkStatus(QString::fromLatin1(TransmissionAbortedText));
             if (dialog.isVisible())
                 dialog.done(result);
         },

@@ -2,7 +2,8 @@
 // The long-operation convention of the commands that talk to the master: the
 // progress dialog is prepared, the transfer is queued to run inside the dialog's
 // modal loop, and the dialog is shown modally. The transfer ends the dialog with
-// OK; a cancelled transfer ends it with Cancel silently; any other failure is
+// OK; a cancelled transfer ends it with Cancel without a box (the link status
+// becomes "Transmission aborted"); any other failure is
 // shown while the dialog is still visible, the link status becomes
 // "Transmission aborted", and the dialog ends with Cancel. After the user pressed
 // the abort button the dialog is gone and a failure is not shown.

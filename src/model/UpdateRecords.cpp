@@ -60,6 +60,9 @@ uint16_t ValidateUpdateRecords(TSeqReader& r)
     bool endSeen = false;
     for (uint32_t row = 1; row <= count; ++row) {
         const TUpdateRecord record = ReadUpdateRecord(r);
+        // The download ends at the end record: what follows it would never reach the module.
+        if (endSeen)
+            throw Exception(NotIntelHexText);
         if (record.Count() % 2 != 0)
             throw Exception("Length not even on row " + std::to_string(row) + ".");
         if (record.AddressLow() % 2 != 0)
@@ -71,7 +74,7 @@ uint16_t ValidateUpdateRecords(TSeqReader& r)
                 if (record.Bytes[i] != UnusedByte)
                     dataSum = static_cast<uint16_t>(dataSum + record.Bytes[i]);
         }
-        endSeen = endSeen || record.IsEnd();
+        endSeen = record.IsEnd();
     }
     uint16_t storedSum = 0;
     FileReadWord(r, storedSum);

@@ -28,7 +28,7 @@ uint32_t ReadUpdateRecordCount(TSeqReader& r);
 
 // The validation pass, from the record count on (nothing is sent). Raises
 // Exception "Length not even on row r.", "Offset not even on row r." or
-// "Not an Intel Hex file." (bad checksum, no end record, a stored data sum that
+// "Not an Intel Hex file." (bad checksum, no end record or records after it, a stored data sum that
 // differs or does not end the file). Returns the data sum: every data byte but
 // 0xFF of the data records, modulo 65536. The reader is left where it started.
 uint16_t ValidateUpdateRecords(TSeqReader& r);

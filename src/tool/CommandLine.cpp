@@ -35,6 +35,12 @@ TCommandLineRequest ParseCommandLine(const std::vector<std::string>& arguments)
     return {TCommandLineAction::OpenFile, JoinFrom(arguments, 0)};
 }
 
+const char* NotSentNotice(const TCommandLineRequest& request)
+{
+    return IsUpdateFileName(request.fileName) ? "VEXAdevelop: the update was not sent to the master module."
+                                              : "VEXAdevelop: the application was not sent to the master module.";
+}
+
 bool IsUpdateFileName(const std::string& fileName)
 {
     constexpr std::string_view extension = ".ido";

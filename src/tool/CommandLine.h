@@ -27,6 +27,10 @@ TCommandLineRequest ParseCommandLine(const std::vector<std::string>& arguments);
 // already transfers it, so a "/send" of such a file starts no application send.
 bool IsUpdateFileName(const std::string& fileName);
 
+// The line on standard error after a "/send" that did not end OK: the
+// update, or the application, was not sent.
+const char* NotSentNotice(const TCommandLineRequest& request);
+
 // True while the tool runs a "/send" command line.
 extern bool CommandLineSend;
 

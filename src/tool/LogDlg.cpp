@@ -3,6 +3,7 @@
 #include "desktop/FormHelpers.h"
 #include "desktop/VX.h"
 #include "model/ApplInfo.h"
+#include "model/DateTime.h"
 #include "model/ErrorLog.h"
 #include "model/Exceptions.h"
 #include "model/MessageBoxTypes.h"
@@ -21,10 +22,12 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSaveFile>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace vexa {
@@ -43,6 +46,15 @@ std::string DateText(TDateTime value)
 {
     static const TReportLocale locale;
     return locale.DateTimeText(value);
+}
+
+// The date column's default: wide enough for a date and time of the user's
+// locale (a late day and hour, so the widest digits count) in the grid's font.
+int DateColumnDefaultWidth(const QTableWidget* grid)
+{
+    const std::string widest = DateText(EncodeDateTime({2028, 12, 28, 23, 58, 58, 0}));
+    const int padding = 2 * grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 16;
+    return std::max(LogColumnDefaultWidth, grid->fontMetrics().horizontalAdvance(Q(widest)) + padding);
 }
 
 void FillGrid(QTableWidget* grid, const std::vector<TLogRow>& rows)
@@ -132,10 +144,10 @@ TLogDialog::TLogDialog(TErrorLog& log, TApplInfo& applInfo, QWidget* parent)
     for (QTableWidget* grid : {sgEvents, sgErrors})
         grid->verticalHeader()->setDefaultSectionSize(rowHeight);
     for (int c = 0; c < 4; ++c) {
-        sgEvents->setColumnWidth(
-            c, ReadInteger(section, QStringLiteral("EventCol%1").arg(c), LogColumnDefaultWidth));
-        sgErrors->setColumnWidth(
-            c, ReadInteger(section, QStringLiteral("ErrorCol%1").arg(c), LogColumnDefaultWidth));
+        sgEvents->setColumnWidth(c, ReadInteger(section, QStringLiteral("EventCol%1").arg(c),
+                                                c == 0 ? DateColumnDefaultWidth(sgEvents) : LogColumnDefaultWidth));
+        sgErrors->setColumnWidth(c, ReadInteger(section, QStringLiteral("ErrorCol%1").arg(c),
+                                                c == 0 ? DateColumnDefaultWidth(sgErrors) : LogColumnDefaultWidth));
     }
     ChooseSaveFile = [this] {
         QFileDialog dialog(this, QString(), SaveFolder, QString::fromLatin1(SaveFilter));

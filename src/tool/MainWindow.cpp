@@ -197,6 +197,11 @@ void TMainWindow::LinkStatusChanged(const QString& text) { ShowLinkStatus(text);
 
 void TMainWindow::ShowLinkStatus(const QString& text)
 {
+    // The port's name never stands alone: without news the state is shown.
+    if (text.isEmpty()) {
+        ShowLinkStatus(LinkOnline ? QStringLiteral("Online") : QStringLiteral("Offline"));
+        return;
+    }
     if (!link_) {
         statusPanels_->SetLinkStatus(text);
         return;

@@ -106,7 +106,7 @@ void TMainWindow::miPrefsClick()
     views.refreshNames = [this] { RefreshNames(); };
     TPropertiesDlg dialog(this, link_.get(), *applInfo_, modemDevices_, views);
     if (dialog.exec() == QDialog::Accepted)
-        ShowLinkStatus(QString());
+        ShowLinkStatus(LinkOnline ? QStringLiteral("Online") : QStringLiteral("Offline"));
 }
 
 } // namespace vexa

@@ -26,10 +26,13 @@ QString PortMessageText(const QString& comPort, TPortOpenResult result, const QS
                QStringLiteral(" is already open. Please close the program that is using the port or use another port.");
     else
         text = failure + QStringLiteral(": serial port ") + PortAndDevice(comPort) + QLatin1Char('.');
-    text += QStringLiteral("\n\nThe port is the value \"ComPort\" of the section \"Communication\" in ") + settingsFile +
-            QStringLiteral(": a number n stands for /dev/ttyS<n-1>, a device path such as /dev/ttyUSB0 is used as "
-                           "it is. ") +
-            QString::fromLatin1(ApplicationTitle) + QStringLiteral(" works offline; after a change of the value, start it again.");
+    text += QStringLiteral("\n\nChoose the port in File > \"Properties...\" (page \"Communication\"); ") +
+            QString::fromLatin1(ApplicationTitle) +
+            QStringLiteral(" works offline until it opens. The port is kept as the value \"ComPort\" of the section "
+                           "\"Communication\" in ") +
+            settingsFile +
+            QStringLiteral(": a number n stands for /dev/ttyS<n-1>, a device path such as /dev/ttyUSB0 is used as it "
+                           "is.");
     return text;
 }
 

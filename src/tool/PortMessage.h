@@ -1,6 +1,7 @@
 #pragma once
-// The box shown at start when the configured serial port does not open. It names
-// the device and says where the port is chosen, so the user can put it right.
+// The box shown when the serial port does not open, at start and when it is
+// chosen in the properties dialog. It names the device and says where the port
+// is chosen, so the user can put it right.
 
 #include "link/LinkPort.h"
 

@@ -170,8 +170,9 @@ void TProgramBody::Start()
         ApplicationException(std::current_exception());
     }
     // A "/send" that did not end OK says so to whoever started the program.
-    if (ending_ && exitCode_ != 0)
-        std::fprintf(stderr, "%s\n", NotSentNotice);
+    if (ending_ && exitCode_ != 0) {
+        std::fprintf(stderr, "%s\n", NotSentNotice(ParseCommandLine(ToStdStrings(options_.arguments))));
+    }
 
     mainWindow_->activateWindow();
     mainWindow_->setFocus();

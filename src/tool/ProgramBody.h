@@ -83,7 +83,6 @@ private:
     int exitCode_ = 0;
 };
 
-inline constexpr const char* NotSentNotice = "VEXAdevelop: the application was not sent to the master module.";
 
 // The program: a TProgramBody over the process's command line.
 int RunDevelopTool(const QStringList& arguments);

@@ -2,7 +2,10 @@
 
 #include "link/ComInterface.h"
 #include "link/LinkSettings.h"
+#include "model/MessageBoxTypes.h"
 #include "model/NameDisplay.h"
+#include "model/UserInteraction.h"
+#include "tool/PortMessage.h"
 #include "tool/SatelliteWindows.h"
 #include "desktop/SettingsStore.h"
 #include "desktop/SplashForm.h"
@@ -67,6 +70,14 @@ void ApplyPropertiesChoice(const TPropertiesChoice& choice, TComInterface* link,
             link->SetBaudRate(rate);
         WriteString(CommunicationSection, QStringLiteral("ComPort"), link->GetComPort());
         WriteInteger(CommunicationSection, QStringLiteral("BaudRate"), link->GetBaudRate());
+        // An offline link tries the chosen port at once; a port that does not
+        // open is said as at start-up.
+        QString failure;
+        const TPortOpenResult opened = link->OpenIfClosed(failure);
+        if (opened != TPortOpenResult::Opened)
+            CurrentUserInteraction().ShowMessageBox(
+                PortMessageText(link->GetComPort(), opened, failure, SettingsStore().fileName()).toStdString(),
+                mkError, mbOK, 0, 2);
     }
     // Without a listed device the configured one stays as it is.
     if (!choice.modemDevice.isEmpty())

@@ -46,7 +46,8 @@ struct TPropertiesViews {
 };
 
 // OK: the link's port and speed change when they differ (not over a modem,
-// which leaves "ComPort", "BaudRate" and the serial fallback alone), the
+// which leaves "ComPort", "BaudRate" and the serial fallback alone), a closed
+// port is opened at once (a failure is said in the error box), the
 // settings are written, the satellite windows follow "AlwaysOnTop", and a
 // changed name language is written and shown.
 void ApplyPropertiesChoice(const TPropertiesChoice& choice, TComInterface* link, const TPropertiesViews& views);

@@ -119,6 +119,7 @@ TEST_F(BootDownloadTest, FullHvqDownload)
     UpdateFile file;
     file.Image(2048);
     ASSERT_EQ(Download(file), "");
+    EXPECT_EQ(ui.Texts(), std::vector<std::string>{RestartPromptText(mtHVQ)});
     EXPECT_TRUE(boot->Completed());
     EXPECT_EQ(boot->Records(), ExpectedImage(file, mtHVQ));
     std::vector<uint8_t> bootCode = code.Bootstrap;
@@ -132,7 +133,6 @@ TEST_F(BootDownloadTest, FullHvqDownload)
     EXPECT_LE(progress.Position(), 104);
     EXPECT_GE(progress.Position(), 100);
     EXPECT_EQ(progress.Message(), "Ready. Operating system downloaded.");
-    EXPECT_EQ(ui.Texts(), std::vector<std::string>{RestartPromptText(mtHVQ)});
     // The loader goes one byte per 5 ms at the boot rate.
     const auto& writes = port->Writes();
     const auto bootstrap = std::find_if(writes.begin(), writes.end(),
@@ -146,6 +146,26 @@ TEST_F(BootDownloadTest, FullHvqDownload)
     // The master answers normal requests at its normal rate again with its new version.
     EXPECT_EQ(Master().BaudRate(), 57600);
     EXPECT_EQ(Master().Identity.SoftwareMajor, 3);
+}
+
+// The closing records go out back to back and one acknowledgement, the end
+// record's, is awaited: a loader that answers each of them and one that answers
+// only the end record both take the whole image, and the link is left clean.
+TEST_F(BootDownloadTest, EitherLoaderKindCompletesTheDownload)
+{
+    for (TLoaderAcks acks : {TLoaderAcks::EveryRecord, TLoaderAcks::EndRecordOnly}) {
+        SCOPED_TRACE(acks == TLoaderAcks::EveryRecord ? "every record" : "end record only");
+        TearDown();
+        MakeMaster(mtHVQ);
+        boot->Acks = acks;
+        UpdateFile file;
+        file.Image(512);
+        ASSERT_EQ(Download(file), "");
+        EXPECT_TRUE(boot->Completed());
+        EXPECT_EQ(boot->Records(), ExpectedImage(file, mtHVQ));
+        EXPECT_EQ(progress.Message(), "Ready. Operating system downloaded.");
+        ExpectLinkRestored();
+    }
 }
 
 TEST_F(BootDownloadTest, Wyk2AcknowledgesTheAddedRecordsOneByOne)

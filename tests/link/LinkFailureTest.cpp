@@ -99,13 +99,14 @@ TEST_F(LinkFailureTest, FailedSetBaudWriteEndsTheRequestAtTheConfiguredRate)
     EXPECT_EQ(port->Writes().back().BaudRate, 57600);
 }
 
+// The failure names the port: the user sees which line went away.
 TEST_F(LinkFailureTest, PortClosingDuringTheWaitIsLostContact)
 {
-    Make();
+    Make({.ComPort = QStringLiteral("/dev/ttyUSB1")});
     Master().InjectFault({TFaultKind::NoReply});
     port->InjectClose(50'000);
     EXPECT_EQ(RaisedText([&] { link->SendAndWaitOrRaise(TIDPMsg(cmdIdentify), cmdIdentifyReply, ReplyTimeout, true); }),
-              "Lost contact");
+              "Lost contact (serial port /dev/ttyUSB1)");
     EXPECT_FALSE(LinkOnline);
     EXPECT_LT(clock.NowUs(), 100'000);
 }

@@ -4,17 +4,25 @@
 // nothing.
 
 #include "FakeLinkFixture.h"
+#include "MasterHeldMeasuring.h"
+#include "StreamReceiver.h"
 #include "TempDir.h"
 
+#include "link/ApplicationSend.h"
+#include "link/CommProgress.h"
+#include "model/ApplInfo.h"
 #include "link/ComInterface.h"
 #include "link/SendGetCommands.h"
 #include "link/SendGates.h"
 #include "model/IDPCommands.h"
 #include "model/ModuleTypes.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QSettings>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -90,4 +98,48 @@ TEST_F(PtyEmulatorProgramTest, SilentDisplayGivesNoResponse)
     Start({"--unpaced", "--display-silent"});
     EXPECT_EQ(RaisedText([&] { link->SendAndWaitOrRaise(OperatorConfirmationMessage(DownloadConfirmation), -1, 0, false); }),
               "No response from VEXA system");
+}
+
+// In real time on the pseudo-terminal: sent an application, the program
+// measures its channels (moving, status 0) at the application's system cycle,
+// so the time stamps keep pace with the clock.
+TEST_F(PtyEmulatorProgramTest, MeasuresTheApplicationItWasSentAtItsCycle)
+{
+    constexpr int CycleMs = 20;
+    Start({});
+    TApplInfo appl;
+    const std::vector<int32_t> ids = FillMeasuredApplication(appl, CycleMs);
+    THeadlessCommProgress progress;
+    SendApplicationToMaster(*link, appl, progress, {});
+
+    MeasuredValuesReceiver receiver;
+    QElapsedTimer clock;
+    int64_t firstMs = -1;
+    int64_t lastMs = -1;
+    size_t seen = 0;
+    link->StartCyclicRequest(MeasValuesRequest(ids), &receiver, cmdAck, cmdMeasValues, ReplyTimeout);
+    clock.start();
+    while (clock.elapsed() < 3000) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        if (receiver.frames.size() != seen) {
+            seen = receiver.frames.size();
+            lastMs = clock.elapsed();
+            if (firstMs < 0)
+                firstMs = lastMs;
+        }
+    }
+    link->StopCyclicRequest();
+    ASSERT_GE(receiver.frames.size(), 2u);
+    EXPECT_TRUE(receiver.errors.empty());
+    for (const auto& frame : receiver.frames)
+        for (const auto& record : frame.Records)
+            EXPECT_EQ(record.Status, 0);
+    for (int32_t id : ids) {
+        const std::vector<int32_t> values = receiver.ValuesOf(id);
+        EXPECT_NE(values.front(), values.back()) << id;
+    }
+    // The stamps span what the clock saw between the first and the last frame,
+    // within a cycle and the scheduling of two arrivals.
+    const int64_t stampedMs = int64_t(receiver.frames.back().Stamp - receiver.frames.front().Stamp) * CycleMs;
+    EXPECT_LE(std::llabs(stampedMs - (lastMs - firstMs)), CycleMs + 40) << stampedMs << " ms stamped";
 }

@@ -289,7 +289,7 @@ TEST_F(PtyFaultTest, LineThatGoesAwayClosesThePort)
             } catch (const ECommError& e) {
                 failure = e.Message();
             }
-            EXPECT_EQ(failure, "Lost contact");
+            EXPECT_EQ(failure, "Lost contact (serial port " + line.SlavePath() + ")");
             break;
         }
         case Moment::Stream: {

@@ -24,6 +24,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <utility>
 
 using namespace vexa;
 using namespace vexa::test;
@@ -194,6 +195,13 @@ TEST_F(SystemSoftwareUpdateTest, DownloadFailureLeavesTheApplicationInTheBackupF
 TEST_F(SystemSoftwareUpdateTest, BadFilesAndMissingBootCodeAreRefusedBeforeAnythingIsSent)
 {
     file.Records.pop_back();
+    EXPECT_EQ(Update(), "Not an Intel Hex file.");
+    EXPECT_TRUE(port->Writes().empty());
+
+    // An end record in the middle would cut the image short with a wrong data sum.
+    file = UpdateFile();
+    file.Image(64);
+    std::swap(file.Records[1], file.Records.back());
     EXPECT_EQ(Update(), "Not an Intel Hex file.");
     EXPECT_TRUE(port->Writes().empty());
 

@@ -80,14 +80,14 @@ private slots:
         QVERIFY(user->boxes.empty());
     }
 
-    void AbortKeysEndTheTransferSilentlyAtTheNextStep_data()
+    void AbortKeysEndTheTransferWithoutABoxAtTheNextStep_data()
     {
         QTest::addColumn<int>("key");
         QTest::newRow("Esc") << int(Qt::Key_Escape);
         QTest::newRow("Enter") << int(Qt::Key_Return);
         QTest::newRow("click") << 0;
     }
-    void AbortKeysEndTheTransferSilentlyAtTheNextStep()
+    void AbortKeysEndTheTransferWithoutABoxAtTheNextStep()
     {
         QFETCH(int, key);
         TCommProgressDlg dlg;
@@ -108,8 +108,8 @@ private slots:
         QVERIFY(dlg.Aborted());
         QCOMPARE(aborts.count(), 1);
         QVERIFY(user->boxes.empty());
-        for (const auto& m : messages)
-            QVERIFY(m.first().toString() != "Transmission aborted");
+        // No box, but the status bar says the transfer ended.
+        QCOMPARE(messages.last().first().toString(), QString("Transmission aborted"));
 
         // Shown again, the dialog starts without the abort.
         TTimedTransfer next;

@@ -9,6 +9,7 @@
 
 #include <fstream>
 #include <functional>
+#include <utility>
 
 using namespace vexa;
 using updatetest::Record;
@@ -142,6 +143,8 @@ TEST(UpdateRecordsTest, ValidationTable)
         {"wrong stored sum", [](UpdateFile& f) { f.StoredSum = f.DataSum() + 1; }, "Not an Intel Hex file."},
         {"bytes after the sum", [](UpdateFile& f) { f.Trailing = {0}; }, "Not an Intel Hex file."},
         {"no end record", [](UpdateFile& f) { f.Records.pop_back(); }, "Not an Intel Hex file."},
+        {"end record before the last record",
+         [](UpdateFile& f) { std::swap(f.Records[1], f.Records.back()); }, "Not an Intel Hex file."},
         {"0xFF not summed", [](UpdateFile& f) { f.Records[0] = Record(0, 0, {0xFF, 0x01, 0xFF, 0x02}); }, ""},
     };
     for (const auto& c : cases) {

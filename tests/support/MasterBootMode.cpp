@@ -2,6 +2,7 @@
 
 #include "link/BootDownload.h"
 #include "model/ModuleTypes.h"
+#include "model/UpdateRecords.h"
 #include "model/omKT.h"
 
 namespace vexa::test {
@@ -21,6 +22,7 @@ void TMasterBootMode::Enter()
         normalRate_ = master_.BaudRate();
     state_ = TState::WaitStart;
     completed_ = false;
+    closing_ = false;
     pending_.clear();
     bootCode_.clear();
     records_.clear();
@@ -93,8 +95,11 @@ void TMasterBootMode::TakeRecords()
         if (Fault == TBootFault::Silent && number >= FaultRecord)
             continue;
         const bool refused = sum != 0 || (Fault == TBootFault::Nak && number == FaultRecord);
-        Send(refused ? 0x00 : 0x66);
         const bool end = record.size() == 5 && record[3] == 1;
+        if (record == ExtendedAddressRecordFor(type_))
+            closing_ = true;
+        if (Acks == TLoaderAcks::EveryRecord || !closing_ || end || refused)
+            Send(refused ? 0x00 : 0x66);
         if (end && !refused) {
             state_ = TState::Off;
             completed_ = true;

@@ -5,7 +5,8 @@
 // identification byte; the boot code of the type is taken; 0x55 follows at the
 // download rate; each ':' record is checked and acknowledged (0x66) and kept;
 // after the end record the module runs its new system software at its normal
-// rate.
+// rate. Loaders differ in what they answer for the two records the tool adds
+// before the end record: some acknowledge each, others only the end record.
 
 #include "MasterEmulator.h"
 
@@ -17,12 +18,16 @@ namespace vexa::test {
 
 enum class TBootFault { None, NoIdent, WrongIdent, NoReady, Nak, Silent };
 
+// Which of the closing records (extended address, data sum, end) the loader acknowledges.
+enum class TLoaderAcks { EveryRecord, EndRecordOnly };
+
 class TMasterBootMode {
 public:
     TMasterBootMode(TEmulatorHost& host, TMasterEmulator& master, uint8_t moduleType);
     ~TMasterBootMode();
 
     TBootFault Fault = TBootFault::None;
+    TLoaderAcks Acks = TLoaderAcks::EveryRecord;
     // For Nak and Silent: the record (counted from 1) that is refused or never answered.
     int FaultRecord = 1;
     // The version the module reports after a complete download.
@@ -55,6 +60,8 @@ private:
     int32_t normalRate_ = 0;
     TState state_ = TState::Off;
     bool completed_ = false;
+    // Between the extended-address record and the end record.
+    bool closing_ = false;
     size_t bootCodeSize_ = 0;
     std::vector<uint8_t> bootCode_;
     std::vector<uint8_t> pending_;

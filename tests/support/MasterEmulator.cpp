@@ -155,6 +155,7 @@ void TMasterEmulator::Handle(const TIDPMsg& request)
         streaming_ = true;
         streamRequest_ = request;
         streamIndex_ = 0;
+        streamStartUs_ = host_.NowUs() + TurnaroundUs + StreamPeriodUs;
         uint64_t generation = ++streamGeneration_;
         host_.After(TurnaroundUs + StreamPeriodUs, [this, generation] { StreamNext(generation); });
         return;
@@ -190,11 +191,15 @@ void TMasterEmulator::StreamNext(uint64_t generation)
     Reply(frame, 0);
     int64_t wireUs = int64_t(length + FrameOverhead) * 10'000'000 / std::max(baud_, 1);
     if (streamSource_) {
-        // A measuring master sends at the first cycle after the line is free again.
+        // A measuring master sends at the first cycle after the line is free
+        // again. Cycles are counted from the stream's start, so that the time
+        // stamps keep pace with the clock however late a frame went out.
         const int64_t period = std::max<int64_t>(StreamPeriodUs, 1);
-        const int64_t cycles = std::max<int64_t>(1, (wireUs + period - 1) / period);
-        streamIndex_ += static_cast<int>(cycles);
-        host_.After(cycles * period, [this, generation] { StreamNext(generation); });
+        const int64_t now = host_.NowUs();
+        const int64_t freeCycle = (now + wireUs - streamStartUs_ + period - 1) / period;
+        streamIndex_ = static_cast<int>(std::max<int64_t>(streamIndex_ + 1, freeCycle));
+        host_.After(std::max<int64_t>(streamStartUs_ + streamIndex_ * period - now, 0),
+                    [this, generation] { StreamNext(generation); });
         return;
     }
     host_.After(wireUs + StreamPeriodUs, [this, generation] { StreamNext(generation); });

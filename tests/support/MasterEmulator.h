@@ -128,6 +128,8 @@ private:
     uint64_t streamGeneration_ = 0;
     int streamCount_ = 0;
     int streamIndex_ = 0;
+    // When the stream's first frame was due.
+    int64_t streamStartUs_ = 0;
     TIDPMsg streamRequest_{0};
     TStreamSource streamSource_;
     int64_t streamPausedUntilUs_ = 0;

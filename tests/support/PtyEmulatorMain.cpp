@@ -6,23 +6,37 @@
 // answered with the chosen key (F1 unless told), an error reply, or not at all;
 // its picture is a framed menu that the display's keys change (each key is
 // acknowledged unless --display-keys-silent).
+// It measures the application it holds: module statuses "OK", every channel of
+// the application a ramp with status 0 (other channels "Undefined channel"),
+// one frame per system cycle of the held master module (--cycle MS instead).
 // With --application it starts holding that application file (as if the tool
-// had sent it; the master's type is the file's) and measures: module statuses
-// "OK", and every channel's value a ramp over its cycles (--cycle ms each, 20
-// unless given).
+// had sent it; the master's type is the file's).
+//
+// A line "power" on standard input switches the master off and on into its
+// boot mode for a system-software update (a pseudo-terminal has no RTS line):
+// type it when the tool asks to turn the module off and on, then press OK.
+// Its loader acknowledges every record unless --ack-end-record-only: then, of
+// the three closing records (extended address, data sum, end), only the end
+// record. After the download the master runs system software 3.70 and has lost
+// its application.
 //
 //   vexa_master_emulator_pty [--unpaced] [--baud N] [--master TYPE] [--os-id N]
 //                            [--protocol MAJOR.MINOR] [--software MAJOR.MINOR]
 //                            [--display-key N | --display-error CODE | --display-silent]
 //                            [--display-keys-silent]
-//                            [--application FILE.idt] [--cycle MS]
+//                            [--application FILE.idt] [--cycle MS] [--ack-end-record-only]
 //                            [--modem] [--dial NUMBER=REPLY[@DELAYMS]]... [--silent-hangup]
 //   vexa_master_emulator_pty --write-demo FILE.idt
+//   vexa_master_emulator_pty [--master TYPE] --write-demo-update FOLDER
 //
 // TYPE is a module type's name (HVQ, HVB, WYK8, ...): the master reports that
 // type's system-software id and expected protocol version. --write-demo writes
 // a small application to try measuring with (an HVQ master with fixed
-// parameters, memories and a math channel) and ends.
+// parameters, memories and a math channel) and ends. --write-demo-update writes
+// into FOLDER an update file for the type (demo.ido, system software 3.70) and
+// boot code files that the emulator takes (BootstrapCode.hex, LoaderCode.hex;
+// name FOLDER as "BootCodeFolder" in the section "Paths" of the tool's
+// settings), and ends.
 //
 // --modem puts a modem in front of the master: the tool dials it with AT
 // commands; --dial sets what dialling NUMBER brings (REPLY "CONNECT 9600",
@@ -30,12 +44,15 @@
 // after 200 ms); --silent-hangup leaves "ATH" unanswered. A line "drop" on
 // standard input drops the call from the remote end (and hangs up the line).
 
+#include "MasterBootMode.h"
+#include "MasterHeldMeasuring.h"
 #include "MasterLogStore.h"
-#include "MasterMeasuring.h"
 #include "MasterPreload.h"
 #include "MasterWholeApplication.h"
 #include "PtyMasterEmulator.h"
+#include "UpdateFileBuilder.h"
 
+#include "link/BootDownload.h"
 #include "model/ApplInfo.h"
 #include "model/Channel.h"
 #include "model/Module.h"
@@ -46,6 +63,8 @@
 
 #include <algorithm>
 #include <exception>
+#include <fstream>
+#include <memory>
 
 #include <cstdio>
 #include <cstdlib>
@@ -80,10 +99,11 @@ int Usage(const char* program)
                  "usage: %s [--unpaced] [--baud N] [--master TYPE] [--os-id N] [--protocol MAJOR.MINOR]\n"
                  "          [--software MAJOR.MINOR] [--display-key N | --display-error CODE | --display-silent]\n"
                  "          [--display-keys-silent]\n"
-                 "          [--application FILE.idt] [--cycle MS]\n"
+                 "          [--application FILE.idt] [--cycle MS] [--ack-end-record-only]\n"
                  "          [--modem] [--dial NUMBER=REPLY[@DELAYMS]]... [--silent-hangup]\n"
-                 "       %s --write-demo FILE.idt\n",
-                 program, program);
+                 "       %s --write-demo FILE.idt\n"
+                 "       %s [--master TYPE] --write-demo-update FOLDER\n",
+                 program, program, program);
     return 2;
 }
 
@@ -111,6 +131,56 @@ int WriteDemoApplication(const std::string& fileName)
     return 0;
 }
 
+// The system software a demo update brings.
+constexpr uint8_t DemoUpdateMajor = 3;
+constexpr uint8_t DemoUpdateMinor = 70;
+
+bool WriteBytes(const std::string& fileName, const std::vector<uint8_t>& bytes)
+{
+    std::ofstream out(fileName, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return static_cast<bool>(out);
+}
+
+bool WriteHex(const std::string& fileName, size_t size)
+{
+    std::string text;
+    for (size_t i = 0; i < size; ++i)
+        text += (i % 16 == 0 && i > 0 ? "\n" : "") + std::string("5A");
+    return WriteBytes(fileName, std::vector<uint8_t>(text.begin(), text.end()));
+}
+
+int WriteDemoUpdate(const std::string& folder, vexa::TModuleType type)
+{
+    using namespace vexa;
+    updatetest::UpdateFile update;
+    update.OsId = ModuleTypeOsIds[type];
+    update.ProtocolMajor = ExpectedIdpVersions[type].Major();
+    update.ProtocolMinor = ExpectedIdpVersions[type].Minor();
+    update.Major = DemoUpdateMajor;
+    update.Minor = DemoUpdateMinor;
+    update.Description = "Demo system software for the master-module emulator";
+    update.Image(8 * 1024);
+    bool written = WriteBytes(folder + "/demo.ido", update.Bytes());
+    if (NeedsBootstrap(type))
+        written = written && WriteHex(folder + "/" + BootstrapCodeFileName, BootstrapCodeSize);
+    if (NeedsLoader(type))
+        written = written && WriteHex(folder + "/" + LoaderCodeFileName, LoaderCodeSize);
+    if (!written) {
+        std::fprintf(stderr, "%s: cannot write the demo update there\n", folder.c_str());
+        return 1;
+    }
+    return 0;
+}
+
+int ModuleTypeOfOsId(uint32_t osId)
+{
+    for (size_t type = 0; type < vexa::ModuleTypeCount; ++type)
+        if (vexa::ModuleTypeOsIds[type] == osId)
+            return static_cast<int>(type);
+    return -1;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -120,7 +190,9 @@ int main(int argc, char** argv)
     int baud = 57600;
     vexa::test::TWholeMaster master;
     std::string applicationFile;
-    int cycleMs = 20;
+    int cycleMs = 0;
+    bool endRecordAckOnly = false;
+    int masterType = vexa::mtHVQ;
     bool modem = false;
     bool silentHangUp = false;
     std::vector<std::pair<std::string, vexa::test::TDialOutcome>> outcomes;
@@ -133,6 +205,8 @@ int main(int argc, char** argv)
             modem = true;
         else if (arg == "--silent-hangup")
             silentHangUp = true;
+        else if (arg == "--ack-end-record-only")
+            endRecordAckOnly = true;
         else if (arg == "--display-silent")
             master.Display.Reply = vexa::test::TDisplayReply::Silence;
         else if (arg == "--display-keys-silent")
@@ -158,12 +232,15 @@ int main(int argc, char** argv)
             applicationFile = argv[++i];
         else if (arg == "--write-demo")
             return WriteDemoApplication(argv[++i]);
+        else if (arg == "--write-demo-update")
+            return WriteDemoUpdate(argv[++i], static_cast<vexa::TModuleType>(masterType));
         else if (arg == "--cycle")
             cycleMs = std::max(1, std::atoi(argv[++i]));
         else if (arg == "--master") {
             const int type = ModuleTypeOfName(argv[++i]);
             if (type < 0)
                 return Usage(argv[0]);
+            masterType = type;
             const vexa::test::TMasterReport typed = vexa::test::MasterOfType(static_cast<vexa::TModuleType>(type));
             master.Report.OsId = typed.OsId;
             master.Report.Protocol = typed.Protocol;
@@ -196,12 +273,20 @@ int main(int argc, char** argv)
     emulator.Emulator().Identity.ProtocolMajor = master.Report.Protocol.Major();
     emulator.Emulator().Identity.ProtocolMinor = master.Report.Protocol.Minor();
     vexa::test::TeachWholeApplication(emulator.Emulator(), master);
-    vexa::test::TMasterMeasuring measuring;
-    if (!applicationFile.empty()) {
-        measuring.Protocol = master.Report.Protocol;
-        measuring.DefaultSource = {vexa::test::TValueShape::Ramp, 0, 100 * 256, 64, 10, 64};
-        vexa::test::TeachMeasuring(emulator.Emulator(), measuring);
-        emulator.Emulator().StreamPeriodUs = int64_t(cycleMs) * 1000;
+    vexa::test::THeldMeasuring measuring;
+    measuring.FixedCycleMs = cycleMs;
+    vexa::test::TeachHeldMeasuring(emulator.Emulator(), master, measuring);
+    std::unique_ptr<vexa::test::TMasterBootMode> boot;
+    if (const int type = ModuleTypeOfOsId(master.Report.OsId); type >= 0) {
+        boot = std::make_unique<vexa::test::TMasterBootMode>(emulator, emulator.Emulator(), static_cast<uint8_t>(type));
+        boot->Acks = endRecordAckOnly ? vexa::test::TLoaderAcks::EndRecordOnly : vexa::test::TLoaderAcks::EveryRecord;
+        boot->NewMajor = DemoUpdateMajor;
+        boot->NewMinor = DemoUpdateMinor;
+        // The new system software starts without an application.
+        boot->OnCompleted = [&master] {
+            master.Application = {};
+            master.Report.Software = vexa::TVersion(DemoUpdateMajor, DemoUpdateMinor);
+        };
     }
     vexa::test::TMasterLogStore logs;
     logs.Protocol = master.Report.Protocol;
@@ -224,6 +309,8 @@ int main(int argc, char** argv)
         }
         if (line == "drop")
             emulator.DropModemCall();
+        else if (line == "power" && boot)
+            emulator.Locked([&boot](vexa::test::TMasterEmulator&) { boot->Enter(); });
         line.clear();
     }
     emulator.Stop();

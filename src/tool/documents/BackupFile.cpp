@@ -2,6 +2,7 @@
 
 #include "model/ApplInfo.h"
 #include "model/Exceptions.h"
+#include "model/SafeSave.h"
 #include "model/TempPaths.h"
 
 #include <QFile>
@@ -26,8 +27,14 @@ bool BackupFileExists()
 void DeleteBackupFile()
 {
     const QString path = BackupFilePath();
-    if (!path.isEmpty())
-        QFile::remove(path);
+    if (path.isEmpty())
+        return;
+    QFile::remove(path);
+    // The save keeps the backup's previous version, which goes with it; so does
+    // the graph log handed to the simulator beside it.
+    const std::string backup = path.toStdString();
+    QFile::remove(QString::fromStdString(ChangeFileExt(backup, ".id%")));
+    QFile::remove(QString::fromStdString(ChangeFileExt(backup, ".idl")));
 }
 
 bool SaveBackupFile(TApplInfo& appl, QString* failure)

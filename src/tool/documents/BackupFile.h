@@ -1,7 +1,7 @@
 #pragma once
 // "backup.idt": the application last sent to or received from the master, kept
-// in the private temporary folder. A normal exit deletes it; after a crash the
-// next start offers to open it.
+// in the private temporary folder. A normal exit deletes it and its companions;
+// after a crash the next start offers to open it.
 
 #include <QString>
 
@@ -12,7 +12,9 @@ class TApplInfo;
 // The backup file's path; empty when the private folder cannot be made.
 QString BackupFilePath();
 bool BackupFileExists();
-// Removes the file; a missing file is no failure.
+// Removes the file with the previous version its save kept (".id%") and the
+// graph log handed to the simulator beside it ("backup.idl"); a missing file is
+// no failure.
 void DeleteBackupFile();
 
 // Writes appl into the backup file without touching its saved flag; false

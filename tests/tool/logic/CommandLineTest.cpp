@@ -60,3 +60,11 @@ TEST(UpdateFileNameTest, KnowsTheExtensionInAnyCase)
 }
 
 } // namespace
+
+TEST(NotSentNoticeTest, NamesWhatWasNotSent)
+{
+    EXPECT_STREQ(NotSentNotice({TCommandLineAction::SendFile, "/tmp/Crane.idt"}),
+                 "VEXAdevelop: the application was not sent to the master module.");
+    EXPECT_STREQ(NotSentNotice({TCommandLineAction::SendFile, "/tmp/HVQ 3.70.IDO"}),
+                 "VEXAdevelop: the update was not sent to the master module.");
+}

@@ -6,10 +6,12 @@ using namespace vexa;
 
 namespace {
 
+// The dialog first, the settings value as the second way.
 const QString Where = QStringLiteral(
-    "\n\nThe port is the value \"ComPort\" of the section \"Communication\" in /home/u/.config/VEXA/VEXAdevelop.conf: "
-    "a number n stands for /dev/ttyS<n-1>, a device path such as /dev/ttyUSB0 is used as it is. VEXAdevelop works "
-    "offline; after a change of the value, start it again.");
+    "\n\nChoose the port in File > \"Properties...\" (page \"Communication\"); VEXAdevelop works offline until it "
+    "opens. The port is kept as the value \"ComPort\" of the section \"Communication\" in "
+    "/home/u/.config/VEXA/VEXAdevelop.conf: a number n stands for /dev/ttyS<n-1>, a device path such as /dev/ttyUSB0 "
+    "is used as it is.");
 const QString File = QStringLiteral("/home/u/.config/VEXA/VEXAdevelop.conf");
 
 } // namespace

@@ -184,7 +184,7 @@ private slots:
         QVERIFY(QString::fromStdString(interaction_->shown[0].text)
                     .startsWith("Serial port " + MissingPort +
                                 " is already open. Please close the program that is using the port or use another "
-                                "port.\n\nThe port is the value \"ComPort\""));
+                                "port.\n\nChoose the port in File > \"Properties...\""));
         QVERIFY(!LinkOnline);
         QVERIFY(!program.MainWindow()->StatusPanels()->Online());
         QCOMPARE(ComInterface, program.MainWindow()->Link());

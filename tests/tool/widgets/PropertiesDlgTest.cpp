@@ -6,18 +6,22 @@
 #include "ToolTestEnvironment.h"
 
 #include "FakeLink.h"
+#include "PtyMasterEmulator.h"
 
 #include "desktop/VX.h"
 #include "model/ApplInfo.h"
 #include "model/NameDisplay.h"
 #include "tool/LastChanceHandler.h"
 #include "tool/MainWindow.h"
+#include "tool/PortMessage.h"
+#include "tool/ProgramBody.h"
 #include "tool/PropertiesDlg.h"
 #include "tool/SatelliteWindows.h"
 #include "tool/StatusPanels.h"
 #include "tool/ToolProperties.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -316,7 +320,51 @@ private slots:
             dialog->btnOk->click();
         });
         command->trigger();
-        QCOMPARE(window.StatusPanels()->LinkStatus(), QString());
+        QCOMPARE(window.StatusPanels()->LinkStatus(), QStringLiteral("Offline"));
+    }
+
+    // Started offline, the user chooses the emulator's pseudo-terminal: it
+    // opens at once (lamp green, "Online"); a port that does not open is said
+    // as at start-up and the link stays offline.
+    void portChosenWhileOfflineOpensAtOnce()
+    {
+        TPtyMasterEmulator emulator(false);
+        emulator.Start();
+        const QString pty = QString::fromStdString(emulator.SlavePath());
+        SettingsStore().setValue("Splash/DontShow", true);
+        SettingsStore().setValue("Communication/ComPort", QStringLiteral("/dev/vexa-no-such-port"));
+        TProgramBody program{TStartOptions{}};
+        program.Start();
+        TMainWindow* window = program.MainWindow();
+        QCOMPARE(interaction_->shown.size(), size_t(1)); // the start-up port message
+        QVERIFY(!window->StatusPanels()->Online());
+        QCOMPARE(window->StatusPanels()->LinkStatus(), QStringLiteral("/dev/vexa-no-such-port: Offline"));
+
+        auto choosePort = [window](const QString& port) {
+            QTimer::singleShot(0, [port] {
+                auto* dialog = qobject_cast<TPropertiesDlg*>(QApplication::activeModalWidget());
+                QVERIFY(dialog);
+                dialog->cbComPort->setCurrentText(port);
+                dialog->btnOk->click();
+            });
+            window->findChild<QAction*>(QStringLiteral("miPrefs"))->trigger();
+        };
+        choosePort(pty);
+        QCOMPARE(interaction_->shown.size(), size_t(1));
+        QVERIFY(window->StatusPanels()->Online());
+        QCOMPARE(window->StatusPanels()->LinkStatus(), pty + QStringLiteral(": Online"));
+        QCOMPARE(Stored("Communication/ComPort").toString(), pty);
+
+        const QString missing = QStringLiteral("/dev/vexa-gone");
+        choosePort(missing);
+        QCOMPARE(interaction_->shown.size(), size_t(2));
+        QCOMPARE(QString::fromStdString(interaction_->shown[1].text),
+                 PortMessageText(missing, TPortOpenResult::Missing, QStringLiteral("Port is missing"),
+                                 SettingsStore().fileName()));
+        QVERIFY(!window->StatusPanels()->Online());
+        QCOMPARE(window->StatusPanels()->LinkStatus(), missing + QStringLiteral(": Offline"));
+        program.Finish();
+        emulator.Stop();
     }
 
 private:

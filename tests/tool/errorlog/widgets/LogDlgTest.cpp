@@ -205,6 +205,25 @@ private slots:
         QCOMPARE(messages, (QStringList{QStringLiteral("50 %"), QString()}));
     }
 
+    // At its default width the date column shows a whole date and time of the
+    // user's locale, one late in the year and the day, in both grids.
+    void dateColumnFitsADateAndTime()
+    {
+        TErrorLog log;
+        const TDateTime late = EncodeDateTime({2028, 12, 28, 23, 58, 58, 0});
+        log.Add(std::make_unique<TLogRecord>(1, 5, 10, 10, 0x0101, late));
+        log.Add(std::make_unique<TLogRecord>(0, 7, 0, 0, 0x0103, late));
+        log.UpdateStatistics();
+        TApplInfo appl;
+        TLogDialog dialog(log, appl);
+        dialog.show();
+        for (QTableWidget* grid : {dialog.sgEvents, dialog.sgErrors}) {
+            const QString shown = grid->item(0, 0)->text();
+            QVERIFY(shown.contains(QStringLiteral("58")));
+            QVERIFY2(grid->columnWidth(0) >= grid->fontMetrics().horizontalAdvance(shown) + 8, qPrintable(shown));
+        }
+    }
+
     void settingsRoundTrip()
     {
         TErrorLog log;

@@ -20,6 +20,7 @@
 #include "model/Module.h"
 #include "model/ModuleTypes.h"
 #include "tool/CommandLine.h"
+#include "tool/documents/BackupFile.h"
 #include "tool/documents/DocumentController.h"
 #include "tool/documents/DocumentState.h"
 #include "tool/LastChanceHandler.h"
@@ -34,6 +35,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QButtonGroup>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -372,6 +376,34 @@ private slots:
         QVERIFY(window->ApplInfo().IsEmpty());
         line.Detach();
         program.Finish();
+    }
+
+    // The private folder is tidy after a normal exit: the backup goes with the
+    // previous version its second save kept and the graph log handed to the
+    // simulator beside it.
+    void exitLeavesNoBackupFiles()
+    {
+        QTemporaryDir dir;
+        FakeLine line;
+        auto program = std::make_unique<TProgramBody>(line.Options());
+        program->Start();
+        TMainWindow* window = program->MainWindow();
+        window->OpenFile(WriteApplication(dir));
+        for (int send = 0; send < 2; ++send) {
+            WhenSendDialogShows([](TSendAppDlg& dialog) { dialog.btnSend->click(); });
+            QVERIFY(window->miSendClick());
+        }
+        const QDir folder = QFileInfo(BackupFilePath()).dir();
+        QVERIFY(folder.exists(QStringLiteral("backup.idt")));
+        QVERIFY(folder.exists(QStringLiteral("backup.id%")));
+        QFile graph(folder.filePath(QStringLiteral("backup.idl")));
+        QVERIFY(graph.open(QIODevice::WriteOnly));
+        graph.close();
+        line.Detach();
+        program->Finish();
+        program.reset();
+        for (const char* name : {"backup.idt", "backup.id%", "backup.idl"})
+            QVERIFY2(!folder.exists(QString::fromLatin1(name)), name);
     }
 
     void getOfflineSaysNotConnected()

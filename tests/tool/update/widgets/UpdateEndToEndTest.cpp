@@ -11,7 +11,7 @@
 #include "MasterBootMode.h"
 #include "MasterWholeApplication.h"
 #include "PtyMasterEmulator.h"
-#include "UpdateFileBuilder.h"
+#include "UpdateFolder.h"
 
 #include "link/BootDownload.h"
 #include "model/ApplInfo.h"
@@ -126,17 +126,12 @@ private slots:
         QVERIFY2(loaded == 0, interaction_->shown.empty() ? "" : interaction_->shown.front().text.c_str());
         emulator.Locked([&](TMasterEmulator&) { QCOMPARE(whole.Application.ModuleIds.size(), size_t(2)); });
 
-        std::ofstream(dir.filePath(QString::fromLatin1(BootstrapCodeFileName)).toStdString()) << std::string(64, '5');
-        std::ofstream(dir.filePath(QString::fromLatin1(LoaderCodeFileName)).toStdString()) << std::string(804, '6');
         SettingsStore().setValue("Paths/BootCodeFolder", dir.path());
         updatetest::UpdateFile update;
         update.Major = 3;
         update.Minor = 70;
         update.Image(ImageBytes);
-        const QString idoFile = dir.filePath(QStringLiteral("hvq.ido"));
-        const std::vector<uint8_t> bytes = update.Bytes();
-        std::ofstream(idoFile.toStdString(), std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        const QString idoFile = QString::fromStdString(updatetest::WriteUpdateFolder(dir.path().toStdString(), update));
 
         const std::string prompt = RestartPromptText(mtHVQ);
         interaction_->shown.clear();
@@ -220,16 +215,11 @@ private slots:
         original.SaveToFile(appFile.toStdString());
         QCOMPARE(RunCommandLine(appFile), 0);
 
-        std::ofstream(dir.filePath(QString::fromLatin1(BootstrapCodeFileName)).toStdString()) << std::string(64, '5');
-        std::ofstream(dir.filePath(QString::fromLatin1(LoaderCodeFileName)).toStdString()) << std::string(804, '6');
         SettingsStore().setValue("Paths/BootCodeFolder", dir.path());
         updatetest::UpdateFile update;
         update.Major = 9;
         update.Image(256);
-        const QString idoFile = dir.filePath(QStringLiteral("hvq.ido"));
-        const std::vector<uint8_t> bytes = update.Bytes();
-        std::ofstream(idoFile.toStdString(), std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        const QString idoFile = QString::fromStdString(updatetest::WriteUpdateFolder(dir.path().toStdString(), update));
 
         TStartOptions options;
         TProgramBody program(options);
