@@ -5,6 +5,7 @@
 #include "reports/ColorRef.h"
 
 #include <QPainter>
+#include <QPainterPath>
 #include <QPen>
 
 namespace vexa {
@@ -26,125 +27,38 @@ int CurveWidth(const TCurveSceneKey& key, int slot)
     return slot == key.ActiveSlot ? key.ActiveLineWidth : key.LineWidth;
 }
 
-class TCurveDrawer {
-public:
-    TCurveDrawer(QPainter& painter, const TCurveScene& scene)
-        : painter_(painter), scene_(scene), key_(scene.Key), graph_(*scene.Graph)
-    {
+// Draws the lines in one call. A one-pixel pen draws each line as it would
+// alone; a wider pen strokes them as one path of separate lines, each with
+// its square ends, so the ink is the union of the lines drawn one by one.
+void DrawLines(QPainter& painter, const std::vector<QLine>& lines)
+{
+    if (lines.empty())
+        return;
+    if (painter.pen().width() <= 1) {
+        painter.drawLines(lines.data(), static_cast<int>(lines.size()));
+        return;
     }
-
-    void Draw()
-    {
-        const int slotCount = std::min(key_.ChannelCount, GraphSlotCount);
-        const int points = std::min<int>(key_.View.W, PlotPointCount);
-        for (int slot = 0; slot < slotCount; ++slot) {
-            if (key_.HasData && key_.GlitchDetect && !key_.XYMode && key_.Checked[At(slot)])
-                DrawEnvelope(slot, points);
-            if (!key_.Checked[At(slot)] || scene_.LastIndex <= 1)
-                continue;
-            painter_.setPen(SlotPen(key_, slot, CurveWidth(key_, slot)));
-            if (key_.Measuring)
-                DrawLive(slot);
-            else if (key_.HasData && key_.XYMode)
-                DrawXY(slot, points);
-            else if (key_.HasData)
-                DrawTime(slot, points);
-        }
+    QPainterPath path;
+    path.reserve(static_cast<int>(lines.size()) * 2);
+    for (const QLine& line : lines) {
+        path.moveTo(line.p1());
+        path.lineTo(line.p2());
     }
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPath(path);
+}
 
-private:
-    int Y(int slot, float value) const { return key_.View.ValueToPixel(key_.Ranges[At(slot)], value); }
-
-    bool HasPoints(const TSingleList& list, int points) const { return points > 0 && list.Count() >= points; }
-
-    void DrawEnvelope(int slot, int points)
-    {
-        const TSingleList& mins = graph_.PlotMin[At(slot)];
-        const TSingleList& maxs = graph_.PlotMax[At(slot)];
-        if (!HasPoints(mins, points) || !HasPoints(maxs, points))
-            return;
-        painter_.setPen(SlotPen(key_, slot, key_.LineWidth));
-        for (int x = 1; x < points; ++x) {
-            const float lo = mins.Data()[x];
-            const float hi = maxs.Data()[x];
-            if (lo == hi) {
-                const int y = Y(slot, lo);
-                painter_.drawLine(x, y, x + 1, y);
-            } else {
-                painter_.drawLine(x, Y(slot, lo), x, Y(slot, hi));
-            }
-        }
-    }
-
-    void DrawLive(int slot)
-    {
-        const int interval = SampleInterval;
-        if (interval <= 0)
-            return;
-        const TSingleList& samples = graph_.Samples[At(slot)];
-        const int64_t last = std::min<int64_t>(scene_.LastIndex, samples.Count() - 1);
-        const int64_t first = (static_cast<int64_t>(interval) * scene_.LastIndex / GraphPageMs * GraphPageMs) / interval;
-        if (first > last)
-            return;
-        QPoint from(static_cast<int>(key_.View.TimeToPixel(first * interval)), Y(slot, samples.Data()[first]));
-        for (int64_t k = first + 1; k <= last; ++k) {
-            const QPoint to(static_cast<int>(key_.View.TimeToPixel(k * interval)), Y(slot, samples.Data()[k]));
-            painter_.drawLine(from, to);
-            from = to;
-        }
-    }
-
-    void DrawXY(int slot, int points)
-    {
-        const int axis = key_.XAxisSlot;
-        if (slot == axis || axis < 0 || axis >= GraphSlotCount)
-            return;
-        const TSingleList& ys = graph_.PlotValues[At(slot)];
-        const TSingleList& xs = graph_.PlotValues[At(axis)];
-        if (!HasPoints(ys, points) || !HasPoints(xs, points))
-            return;
-        const TValueRange axisRange = key_.Ranges[At(axis)];
-        const auto point = [&](int l) {
-            return QPoint(key_.View.XValueToPixel(axisRange, xs.Data()[l]), Y(slot, ys.Data()[l]));
-        };
-        QPoint from = point(0);
-        painter_.drawEllipse(QRect(from.x() - 2, from.y() - 2, 4, 4));
-        for (int l = 1; l < points; ++l) {
-            if (ys.Data()[l] == ys.Data()[l - 1] && xs.Data()[l] == xs.Data()[l - 1])
-                continue;
-            const QPoint to = point(l);
-            painter_.drawLine(from, to);
-            from = to;
-        }
-    }
-
-    void DrawTime(int slot, int points)
-    {
-        const TSingleList& values = graph_.PlotValues[At(slot)];
-        if (!HasPoints(values, points))
-            return;
-        const float* v = values.Data();
-        QPoint from(0, Y(slot, v[0]));
-        const bool digital = scene_.IsDigital(slot);
-        for (int e = 1; e < points; ++e) {
-            const int y = Y(slot, v[e]);
-            if (digital && v[e] != v[e - 1]) {
-                // A square step: up or down at the old column, then flat.
-                const QPoint corner(e - 1, y);
-                painter_.drawLine(from, corner);
-                from = corner;
-            }
-            const QPoint to(e, y);
-            painter_.drawLine(from, to);
-            from = to;
-        }
-    }
-
-    QPainter& painter_;
-    const TCurveScene& scene_;
-    const TCurveSceneKey& key_;
-    const TGraphInfo& graph_;
-};
+void DrawSlot(QPainter& painter, const TCurveScene& scene, TCurveLines& lines, int slot)
+{
+    const TCurveSceneKey& key = scene.Key;
+    const TSlotLines& slotLines = lines.Slot(scene, slot);
+    painter.setPen(SlotPen(key, slot, key.LineWidth));
+    DrawLines(painter, slotLines.Envelope);
+    painter.setPen(SlotPen(key, slot, CurveWidth(key, slot)));
+    if (slotLines.Start)
+        painter.drawEllipse(QRect(slotLines.Start->x() - 2, slotLines.Start->y() - 2, 4, 4));
+    DrawLines(painter, slotLines.Curve);
+}
 
 } // namespace
 
@@ -176,13 +90,16 @@ void PaintGrid(QImage& image, const TCurveSceneKey& key)
         painter.drawLine(0, i * H / 6, W, i * H / 6);
 }
 
-void PaintCurveImage(QImage& image, const TCurveScene& scene)
+void PaintCurveImage(QImage& image, const TCurveScene& scene, TCurveLines& lines)
 {
     PaintGrid(image, scene.Key);
     if (!scene.Graph || scene.Key.View.W <= 0 || scene.Key.View.H <= 0 || scene.Key.WaitingForTrigger)
         return;
     QPainter painter(&image);
-    TCurveDrawer(painter, scene).Draw();
+    const int slotCount = std::min(scene.Key.ChannelCount, GraphSlotCount);
+    for (int slot = 0; slot < slotCount; ++slot)
+        if (scene.Key.Checked[At(slot)])
+            DrawSlot(painter, scene, lines, slot);
 }
 
 void PaintSampleSegment(QImage& image, const TCurveSceneKey& key, int slot, int64_t fromMs, int64_t toMs, float value,
