@@ -48,12 +48,74 @@ void DrawLines(QPainter& painter, const std::vector<QLine>& lines)
     painter.drawPath(path);
 }
 
-void DrawSlot(QPainter& painter, const TCurveScene& scene, TCurveLines& lines, int slot)
+// The pixels of an image of 32-bit pixels, written directly.
+class TPixelRows {
+public:
+    explicit TPixelRows(QImage& image)
+        : bits_(image.format() == QImage::Format_RGB32 ? image.bits() : nullptr), stride_(image.bytesPerLine()),
+          width_(image.width()), height_(image.height())
+    {
+    }
+
+    bool Usable() const { return bits_ != nullptr; }
+
+    // A one-pixel line across a row or down a column: every pixel from one
+    // end to the other, both ends included, as a one-pixel pen with square
+    // ends draws it. False for a slanted line (nothing is drawn).
+    bool SetLine(const QLine& line, QRgb colour)
+    {
+        if (line.x1() == line.x2()) {
+            const int x = line.x1();
+            if (x < 0 || x >= width_)
+                return true;
+            const int top = std::max(0, std::min(line.y1(), line.y2()));
+            const int bottom = std::min(height_ - 1, std::max(line.y1(), line.y2()));
+            for (int y = top; y <= bottom; ++y)
+                Row(y)[x] = colour;
+            return true;
+        }
+        if (line.y1() == line.y2()) {
+            const int y = line.y1();
+            if (y < 0 || y >= height_)
+                return true;
+            const int left = std::max(0, std::min(line.x1(), line.x2()));
+            const int right = std::min(width_ - 1, std::max(line.x1(), line.x2()));
+            std::fill(Row(y) + left, Row(y) + right + 1, colour);
+            return true;
+        }
+        return false;
+    }
+
+private:
+    QRgb* Row(int y) const { return reinterpret_cast<QRgb*>(bits_ + static_cast<qsizetype>(y) * stride_); }
+
+    uchar* bits_;
+    qsizetype stride_;
+    int width_;
+    int height_;
+};
+
+// The glitch envelope: with a one-pixel pen its lines (columns and one-pixel
+// steps) are set straight into the image, which is what the pen would draw
+// at a fraction of the cost of drawing tall lines pixel by pixel.
+void DrawEnvelope(QPainter& painter, TPixelRows& pixels, const std::vector<QLine>& lines)
+{
+    if (painter.pen().width() > 1 || !pixels.Usable()) {
+        DrawLines(painter, lines);
+        return;
+    }
+    const QRgb colour = painter.pen().color().rgb();
+    for (const QLine& line : lines)
+        if (!pixels.SetLine(line, colour))
+            painter.drawLine(line);
+}
+
+void DrawSlot(QPainter& painter, TPixelRows& pixels, const TCurveScene& scene, TCurveLines& lines, int slot)
 {
     const TCurveSceneKey& key = scene.Key;
     const TSlotLines& slotLines = lines.Slot(scene, slot);
     painter.setPen(SlotPen(key, slot, key.LineWidth));
-    DrawLines(painter, slotLines.Envelope);
+    DrawEnvelope(painter, pixels, slotLines.Envelope);
     painter.setPen(SlotPen(key, slot, CurveWidth(key, slot)));
     if (slotLines.Start)
         painter.drawEllipse(QRect(slotLines.Start->x() - 2, slotLines.Start->y() - 2, 4, 4));
@@ -95,11 +157,13 @@ void PaintCurveImage(QImage& image, const TCurveScene& scene, TCurveLines& lines
     PaintGrid(image, scene.Key);
     if (!scene.Graph || scene.Key.View.W <= 0 || scene.Key.View.H <= 0 || scene.Key.WaitingForTrigger)
         return;
+    // The pixels are taken before the painter starts, so the image is not copied under it.
+    TPixelRows pixels(image);
     QPainter painter(&image);
     const int slotCount = std::min(scene.Key.ChannelCount, GraphSlotCount);
     for (int slot = 0; slot < slotCount; ++slot)
         if (scene.Key.Checked[At(slot)])
-            DrawSlot(painter, scene, lines, slot);
+            DrawSlot(painter, pixels, scene, lines, slot);
 }
 
 void PaintSampleSegment(QImage& image, const TCurveSceneKey& key, int slot, int64_t fromMs, int64_t toMs, float value,
