@@ -110,5 +110,5 @@ private:
     std::unique_ptr<ScriptedInteraction> interaction_;
 };
 
-QTEST_MAIN(SatelliteWindowsTest)
+VEXA_TOOL_TEST_MAIN(SatelliteWindowsTest)
 #include "SatelliteWindowsTest.moc"

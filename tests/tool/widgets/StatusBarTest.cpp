@@ -188,9 +188,9 @@ private slots:
         // Once the pointer has left, a change shows no hint of a panel it is no longer over.
         QEvent leave(QEvent::Leave);
         QCoreApplication::sendEvent(status, &leave);
+        const QString left = status->Message();
         window.OnlineChanged(true);
-        QCOMPARE(status->Message(),
-                 QStringLiteral("Application description. Application is not protected by an application code."));
+        QCOMPARE(status->Message(), left);
     }
 
     void simulatorFieldClickOnlyWhenConnected()

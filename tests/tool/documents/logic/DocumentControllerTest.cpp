@@ -611,6 +611,7 @@ protected:
             graphLog.Samples[0].Put(i, static_cast<float>(i));
         graphLog.FinishLog(39);
         appl.Saved = false;
+        docs.UpdateSaveButton(false);
     }
 
     bool AskedAboutTheLog(size_t box) const { return box < user.boxes.size() && user.boxes[box].Text == LogNotSavedQuestion; }
@@ -707,8 +708,8 @@ TEST_F(MeasuredLogTest, TheLogSavedAsTheDocumentIsNotAskedForAgain)
 {
     SampleInterval = 50;
     // A new application, measured: the document without a file is the log.
-    Measure();
     docs.SetDocument(dkNoFile, "NoName", false);
+    Measure();
     ASSERT_TRUE(docs.SaveButtonEnabled());
 
     // Declining to save that document covers the log: one question.
@@ -730,8 +731,8 @@ TEST_F(MeasuredLogTest, TheLogSavedAsTheDocumentIsNotAskedForAgain)
     EXPECT_EQ(user.boxes.size(), asked);
 
     // Saved under the application type instead, the log is still offered on its own.
-    Measure();
     docs.SetDocument(dkNoFile, "NoName", false);
+    Measure();
     user.answers = {mrYes, mrCancel};
     saveFilters = {sfApplication};
     choices = {dir.File("plant.idt")};
