@@ -281,9 +281,7 @@ bool TDocumentController::SaveGraphLogAs()
             }
             BusyScope busy;
             graphLog_->SaveToFile(step.fileName);
-            filePath_ = FileFolder(step.fileName);
-            if (Hooks.filePathChanged)
-                Hooks.filePathChanged(filePath_);
+            SetFilePathFrom(step.fileName);
             return true;
         }
     } catch (...) {
