@@ -1,7 +1,17 @@
-// The graph view on a full-HD graph (1,920 x 1,080 pixels, offscreen): a log
-// of 10 channels x 1,000,000 samples reduced to plot points and drawn whole,
-// a repaint after a cursor move (the curve image is kept), and the copy text
-// of a one-hour log of 10 channels.
+// The graph view on a full-HD graph (1,920 x 1,080 pixels) shown on the
+// offscreen platform and painted as a user sees it: a log of 10 channels of
+// 1,000,000 or 72,000 samples (glitch detection on, line width 1, active
+// line width 2). Each figure is the median of 25 single runs of one action
+// with its paint:
+//   full repaint   new plot points, the curve image drawn again, painted;
+//   curves only    a channel switched off or on (the image drawn again from
+//                  the kept plot points);
+//   scroll step    one step of the time scroll bar in a window of half the log;
+//   resize         the page one pixel wider or narrower;
+//   cursor move    the left cursor one pixel on (the curve image is kept).
+// Every run checks that it painted the graph and that it drew the curve image
+// (the cursor move: that it did not), and fails the benchmark otherwise.
+// Then the copy text of a one-hour log of 10 channels.
 
 #include "model/ApplInfo.h"
 #include "model/Channel.h"
@@ -12,7 +22,12 @@
 #include "tool/graph/GraphLayer.h"
 #include "tool/graph/GraphPage.h"
 
+#include <QAbstractSlider>
 #include <QApplication>
+#include <QCheckBox>
+#include <QElapsedTimer>
+#include <QScrollBar>
+#include <QWindow>
 
 #include <benchmark/benchmark.h>
 
@@ -26,6 +41,13 @@ namespace {
 constexpr int Slots = 10;
 constexpr int GraphWidth = 1920;
 constexpr int GraphHeight = 1080;
+constexpr int Runs = 25;
+
+// The page around a graph of the given size.
+QSize PageSize(int graphWidth, int graphHeight)
+{
+    return {TGraphPage::RightPanelWidth + 44 + 14 + graphWidth, 18 + 34 + graphHeight};
+}
 
 struct LoggedView {
     explicit LoggedView(int32_t sampleCount)
@@ -52,8 +74,7 @@ struct LoggedView {
         for (int i = 0; i < Slots; ++i)
             graph.ChannelColors[static_cast<size_t>(i)] = 0x00FFFF - i * 0x1010;
         page = std::make_unique<TGraphPage>(graph, appl);
-        // The page around a graph of 1,920 x 1,080.
-        page->resize(TGraphPage::RightPanelWidth + 44 + 14 + GraphWidth, 18 + 34 + GraphHeight);
+        page->resize(PageSize(GraphWidth, GraphHeight));
         page->show();
         page->FillGraphChannels();
         for (int slot = 0; slot < Slots; ++slot) {
@@ -67,45 +88,129 @@ struct LoggedView {
         page->LastSampleIndex() = sampleCount - 1;
         graph.FinishLog(sampleCount - 1);
         page->LayoutGraph();
+        // Painting only reaches the screen once the window is exposed.
+        QElapsedTimer waited;
+        waited.start();
+        while (!(page->windowHandle() && page->windowHandle()->isExposed()) && waited.elapsed() < 5000)
+            QApplication::processEvents();
+        QApplication::processEvents();
+        Paint();
     }
     ~LoggedView() { PlotPointCount = 0; }
+
+    TGraphLayer& Layer() const { return *page->GraphLayer(); }
+    bool Exposed() const { return page->windowHandle() && page->windowHandle()->isExposed(); }
+    void Paint() const { Layer().repaint(); }
 
     TApplInfo appl;
     TGraphInfo graph;
     std::unique_ptr<TGraphPage> page;
 };
 
-} // namespace
-
-static void BM_PlotPointsAndFullRepaint(benchmark::State& state)
+// Runs the action and its paint once per iteration and checks each run:
+// the layer painted, and drew its curve image anew when redraws is set (kept
+// it when not).
+template <typename Action>
+void MeasurePaint(benchmark::State& state, LoggedView& view, bool redraws, Action action)
 {
-    LoggedView view(1000000);
-    for (auto _ : state) {
-        view.page->BuildPlotPoints();
-        view.page->GraphLayer()->repaint();
+    if (!view.Exposed()) {
+        state.SkipWithError("the graph was never exposed, so it cannot paint");
+        return;
     }
+    uint64_t drawn = 0;
+    for (auto _ : state) {
+        const uint64_t builds = view.Layer().CurveImageBuilds();
+        const uint64_t paints = view.Layer().Paints();
+        action();
+        view.Paint();
+        state.PauseTiming();
+        const bool painted = view.Layer().Paints() > paints;
+        const bool built = view.Layer().CurveImageBuilds() > builds;
+        if (!painted || built != redraws) {
+            state.SkipWithError(!painted  ? "the graph was not painted"
+                                : redraws ? "the curve image was not drawn"
+                                          : "the curve image was drawn again");
+            state.ResumeTiming();
+            break;
+        }
+        drawn += built ? 1 : 0;
+        state.ResumeTiming();
+    }
+    state.counters["curve_images"] = static_cast<double>(drawn);
     state.counters["width"] = view.page->GraphWidth();
     state.counters["height"] = view.page->GraphHeight();
 }
-BENCHMARK(BM_PlotPointsAndFullRepaint)->Unit(benchmark::kMillisecond);
 
-static void BM_RepaintAfterCursorMove(benchmark::State& state)
+void Repeat(benchmark::internal::Benchmark* benchmark)
 {
-    LoggedView view(1000000);
-    view.page->GraphLayer()->repaint();
-    const uint64_t builds = view.page->GraphLayer()->CurveImageBuilds();
+    benchmark->Arg(1000000)->Arg(72000)->Iterations(1)->Repetitions(Runs)->ReportAggregatesOnly(true);
+    benchmark->Unit(benchmark::kMillisecond)->UseRealTime();
+}
+
+} // namespace
+
+static void BM_FullRepaint(benchmark::State& state)
+{
+    LoggedView view(static_cast<int32_t>(state.range(0)));
+    MeasurePaint(state, view, true, [&] { view.page->BuildPlotPoints(); });
+}
+BENCHMARK(BM_FullRepaint)->Apply(Repeat);
+
+static void BM_CurvesOnly(benchmark::State& state)
+{
+    LoggedView view(static_cast<int32_t>(state.range(0)));
+    QCheckBox* box = view.page->ChannelCheckBox(3);
+    MeasurePaint(state, view, true, [&] { box->setChecked(!box->isChecked()); });
+}
+BENCHMARK(BM_CurvesOnly)->Apply(Repeat);
+
+static void BM_ScrollStep(benchmark::State& state)
+{
+    LoggedView view(static_cast<int32_t>(state.range(0)));
+    // A window of half the log, so that the scroll bar has room both ways.
+    view.graph.ViewEnd = view.graph.ViewEnd / 2;
+    view.page->BuildPlotPoints();
+    view.page->DrawGraph();
+    view.Paint();
+    QScrollBar* bar = view.page->TimeScrollBar();
+    QAbstractSlider::SliderAction step = QAbstractSlider::SliderSingleStepAdd;
+    MeasurePaint(state, view, true, [&] {
+        if (bar->value() >= bar->maximum())
+            step = QAbstractSlider::SliderSingleStepSub;
+        else if (bar->value() <= bar->minimum())
+            step = QAbstractSlider::SliderSingleStepAdd;
+        bar->triggerAction(step);
+    });
+}
+BENCHMARK(BM_ScrollStep)->Apply(Repeat);
+
+static void BM_Resize(benchmark::State& state)
+{
+    LoggedView view(static_cast<int32_t>(state.range(0)));
+    int change = 1;
+    MeasurePaint(state, view, true, [&] {
+        const int before = view.page->GraphWidth();
+        view.page->resize(view.page->size() + QSize(change, 0));
+        change = -change;
+        QApplication::processEvents();
+        if (view.page->GraphWidth() == before)
+            state.SkipWithError("the graph kept its width");
+    });
+}
+BENCHMARK(BM_Resize)->Apply(Repeat);
+
+static void BM_CursorMove(benchmark::State& state)
+{
+    LoggedView view(static_cast<int32_t>(state.range(0)));
     int step = 1;
-    for (auto _ : state) {
+    MeasurePaint(state, view, false, [&] {
         int delta = step;
         view.page->MoveLeftCursor(delta);
         if (delta == 0)
             step = -step;
-        view.page->GraphLayer()->repaint();
-    }
-    // The curves were never drawn again.
-    state.counters["curve_rebuilds"] = static_cast<double>(view.page->GraphLayer()->CurveImageBuilds() - builds);
+    });
 }
-BENCHMARK(BM_RepaintAfterCursorMove)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CursorMove)->Apply(Repeat);
 
 static void BM_CopyOneHourLog(benchmark::State& state)
 {

@@ -46,7 +46,7 @@ void MakeBevel(int y, QWidget* parent)
 } // namespace
 
 TCommInfoDlg::TCommInfoDlg(QWidget* parent, TClock clock)
-    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), clock_(std::move(clock))
+    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint), clock_(std::move(clock))
 {
     if (!clock_)
         clock_ = [] { return std::chrono::steady_clock::now(); };

@@ -48,6 +48,7 @@ void TGraphInfo::Clear()
     LeftCursor = 0;
     RightCursor = GraphPageMs;
     FirstSample = true;
+    Saved = true;
     if (HasData) {
         HasData = false;
         for (auto* lists : {&Samples, &PlotValues, &PlotMin, &PlotMax})
@@ -66,6 +67,7 @@ void TGraphInfo::FinishLog(int32_t sampleCount)
     LeftCursor = ViewStart;
     RightCursor = ViewEnd;
     HasData = true;
+    Saved = false;
 }
 
 std::string TGraphInfo::GetDurationText() const

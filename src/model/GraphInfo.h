@@ -63,7 +63,7 @@ public:
     // lastIndex is the index of the last logged sample (the caller keeps it).
     // True when the view moved on or logging started at the trigger.
     bool AddSample(uint32_t timeMs, int32_t& lastIndex);
-    // Marks a finished measurement of that many samples.
+    // Marks a finished measurement of that many samples (not saved yet).
     void FinishLog(int32_t sampleCount);
     // Reduces the samples of the view to PlotPointCount plot points per slot,
     // with the minimum and maximum of each point when withEnvelope is set.
@@ -94,13 +94,13 @@ public:
     // The settings block of the older graph-log generation.
     void ReadSettingsFixed(TSeqReader& file);
 
-    // The graph log file. Reading replaces the application ApplInfo (checking
+    // The graph log file (a log read is saved). Reading replaces the application ApplInfo (checking
     // its application code when checkCode is set) and sets SampleInterval.
     void LoadFromFile(const std::string& fileName, bool checkCode = true);
     // The same over the bytes of a whole file (fileName serves the messages).
     void LoadFromBytes(std::span<const uint8_t> bytes, const std::string& fileName, bool checkCode);
-    // Writes the log when it holds data; failures are raised to the caller and
-    // leave an existing file as it was.
+    // Writes the log when it holds data and marks it saved; failures are
+    // raised to the caller and leave an existing file as it was.
     void SaveToFile(const std::string& fileName);
     // The slots that log old log replacement from now on (a moved channel
     // keeps its slot).
@@ -130,6 +130,9 @@ public:
     std::string Title;
     std::string Comment;
     bool HasData = false;
+    // False while the log holds a measurement that was never written to or
+    // read from a graph log file.
+    bool Saved = true;
 
     // Trigger settings. Levels are in the trigger channel's unit, offsets and
     // the stop time in seconds; StopOffset is kept for the trigger page only.

@@ -129,6 +129,7 @@ void TGraphInfo::ReadLogBody(TBufReader& data, [[maybe_unused]] const std::strin
     LeftCursor = 0;
     RightCursor = ViewEnd;
     HasData = true;
+    Saved = true;
 }
 
 void TGraphInfo::SaveToFile(const std::string& fileName)
@@ -157,6 +158,7 @@ void TGraphInfo::SaveToFile(const std::string& fileName)
             file.Write(padding.data(), static_cast<size_t>(sampleCount - stored) * 4);
         }
     });
+    Saved = true;
 }
 
 } // namespace vexa

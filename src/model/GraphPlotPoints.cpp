@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace vexa {
 
@@ -63,6 +64,108 @@ private:
 
 int64_t RoundIndex(double value) { return static_cast<int64_t>(std::nearbyint(value)); }
 
+// Where one slot's plot points go.
+struct TPlotTarget {
+    const TSingleList* Samples = nullptr;
+    bool Digital = false;
+    float* Values = nullptr;
+    float* Mins = nullptr;
+    float* Maxs = nullptr;
+};
+
+// Slots reduced side by side: every slot's plot point g covers the same
+// samples, so their sums run as independent chains over the same indexes
+// (each slot still adds its samples in order, so every sum is the one a slot
+// alone would give).
+constexpr int SlotsSideBySide = 5;
+
+void StorePlotPoint(const TPlotTarget& target, int32_t g, double sum, int64_t count, float lo, float hi)
+{
+    double average = sum / static_cast<double>(count);
+    if (target.Digital)
+        average = static_cast<double>(RoundHalfEven(average));
+    target.Values[g] = static_cast<float>(average);
+    if (target.Mins) {
+        target.Mins[g] = lo;
+        target.Maxs[g] = hi;
+    }
+}
+
+// More samples than points: each point is the average of its samples, its
+// envelope their range. targets holds SlotsSideBySide slots (a group of fewer
+// repeats its last slot).
+void ReducePlotPoints(const std::array<TPlotTarget, SlotsSideBySide>& targets, int64_t first, double f, int32_t points)
+{
+    std::array<const float*, SlotsSideBySide> data{};
+    int64_t inside = std::numeric_limits<int64_t>::max();
+    for (size_t t = 0; t < targets.size(); ++t) {
+        data[t] = targets[t].Samples->Data();
+        inside = std::min<int64_t>(inside, targets[t].Samples->Count());
+    }
+    int64_t k0 = 0;
+    for (int32_t g = 0; g < points; ++g) {
+        int64_t k1 = RoundIndex((g + 1) * f);
+        if (k1 <= k0)
+            k1 = k0 + 1;
+        const int64_t a = first + k0;
+        const int64_t b = first + k1;
+        if (a >= 0 && b <= inside) {
+            std::array<double, SlotsSideBySide> sum{};
+            std::array<float, SlotsSideBySide> lo{};
+            std::array<float, SlotsSideBySide> hi{};
+            for (size_t t = 0; t < SlotsSideBySide; ++t)
+                lo[t] = hi[t] = data[t][a];
+            for (int64_t k = a; k < b; ++k) {
+                for (size_t t = 0; t < SlotsSideBySide; ++t) {
+                    const float v = data[t][k];
+                    sum[t] += v;
+                    lo[t] = std::min(lo[t], v);
+                    hi[t] = std::max(hi[t], v);
+                }
+            }
+            for (size_t t = 0; t < SlotsSideBySide; ++t)
+                StorePlotPoint(targets[t], g, sum[t], k1 - k0, lo[t], hi[t]);
+        } else {
+            // Part of the point lies outside a slot's list.
+            for (const TPlotTarget& target : targets) {
+                double sum = 0;
+                float lo = 0;
+                float hi = 0;
+                TSampleView(*target.Samples).Range(a, b, sum, lo, hi);
+                StorePlotPoint(target, g, sum, k1 - k0, lo, hi);
+            }
+        }
+        k0 = k1;
+    }
+}
+
+// Fewer samples than points: each sample spreads over its points, as a step
+// for digital channels and as a ramp from the previous sample for analog ones
+// (the points of sample 0 are flat).
+void SpreadPlotPoints(const TPlotTarget& target, int64_t first, int64_t inView, double f, int32_t points)
+{
+    const TSampleView samples(*target.Samples);
+    float held = samples.At(first);
+    for (int64_t n = 0; n < inView; ++n) {
+        const int64_t o = RoundIndex(n / f);
+        const int64_t e = std::min<int64_t>(RoundIndex((n + 1) / f), points);
+        const float value = samples.At(first + n);
+        const int64_t width = e - o;
+        for (int64_t p = o; p < e; ++p) {
+            const float v = target.Digital ? value
+                                           : static_cast<float>(held + static_cast<double>(p - o) *
+                                                                           (static_cast<double>(value) - held) /
+                                                                           static_cast<double>(width));
+            target.Values[p] = v;
+            if (target.Mins) {
+                target.Mins[p] = v;
+                target.Maxs[p] = v;
+            }
+        }
+        held = value;
+    }
+}
+
 } // namespace
 
 void TGraphInfo::BuildPlotPoints(bool withEnvelope)
@@ -78,68 +181,32 @@ void TGraphInfo::BuildPlotPoints(bool withEnvelope)
     // Samples per plot point.
     const double f = static_cast<double>(inView) / points;
 
+    std::array<TPlotTarget, GraphSlotCount> targets{};
     for (int slot = 0; slot < slots; ++slot) {
         const size_t s = static_cast<size_t>(slot);
-        const TSampleView samples(Samples[s]);
-        const TChannel* channel = Channels[s];
-        const bool digital = channel && channel->IsDigital();
+        TPlotTarget& target = targets[s];
+        target.Samples = &Samples[s];
+        target.Digital = Channels[s] && Channels[s]->IsDigital();
         PlotValues[s].SetCount(points);
-        float* values = PlotValues[s].Data();
-        float* mins = nullptr;
-        float* maxs = nullptr;
+        target.Values = PlotValues[s].Data();
         if (withEnvelope) {
             PlotMin[s].SetCount(points);
             PlotMax[s].SetCount(points);
-            mins = PlotMin[s].Data();
-            maxs = PlotMax[s].Data();
+            target.Mins = PlotMin[s].Data();
+            target.Maxs = PlotMax[s].Data();
         }
+    }
 
-        if (inView > points) {
-            // Each point is the average of its samples, its envelope their range.
-            int64_t k0 = 0;
-            for (int32_t g = 0; g < points; ++g) {
-                int64_t k1 = RoundIndex((g + 1) * f);
-                if (k1 <= k0)
-                    k1 = k0 + 1;
-                double sum = 0;
-                float lo = 0;
-                float hi = 0;
-                samples.Range(first + k0, first + k1, sum, lo, hi);
-                double average = sum / static_cast<double>(k1 - k0);
-                if (digital)
-                    average = static_cast<double>(RoundHalfEven(average));
-                values[g] = static_cast<float>(average);
-                if (withEnvelope) {
-                    mins[g] = lo;
-                    maxs[g] = hi;
-                }
-                k0 = k1;
-            }
-            continue;
-        }
-
-        // Fewer samples than points: each sample spreads over its points,
-        // as a step for digital channels and as a ramp from the previous
-        // sample for analog ones (the points of sample 0 are flat).
-        float held = samples.At(first);
-        for (int64_t n = 0; n < inView; ++n) {
-            const int64_t o = RoundIndex(n / f);
-            const int64_t e = std::min<int64_t>(RoundIndex((n + 1) / f), points);
-            const float value = samples.At(first + n);
-            const int64_t width = e - o;
-            for (int64_t p = o; p < e; ++p) {
-                const float v = digital ? value
-                                        : static_cast<float>(held + static_cast<double>(p - o) *
-                                                                        (static_cast<double>(value) - held) /
-                                                                        static_cast<double>(width));
-                values[p] = v;
-                if (withEnvelope) {
-                    mins[p] = v;
-                    maxs[p] = v;
-                }
-            }
-            held = value;
-        }
+    if (inView <= points) {
+        for (int slot = 0; slot < slots; ++slot)
+            SpreadPlotPoints(targets[static_cast<size_t>(slot)], first, inView, f, points);
+        return;
+    }
+    for (int group = 0; group < slots; group += SlotsSideBySide) {
+        std::array<TPlotTarget, SlotsSideBySide> side{};
+        for (int t = 0; t < SlotsSideBySide; ++t)
+            side[static_cast<size_t>(t)] = targets[static_cast<size_t>(std::min(group + t, slots - 1))];
+        ReducePlotPoints(side, first, f, points);
     }
 }
 

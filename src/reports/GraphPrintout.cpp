@@ -137,16 +137,21 @@ private:
             return;
         const int64_t points = Points(s);
         const bool shown = graph_.Visible[At(s)];
+        // The ink stays inside the plot frame, as the curves on screen stay
+        // inside the graph: a value beyond the scale neither climbs into the
+        // header nor runs along the page's edge.
+        canvas_.ClipTo(plot_.Left, plot_.Top, plot_.Right, plot_.Bottom);
         SetCurvePen(s, graph_.LineWidth);
         if (view_.ShowEnvelope && !xy_ && shown)
             PrintEnvelope(s, points);
         SetCurvePen(s, s == graph_.ActiveSlot ? graph_.ActiveLineWidth : graph_.LineWidth);
-        if (!shown || graph_.ViewEnd <= 1 || points <= 0)
-            return;
-        if (xy_)
-            PrintXYCurve(s, points);
-        else
-            PrintTimeCurve(s, points);
+        if (shown && graph_.ViewEnd > 1 && points > 0) {
+            if (xy_)
+                PrintXYCurve(s, points);
+            else
+                PrintTimeCurve(s, points);
+        }
+        canvas_.NoClip();
     }
 
     // The range of the samples behind each plot point, when the view built it.
@@ -197,7 +202,6 @@ private:
         points = std::min(points, Points(axis));
         if (points <= 0)
             return;
-        canvas_.ClipTo(plot_.Left, plot_.Top, plot_.Right, plot_.Bottom);
         int penX = *X(Value(axis, 0));
         int penY = *Y(s, Value(s, 0));
         canvas_.Circle(penX, penY, 2);
@@ -214,7 +218,6 @@ private:
             penX = x;
             penY = y;
         }
-        canvas_.NoClip();
     }
 
     void PrintYLabels()

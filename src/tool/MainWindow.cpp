@@ -28,6 +28,7 @@
 #include "desktop/SplashForm.h"
 #include "tool/StatusPanels.h"
 #include "tool/ToolMessages.h"
+#include "tool/SatelliteWindows.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -65,6 +66,8 @@ TMainWindow::TMainWindow(std::unique_ptr<TComInterface> link, TCommInfoDlg* comm
     CreateModulePropertiesCommand();
     CreateCheckCommand();
     CreateStatusBar();
+    // The link trace panel slides out of the status bar and stays with this window.
+    MarkSatelliteWindow(commInfo_, this);
 
     autoStart_ = ReadBlockAutoStart();
     currentChannelId_ = -1;

@@ -9,6 +9,7 @@
 #include "model/ApplInfo.h"
 #include "tool/MainWindowEditorHost.h"
 #include "tool/ToolProperties.h"
+#include "tool/SatelliteWindows.h"
 
 #include <QAction>
 #include <QKeyEvent>
@@ -23,6 +24,7 @@ void TMainWindow::CreateChannelEditor()
 {
     editorHost_ = std::make_unique<TMainWindowEditorHost>(*this);
     channelDlg_ = new TChannelDlg(*editorHost_, this, ToolProperties.alwaysOnTop);
+    MarkSatelliteWindow(channelDlg_, this);
     modulePages_->SetChannelDlg(channelDlg_);
     // Measuring shows live values in it.
     InstallChannelEditor(channelDlg_);

@@ -88,6 +88,7 @@ void TMainWindow::CreateGraphSettingsCommands()
     pmiGraphProp_ = item("pmiGraphProp", "Graph &properties...", &TMainWindow::miGraphPropClick);
     popup->addAction(pmiGraphProp_);
     graphPage_->OnEditChannel = [this](int slot) { EditGraphChannel(slot); };
+    graphPage_->OnChannelScaleKept = [this](int) { MarkApplicationChanged(); };
 }
 
 void TMainWindow::GraphSettingsMenuClick()
@@ -125,9 +126,7 @@ void TMainWindow::EditGraphChannel(int slot)
     graphLog_->ChannelColors[static_cast<size_t>(slot)] = QColorToColorRef(colour);
     graphPage_->ChannelScaleChanged(slot);
     graphPage_->ChannelTabs()->update();
-    applInfo_->Saved = false;
-    applInfo_->Sent = false;
-    UpdateSaveButton(false);
+    MarkApplicationChanged();
 }
 
 void TMainWindow::miGraphCommClick()

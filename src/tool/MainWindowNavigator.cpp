@@ -7,6 +7,7 @@
 #include "tool/MainWindowNavigatorHost.h"
 #include "tool/pages/ModulePageSet.h"
 #include "tool/ToolProperties.h"
+#include "tool/SatelliteWindows.h"
 
 #include <QAction>
 #include <QMenu>
@@ -18,6 +19,7 @@ void TMainWindow::CreateNavigator()
 {
     navigatorHost_ = std::make_unique<TMainWindowNavigatorHost>(*this);
     navigator_ = new TNavigatorForm(*navigatorHost_, this, ToolProperties.alwaysOnTop);
+    MarkSatelliteWindow(navigator_, this);
 
     miNavigator_ = new QAction(QStringLiteral("Show &navigator"), this);
     miNavigator_->setObjectName(QStringLiteral("miNavigator"));

@@ -3,37 +3,70 @@
 #include "tool/ToolProperties.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QWidget>
+#include <QWindow>
 
 namespace vexa {
 
 namespace {
 
-constexpr const char* SatelliteProperty = "vexaSatelliteWindow";
+constexpr const char* OwnerProperty = "vexaSatelliteOwner";
+constexpr const char* TypeProperty = "vexaSatelliteType";
+
+// The kind of window a satellite is while it stays above its owner: the
+// tool or dialog window it was made as.
+Qt::WindowType OnTopType(const QWidget* window)
+{
+    const auto type = static_cast<Qt::WindowType>(window->property(TypeProperty).toInt());
+    return type == Qt::Window ? Qt::Tool : type;
+}
 
 void SetOnTop(QWidget* window, bool onTop)
 {
-    if (window->testAttribute(Qt::WA_WState_Created) &&
-        window->windowFlags().testFlag(Qt::WindowStaysOnTopHint) == onTop)
-        return;
-    const bool shown = window->isVisible();
-    window->setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
-    // Changing a window's flags hides it.
-    if (shown)
-        window->show();
+    QWidget* owner = SatelliteOwner(window);
+    const Qt::WindowType type = onTop ? OnTopType(window) : Qt::Window;
+    const Qt::WindowFlags flags =
+        (window->windowFlags() & ~(Qt::WindowType_Mask | Qt::WindowStaysOnTopHint)) | type;
+    if (window->windowFlags() != flags) {
+        const bool shown = window->isVisible();
+        const QPoint place = window->pos();
+        // A new kind of window is a new native window: it is hidden.
+        window->setWindowFlags(flags);
+        window->move(place);
+        if (shown)
+            window->show();
+    }
+    // The window manager keeps a tool window above the window it belongs to.
+    QWindow* ownerHandle = nullptr;
+    if (onTop && owner) {
+        owner->winId();
+        ownerHandle = owner->windowHandle();
+    }
+    window->winId();
+    QWindow* handle = window->windowHandle();
+    if (handle && handle->transientParent() != ownerHandle)
+        handle->setTransientParent(ownerHandle);
 }
 
 } // namespace
 
-void MarkSatelliteWindow(QWidget* window)
+void MarkSatelliteWindow(QWidget* window, QWidget* mainWindow)
 {
     if (!window)
         return;
-    window->setProperty(SatelliteProperty, true);
+    if (!IsSatelliteWindow(window))
+        window->setProperty(TypeProperty, static_cast<int>(window->windowType()));
+    window->setProperty(OwnerProperty, QVariant::fromValue(QPointer<QWidget>(mainWindow)));
     SetOnTop(window, ToolProperties.alwaysOnTop);
 }
 
-bool IsSatelliteWindow(const QWidget* window) { return window && window->property(SatelliteProperty).toBool(); }
+bool IsSatelliteWindow(const QWidget* window) { return window && window->property(TypeProperty).isValid(); }
+
+QWidget* SatelliteOwner(const QWidget* window)
+{
+    return window ? window->property(OwnerProperty).value<QPointer<QWidget>>().data() : nullptr;
+}
 
 void SetSatellitesOnTop(bool onTop)
 {

@@ -4,6 +4,7 @@
 #include "tool/StatusPictures.h"
 
 #include <QCoreApplication>
+#include <QCursor>
 #include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -60,6 +61,7 @@ void TStatusPanels::SetSimulatorConnected(bool connected)
 {
     simulatorConnected_ = connected;
     update();
+    FollowState();
 }
 
 void TStatusPanels::SetSimulatorLinkRefused(const QString& reason)
@@ -78,6 +80,7 @@ void TStatusPanels::SetOnline(bool online)
 {
     online_ = online;
     update();
+    FollowState();
 }
 
 void TStatusPanels::SetLinkStatus(const QString& text)
@@ -137,8 +140,30 @@ void TStatusPanels::mouseMoveEvent(QMouseEvent* event)
     QWidget::mouseMoveEvent(event);
 }
 
+void TStatusPanels::leaveEvent(QEvent* event)
+{
+    hintX_ = -1;
+    QWidget::leaveEvent(event);
+}
+
+void TStatusPanels::FollowState()
+{
+    if (hintX_ < 0)
+        return;
+    const QString before = statusTip();
+    ShowHintAt(hintX_);
+    // A hint window that shows the old hint shows the new one.
+    if (statusTip() == before || !QToolTip::isVisible())
+        return;
+    if (statusTip().isEmpty())
+        QToolTip::hideText();
+    else
+        QToolTip::showText(QCursor::pos(), statusTip(), this, PanelRect(StatusPanelAt(hintX_, widths_)));
+}
+
 void TStatusPanels::ShowHintAt(int x)
 {
+    hintX_ = x;
     const QString hint = HintAt(x);
     if (hint == statusTip())
         return;
@@ -177,6 +202,10 @@ QSize TStatusPanels::sizeHint() const
 
 void TStatusPanels::paintEvent(QPaintEvent*)
 {
+    // What the panels show may have changed since the pointer came: its hint
+    // follows once the paint is done.
+    if (hintX_ >= 0 && HintAt(hintX_) != statusTip())
+        QMetaObject::invokeMethod(this, &TStatusPanels::FollowState, Qt::QueuedConnection);
     QPainter painter(this);
     const int height = this->height();
     const QColor face = palette().color(QPalette::Button);

@@ -4,7 +4,8 @@
 // and the application's description and version), the simulator panel (the
 // link to the simulator), the link lamp (lime online, red offline) and the link
 // status text filling the rest. Its own hint follows the panel under the
-// pointer; plain presses on the panels are announced as signals.
+// pointer and what that panel shows, also when the pointer stays still; plain
+// presses on the panels are announced as signals.
 
 #include "tool/StatusBarColumns.h"
 #include "tool/StatusPanelWidths.h"
@@ -80,9 +81,12 @@ protected:
     // A double click is no click here.
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
 
 private:
     void ShowHintAt(int x);
+    // The hint under the pointer follows a change of what the panels show.
+    void FollowState();
 
     QString message_;
     bool messageCentred_ = false;
@@ -94,6 +98,8 @@ private:
     QString linkStatus_;
     bool online_ = false;
     TStatusPanelWidths widths_;
+    // Where the pointer was last seen over the panels; -1 when it is elsewhere.
+    int hintX_ = -1;
 };
 
 } // namespace vexa

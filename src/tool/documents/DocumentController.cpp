@@ -216,6 +216,7 @@ void TDocumentController::OpenDocument(const std::string& fileName, bool named)
 bool TDocumentController::QuerySaveChanges(bool askSend)
 {
     SettleChannelEdits();
+    bool documentDeclined = false;
     if (!applInfo_.Saved) {
         const int answer = CurrentUserInteraction().ShowMessageBox(
             std::string(NotSavedQuestion) + "\"" + state_.Name() + "\"?", mkConfirmation, mbYes | mbNo | mbCancel, 0,
@@ -224,7 +225,13 @@ bool TDocumentController::QuerySaveChanges(bool askSend)
             return false;
         if (answer == mrYes && !SaveDocument())
             return false;
+        documentDeclined = answer == mrNo;
     }
+    // Beside an application file the log is not part of the document and gets
+    // its own question; a document without a file or a graph-log document is
+    // the log, so a "No" above covers it.
+    if (!(documentDeclined && state_.Kind() != dkApplicationFile) && !QuerySaveGraphLog())
+        return false;
     // Without a send command there is nothing to offer: the question is not asked.
     if (askSend && Hooks.send && !applInfo_.Sent && Ask(Hooks.linkOnline) && ToolProperties.sendWarnings) {
         const int answer =
@@ -238,6 +245,49 @@ bool TDocumentController::QuerySaveChanges(bool askSend)
     }
     Call(Hooks.clearChannelClipboard);
     return true;
+}
+
+bool TDocumentController::QuerySaveGraphLog()
+{
+    if (!graphLog_ || !graphLog_->HasData || graphLog_->Saved)
+        return true;
+    const int answer =
+        CurrentUserInteraction().ShowMessageBox(LogNotSavedQuestion, mkConfirmation, mbYes | mbNo | mbCancel, 0, 2);
+    if (answer == mrCancel)
+        return false;
+    return answer == mrNo || SaveGraphLogAs();
+}
+
+bool TDocumentController::SaveGraphLogAs()
+{
+    try {
+        TSaveDialogState dialog = FirstSaveDialogState(true, true, state_.Name(), filePath_);
+        for (;;) {
+            const std::optional<std::string> chosen =
+                Hooks.chooseFileToSave ? Hooks.chooseFileToSave(dialog) : std::nullopt;
+            if (!chosen)
+                return false;
+            TSaveAsStep step = CheckSaveAsChoice(dialog, *chosen, false);
+            // The log goes into a graph log file only.
+            if (step.action != TSaveAsStep::ShowAgain &&
+                !SameFileText(FileExtension(step.fileName), GraphLogExtension)) {
+                step.action = TSaveAsStep::ShowAgain;
+                step.message = InvalidExtensionText(step.fileName);
+                dialog = FirstSaveDialogState(true, true, step.fileName, FileFolder(step.fileName));
+            }
+            if (step.action == TSaveAsStep::ShowAgain) {
+                ShowError(step.message, 0);
+                continue;
+            }
+            BusyScope busy;
+            graphLog_->SaveToFile(step.fileName);
+            SetFilePathFrom(step.fileName);
+            return true;
+        }
+    } catch (...) {
+        ShowFileCommandFailure(std::current_exception());
+        return false;
+    }
 }
 
 bool TDocumentController::SaveDocument()
@@ -301,6 +351,8 @@ void TDocumentController::WriteDocument(const std::string& fileName)
         if (!graphLog_)
             throw Exception(InvalidExtensionText(fileName));
         graphLog_->SaveToFile(fileName);
+        // The graph log file holds the application as well: the document is saved.
+        applInfo_.Saved = true;
         SetDocument(dkGraphFile, fileName, false);
         return;
     }

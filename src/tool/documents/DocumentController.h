@@ -28,6 +28,7 @@ class TErrorLog;
 class TGraphInfo;
 
 inline constexpr const char* NotSavedQuestion = "Your changes are not saved. Do you want to save your changes to ";
+inline constexpr const char* LogNotSavedQuestion = "The graph log has not been saved. Do you want to save it?";
 inline constexpr const char* NotSentQuestion =
     "Your changes have not been sent to your VEXA system. Do you want to send your changes now?";
 inline constexpr const char* OlderFormatWarning =
@@ -116,8 +117,14 @@ public:
     // asks to save it, and the file neither names the document nor enters the
     // recent files. Raises on failure.
     void OpenFileAsNew(const std::string& fileName);
-    // True when the caller may go on and replace the current document.
+    // True when the caller may go on and replace the current document. A
+    // measured log that was not saved is offered for saving too, unless the
+    // user already declined to save the document that is that log.
     bool QuerySaveChanges(bool askSend);
+    // True when the caller may go on and drop the graph log: it holds no
+    // measurement that was not saved, or the user saved it (as a graph log
+    // file, the document staying as it is) or chose not to.
+    bool QuerySaveGraphLog();
     bool SaveDocument();
     bool SaveDocumentAs();
     void WriteDocument(const std::string& fileName);
@@ -146,6 +153,7 @@ private:
     void OpenGraphFile(const std::string& fileName);
     void OpenDocument(const std::string& fileName, bool named);
     bool GraphLogHasData() const;
+    bool SaveGraphLogAs();
 
     TApplInfo& applInfo_;
     TGraphInfo* graphLog_;

@@ -5,6 +5,7 @@
 #include "reports/ColorRef.h"
 
 #include <QPainter>
+#include <QPainterPath>
 #include <QPen>
 
 namespace vexa {
@@ -26,125 +27,100 @@ int CurveWidth(const TCurveSceneKey& key, int slot)
     return slot == key.ActiveSlot ? key.ActiveLineWidth : key.LineWidth;
 }
 
-class TCurveDrawer {
+// Draws the lines in one call. A one-pixel pen draws each line as it would
+// alone; a wider pen strokes them as one path of separate lines, each with
+// its square ends, so the ink is the union of the lines drawn one by one.
+void DrawLines(QPainter& painter, const std::vector<QLine>& lines)
+{
+    if (lines.empty())
+        return;
+    if (painter.pen().width() <= 1) {
+        painter.drawLines(lines.data(), static_cast<int>(lines.size()));
+        return;
+    }
+    QPainterPath path;
+    path.reserve(static_cast<int>(lines.size()) * 2);
+    for (const QLine& line : lines) {
+        path.moveTo(line.p1());
+        path.lineTo(line.p2());
+    }
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPath(path);
+}
+
+// The pixels of an image of 32-bit pixels, written directly.
+class TPixelRows {
 public:
-    TCurveDrawer(QPainter& painter, const TCurveScene& scene)
-        : painter_(painter), scene_(scene), key_(scene.Key), graph_(*scene.Graph)
+    explicit TPixelRows(QImage& image)
+        : bits_(image.format() == QImage::Format_RGB32 ? image.bits() : nullptr), stride_(image.bytesPerLine()),
+          width_(image.width()), height_(image.height())
     {
     }
 
-    void Draw()
+    bool Usable() const { return bits_ != nullptr; }
+
+    // A one-pixel line across a row or down a column: every pixel from one
+    // end to the other, both ends included, as a one-pixel pen with square
+    // ends draws it. False for a slanted line (nothing is drawn).
+    bool SetLine(const QLine& line, QRgb colour)
     {
-        const int slotCount = std::min(key_.ChannelCount, GraphSlotCount);
-        const int points = std::min<int>(key_.View.W, PlotPointCount);
-        for (int slot = 0; slot < slotCount; ++slot) {
-            if (key_.HasData && key_.GlitchDetect && !key_.XYMode && key_.Checked[At(slot)])
-                DrawEnvelope(slot, points);
-            if (!key_.Checked[At(slot)] || scene_.LastIndex <= 1)
-                continue;
-            painter_.setPen(SlotPen(key_, slot, CurveWidth(key_, slot)));
-            if (key_.Measuring)
-                DrawLive(slot);
-            else if (key_.HasData && key_.XYMode)
-                DrawXY(slot, points);
-            else if (key_.HasData)
-                DrawTime(slot, points);
+        if (line.x1() == line.x2()) {
+            const int x = line.x1();
+            if (x < 0 || x >= width_)
+                return true;
+            const int top = std::max(0, std::min(line.y1(), line.y2()));
+            const int bottom = std::min(height_ - 1, std::max(line.y1(), line.y2()));
+            for (int y = top; y <= bottom; ++y)
+                Row(y)[x] = colour;
+            return true;
         }
+        if (line.y1() == line.y2()) {
+            const int y = line.y1();
+            if (y < 0 || y >= height_)
+                return true;
+            const int left = std::max(0, std::min(line.x1(), line.x2()));
+            const int right = std::min(width_ - 1, std::max(line.x1(), line.x2()));
+            std::fill(Row(y) + left, Row(y) + right + 1, colour);
+            return true;
+        }
+        return false;
     }
 
 private:
-    int Y(int slot, float value) const { return key_.View.ValueToPixel(key_.Ranges[At(slot)], value); }
+    QRgb* Row(int y) const { return reinterpret_cast<QRgb*>(bits_ + static_cast<qsizetype>(y) * stride_); }
 
-    bool HasPoints(const TSingleList& list, int points) const { return points > 0 && list.Count() >= points; }
-
-    void DrawEnvelope(int slot, int points)
-    {
-        const TSingleList& mins = graph_.PlotMin[At(slot)];
-        const TSingleList& maxs = graph_.PlotMax[At(slot)];
-        if (!HasPoints(mins, points) || !HasPoints(maxs, points))
-            return;
-        painter_.setPen(SlotPen(key_, slot, key_.LineWidth));
-        for (int x = 1; x < points; ++x) {
-            const float lo = mins.Data()[x];
-            const float hi = maxs.Data()[x];
-            if (lo == hi) {
-                const int y = Y(slot, lo);
-                painter_.drawLine(x, y, x + 1, y);
-            } else {
-                painter_.drawLine(x, Y(slot, lo), x, Y(slot, hi));
-            }
-        }
-    }
-
-    void DrawLive(int slot)
-    {
-        const int interval = SampleInterval;
-        if (interval <= 0)
-            return;
-        const TSingleList& samples = graph_.Samples[At(slot)];
-        const int64_t last = std::min<int64_t>(scene_.LastIndex, samples.Count() - 1);
-        const int64_t first = (static_cast<int64_t>(interval) * scene_.LastIndex / GraphPageMs * GraphPageMs) / interval;
-        if (first > last)
-            return;
-        QPoint from(static_cast<int>(key_.View.TimeToPixel(first * interval)), Y(slot, samples.Data()[first]));
-        for (int64_t k = first + 1; k <= last; ++k) {
-            const QPoint to(static_cast<int>(key_.View.TimeToPixel(k * interval)), Y(slot, samples.Data()[k]));
-            painter_.drawLine(from, to);
-            from = to;
-        }
-    }
-
-    void DrawXY(int slot, int points)
-    {
-        const int axis = key_.XAxisSlot;
-        if (slot == axis || axis < 0 || axis >= GraphSlotCount)
-            return;
-        const TSingleList& ys = graph_.PlotValues[At(slot)];
-        const TSingleList& xs = graph_.PlotValues[At(axis)];
-        if (!HasPoints(ys, points) || !HasPoints(xs, points))
-            return;
-        const TValueRange axisRange = key_.Ranges[At(axis)];
-        const auto point = [&](int l) {
-            return QPoint(key_.View.XValueToPixel(axisRange, xs.Data()[l]), Y(slot, ys.Data()[l]));
-        };
-        QPoint from = point(0);
-        painter_.drawEllipse(QRect(from.x() - 2, from.y() - 2, 4, 4));
-        for (int l = 1; l < points; ++l) {
-            if (ys.Data()[l] == ys.Data()[l - 1] && xs.Data()[l] == xs.Data()[l - 1])
-                continue;
-            const QPoint to = point(l);
-            painter_.drawLine(from, to);
-            from = to;
-        }
-    }
-
-    void DrawTime(int slot, int points)
-    {
-        const TSingleList& values = graph_.PlotValues[At(slot)];
-        if (!HasPoints(values, points))
-            return;
-        const float* v = values.Data();
-        QPoint from(0, Y(slot, v[0]));
-        const bool digital = scene_.IsDigital(slot);
-        for (int e = 1; e < points; ++e) {
-            const int y = Y(slot, v[e]);
-            if (digital && v[e] != v[e - 1]) {
-                // A square step: up or down at the old column, then flat.
-                const QPoint corner(e - 1, y);
-                painter_.drawLine(from, corner);
-                from = corner;
-            }
-            const QPoint to(e, y);
-            painter_.drawLine(from, to);
-            from = to;
-        }
-    }
-
-    QPainter& painter_;
-    const TCurveScene& scene_;
-    const TCurveSceneKey& key_;
-    const TGraphInfo& graph_;
+    uchar* bits_;
+    qsizetype stride_;
+    int width_;
+    int height_;
 };
+
+// The glitch envelope: with a one-pixel pen its lines (columns and one-pixel
+// steps) are set straight into the image, which is what the pen would draw
+// at a fraction of the cost of drawing tall lines pixel by pixel.
+void DrawEnvelope(QPainter& painter, TPixelRows& pixels, const std::vector<QLine>& lines)
+{
+    if (painter.pen().width() > 1 || !pixels.Usable()) {
+        DrawLines(painter, lines);
+        return;
+    }
+    const QRgb colour = painter.pen().color().rgb();
+    for (const QLine& line : lines)
+        if (!pixels.SetLine(line, colour))
+            painter.drawLine(line);
+}
+
+void DrawSlot(QPainter& painter, TPixelRows& pixels, const TCurveScene& scene, TCurveLines& lines, int slot)
+{
+    const TCurveSceneKey& key = scene.Key;
+    const TSlotLines& slotLines = lines.Slot(scene, slot);
+    painter.setPen(SlotPen(key, slot, key.LineWidth));
+    DrawEnvelope(painter, pixels, slotLines.Envelope);
+    painter.setPen(SlotPen(key, slot, CurveWidth(key, slot)));
+    if (slotLines.Start)
+        painter.drawEllipse(QRect(slotLines.Start->x() - 2, slotLines.Start->y() - 2, 4, 4));
+    DrawLines(painter, slotLines.Curve);
+}
 
 } // namespace
 
@@ -176,13 +152,18 @@ void PaintGrid(QImage& image, const TCurveSceneKey& key)
         painter.drawLine(0, i * H / 6, W, i * H / 6);
 }
 
-void PaintCurveImage(QImage& image, const TCurveScene& scene)
+void PaintCurveImage(QImage& image, const TCurveScene& scene, TCurveLines& lines)
 {
     PaintGrid(image, scene.Key);
     if (!scene.Graph || scene.Key.View.W <= 0 || scene.Key.View.H <= 0 || scene.Key.WaitingForTrigger)
         return;
+    // The pixels are taken before the painter starts, so the image is not copied under it.
+    TPixelRows pixels(image);
     QPainter painter(&image);
-    TCurveDrawer(painter, scene).Draw();
+    const int slotCount = std::min(scene.Key.ChannelCount, GraphSlotCount);
+    for (int slot = 0; slot < slotCount; ++slot)
+        if (scene.Key.Checked[At(slot)])
+            DrawSlot(painter, pixels, scene, lines, slot);
 }
 
 void PaintSampleSegment(QImage& image, const TCurveSceneKey& key, int slot, int64_t fromMs, int64_t toMs, float value,

@@ -19,7 +19,7 @@ void TGraphLayer::RefreshCurveImage()
     const TCurveScene scene = sceneSource_();
     if (imageValid_ && scene.Key == imageKey_)
         return;
-    PaintCurveImage(image_, scene);
+    PaintCurveImage(image_, scene, lines_);
     imageKey_ = scene.Key;
     imageValid_ = true;
     ++builds_;
@@ -36,6 +36,7 @@ void TGraphLayer::AddSampleSegment(int slot, int64_t fromMs, int64_t toMs, float
 
 void TGraphLayer::paintEvent(QPaintEvent*)
 {
+    ++paints_;
     RefreshCurveImage();
     QPainter painter(this);
     if (imageValid_)

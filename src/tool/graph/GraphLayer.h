@@ -29,7 +29,11 @@ public:
 
     // How often the curve image was drawn whole.
     uint64_t CurveImageBuilds() const { return builds_; }
+    // How often the layer was painted.
+    uint64_t Paints() const { return paints_; }
     const QImage& CurveImage() const { return image_; }
+    // The slots' lines the image is drawn with.
+    const TCurveLines& CurveLines() const { return lines_; }
     // Draws the image now when its scene changed.
     void RefreshCurveImage();
 
@@ -40,9 +44,11 @@ private:
     std::function<TCurveScene()> sceneSource_;
     std::function<void(QPainter&)> overlayPainter_;
     QImage image_;
+    TCurveLines lines_;
     TCurveSceneKey imageKey_;
     bool imageValid_ = false;
     uint64_t builds_ = 0;
+    uint64_t paints_ = 0;
 };
 
 } // namespace vexa

@@ -145,6 +145,9 @@ public:
     // does nothing). After a change the slot shows its new scale through
     // ChannelScaleChanged.
     std::function<void(int slot)> OnEditChannel;
+    // Ctrl + the value scroll bar moved the active slot's range, and its
+    // channel keeps it as its graph scale (the application changed).
+    std::function<void(int slot)> OnChannelScaleKept;
     // The active slot changed (the trigger page follows it).
     std::function<void(int slot)> OnActiveSlotChanged;
     // The notebook at the right: a page may refuse to be left (false keeps

@@ -283,6 +283,7 @@ void TGraphPage::ValueScrollAction(int action)
     const TScrollCode code = ended ? TScrollCode::EndScroll : ScrollCodeOf(action);
     const int position = valueScrollBar_->sliderPosition();
     const int slotCount = std::min(graph_.ChannelCount, GraphSlotCount);
+    int scaleKept = -1;
     if (CtrlHeldNow()) {
         // Only the active curve moves, and its channel keeps the new scale.
         const int active = std::min<int>(graph_.ActiveSlot, GraphSlotCount - 1);
@@ -293,6 +294,7 @@ void TGraphPage::ValueScrollAction(int action)
         if (active < slotCount && graph_.Channels[At(active)]) {
             graph_.Channels[At(active)]->GraphMin = ViewMin[At(active)];
             graph_.Channels[At(active)]->GraphMax = ViewMax[At(active)];
+            scaleKept = shift != 0 ? active : -1;
         }
     } else {
         for (int slot = 0; slot < slotCount; ++slot) {
@@ -315,6 +317,8 @@ void TGraphPage::ValueScrollAction(int action)
         valueBarLast_ = position;
     }
     DrawGraph();
+    if (scaleKept >= 0 && OnChannelScaleKept)
+        OnChannelScaleKept(scaleKept);
 }
 
 void TGraphPage::ValueXScrollAction(int action)

@@ -35,6 +35,7 @@
 #include "tool/pages/SystemOverview.h"
 #include "tool/ToolMessages.h"
 #include "tool/ToolProperties.h"
+#include "tool/SatelliteWindows.h"
 
 #include <QAction>
 #include <QMenu>
@@ -139,6 +140,7 @@ void TMainWindow::CreateMeasuring()
         sbMeas_->setToolTip(hint);
     };
     measureForm_ = new TMeasureForm(this, *applInfo_, std::move(host));
+    MarkSatelliteWindow(measureForm_, this);
     SetMeasureControls(0);
 }
 
@@ -208,6 +210,9 @@ void TMainWindow::StartMeasuring()
     TChannelEditorInterface& editor = ChannelEditor();
     if (editor.Visible())
         editor.ShowChannel(GetCurrentChannel(), true);
+    // A start clears the graph log: a measured log is offered for saving first.
+    if (!documents_->QuerySaveGraphLog())
+        return;
     AskToSendBeforeMeasuring();
     // One message 222 carries the values of at most so many channels.
     if (!overview && applInfo_->MeasuredChannels().size() > MaxMeasuredChannels) {

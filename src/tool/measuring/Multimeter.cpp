@@ -178,7 +178,7 @@ void TChannelPanel::PanelMouseDown(Qt::MouseButton button, const QPoint& globalP
 }
 
 TMeasureForm::TMeasureForm(QWidget* parent, TApplInfo& appl, TMeasureFormHost host)
-    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+    : QWidget(parent, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       appl_(appl), host_(std::move(host))
 {
     setObjectName(QStringLiteral("MeasureForm"));

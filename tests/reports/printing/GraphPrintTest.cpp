@@ -319,6 +319,46 @@ TEST_F(GraphPrintTest, ColourPageShowsTheSlotColoursBlackAndWhiteNone)
     (void)colouredInColour;
 }
 
+TEST_F(GraphPrintTest, CurveAboveItsScaleStaysInsideThePlotFrame)
+{
+    TGraphLogSample log(appl);
+    // A red digital channel scaled -1 .. 0.5: low (inside) for half the log,
+    // then high, above its scale, with the glitch envelope shown.
+    std::vector<float> samples(100, 0.0f);
+    std::fill(samples.begin() + 50, samples.end(), 1.0f);
+    log.AddSlot(samples, "Lamp", "", -1.0f, 0.5f, ctDIN, 0x0000FF);
+    log.view.ShowEnvelope = true;
+    log.graph.ShowGrid = false;
+    // The plot is filled light yellow (0x00BBGGRR), so it can be found on the page.
+    log.graph.BackgroundColor = 0xC0FFFF;
+    log.Finish();
+    PrintGraphPage("above-scale", log, true);
+    printtest::Run("pdftoppm", {"-r", "72", "-png", "-singlefile", QString::fromStdString(pdf),
+                                 QString::fromStdString(dir.File("above-scale"))});
+    const QImage image(QString::fromStdString(dir.File("above-scale.png")));
+    ASSERT_FALSE(image.isNull());
+    const auto isPlot = [](QColor c) { return c.red() > 240 && c.green() > 240 && c.blue() > 170 && c.blue() < 210; };
+    const auto isRed = [](QColor c) { return c.red() > 180 && c.green() < 100 && c.blue() < 100; };
+    QRect frame;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (isPlot(image.pixelColor(x, y)))
+                frame |= QRect(x, y, 1, 1);
+    ASSERT_FALSE(frame.isEmpty());
+    // The legend's swatch below the plot is red as well: only the rows above
+    // the plot's bottom count.
+    const QRect allowed = frame.adjusted(-1, -1, 1, 1);
+    int inside = 0;
+    int outside = 0;
+    for (int y = 0; y <= frame.bottom(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (isRed(image.pixelColor(x, y)))
+                ++(allowed.contains(x, y) ? inside : outside);
+    EXPECT_GT(inside, 50);
+    EXPECT_EQ(outside, 0) << "frame " << frame.left() << "," << frame.top() << " .. " << frame.right() << ","
+                          << frame.bottom();
+}
+
 TEST_F(GraphPrintTest, DamagedLogsStillPrintTheirPage)
 {
     struct TCase {

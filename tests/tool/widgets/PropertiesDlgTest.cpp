@@ -30,6 +30,7 @@
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTimer>
+#include <QWindow>
 #include <QtTest>
 
 using namespace vexa;
@@ -230,10 +231,13 @@ private slots:
 
     void switchesAreWrittenAndActAtOnce()
     {
-        QWidget satellite;
-        MarkSatelliteWindow(&satellite);
+        QWidget main;
+        main.show();
+        QWidget satellite(nullptr, Qt::Tool);
+        MarkSatelliteWindow(&satellite, &main);
         satellite.show();
-        QVERIFY(satellite.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        QCOMPARE(satellite.windowType(), Qt::Tool);
+        QCOMPARE(satellite.windowHandle()->transientParent(), main.windowHandle());
 
         TPropertiesDlg dialog(nullptr, nullptr, *appl_);
         dialog.cbWarnings->setChecked(false);
@@ -246,14 +250,16 @@ private slots:
         QCOMPARE(Stored("Properties/VXHints").toBool(), false);
         QCOMPARE(Stored("Properties/AlwaysOnTop").toBool(), false);
         QCOMPARE(Stored("Splash/DontShow").toBool(), true);
-        QVERIFY(!satellite.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        QCOMPARE(satellite.windowType(), Qt::Window);
+        QVERIFY(!satellite.windowHandle()->transientParent());
         QVERIFY(satellite.isVisible());
 
         TPropertiesDlg back(nullptr, nullptr, *appl_);
         QVERIFY(back.cbDontShow->isChecked());
         back.cbAlwaysOnTop->setChecked(true);
         back.btnOk->click();
-        QVERIFY(satellite.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        QCOMPARE(satellite.windowType(), Qt::Tool);
+        QCOMPARE(satellite.windowHandle()->transientParent(), main.windowHandle());
     }
 
     void nameLanguageWrittenAndShownOnlyWhenChanged()

@@ -157,6 +157,42 @@ private slots:
         QCOMPARE(hintAt(TStatusPanel::Simulator), QStringLiteral("Connected to VEXAsimulate. Click here to sync."));
     }
 
+    void hintsFollowTheStateWithoutAMouseMove()
+    {
+        TMainWindow window;
+        window.resize(800, 500);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        TStatusPanels* status = window.StatusPanels();
+        MoveTo(status, Centre(status->PanelRect(TStatusPanel::LinkLamp)));
+        QCOMPARE(status->Message(), QStringLiteral("Offline. Not connected to master module."));
+        // The pointer stays on the lamp while the port opens and closes.
+        window.OnlineChanged(true);
+        QCOMPARE(status->Message(), QStringLiteral("Online. Connected to master module."));
+        QCOMPARE(status->statusTip(), status->Message());
+        window.OnlineChanged(false);
+        QCOMPARE(status->Message(), QStringLiteral("Offline. Not connected to master module."));
+
+        MoveTo(status, Centre(status->PanelRect(TStatusPanel::Simulator)));
+        status->SetSimulatorConnected(true);
+        QCOMPARE(status->Message(), QStringLiteral("Connected to VEXAsimulate. Click here to sync."));
+
+        // The application panel is drawn from the application: its hint follows the next paint.
+        MoveTo(status, Centre(status->PanelRect(TStatusPanel::Application)));
+        QCOMPARE(status->Message(), QStringLiteral("Application description."));
+        window.ApplInfo().AddModule(MakeModuleId(mtHVQ, 0));
+        status->update();
+        QTRY_COMPARE(status->Message(),
+                     QStringLiteral("Application description. Application is not protected by an application code."));
+
+        // Once the pointer has left, a change shows no hint of a panel it is no longer over.
+        QEvent leave(QEvent::Leave);
+        QCoreApplication::sendEvent(status, &leave);
+        const QString left = status->Message();
+        window.OnlineChanged(true);
+        QCOMPARE(status->Message(), left);
+    }
+
     void simulatorFieldClickOnlyWhenConnected()
     {
         TMainWindow window;

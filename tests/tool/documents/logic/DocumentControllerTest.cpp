@@ -588,3 +588,154 @@ TEST_F(DocumentControllerTest, GraphLogIsSavedAsGraphFile)
     EXPECT_EQ(docs.DocumentKind(), dkApplicationFile);
     EXPECT_TRUE(std::filesystem::exists(dir.File("plant.idt")));
 }
+
+// A measured log that was never saved: the three ways it could be lost.
+class MeasuredLogTest : public DocumentControllerTest {
+protected:
+    // The application has a measured channel; the graph log holds a finished
+    // measurement of it, and measuring marked the application changed.
+    void Measure()
+    {
+        if (appl.MeasuredChannels().empty()) {
+            if (appl.Modules().empty())
+                appl.AddModule(TModuleId(mtHVQ << 8));
+            auto input = std::make_unique<TChannel>(ctVIN);
+            input->ModuleType = mtHVQ;
+            appl.AddMeasuredChannel(appl.AddChannel(std::move(input)));
+        }
+        graphLog.Clear();
+        graphLog.ApplInfo = &appl;
+        graphLog.ChannelCount = 1;
+        graphLog.Channels[0] = appl.MeasuredChannels().front();
+        for (int32_t i = 0; i < 40; ++i)
+            graphLog.Samples[0].Put(i, static_cast<float>(i));
+        graphLog.FinishLog(39);
+        appl.Saved = false;
+        docs.UpdateSaveButton(false);
+    }
+
+    bool AskedAboutTheLog(size_t box) const { return box < user.boxes.size() && user.boxes[box].Text == LogNotSavedQuestion; }
+};
+
+TEST_F(MeasuredLogTest, AStartAsksBeforeTheLogIsCleared)
+{
+    SampleInterval = 50;
+    Measure();
+    ASSERT_FALSE(graphLog.Saved);
+
+    // Cancel: the measurement does not start.
+    user.answers = {mrCancel};
+    EXPECT_FALSE(docs.QuerySaveGraphLog());
+    ASSERT_EQ(user.boxes.size(), 1u);
+    EXPECT_EQ(user.boxes[0].Text, "The graph log has not been saved. Do you want to save it?");
+    EXPECT_EQ(user.boxes[0].Kind, mkConfirmation);
+    EXPECT_EQ(user.boxes[0].Buttons, unsigned(mbYes | mbNo | mbCancel));
+
+    // Yes, and the save dialog cancelled: nothing starts either.
+    user.answers = {mrYes};
+    choices = {""};
+    EXPECT_FALSE(docs.QuerySaveGraphLog());
+    EXPECT_FALSE(graphLog.Saved);
+
+    // Yes: the log goes into a graph log file; a name of another type is refused first.
+    user.answers = {mrYes};
+    choices = {dir.File("run.idt"), dir.File("run.idl")};
+    EXPECT_TRUE(docs.QuerySaveGraphLog());
+    EXPECT_TRUE(graphLog.Saved);
+    EXPECT_FALSE(std::filesystem::exists(dir.File("run.idt")));
+    EXPECT_EQ(saveOffers.front().filterIndex, sfGraphLog);
+    TApplInfo readBack;
+    TGraphInfo copy;
+    copy.ApplInfo = &readBack;
+    copy.LoadFromFile(dir.File("run.idl"), true);
+    EXPECT_EQ(copy.SampleCount(), 40);
+    // Saved: the next start asks nothing.
+    const size_t asked = user.boxes.size();
+    EXPECT_TRUE(docs.QuerySaveGraphLog());
+    EXPECT_EQ(user.boxes.size(), asked);
+
+    // No: the start goes on and the log may go.
+    Measure();
+    user.answers = {mrNo};
+    EXPECT_TRUE(docs.QuerySaveGraphLog());
+    EXPECT_TRUE(AskedAboutTheLog(user.boxes.size() - 1));
+}
+
+TEST_F(MeasuredLogTest, BesideAnApplicationFileTheLogHasItsOwnQuestion)
+{
+    SampleInterval = 50;
+    const std::string file = Application("plant.idt", "Plant");
+    ASSERT_TRUE(docs.OpenAndReport(file));
+    Measure();
+
+    // The application is not saved (No), the log question follows; Cancel keeps everything.
+    user.answers = {mrNo, mrCancel};
+    EXPECT_FALSE(docs.QuerySaveChanges(true));
+    ASSERT_EQ(user.boxes.size(), 2u);
+    EXPECT_TRUE(AskedAboutTheLog(1));
+
+    // Yes to the log: it is saved as a graph log file and the document stays the application file.
+    user.answers = {mrNo, mrYes};
+    choices = {dir.File("run.idl")};
+    EXPECT_TRUE(docs.QuerySaveChanges(true));
+    EXPECT_TRUE(std::filesystem::exists(dir.File("run.idl")));
+    EXPECT_TRUE(graphLog.Saved);
+    EXPECT_EQ(docs.DocumentKind(), dkApplicationFile);
+    EXPECT_EQ(docs.DocumentName(), file);
+
+    // Saved once, never asked again; an application saved without changes asks nothing at all.
+    user.answers = {mrYes};
+    const size_t asked = user.boxes.size();
+    EXPECT_TRUE(docs.QuerySaveChanges(true));
+    EXPECT_EQ(user.boxes.size(), asked + 1);
+    EXPECT_FALSE(AskedAboutTheLog(asked));
+    EXPECT_TRUE(docs.QuerySaveChanges(true));
+    EXPECT_EQ(user.boxes.size(), asked + 1);
+
+    // With the application unchanged the log still gets its question (New and Open ask the same).
+    Measure();
+    appl.Saved = true;
+    user.answers = {mrCancel};
+    EXPECT_FALSE(docs.QuerySaveChanges(true));
+    EXPECT_TRUE(AskedAboutTheLog(user.boxes.size() - 1));
+    user.answers = {mrCancel};
+    docs.NewCommand();
+    EXPECT_EQ(docs.DocumentKind(), dkApplicationFile);
+    EXPECT_TRUE(AskedAboutTheLog(user.boxes.size() - 1));
+}
+
+TEST_F(MeasuredLogTest, TheLogSavedAsTheDocumentIsNotAskedForAgain)
+{
+    SampleInterval = 50;
+    // A new application, measured: the document without a file is the log.
+    docs.SetDocument(dkNoFile, "NoName", false);
+    Measure();
+    ASSERT_TRUE(docs.SaveButtonEnabled());
+
+    // Declining to save that document covers the log: one question.
+    user.answers = {mrNo};
+    EXPECT_TRUE(docs.QuerySaveChanges(true));
+    EXPECT_EQ(user.boxes.size(), 1u);
+    EXPECT_FALSE(AskedAboutTheLog(0));
+
+    // Saved as a graph log file: the log and the document are saved, Save is off and nobody asks.
+    choices = {dir.File("run.idl")};
+    EXPECT_TRUE(docs.SaveAsCommand());
+    EXPECT_EQ(docs.DocumentKind(), dkGraphFile);
+    EXPECT_TRUE(graphLog.Saved);
+    EXPECT_TRUE(appl.Saved);
+    EXPECT_FALSE(docs.SaveButtonEnabled());
+    const size_t asked = user.boxes.size();
+    EXPECT_TRUE(docs.QuerySaveChanges(true));
+    EXPECT_TRUE(docs.QuerySaveGraphLog());
+    EXPECT_EQ(user.boxes.size(), asked);
+
+    // Saved under the application type instead, the log is still offered on its own.
+    docs.SetDocument(dkNoFile, "NoName", false);
+    Measure();
+    user.answers = {mrYes, mrCancel};
+    saveFilters = {sfApplication};
+    choices = {dir.File("plant.idt")};
+    EXPECT_FALSE(docs.QuerySaveChanges(true));
+    EXPECT_TRUE(AskedAboutTheLog(user.boxes.size() - 1));
+}

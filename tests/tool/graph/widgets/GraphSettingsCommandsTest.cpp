@@ -33,6 +33,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -297,6 +298,29 @@ private slots:
         window_->EditGraphChannel(0);
         QCOMPARE(Log().ChannelColors[0], 0x0000FF00);
         QVERIFY(!Appl().Saved);
+    }
+
+    void ctrlAndTheValueBarMarkTheDocumentAsTheDialogDoes()
+    {
+        FillLog();
+        TGraphPage* page = window_->GraphView();
+        page->FillGraphChannels();
+        page->LayoutGraph();
+        QVERIFY(Appl().Saved && Appl().Sent);
+        QVERIFY(page->ValueScrollBar()->isEnabled());
+        // Without Ctrl the view moves and the channels keep their scales.
+        QTest::keyRelease(page, Qt::Key_Control);
+        page->ValueScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+        QVERIFY(Appl().Saved);
+        // With Ctrl the active channel keeps its moved scale: the document changed.
+        const float max = Appl().FindChannel(Fp1)->GraphMax;
+        QTest::keyPress(page, Qt::Key_Control, Qt::ControlModifier);
+        page->ValueScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+        QTest::keyRelease(page, Qt::Key_Control, Qt::ControlModifier);
+        QVERIFY(Appl().FindChannel(Fp1)->GraphMax != max);
+        QVERIFY(!Appl().Saved);
+        QVERIFY(!Appl().Sent);
+        QVERIFY(window_->Documents().SaveButtonEnabled());
     }
 
     void aCommentChangeMarksTheDocument()

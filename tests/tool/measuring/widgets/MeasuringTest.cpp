@@ -240,7 +240,15 @@ private slots:
         QVERIFY(log.HasData);
         QVERIFY(!appl.Saved);
 
-        // The master module cannot be read: the application's cycle time.
+        // A start would clear the measured log, so it asks first: Cancel keeps measuring off.
+        interaction_->answers = {mrCancel};
+        rig.window->StartMeasuring();
+        QVERIFY(!rig.window->Measuring());
+        QCOMPARE(interaction_->shown.back().text, std::string(LogNotSavedQuestion));
+        QVERIFY(log.HasData);
+
+        // No: the master module cannot be read, the application's cycle time.
+        interaction_->answers = {mrNo};
         rig.refused = {cmdGetModule};
         rig.window->StartMeasuring();
         QCOMPARE(int(SampleInterval), 30);

@@ -211,7 +211,9 @@ private slots:
         QCOMPARE(interaction_->shown[0].text, std::string(StopText));
         QVERIFY(rig.window->GraphLog().HasData);
 
-        // Stopped by the user, the timer of that measurement reports nothing later.
+        // Stopped by the user, the timer of that measurement reports nothing later
+        // (the first log is not kept).
+        interaction_->answers = {mrNo};
         rig.window->StartMeasuring();
         RunUntil(rig, [&] { return rig.window->LastSampleIndex() >= 2; });
         QVERIFY(rig.window->TrigStopTimer()->Enabled());

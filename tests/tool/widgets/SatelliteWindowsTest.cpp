@@ -1,0 +1,114 @@
+// The satellite windows of the main window (multimeter, navigator, channel
+// editor, link trace panel) with "Satellite windows always on top" on and off:
+// on, each is a tool window of the main window (kept above it, and only above
+// it); off, each is a normal window. The setting acts at once and at the next
+// start.
+
+#include "ToolTestEnvironment.h"
+
+#include "editors/ChannelDlg.h"
+#include "editors/NavigatorForm.h"
+#include "linkui/CommInfoDlg.h"
+#include "tool/MainWindow.h"
+#include "tool/SatelliteWindows.h"
+#include "tool/ToolProperties.h"
+#include "tool/measuring/Multimeter.h"
+
+#include <QWindow>
+#include <QtTest>
+
+#include <memory>
+
+using namespace vexa;
+using namespace vexa::test;
+
+namespace {
+
+// Above the main window only: a tool (or dialog) window that belongs to it,
+// never one that stays above every window.
+bool AboveMainWindowOnly(QWidget* satellite, QWidget* main)
+{
+    return IsSatelliteWindow(satellite) && satellite->windowType() != Qt::Window &&
+           !satellite->windowFlags().testFlag(Qt::WindowStaysOnTopHint) && satellite->windowHandle() &&
+           satellite->windowHandle()->transientParent() == main->windowHandle();
+}
+
+bool NormalWindow(QWidget* satellite)
+{
+    return IsSatelliteWindow(satellite) && satellite->windowType() == Qt::Window &&
+           !satellite->windowFlags().testFlag(Qt::WindowStaysOnTopHint) &&
+           (!satellite->windowHandle() || !satellite->windowHandle()->transientParent());
+}
+
+} // namespace
+
+class SatelliteWindowsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        EraseAllSettings();
+        interaction_ = InstallScriptedInteraction();
+        ToolProperties = {};
+    }
+    void cleanup()
+    {
+        RemoveScriptedInteraction(interaction_);
+        ToolProperties = {};
+    }
+
+    void satellitesFollowTheSetting()
+    {
+        ToolProperties.alwaysOnTop = true;
+        TCommInfoDlg trace;
+        auto window = std::make_unique<TMainWindow>(nullptr, &trace);
+        window->show();
+        QWidget* main = window.get();
+        const QList<QWidget*> satellites{window->MeasureForm(), window->Navigator(), window->ChannelDlg(), &trace};
+        for (QWidget* satellite : satellites) {
+            QVERIFY(satellite);
+            QVERIFY2(AboveMainWindowOnly(satellite, main), qPrintable(satellite->objectName()));
+        }
+        QCOMPARE(window->MeasureForm()->windowType(), Qt::Tool);
+        QCOMPARE(window->Navigator()->windowType(), Qt::Tool);
+
+        // Off at run time: normal windows; a shown one stays shown where it was.
+        window->MeasureForm()->move(40, 50);
+        window->MeasureForm()->show();
+        const QPoint place = window->MeasureForm()->pos();
+        SetSatellitesOnTop(false);
+        for (QWidget* satellite : satellites)
+            QVERIFY2(NormalWindow(satellite), qPrintable(satellite->objectName()));
+        QVERIFY(window->MeasureForm()->isVisible());
+        QCOMPARE(window->MeasureForm()->pos(), place);
+
+        // On again: above the main window once more, as the kind of window each was made.
+        SetSatellitesOnTop(true);
+        for (QWidget* satellite : satellites)
+            QVERIFY2(AboveMainWindowOnly(satellite, main), qPrintable(satellite->objectName()));
+        QCOMPARE(window->MeasureForm()->windowType(), Qt::Tool);
+        QVERIFY(window->MeasureForm()->isVisible());
+        window->MeasureForm()->hide();
+    }
+
+    void offAtTheStartMakesNormalWindows()
+    {
+        ToolProperties.alwaysOnTop = false;
+        TMainWindow window;
+        window.show();
+        QVERIFY(NormalWindow(window.MeasureForm()));
+        QVERIFY(NormalWindow(window.Navigator()));
+        QVERIFY(NormalWindow(window.ChannelDlg()));
+        // Turned on later, the navigator made without an owner still stays above the main window.
+        SetSatellitesOnTop(true);
+        QVERIFY(AboveMainWindowOnly(window.Navigator(), &window));
+        QVERIFY(AboveMainWindowOnly(window.ChannelDlg(), &window));
+    }
+
+private:
+    std::unique_ptr<ScriptedInteraction> interaction_;
+};
+
+VEXA_TOOL_TEST_MAIN(SatelliteWindowsTest)
+#include "SatelliteWindowsTest.moc"
