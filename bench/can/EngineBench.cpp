@@ -90,15 +90,15 @@ void BM_CommandToInputFrame(benchmark::State& state)
 }
 BENCHMARK(BM_CommandToInputFrame)->Arg(1000)->Arg(10000)->Iterations(1)->Unit(benchmark::kSecond);
 
-// An answer of two frames: the simulator hosts the virtual bus (it was started
-// first, as usually), the master joins it, and the GJA2 answers the master's
+// An answer of two frames: the simulator's process relays the virtual bus (run
+// alone, the simulator opens it first, as usually), the master joins it, and the GJA2 answers the master's
 // network command 30/0 with its two input frames back to back. Timed from the
 // command's write to the second frame's arrival at the master: a relay that
 // waits for the first frame's acknowledgement (Nagle's algorithm against a
 // delayed acknowledgement) holds the second one back for tens of milliseconds.
 void BM_TwoFrameAnswer(benchmark::State& state)
 {
-    const QString url = vexa::test::TestBusUrl(vexa::test::FreeTcpPort());
+    const QString url = vexa::test::TestBusUrl();
     vexa::TCanInterface can;
     if (!vexa::test::OpenOnTestBus(can, url)) {
         state.SkipWithError("no virtual bus");

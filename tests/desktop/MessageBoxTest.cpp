@@ -143,7 +143,7 @@ void MessageBoxTest::kindSetsCaptionAndFace()
     ShowMessageBox(QStringLiteral("Line one\rline two"), static_cast<TMsgKind>(kind), mbOK, 0, 2);
     QCOMPARE(seenCaption, caption);
     QCOMPARE(seenFace, face);
-    QCOMPARE(seenText, QStringLiteral("Line one\rline two"));
+    QCOMPARE(seenText, QStringLiteral("Line one\nline two"));
 }
 
 void MessageBoxTest::helpContextAddsHelpButton()

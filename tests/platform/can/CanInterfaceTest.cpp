@@ -228,12 +228,14 @@ TEST(CanStatusTextTest, SuccessAndTheOtherStatuses)
     EXPECT_EQ(CanStatusText(TCanStatus::Failed, QStringLiteral("busy")).toStdString(), "Interface error: busy");
 }
 
-// The bus hosted by our interface (the simulator started first): a frame
-// written right after another reaches the peer at once, not after the relay
-// waited for the first one's acknowledgement (about 40 ms).
+// The bus relayed in this process (Qt's plug-in relays every bus of a process
+// in the one that opened it first; here our interface, as a simulator started
+// before its master): a frame written right after another reaches the peer at
+// once, not after the relay waited for the first one's acknowledgement (about
+// 40 ms).
 TEST(CanInterfaceHostingTheBus, TheSecondFrameOfAPairIsNotHeldBack)
 {
-    const QString url = test::TestBusUrl(test::FreeTcpPort());
+    const QString url = test::TestBusUrl();
     TCanInterface can;
     ASSERT_TRUE(test::OpenOnTestBus(can, url)) << can.LastError().toStdString();
     TCanBusPeer peer(url);

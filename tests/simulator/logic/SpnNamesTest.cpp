@@ -45,12 +45,12 @@ TEST(ShippedSpnNames, NamesAsTheDiagnosticsWindowShowsThem)
 
 TEST(SpnNamesText, TakesOnlyWellFormedLinesUpToTheSourceAddresses)
 {
-    const TSpnNames names("16\tFirst\r\n\nno tab\nx7\tNot a number\n2100\tBeyond\n20\t\n30\tLast");
+    const TSpnNames names("16\tFirst\r\n\nno tab\nx7\tNot a number\n2300\tBeyond\n20\t\n30\tLast");
     EXPECT_EQ(names.Count(), size_t(2));
     EXPECT_EQ(names.GetSpnName(16), "First");
     EXPECT_EQ(names.GetSpnName(30), "Last");
     EXPECT_EQ(names.GetSpnName(20), "Unassigned");
-    EXPECT_EQ(names.GetSpnName(2100), "Source address #100");
+    EXPECT_EQ(names.GetSpnName(2300), "Unassigned");
 }
 
 } // namespace

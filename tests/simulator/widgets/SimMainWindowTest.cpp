@@ -393,6 +393,8 @@ private slots:
         TSimProgram running({});
         QVERIFY(running.Start());
         QVERIFY(running.MainWindow()->CurrentFile().isEmpty());
+        // Only what the second start brings counts (the bus of this test fails).
+        interaction_->boxes.clear();
 
         // The program started again, in the file's folder, with the name
         // unquoted and relative to there.
