@@ -27,6 +27,24 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
+// The answers' times in microseconds, and the commands left unanswered.
+void ReportTimes(benchmark::State& state, std::vector<double> times, int lost)
+{
+    std::sort(times.begin(), times.end());
+    if (times.empty()) {
+        state.SkipWithError("no answers");
+        return;
+    }
+    state.counters["answers"] = static_cast<double>(times.size());
+    state.counters["unanswered"] = lost;
+    state.counters["p50_us"] = times[times.size() / 2];
+    state.counters["p90_us"] = times[times.size() * 90 / 100];
+    state.counters["p99_us"] = times[times.size() * 99 / 100];
+    state.counters["over_10ms"] =
+        static_cast<double>(times.end() - std::upper_bound(times.begin(), times.end(), 10000.0));
+    state.counters["max_us"] = times.back();
+}
+
 struct Command {
     uint8_t node;
     uint8_t code;
@@ -74,19 +92,7 @@ void BM_CommandToInputFrame(benchmark::State& state)
     }
     thread.Terminate();
     thread.wait();
-    std::sort(roundTrips.begin(), roundTrips.end());
-    if (roundTrips.empty()) {
-        state.SkipWithError("no answers");
-        return;
-    }
-    state.counters["commands"] = static_cast<double>(roundTrips.size());
-    state.counters["unanswered"] = lost;
-    state.counters["p50_us"] = roundTrips[roundTrips.size() / 2];
-    state.counters["p90_us"] = roundTrips[roundTrips.size() * 90 / 100];
-    state.counters["p99_us"] = roundTrips[roundTrips.size() * 99 / 100];
-    state.counters["over_10ms"] = static_cast<double>(
-        roundTrips.end() - std::upper_bound(roundTrips.begin(), roundTrips.end(), 10000.0));
-    state.counters["max_us"] = roundTrips.back();
+    ReportTimes(state, roundTrips, lost);
 }
 BENCHMARK(BM_CommandToInputFrame)->Arg(1000)->Arg(10000)->Iterations(1)->Unit(benchmark::kSecond);
 
@@ -137,18 +143,7 @@ void BM_TwoFrameAnswer(benchmark::State& state)
     }
     thread.Terminate();
     thread.wait();
-    std::sort(latencies.begin(), latencies.end());
-    if (latencies.empty()) {
-        state.SkipWithError("no answers");
-        return;
-    }
-    state.counters["answers"] = static_cast<double>(latencies.size());
-    state.counters["unanswered"] = lost;
-    state.counters["p50_us"] = latencies[latencies.size() / 2];
-    state.counters["p90_us"] = latencies[latencies.size() * 90 / 100];
-    state.counters["over_10ms"] = static_cast<double>(
-        latencies.end() - std::upper_bound(latencies.begin(), latencies.end(), 10000.0));
-    state.counters["max_us"] = latencies.back();
+    ReportTimes(state, latencies, lost);
 }
 BENCHMARK(BM_TwoFrameAnswer)->Arg(200)->Iterations(1)->Unit(benchmark::kSecond);
 

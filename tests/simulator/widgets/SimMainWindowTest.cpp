@@ -44,6 +44,16 @@ namespace {
 
 QString UnusedBusUrl() { return test::TestBusUrl(test::FreeTcpPort()); }
 
+// An application with a GJA at 0, saved in the folder under that name.
+QString GjaApplication(const QTemporaryDir& folder, const QString& name)
+{
+    const QString path = folder.filePath(name);
+    TApplInfo appl;
+    appl.AddModule(MakeModuleId(mtGJA, 0));
+    appl.SaveToFile(path.toStdString());
+    return path;
+}
+
 QStringList DebugLogLines()
 {
     QFile file(DebugLogPath());
@@ -303,10 +313,7 @@ private slots:
     {
         test::UseBus(QStringLiteral("virtualcan"), UnusedBusUrl());
         QTemporaryDir folder;
-        const QString path = folder.filePath(QStringLiteral("my file.idt"));
-        TApplInfo appl;
-        appl.AddModule(MakeModuleId(mtGJA, 0));
-        appl.SaveToFile(path.toStdString());
+        const QString path = GjaApplication(folder, QStringLiteral("my file.idt"));
         CloseDebugLog();
         TSimProgram program({folder.filePath(QStringLiteral("my")), QStringLiteral("file.idt")});
         QVERIFY(program.Start());
@@ -385,10 +392,7 @@ private slots:
     {
         test::UseBus(QStringLiteral("virtualcan"), UnusedBusUrl());
         QTemporaryDir folder;
-        const QString path = folder.filePath(QStringLiteral("second start.idt"));
-        TApplInfo appl;
-        appl.AddModule(MakeModuleId(mtGJA, 0));
-        appl.SaveToFile(path.toStdString());
+        const QString path = GjaApplication(folder, QStringLiteral("second start.idt"));
         CloseDebugLog();
         TSimProgram running({});
         QVERIFY(running.Start());
