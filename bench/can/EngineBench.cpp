@@ -27,6 +27,24 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
+// The answers' times in microseconds, and the commands left unanswered.
+void ReportTimes(benchmark::State& state, std::vector<double> times, int lost)
+{
+    std::sort(times.begin(), times.end());
+    if (times.empty()) {
+        state.SkipWithError("no answers");
+        return;
+    }
+    state.counters["answers"] = static_cast<double>(times.size());
+    state.counters["unanswered"] = lost;
+    state.counters["p50_us"] = times[times.size() / 2];
+    state.counters["p90_us"] = times[times.size() * 90 / 100];
+    state.counters["p99_us"] = times[times.size() * 99 / 100];
+    state.counters["over_10ms"] =
+        static_cast<double>(times.end() - std::upper_bound(times.begin(), times.end(), 10000.0));
+    state.counters["max_us"] = times.back();
+}
+
 struct Command {
     uint8_t node;
     uint8_t code;
@@ -74,21 +92,60 @@ void BM_CommandToInputFrame(benchmark::State& state)
     }
     thread.Terminate();
     thread.wait();
-    std::sort(roundTrips.begin(), roundTrips.end());
-    if (roundTrips.empty()) {
-        state.SkipWithError("no answers");
-        return;
-    }
-    state.counters["commands"] = static_cast<double>(roundTrips.size());
-    state.counters["unanswered"] = lost;
-    state.counters["p50_us"] = roundTrips[roundTrips.size() / 2];
-    state.counters["p90_us"] = roundTrips[roundTrips.size() * 90 / 100];
-    state.counters["p99_us"] = roundTrips[roundTrips.size() * 99 / 100];
-    state.counters["over_10ms"] = static_cast<double>(
-        roundTrips.end() - std::upper_bound(roundTrips.begin(), roundTrips.end(), 10000.0));
-    state.counters["max_us"] = roundTrips.back();
+    ReportTimes(state, roundTrips, lost);
 }
 BENCHMARK(BM_CommandToInputFrame)->Arg(1000)->Arg(10000)->Iterations(1)->Unit(benchmark::kSecond);
+
+// An answer of two frames: the simulator's process relays the virtual bus (run
+// alone, the simulator opens it first, as usually), the master joins it, and the GJA2 answers the master's
+// network command 30/0 with its two input frames back to back. Timed from the
+// command's write to the second frame's arrival at the master: a relay that
+// waits for the first frame's acknowledgement (Nagle's algorithm against a
+// delayed acknowledgement) holds the second one back for tens of milliseconds.
+void BM_TwoFrameAnswer(benchmark::State& state)
+{
+    const QString url = vexa::test::TestBusUrl();
+    vexa::TCanInterface can;
+    if (!vexa::test::OpenOnTestBus(can, url)) {
+        state.SkipWithError("no virtual bus");
+        return;
+    }
+    vexa::test::TCanMaster master(url);
+    if (!master.Connected() || !master.Peer().AwaitJoined([&can] { vexa::test::WriteJoinProbe(can); })) {
+        state.SkipWithError("the master did not join");
+        return;
+    }
+    vexa::sim::TVEXAsystem engine(can);
+    vexa::sim::TThreadCAN thread(can);
+    thread.SetRouting([&](const vexa::CanRxFrame& frame) { engine.DispatchFrame(frame); });
+    engine.CreateExpansion(vexa::MakeModuleId(vexa::mtGJA2, 0))->SetEnabled(true);
+    thread.StartRun();
+    // Configuration 72: both input frames on.
+    master.SendFrame(310, QByteArray::fromHex("4801000004"));
+    std::this_thread::sleep_for(50ms);
+
+    const int count = static_cast<int>(state.range(0));
+    std::vector<double> latencies;
+    int lost = 0;
+    for (auto _ : state) {
+        for (int i = 0; i < count; ++i) {
+            // Each frame no sooner than its 20 ms spacing allows.
+            std::this_thread::sleep_for(25ms);
+            const size_t from = master.Mark();
+            const Clock::time_point sent = master.NetworkCommand(30, 0);
+            const auto second = master.AwaitAnswer(316, 1000, from);
+            if (!second || !master.AwaitAnswer(315, 0, from)) {
+                ++lost;
+                continue;
+            }
+            latencies.push_back(std::chrono::duration<double, std::micro>(second->at - sent).count());
+        }
+    }
+    thread.Terminate();
+    thread.wait();
+    ReportTimes(state, latencies, lost);
+}
+BENCHMARK(BM_TwoFrameAnswer)->Arg(200)->Iterations(1)->Unit(benchmark::kSecond);
 
 } // namespace
 

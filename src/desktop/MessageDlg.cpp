@@ -36,6 +36,14 @@ bool FaceBeeps(TFaces face)
 
 } // namespace
 
+QString MessageBoxText(const QString& text)
+{
+    QString lines = text;
+    lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    lines.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return lines;
+}
+
 TMessageDlg::TMessageDlg(QWidget* owner, int defaultButton, int helpContext, unsigned buttons, TMsgKind kind,
                          const QString& text)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
@@ -86,7 +94,7 @@ TMessageDlg::TMessageDlg(QWidget* owner, int defaultButton, int helpContext, uns
     layout->addLayout(row);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    lbl_->setText(text);
+    lbl_->setText(MessageBoxText(text));
     const MessageKindLook look = LookOfMessageKind(kind);
     setWindowTitle(QString::fromStdString(ApplicationTitle()) + QLatin1String(look.captionSuffix));
     vx_->SetFace(look.face);
@@ -170,7 +178,7 @@ int ShowMessageBox(const QString& text, TMsgKind kind, unsigned buttons, int hel
     // Without a widget application there is nobody to ask: the text goes to
     // the error output and the default button answers.
     if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
-        qWarning("%s", qPrintable(text));
+        qWarning("%s", qPrintable(MessageBoxText(text)));
         return DefaultButtonResult(buttons, defaultButton);
     }
     // The arrow while the box is up; whatever was set before comes back after it.

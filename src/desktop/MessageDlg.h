@@ -51,6 +51,10 @@ private:
     int helpContext_ = 0;
 };
 
+// The text as the box shows it: the system's texts break their lines with a
+// carriage return ("\r", also "\r\n"); each becomes one line break.
+QString MessageBoxText(const QString& text);
+
 // Shows the message box modally and returns the modal result of the button
 // pressed (2 when closed through the window menu). The cursor is the arrow
 // while the box is up and the previous one afterwards. Works before any main

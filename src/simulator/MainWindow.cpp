@@ -118,8 +118,7 @@ void TMainWindow::StartCan()
         CanActive = false;
     SetCanState(result.state, result.text);
     if (!result.message.isEmpty())
-        CurrentUserInteraction().ShowMessageBox(QString(result.message).replace(QLatin1Char('\r'), QLatin1Char('\n')).toStdString(),
-                                                mkError, mbOK, result.helpContext, 2);
+        CurrentUserInteraction().ShowMessageBox(result.message.toStdString(), mkError, mbOK, result.helpContext, 2);
 }
 
 void TMainWindow::SetCanState(int state, const QString& text)
@@ -253,7 +252,8 @@ void TMainWindow::WriteSettings()
     SettingsStore().setValue(QStringLiteral("Paths/LastSettings"), lastSettingsPath_);
     WriteBool(QStringLiteral("MainWindow"), QStringLiteral("PopupHints"), PopupHints());
     // The file open at the end is the first of the next start's history.
-    history_.Add(currentFile_);
+    if (!currentFileFromTool_)
+        history_.Add(currentFile_);
     WriteHistory(history_.Entries());
 }
 

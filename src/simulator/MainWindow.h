@@ -93,6 +93,9 @@ public:
     // and the caption ends in " - NoName". FromTool: the file comes from the
     // development tool (its name and application code are the tool's).
     void OpenSimulationFile(const QString& fileName, bool fromTool);
+    // A file named on a command line, this start's or a second start's that
+    // handed it over: opened as the user's own; a failure is shown.
+    void OpenNamedFile(const QString& fileName);
     // "&Open...": the open dialog, then the first panel takes the focus.
     void OpenCommand();
     // A simulated module's watchdog expired (or the master talks again).
@@ -185,6 +188,9 @@ public:
     // the menu. A chosen entry leaves the history and is opened again (an
     // ".iss" entry imported); a dropped file is opened or imported alike.
     void AddToHistory(const QString& fileName);
+    // The open file enters the history only when the user opened or saved it
+    // here: the tool's document of an automatic update never does.
+    void AddCurrentFileToHistory();
     void UpdateHistoryMenu();
     void miHistoryClick(int tag);
     QStringList History() const { return history_.Entries(); }
@@ -290,6 +296,9 @@ private:
     std::vector<TModulePanel*> panelList_;
     std::array<TModulePanel*, 44> panelLookup_{};
     QString currentFile_;
+    // currentFile_ names the tool's document (an automatic update), not a
+    // file of the simulator's own.
+    bool currentFileFromTool_ = false;
     QString lastFilePath_;
     QString settingsFile_;
     QString lastSettingsPath_;

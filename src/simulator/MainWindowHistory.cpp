@@ -13,10 +13,14 @@
 #include "simulator/panels/ModulePanel.h"
 
 #include <QAction>
+#include <QDir>
+#include <QFileInfo>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMimeData>
 #include <QUrl>
+
+#include <cerrno>
 
 namespace vexa::sim {
 
@@ -27,12 +31,23 @@ constexpr int MaxDroppedNameLength = 255;
 
 bool IsSettingsName(const QString& fileName) { return fileName.endsWith(QStringLiteral(".iss"), Qt::CaseInsensitive); }
 
+// The open's own text for a file that is not there.
+QString MissingFileText(const QString& fileName)
+{
+    return QStringLiteral("Could not open file %1, error code: %2").arg(QDir::toNativeSeparators(fileName)).arg(ENOENT);
+}
+
 } // namespace
 
 void TMainWindow::AddToHistory(const QString& fileName)
 {
     history_.Add(fileName);
     UpdateHistoryMenu();
+}
+
+void TMainWindow::AddCurrentFileToHistory()
+{
+    AddToHistory(currentFileFromTool_ ? QString() : currentFile_);
 }
 
 void TMainWindow::UpdateHistoryMenu()
@@ -59,6 +74,12 @@ void TMainWindow::miHistoryClick(int tag)
     UpdateHistoryMenu();
     if (entry.isEmpty())
         return;
+    // A file that has gone is named before anything is closed: the open
+    // simulation stays as it is.
+    if (!QFileInfo::exists(entry)) {
+        CurrentUserInteraction().ShowMessageBox(MissingFileText(entry).toStdString(), mkError, mbOK, 0, 0);
+        return;
+    }
     try {
         if (IsSettingsName(entry))
             ImportSettingsFile(entry);
@@ -72,6 +93,15 @@ void TMainWindow::miHistoryClick(int tag)
         CurrentUserInteraction().ShowMessageBox(error.Message(), mkError, mbOK, error.HelpContext(), 0);
     } catch (const std::exception& error) {
         CurrentUserInteraction().ShowMessageBox(error.what(), mkError, mbOK, 0, 0);
+    }
+}
+
+void TMainWindow::OpenNamedFile(const QString& fileName)
+{
+    try {
+        OpenSimulationFile(fileName, false);
+    } catch (const EVEXAExcept& error) {
+        CurrentUserInteraction().ShowMessageBox(error.Message(), mkError, mbOK, error.HelpContext(), 0);
     }
 }
 

@@ -219,11 +219,13 @@ void TMainWindow::OpenSimulationFile(const QString& fileName, bool fromTool)
         DestroyPanels();
         replay_->SetLog(nullptr);
         graphLog_.reset();
-        AddToHistory(currentFile_);
+        AddCurrentFileToHistory();
         excelLinks_->ReleaseExcel();
         settingsFile_.clear();
-        if (!fromTool)
+        if (!fromTool) {
             currentFile_ = fileName;
+            currentFileFromTool_ = false;
+        }
         std::optional<TMappedFile> file;
         std::span<const uint8_t> bytes;
         size_t applicationSize = 0;

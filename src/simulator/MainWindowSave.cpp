@@ -67,6 +67,7 @@ void TMainWindow::SaveSimulationFile(const QString& FileName)
         });
         if (simulation) {
             currentFile_ = FileName;
+            currentFileFromTool_ = false;
             setWindowTitle(title_ + QStringLiteral(" - ") + currentFile_);
         }
     } catch (const std::exception& error) {
@@ -122,7 +123,7 @@ void TMainWindow::SaveAsCommand()
     dialog.setNameFilter(QStringLiteral("VEXAsimulate file (*.ist)"));
     dialog.setDirectory(lastFilePath_);
     dialog.selectFile(QFileInfo(currentFile_).completeBaseName());
-    AddToHistory(currentFile_);
+    AddCurrentFileToHistory();
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
     SaveSimulationFile(dialog.selectedFiles().constFirst());

@@ -58,6 +58,12 @@ void TMainWindow::CreateToolLinkCommands(QMenu* file, QMenu* system)
 
     toolLink_ = new TToolLink(0, this);
     toolLink_->OnFileNotice = [this](const QByteArray& text) { FileNoticeReceived(text); };
+    toolLink_->OnFileOpen = [this](const QString& fileName) {
+        // The user started the simulator again: this window is the one to use.
+        raise();
+        activateWindow();
+        OpenNamedFile(fileName);
+    };
     // "Update VEXAdevelop" only while a tool is known.
     connect(toolLink_, &TToolLink::ToolWindowChanged, this, [this](uint32_t tool) {
         miUpdateVEXAdev->setEnabled(tool != 0);
@@ -141,12 +147,14 @@ void TMainWindow::FileNoticeReceived(const QByteArray& text)
     }
     WriteDebugLine(QStringLiteral("VEXAdevelop: ") + notice->File);
     if (notice->IsError()) {
-        const QString reason = QString(notice->Document).replace(QLatin1Char('\r'), QLatin1Char('\n'));
-        CurrentUserInteraction().ShowMessageBox(reason.toStdString(), mkWarning, mbOK, 0, 0);
+        CurrentUserInteraction().ShowMessageBox(notice->Document.toStdString(), mkWarning, mbOK, 0, 0);
         return;
     }
-    // The caption and the file commands show the tool's document.
+    // The caption and the file commands show the tool's document; a file of
+    // the user's that was open stays in the history, the document never enters it.
+    AddCurrentFileToHistory();
     currentFile_ = notice->Document;
+    currentFileFromTool_ = true;
     QString backup;
     bool saved = false;
     try {

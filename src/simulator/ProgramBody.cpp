@@ -13,6 +13,9 @@
 #include "model/TempPaths.h"
 #include "model/UserInteraction.h"
 #include "model/Version.h"
+#include "platform/peerlink/PeerFolder.h"
+#include "platform/peerlink/PeerSend.h"
+#include "platform/peerlink/SimulatorIpc.h"
 #include "simulator/CanBinding.h"
 #include "simulator/DebugLog.h"
 #include "simulator/MainWindow.h"
@@ -22,6 +25,8 @@
 
 #include <QApplication>
 #include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
 #include <QElapsedTimer>
 #include <QScreen>
 #include <QTimer>
@@ -59,6 +64,9 @@ bool TSimProgram::Start()
     instance_ = std::make_unique<TSingleInstance>();
     if (!instance_->TryLock(folder)) {
         CanActive = false;
+        handedOver_ = HandFileToRunningSimulator();
+        if (handedOver_)
+            return false;
         CurrentUserInteraction().ShowMessageBox(MultipleInstancesMessage, mkError, mbOK, 0, 2);
         return false;
     }
@@ -134,17 +142,26 @@ bool TSimProgram::Start()
     return true;
 }
 
+QString TSimProgram::CommandLineFile() const { return arguments_.join(QLatin1Char(' ')); }
+
+bool TSimProgram::HandFileToRunningSimulator() const
+{
+    const QString file = CommandLineFile();
+    const qint64 running = instance_->HolderId();
+    const QString folder = DefaultPeerFolder();
+    if (file.isEmpty() || running <= 0 || !PreparePeerFolder(folder).isEmpty())
+        return false;
+    const QString socket = QDir(folder).filePath(PeerSocketName(QString::fromLatin1(SimulatorPeerRole), uint32_t(running)));
+    const TPeerFrame frame = TPeerFrame::CopyData(uint32_t(QCoreApplication::applicationPid()), FileOpenDataKind,
+                                                  QFileInfo(file).absoluteFilePath().toUtf8());
+    return SendPeerFrame(socket, frame) == TPeerSendResult::Handled;
+}
+
 void TSimProgram::OpenCommandLineFile()
 {
-    // All arguments joined by single blanks name one file: a name with
-    // blanks may be given unquoted.
     if (arguments_.isEmpty())
         return;
-    try {
-        mainWindow_->OpenSimulationFile(arguments_.join(QLatin1Char(' ')), false);
-    } catch (const EVEXAExcept& failure) {
-        CurrentUserInteraction().ShowMessageBox(failure.Message(), mkError, mbOK, failure.HelpContext(), 0);
-    }
+    mainWindow_->OpenNamedFile(CommandLineFile());
 }
 
 void TSimProgram::ReleaseCanThread()
@@ -191,7 +208,7 @@ int RunSimulator(const QStringList& arguments)
     InstallQtUserInteraction();
     TSimProgram program(arguments);
     if (!program.Start())
-        return 1;
+        return program.HandedOver() ? 0 : 1;
     const int result = program.RunEventLoop();
     program.Finish();
     return result;

@@ -1,6 +1,7 @@
 #pragma once
 // The simulator's program body, in this order: one simulator per user (a
-// second start says so and ends), the debug log with its start lines, the
+// second start hands the file of its command line to the running simulator,
+// or says so without one, and ends), the debug log with its start lines, the
 // program version, the settings store and the window's stored placement, the
 // known application codes, the splash window (unless "Splash"/"DontShow"), the
 // main window (which starts the CAN interface), the receive thread released
@@ -36,6 +37,9 @@ public:
     // Everything before the event loop; false when the program ends at once
     // (another simulator runs).
     bool Start();
+    // After a Start that ended at once: the file of the command line went to
+    // the running simulator.
+    bool HandedOver() const { return handedOver_; }
     int RunEventLoop();
     void Finish();
 
@@ -44,13 +48,20 @@ public:
     bool Ending() const { return ending_; }
 
 private:
+    // All arguments joined by single blanks name one file: a name with blanks
+    // may be given unquoted. Empty without arguments.
+    QString CommandLineFile() const;
     void OpenCommandLineFile();
+    // A second start with a file: the file goes to the running simulator
+    // (its full path, as this start sees it); true when it took it.
+    bool HandFileToRunningSimulator() const;
     void ReleaseCanThread();
 
     QStringList arguments_;
     std::unique_ptr<TSingleInstance> instance_;
     std::unique_ptr<TMainWindow> mainWindow_;
     bool ending_ = false;
+    bool handedOver_ = false;
 };
 
 // The program over the process's command line (without the program's name).

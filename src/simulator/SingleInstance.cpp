@@ -12,4 +12,12 @@ bool TSingleInstance::TryLock(const QString& folder)
     return lock_->tryLock(0);
 }
 
+qint64 TSingleInstance::HolderId() const
+{
+    qint64 id = 0;
+    QString host;
+    QString program;
+    return lock_ && lock_->getLockInfo(&id, &host, &program) ? id : 0;
+}
+
 } // namespace vexa::sim

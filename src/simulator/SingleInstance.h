@@ -11,14 +11,16 @@ namespace vexa::sim {
 
 inline constexpr const char* InstanceLockFileName = "VEXAsim.lock";
 inline constexpr const char* MultipleInstancesMessage =
-    "You have multiple instances of VEXAsimulate running. Use the Task Manager to remove any running instance of "
-    "VEXAsimulate.";
+    "VEXAsimulate is already running. Please use the VEXAsimulate window that is open.";
 
 class TSingleInstance {
 public:
     // Takes the lock in `folder`; false when another simulator holds it.
     bool TryLock(const QString& folder);
     bool Locked() const { return lock_ && lock_->isLocked(); }
+    // After a refused TryLock: the process id of the simulator that holds the
+    // lock, 0 when it cannot be read.
+    qint64 HolderId() const;
 
 private:
     std::unique_ptr<QLockFile> lock_;

@@ -48,6 +48,7 @@ void TThreadCAN::StartRun()
         return;
     terminate_.store(false);
     pollOutstanding_.store(false);
+    ignoredExtended_.store(0);
     lastFrameWasNetworkCommand_ = false;
     // The first level of a run is always reported: the window may still show
     // the -1 of the run before.
@@ -119,6 +120,12 @@ void TThreadCAN::ReportTraffic(int frames)
 
 void TThreadCAN::DispatchFrame(const CanRxFrame& frame)
 {
+    // The master speaks in 11-bit frames only: a 29-bit frame of another node
+    // is never a network command or a module's frame, whatever its number.
+    if (frame.Extended) {
+        ignoredExtended_.fetch_add(1, std::memory_order_relaxed);
+        return;
+    }
     // The first frame of each run of network commands (identifier 0) asks the
     // window to poll the spreadsheet inputs, once per master cycle.
     const bool networkCommand = frame.ArbitrationId == 0;
@@ -139,6 +146,7 @@ void TThreadCAN::EndAfterException(const QString& message, TCanStatus lastStatus
     emit CanStatus(can_.StatusText(lastStatus), run_.load());
     terminate_.store(true);
     try {
+        LogIgnoredFrames();
         WriteDebugLine(QStringLiteral("Closing CAN; Exception: ") + message);
         lastStatus = can_.Close();
         WriteDebugLine(QStringLiteral("CAN close: ") + can_.StatusText(lastStatus));
@@ -201,9 +209,16 @@ void TThreadCAN::run()
         EndAfterException(QStringLiteral("unknown exception"), lastStatus);
         return;
     }
+    LogIgnoredFrames();
     ReportTraffic(-1);
     emit CanStatus(can_.StatusText(lastStatus), run_.load());
     terminate_.store(true);
+}
+
+void TThreadCAN::LogIgnoredFrames()
+{
+    if (const uint64_t ignored = ignoredExtended_.load())
+        WriteDebugLine(QStringLiteral("CAN extended frames ignored: ") + QString::number(ignored));
 }
 
 } // namespace vexa::sim

@@ -64,6 +64,10 @@ public:
     // The window has handled the poll request: the next one may come.
     void PollDone() { pollOutstanding_.store(false); }
 
+    // Frames with a 29-bit identifier (J1939) read in the current run: none of
+    // them is a frame of the master's, so they are neither polled on nor routed.
+    uint64_t IgnoredExtendedFrames() const { return ignoredExtended_.load(); }
+
     // The frame being routed, valid only during its routing (on this thread).
     static const CanRxFrame* CurrentFrame();
 
@@ -81,6 +85,7 @@ private:
     void ReportTraffic(int frames);
     void DispatchFrame(const CanRxFrame& frame);
     void EndAfterException(const QString& message, TCanStatus lastStatus);
+    void LogIgnoredFrames();
 
     TCanInterface& can_;
     std::function<void(const CanRxFrame&)> routing_;
@@ -88,6 +93,7 @@ private:
     std::atomic<int> run_{0};
     std::atomic<bool> terminate_{false};
     std::atomic<bool> pollOutstanding_{false};
+    std::atomic<uint64_t> ignoredExtended_{0};
     bool lastFrameWasNetworkCommand_ = false;
     int lastTraffic_ = 0;
 

@@ -71,10 +71,14 @@ void TToolLink::HandNoticesOn()
         return;
     handingOn_ = true;
     while (!pendingNotices_.empty() && !ending_) {
-        const QByteArray text = pendingNotices_.front();
+        const auto [kind, bytes] = pendingNotices_.front();
         pendingNotices_.pop_front();
-        if (OnFileNotice)
-            OnFileNotice(text);
+        if (kind == FileOpenDataKind) {
+            if (OnFileOpen)
+                OnFileOpen(QString::fromUtf8(bytes));
+        } else if (OnFileNotice) {
+            OnFileNotice(bytes);
+        }
     }
     handingOn_ = false;
 }
@@ -84,10 +88,10 @@ void TToolLink::FrameReceived(const TPeerFrame& frame)
     if (ending_)
         return;
     if (frame.Kind == TPeerFrameKind::CopyData) {
-        if (frame.DataKind != FileNoticeDataKind)
+        if (frame.DataKind != FileNoticeDataKind && frame.DataKind != FileOpenDataKind)
             return;
         // The "handled" goes when this returns: the notice is dealt with after it.
-        pendingNotices_.push_back(frame.Data);
+        pendingNotices_.emplace_back(frame.DataKind, frame.Data);
         QTimer::singleShot(0, this, &TToolLink::HandNoticesOn);
         return;
     }

@@ -6,10 +6,10 @@
 // answered with 6 to that tool alone, before the "handled" of the 5; nothing
 // else is ever sent in reply. The tool's closing (0x7FFFFFFA) forgets it, and
 // so does a tool that does not answer 500 or 501 within the link's time-out
-// (it announces itself again before its next notice). A file notice is
-// handed on after its "handled" has gone, so the tool goes on at once; notices
-// are handed on one at a time, in order. While the program ends nothing is
-// handled.
+// (it announces itself again before its next notice). A file notice, and a
+// file that a second start of the simulator hands over, is handed on after its
+// "handled" has gone, so the sender goes on at once; they are handed on one at
+// a time, in order. While the program ends nothing is handled.
 
 #include "model/Identities.h"
 
@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <utility>
 
 namespace vexa {
 class TPeerEndpoint;
@@ -56,6 +57,9 @@ public:
 
     // A file notice, after the tool has been released.
     std::function<void(const QByteArray& text)> OnFileNotice;
+    // A file named on a second start's command line, after that start has
+    // been released.
+    std::function<void(const QString& fileName)> OnFileOpen;
 
 signals:
     // The known tool has changed (learnt or forgotten).
@@ -70,7 +74,8 @@ private:
     TPeerEndpoint* endpoint_;
     uint32_t toolWindow_ = 0;
     bool ending_ = false;
-    std::deque<QByteArray> pendingNotices_;
+    // The copy-data frames to hand on: their kind and bytes.
+    std::deque<std::pair<uint32_t, QByteArray>> pendingNotices_;
     bool handingOn_ = false;
 };
 

@@ -26,6 +26,8 @@ private slots:
     void helpContextAddsHelpButton();
     void cursorIsArrowDuringAndRestoredAfter();
     void takesMainWindowFontAndCentresOnIt();
+    void carriageReturnsBreakLines_data();
+    void carriageReturnsBreakLines();
 };
 
 void MessageBoxTest::buttonsDefaultAndEscape_data()
@@ -141,7 +143,7 @@ void MessageBoxTest::kindSetsCaptionAndFace()
     ShowMessageBox(QStringLiteral("Line one\rline two"), static_cast<TMsgKind>(kind), mbOK, 0, 2);
     QCOMPARE(seenCaption, caption);
     QCOMPARE(seenFace, face);
-    QCOMPARE(seenText, QStringLiteral("Line one\rline two"));
+    QCOMPARE(seenText, QStringLiteral("Line one\nline two"));
 }
 
 void MessageBoxTest::helpContextAddsHelpButton()
@@ -193,6 +195,41 @@ void MessageBoxTest::takesMainWindowFontAndCentresOnIt()
     ShowMessageBox(QStringLiteral("Centred"), mkInformation, mbOK, 0, 2);
     QCOMPARE(seenFont.pointSize(), 13);
     QVERIFY((seenCentre - main.frameGeometry().center()).manhattanLength() <= 4);
+}
+
+void MessageBoxTest::carriageReturnsBreakLines_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("lines");
+
+    const QStringList three{QStringLiteral("GJA-A0, VIN A"), QStringLiteral("GJA-A0, VIN B"),
+                            QStringLiteral("GJA-A0, VIN C")};
+    QTest::newRow("\\r") << QStringLiteral("GJA-A0, VIN A\rGJA-A0, VIN B\rGJA-A0, VIN C") << three;
+    QTest::newRow("\\r\\n") << QStringLiteral("GJA-A0, VIN A\r\nGJA-A0, VIN B\r\nGJA-A0, VIN C") << three;
+    QTest::newRow("\\n") << QStringLiteral("GJA-A0, VIN A\nGJA-A0, VIN B\nGJA-A0, VIN C") << three;
+    QTest::newRow("empty line") << QStringLiteral("Top\r\rBottom")
+                                << QStringList{QStringLiteral("Top"), QString(), QStringLiteral("Bottom")};
+}
+
+void MessageBoxTest::carriageReturnsBreakLines()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, lines);
+
+    QString shown;
+    int shownHeight = 0;
+    int lineHeight = 0;
+    ActOnNextMessageBox([&](TMessageDlg* box) {
+        shown = box->Label()->text();
+        shownHeight = box->Label()->sizeHint().height();
+        lineHeight = QFontMetrics(box->Label()->font()).lineSpacing();
+        box->Button(2)->click();
+    });
+    ShowMessageBox(text, mkInformation, mbOK, 0, 2);
+    QCOMPARE(shown.split(QLatin1Char('\n')), lines);
+    QVERIFY(!shown.contains(QLatin1Char('\r')));
+    // The label is as tall as its lines, not one paragraph.
+    QVERIFY2(shownHeight >= lines.size() * lineHeight, qPrintable(QString::number(shownHeight)));
 }
 
 QTEST_MAIN(MessageBoxTest)

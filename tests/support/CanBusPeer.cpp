@@ -107,12 +107,15 @@ bool TCanBusPeer::Connected() const
     return connected_;
 }
 
-std::chrono::steady_clock::time_point TCanBusPeer::Send(uint32_t id, const QByteArray& data)
+std::chrono::steady_clock::time_point TCanBusPeer::Send(uint32_t id, const QByteArray& data, bool extended)
 {
     const auto at = std::chrono::steady_clock::now();
     RunOnPeerThread(host_, [&] {
+        QCanBusFrame frame(id, data);
+        if (extended)
+            frame.setExtendedFrameFormat(true);
         if (device_)
-            device_->writeFrame(QCanBusFrame(id, data));
+            device_->writeFrame(frame);
     });
     return at;
 }

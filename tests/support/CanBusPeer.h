@@ -38,8 +38,9 @@ public:
     TCanBusPeer& operator=(const TCanBusPeer&) = delete;
 
     bool Connected() const;
-    // Hands the frame to the bus; its time is returned (steady clock).
-    std::chrono::steady_clock::time_point Send(uint32_t id, const QByteArray& data);
+    // Hands the frame to the bus; its time is returned (steady clock). An
+    // identifier above 0x7FF is always sent in the extended (29-bit) format.
+    std::chrono::steady_clock::time_point Send(uint32_t id, const QByteArray& data, bool extended = false);
     // Hands all the frames to the bus in one go, each stamped with its time.
     std::vector<std::chrono::steady_clock::time_point> SendMany(const std::vector<std::pair<uint32_t, QByteArray>>& frames);
     // Every frame received so far, in order.

@@ -1,6 +1,7 @@
 #pragma once
 // The frame records every part of the simulator reads from or writes to the
-// bus. All identifiers of the system are 11-bit.
+// bus. All identifiers of the system are 11-bit; other nodes on the bus (J1939
+// devices) send 29-bit frames, which a received record marks as extended.
 
 #include <cstdint>
 
@@ -14,6 +15,7 @@ struct CanRxFrame {
     uint8_t FrameType = 0;  // 0 data frame, 1 remote frame
     uint8_t DataLength = 0;
     uint8_t Data[8] = {0, 0, 0, 0, 0, 0, 0, 0};
+    bool Extended = false;  // a 29-bit identifier
 };
 
 // A frame to send.

@@ -2,6 +2,7 @@
 
 #include "platform/can/CanClock.h"
 #include "platform/can/CanDriverThread.h"
+#include "platform/can/RelaySockets.h"
 #include "platform/can/SocketCanBitRate.h"
 
 #include <QAbstractSocket>
@@ -214,10 +215,13 @@ void TCanInterface::SendFramesAtOnce()
 {
     // The virtual bus carries each frame as a small TCP segment: without this a
     // frame written soon after another can wait for the previous one's
-    // acknowledgement (tens of milliseconds).
-    if (device_ && config_.plugin == QLatin1String(VirtualCanPlugin))
-        for (QAbstractSocket* socket : device_->findChildren<QAbstractSocket*>())
-            socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+    // acknowledgement (tens of milliseconds). That holds for this node's own
+    // connection and, when this process hosts the bus, for the relay's.
+    if (!device_ || config_.plugin != QLatin1String(VirtualCanPlugin))
+        return;
+    for (QAbstractSocket* socket : device_->findChildren<QAbstractSocket*>())
+        socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+    SetNoDelayOnRelaySockets(VirtualBusPort(config_.interfaceName));
 }
 
 void TCanInterface::DeleteDevice()
@@ -439,6 +443,7 @@ void TCanInterface::OnFramesReceived()
         CanRxFrame record;
         record.Timestamp = CanClockNow() - timeZero_;
         record.ArbitrationId = frame.frameId();
+        record.Extended = frame.hasExtendedFrameFormat();
         record.FrameType = remote ? CanRemoteFrameType : CanDataFrameType;
         const QByteArray payload = frame.payload();
         record.DataLength = static_cast<uint8_t>(std::min<qsizetype>(payload.size(), 8));

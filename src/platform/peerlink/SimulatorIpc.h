@@ -20,5 +20,9 @@ inline constexpr const char* ToolPeerRole = "vexadev";
 inline constexpr const char* SimulatorPeerRole = "vexasim";
 // The copy-data kind of the file notice.
 inline constexpr uint32_t FileNoticeDataKind = 0;
+// The copy-data kind of a file that a second start of the simulator was given
+// on its command line: the running simulator opens it as the user's own (the
+// bytes are the file's absolute path, UTF-8).
+inline constexpr uint32_t FileOpenDataKind = 1;
 
 } // namespace vexa

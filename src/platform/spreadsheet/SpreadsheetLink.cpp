@@ -1,5 +1,7 @@
 #include "platform/spreadsheet/SpreadsheetLink.h"
 
+#include "platform/spreadsheet/OfficeSessionLoader.h"
+
 #include <QDir>
 #include <QProcess>
 #include <QStringList>
@@ -71,13 +73,15 @@ struct TSpreadsheetLink::TShared {
     TLinkOptions options;
     std::mutex guard;
     std::condition_variable wake;
-    std::deque<std::function<void(TCalcSession&)>> tasks;
+    std::deque<std::function<void(TOfficeSession&)>> tasks;
     std::map<TCellPos, double> writes;
     bool stop = false;
     TSpreadsheetLink* owner = nullptr;
     std::atomic<bool> hasWorkbook{false};
     std::atomic<bool> startedOwn{false};
     QString path;
+    // Made on the caller's thread, used and ended on the link's own.
+    std::unique_ptr<TOfficeSession> office;
     std::thread thread;
 
     template <typename Signal, typename... Args>
@@ -88,7 +92,7 @@ struct TSpreadsheetLink::TShared {
             (owner->*signal)(args...);
     }
 
-    void Push(std::function<void(TCalcSession&)> task)
+    void Push(std::function<void(TOfficeSession&)> task)
     {
         {
             std::lock_guard lock(guard);
@@ -99,10 +103,11 @@ struct TSpreadsheetLink::TShared {
 
     void Loop()
     {
-        TCalcSession session;
+        const std::unique_ptr<TOfficeSession> own = std::move(office);
+        TOfficeSession& session = *own;
         for (;;) {
             std::map<TCellPos, double> pending;
-            std::function<void(TCalcSession&)> task;
+            std::function<void(TOfficeSession&)> task;
             {
                 std::unique_lock lock(guard);
                 wake.wait(lock, [this] { return stop || !tasks.empty() || !writes.empty(); });
@@ -129,11 +134,11 @@ struct TSpreadsheetLink::TShared {
 
     // Runs Call on the thread and waits at most TimeoutMs for its result.
     template <typename R>
-    R Call(std::function<R(TCalcSession&)> call, int timeoutMs)
+    R Call(std::function<R(TOfficeSession&)> call, int timeoutMs)
     {
         auto promise = std::make_shared<std::promise<R>>();
         std::future<R> result = promise->get_future();
-        Push([promise, call = std::move(call)](TCalcSession& session) {
+        Push([promise, call = std::move(call)](TOfficeSession& session) {
             try {
                 if constexpr (std::is_void_v<R>) {
                     call(session);
@@ -150,7 +155,7 @@ struct TSpreadsheetLink::TShared {
         return result.get();
     }
 
-    void Attach(TCalcSession& session)
+    void Attach(TOfficeSession& session)
     {
         const std::string pipe = options.PipeName.toStdString();
         session.SetHidden(options.Hidden);
@@ -166,7 +171,7 @@ struct TSpreadsheetLink::TShared {
         if (options.Hidden)
             arguments << QStringLiteral("--headless");
         arguments << QStringLiteral("--norestore") << QStringLiteral("--nologo") << QStringLiteral("--nodefault")
-                  << QStringLiteral("--accept=") + QString::fromStdString(AcceptString(pipe));
+                  << QStringLiteral("--accept=") + QString::fromStdString(session.AcceptString(pipe));
         if (!QProcess::startDetached(options.OfficeCommand, arguments))
             throw ESpreadsheetError("Calc (" + options.OfficeCommand.toStdString() + ") does not start.");
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(AttachWaitMs);
@@ -184,6 +189,7 @@ struct TSpreadsheetLink::TShared {
 TSpreadsheetLink::TSpreadsheetLink(TLinkOptions Options, QObject* parent)
     : QObject(parent), d(std::make_shared<TShared>())
 {
+    d->office = CreateOfficeSession();
     d->options = std::move(Options);
     if (d->options.PipeName.isEmpty())
         d->options.PipeName = DefaultPipeName();
@@ -204,7 +210,7 @@ TSpreadsheetLink::~TSpreadsheetLink()
     // with the process, holding its own share of the state.
     auto done = std::make_shared<std::promise<void>>();
     std::future<void> ended = done->get_future();
-    d->Push([done](TCalcSession&) { done->set_value(); });
+    d->Push([done](TOfficeSession&) { done->set_value(); });
     if (ended.wait_for(std::chrono::milliseconds(EndWaitMs)) == std::future_status::ready)
         d->thread.join();
     else
@@ -216,7 +222,7 @@ bool TSpreadsheetLink::Open(const QString& WorkbookPath, int TimeoutMs)
     const std::string path = WorkbookPath.toStdString();
     TShared* shared = d.get();
     const bool created = d->Call<bool>(
-        [shared, path](TCalcSession& session) {
+        [shared, path](TOfficeSession& session) {
             shared->Attach(session);
             if (session.HasWorkbook() && session.WorkbookPath() == path)
                 return false;
@@ -255,29 +261,29 @@ QString TSpreadsheetLink::WorkbookPath() const
 
 std::optional<TCellPos> TSpreadsheetLink::ActiveCell(int TimeoutMs)
 {
-    return d->Call<std::optional<TCellPos>>([](TCalcSession& session) { return session.ActiveCell(); }, TimeoutMs);
+    return d->Call<std::optional<TCellPos>>([](TOfficeSession& session) { return session.ActiveCell(); }, TimeoutMs);
 }
 
 QString TSpreadsheetLink::CellFormula(TCellPos Cell, int TimeoutMs)
 {
     return QString::fromStdString(
-        d->Call<std::string>([Cell](TCalcSession& session) { return session.CellFormula(Cell); }, TimeoutMs));
+        d->Call<std::string>([Cell](TOfficeSession& session) { return session.CellFormula(Cell); }, TimeoutMs));
 }
 
 double TSpreadsheetLink::ReadNumber(TCellPos Cell, int TimeoutMs)
 {
-    return d->Call<double>([Cell](TCalcSession& session) { return session.ReadNumber(Cell); }, TimeoutMs);
+    return d->Call<double>([Cell](TOfficeSession& session) { return session.ReadNumber(Cell); }, TimeoutMs);
 }
 
 void TSpreadsheetLink::Save(int TimeoutMs)
 {
-    d->Call<void>([](TCalcSession& session) { session.Save(); }, TimeoutMs);
+    d->Call<void>([](TOfficeSession& session) { session.Save(); }, TimeoutMs);
 }
 
 void TSpreadsheetLink::SaveAs(const QString& Path, int TimeoutMs)
 {
     const std::string path = Path.toStdString();
-    d->Call<void>([path](TCalcSession& session) { session.SaveAs(path); }, TimeoutMs);
+    d->Call<void>([path](TOfficeSession& session) { session.SaveAs(path); }, TimeoutMs);
     std::lock_guard lock(d->guard);
     d->path = Path;
 }
@@ -294,7 +300,7 @@ void TSpreadsheetLink::WriteNumber(TCellPos Cell, double Value)
 void TSpreadsheetLink::Poll(std::vector<TCellPos> Cells)
 {
     TShared* shared = d.get();
-    d->Push([shared, cells = std::move(Cells)](TCalcSession& session) {
+    d->Push([shared, cells = std::move(Cells)](TOfficeSession& session) {
         QVector<double> values(qsizetype(cells.size()), 0.0);
         if (session.HasWorkbook()) {
             try {
@@ -321,7 +327,7 @@ QString TSpreadsheetLink::Release(int TimeoutMs)
     TShared* shared = d.get();
     try {
         d->Call<void>(
-            [shared](TCalcSession& session) {
+            [shared](TOfficeSession& session) {
                 session.CloseWorkbook();
                 if (shared->startedOwn.exchange(false))
                     session.TerminateOffice();

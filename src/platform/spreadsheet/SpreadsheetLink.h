@@ -11,7 +11,7 @@
 // Only the workbook opened here is ever saved or closed, and only an office
 // this link started itself is told to end.
 
-#include "platform/spreadsheet/CalcSession.h"
+#include "platform/spreadsheet/OfficeSession.h"
 
 #include <QObject>
 #include <QString>
@@ -51,6 +51,8 @@ class TSpreadsheetLink : public QObject {
     Q_OBJECT
 
 public:
+    // Loads the office connection's library (OfficeSessionLoader.h) on its
+    // first use: raises ESpreadsheetError when it cannot be had.
     explicit TSpreadsheetLink(TLinkOptions Options, QObject* parent = nullptr);
     // Releases the workbook (waiting a few seconds at most) and ends the thread.
     ~TSpreadsheetLink() override;

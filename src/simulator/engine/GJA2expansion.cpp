@@ -72,13 +72,7 @@ void TGJA2expansion::SendInputFrame1()
 
 void TGJA2expansion::SendInputFrame2()
 {
-    SendPacedWith(NextInputTime2_, [this] { return (EnableBits_ & EnableInputFrame2) != 0; },
-                  [this](TFrames& frames, TEvents&) {
-                      TakeFrequencyInputsLocked(0, 2);
-                      FilterFrequencyInputsLocked();
-                      CanTxFrame& frame = frames.Add(static_cast<uint32_t>(InputFrameId2_), 4);
-                      PutFrequencyWordsLocked(frame.Data, 2);
-                  });
+    SendFrequencyWords(2, 4, [this] { return (EnableBits_ & EnableInputFrame2) != 0; });
 }
 
 void TGJA2expansion::SendStatus()
@@ -93,41 +87,15 @@ void TGJA2expansion::SendStatus()
 
 void TGJA2expansion::ReceiveOutputs1(const CanRxFrame& frame)
 {
-    const std::array<uint8_t, 8> data = FrameBytes(frame);
-    const bool reporting = HasOutputChangeHandler();
-    const bool integrating = HasIntegrateHandler();
-    TEvents events;
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        if (!Enabled_)
-            return;
-        NoteOutputFrameLocked(events);
-        TakeCurrentsLocked(data.data(), CurrentsStart, 4);
-        if (reporting) {
-            ReportDigitalStatesLocked(events, static_cast<uint8_t>(data[0] & 0x0F), Gja2DigitalOutputs);
-            ReportCurrentChangesLocked(events);
-            if (integrating)
-                ReportIntegratingLocked(events, Gja2DigitalOutputs);
-        }
-    }
-    Emit(events);
+    ReceiveLayoutOutputs(frame, {.digitalCount = Gja2DigitalOutputs,
+                                 .currentsStart = CurrentsStart,
+                                 .currentCount = 4,
+                                 .integrateWithReports = true});
 }
 
 void TGJA2expansion::ReceiveOutputs2(const CanRxFrame& frame)
 {
-    const bool reporting = HasOutputChangeHandler();
-    TEvents events;
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        if (!Enabled_)
-            return;
-        NoteOutputFrameLocked(events);
-        for (size_t i = 0; i < PwmOutputs_.size() && i < 4; ++i)
-            PwmOutputs_[i].Received = static_cast<uint16_t>(FrameByte(frame, 2 * i) | FrameByte(frame, 2 * i + 1) << 8);
-        if (reporting)
-            ReportPwmChangesLocked(events, 0, 4);
-    }
-    Emit(events);
+    ReceiveLayoutPwm(frame, 0, 4, 0, true);
 }
 
 void TGJA2expansion::ReceiveConfiguration(const CanRxFrame& frame)

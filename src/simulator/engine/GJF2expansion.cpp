@@ -102,13 +102,7 @@ void TGJF2expansion::SendInputFrame1()
 
 void TGJF2expansion::SendInputFrame2()
 {
-    SendPacedWith(NextInputTime2_, [this] { return (EnableBits_ & EnableInputFrame2) != 0; },
-                  [this](TFrames& frames, TEvents&) {
-                      TakeFrequencyInputsLocked(0, 3);
-                      FilterFrequencyInputsLocked();
-                      CanTxFrame& frame = frames.Add(static_cast<uint32_t>(InputFrameId2_), 8);
-                      PutFrequencyWordsLocked(frame.Data, 3);
-                  });
+    SendFrequencyWords(3, 8, [this] { return (EnableBits_ & EnableInputFrame2) != 0; });
 }
 
 void TGJF2expansion::SendStatus()
@@ -123,53 +117,24 @@ void TGJF2expansion::SendStatus()
 
 void TGJF2expansion::ReceiveOutputs1(const CanRxFrame& frame)
 {
-    const std::array<uint8_t, 8> data = FrameBytes(frame);
-    const bool reporting = HasOutputChangeHandler();
-    const bool integrating = HasIntegrateHandler();
-    TEvents events;
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        if (!Enabled_)
-            return;
-        NoteOutputFrameLocked(events);
-        TakeCurrentsLocked(data.data(), CurrentsStart, 2);
-        Egas_ = static_cast<uint16_t>(data[5] | data[6] << 8);
-        if (reporting) {
-            ReportDigitalStatesLocked(events, static_cast<uint8_t>(data[0] & 0x3F), Gjf2DigitalOutputs);
-            ReportCurrentChangesLocked(events);
-            if (Egas_ != LastEgas_) {
-                events.Change(ctEGAS, 0, Egas_);
-                LastEgas_ = Egas_;
-                // The throttle's position comes back on voltage input 0.
-                if (!VoltageInputs_.empty())
-                    VoltageInputs_[0].SetValue = Egas_ & VoltageCountMask;
-            }
-        }
-        if (integrating)
-            ReportIntegratingLocked(events, Gjf2DigitalOutputs);
-    }
-    Emit(events);
+    ReceiveLayoutOutputs(frame, {.digitalCount = Gjf2DigitalOutputs, .currentsStart = CurrentsStart, .currentCount = 2},
+                         [this](const std::array<uint8_t, 8>& data, TEvents& events, bool reporting) {
+                             Egas_ = static_cast<uint16_t>(data[5] | data[6] << 8);
+                             if (!reporting || Egas_ == LastEgas_)
+                                 return;
+                             events.Change(ctEGAS, 0, Egas_);
+                             LastEgas_ = Egas_;
+                             // The throttle's position comes back on voltage input 0.
+                             if (!VoltageInputs_.empty())
+                                 VoltageInputs_[0].SetValue = Egas_ & VoltageCountMask;
+                         });
 }
 
 void TGJF2expansion::ReceiveOutputs2(const CanRxFrame& frame)
 {
-    const bool reporting = HasOutputChangeHandler();
-    TEvents events;
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        if (!Enabled_)
-            return;
-        NoteOutputFrameLocked(events);
-        const int first = (FrameByte(frame, 0) & PwmGroupBit) ? PwmPerGroup : 0;
-        for (int i = 0; i < PwmPerGroup && first + i < PwmOutputCount(); ++i) {
-            const size_t byte = 1 + 2 * static_cast<size_t>(i);
-            PwmOutputs_[static_cast<size_t>(first + i)].Received =
-                static_cast<uint16_t>(FrameByte(frame, byte) | FrameByte(frame, byte + 1) << 8);
-        }
-        if (reporting)
-            ReportPwmChangesLocked(events, first, PwmPerGroup);
-    }
-    Emit(events);
+    // Bit 6 of byte 0 picks the group: PWM outputs 0-2 or 3-5.
+    const int first = (FrameByte(frame, 0) & PwmGroupBit) ? PwmPerGroup : 0;
+    ReceiveLayoutPwm(frame, first, PwmPerGroup, 1, true);
 }
 
 void TGJF2expansion::ReceiveConfiguration(const CanRxFrame& frame)

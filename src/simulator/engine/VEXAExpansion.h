@@ -23,8 +23,10 @@
 #include <QObject>
 #include <QString>
 
+#include <array>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <vector>
@@ -181,6 +183,18 @@ protected:
         Emit(events);
         WritePaced(frames, nextTime);
     }
+    // The frequency frame of the newer layout (GJA2, GJF2): the first `count`
+    // frequency inputs taken, filtered and sent as words (low byte first) on
+    // InputFrameId2_, paced on NextInputTime2_, while `enabled`.
+    template <typename Enabled>
+    void SendFrequencyWords(int count, uint8_t length, Enabled enabled)
+    {
+        SendPacedWith(NextInputTime2_, enabled, [this, count, length](TFrames& frames, TEvents&) {
+            TakeFrequencyInputsLocked(0, count);
+            FilterFrequencyInputsLocked();
+            PutFrequencyWordsLocked(frames.Add(static_cast<uint32_t>(InputFrameId2_), length).Data, count);
+        });
+    }
     // The status frame: built on the first request (nothing is sent then),
     // sent as built from the second request on.
     template <typename Build>
@@ -237,6 +251,25 @@ protected:
     void ReportPwmChangesLocked(TEvents& events, int first, int count);
     // The integrating current outputs and digital outputs 0 .. count-1.
     void ReportIntegratingLocked(TEvents& events, int digitalCount);
+
+    // The first output frame of the newer layout, when enabled: the watchdog's
+    // step, the digital states in the low `digitalCount` bits of byte 0 and
+    // `currentCount` 13-bit currents from bit `currentsStart` on, each change
+    // reported while the panel listens; then the integrating outputs (only
+    // while it listens too, with `integrateWithReports`). `more` takes the
+    // model's own fields of the frame under the same lock, after the currents.
+    struct TLayoutOutputs {
+        int digitalCount = 0;
+        size_t currentsStart = 0;
+        int currentCount = 0;
+        bool integrateWithReports = false;
+    };
+    using TMoreOutputs = std::function<void(const std::array<uint8_t, 8>& data, TEvents& events, bool reporting)>;
+    void ReceiveLayoutOutputs(const CanRxFrame& frame, const TLayoutOutputs& layout, const TMoreOutputs& more = {});
+    // A PWM frame of the newer layout, when enabled: PWM outputs first ..
+    // first+count-1 from 16-bit words (low byte first) from byte `firstByte`
+    // on, each change reported; `keepsLinkAlive`: the watchdog's step.
+    void ReceiveLayoutPwm(const CanRxFrame& frame, int first, int count, size_t firstByte, bool keepsLinkAlive);
     // The module's DOUT `index` or PWM `pwm` has the flag of `flagByte`
     // (DoutOverloadByte or DoutOpenLoadByte).
     bool DigitalOrPwmFlagLocked(int flagByte, int index, int pwm) const;

@@ -1,6 +1,7 @@
 // The output handling that the GJA2, WYK8 and GJF2 share: 13-bit currents
 // four or two to a frame, PWM duties as 16-bit words, per-output reports.
 #include "simulator/engine/BitStream.h"
+#include "simulator/engine/FrameBytes.h"
 #include "simulator/engine/VEXAExpansion.h"
 
 #include "model/Numbers.h"
@@ -77,6 +78,54 @@ bool TVEXAExpansion::DigitalOrPwmFlagLocked(int flagByte, int index, int pwm) co
         set = set || (flagByte == DoutOverloadByte ? output.Overload : output.OpenLoad) != 0;
     }
     return set;
+}
+
+void TVEXAExpansion::ReceiveLayoutOutputs(const CanRxFrame& frame, const TLayoutOutputs& layout,
+                                          const TMoreOutputs& more)
+{
+    const std::array<uint8_t, 8> data = FrameBytes(frame);
+    const bool reporting = HasOutputChangeHandler();
+    const bool integrating = HasIntegrateHandler() && (reporting || !layout.integrateWithReports);
+    const uint8_t states = static_cast<uint8_t>(data[0] & ((1u << layout.digitalCount) - 1));
+    TEvents events;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (!Enabled_)
+            return;
+        NoteOutputFrameLocked(events);
+        TakeCurrentsLocked(data.data(), layout.currentsStart, layout.currentCount);
+        if (reporting) {
+            ReportDigitalStatesLocked(events, states, layout.digitalCount);
+            ReportCurrentChangesLocked(events);
+        }
+        if (more)
+            more(data, events, reporting);
+        if (integrating)
+            ReportIntegratingLocked(events, layout.digitalCount);
+    }
+    Emit(events);
+}
+
+void TVEXAExpansion::ReceiveLayoutPwm(const CanRxFrame& frame, int first, int count, size_t firstByte,
+                                      bool keepsLinkAlive)
+{
+    const bool reporting = HasOutputChangeHandler();
+    TEvents events;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (!Enabled_)
+            return;
+        if (keepsLinkAlive)
+            NoteOutputFrameLocked(events);
+        for (int i = 0; i < count && first + i < PwmOutputCount(); ++i) {
+            const size_t byte = firstByte + 2 * static_cast<size_t>(i);
+            PwmOutputs_[static_cast<size_t>(first + i)].Received =
+                static_cast<uint16_t>(FrameByte(frame, byte) | FrameByte(frame, byte + 1) << 8);
+        }
+        if (reporting)
+            ReportPwmChangesLocked(events, first, count);
+    }
+    Emit(events);
 }
 
 } // namespace vexa::sim

@@ -78,49 +78,15 @@ void TWYK8expansion::SendInputFrame2()
 
 void TWYK8expansion::ReceiveOutputs1(const CanRxFrame& frame)
 {
-    const std::array<uint8_t, 8> data = FrameBytes(frame);
-    const bool reporting = HasOutputChangeHandler();
-    const bool integrating = HasIntegrateHandler();
-    TEvents events;
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        if (!Enabled_)
-            return;
-        NoteOutputFrameLocked(events);
-        TakeCurrentsLocked(data.data(), CurrentsStart, 2);
-        if (reporting) {
-            ReportDigitalStatesLocked(events, static_cast<uint8_t>(data[0] & 0x3F), Wyk8DigitalOutputs);
-            ReportCurrentChangesLocked(events);
-        }
-        if (integrating)
-            ReportIntegratingLocked(events, Wyk8DigitalOutputs);
-    }
-    Emit(events);
+    ReceiveLayoutOutputs(frame, {.digitalCount = Wyk8DigitalOutputs, .currentsStart = CurrentsStart, .currentCount = 2});
 }
 
 void TWYK8expansion::ReceiveOutputs2(const CanRxFrame& frame)
 {
+    // 1822: PWM outputs 0-3; 1823: outputs 4 and 5, and only 1822 keeps the
+    // link alive.
     const bool second = frame.ArbitrationId == Wyk8PwmFrameB;
-    const bool reporting = HasOutputChangeHandler();
-    TEvents events;
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        if (!Enabled_)
-            return;
-        // Only frame 1822 keeps the link alive.
-        if (!second)
-            NoteOutputFrameLocked(events);
-        const int first = second ? 4 : 0;
-        const int count = second ? 2 : 4;
-        for (int i = 0; i < count && first + i < PwmOutputCount(); ++i) {
-            const size_t byte = 2 * static_cast<size_t>(i);
-            PwmOutputs_[static_cast<size_t>(first + i)].Received =
-                static_cast<uint16_t>(FrameByte(frame, byte) | FrameByte(frame, byte + 1) << 8);
-        }
-        if (reporting)
-            ReportPwmChangesLocked(events, first, count);
-    }
-    Emit(events);
+    ReceiveLayoutPwm(frame, second ? 4 : 0, second ? 2 : 4, 0, !second);
 }
 
 void TWYK8expansion::ReceiveConfiguration(const CanRxFrame& frame)

@@ -214,7 +214,12 @@ bool TExcelLinks::OpenExcel()
         options.PipeName = settings.value(QStringLiteral("Spreadsheet/Pipe"), spreadsheet::DefaultPipeName()).toString();
         options.OfficeCommand = settings.value(QStringLiteral("Spreadsheet/Office"), options.OfficeCommand).toString();
         options.Hidden = settings.value(QStringLiteral("Spreadsheet/Hidden"), options.Hidden).toBool();
-        FSpreadsheet = std::make_unique<TSpreadsheetLink>(options);
+        try {
+            FSpreadsheet = std::make_unique<TSpreadsheetLink>(options);
+        } catch (const ESpreadsheetError& error) {
+            // No office connection on this machine: only the link is missing.
+            return OpenFailed(error.what());
+        }
         connect(FSpreadsheet.get(), &TSpreadsheetLink::SelectionChanged, this, [this](int row, int column) {
             if (FPickActive)
                 FDialog->CellSelected(row, column);
@@ -241,8 +246,11 @@ bool TExcelLinks::OpenExcel()
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
     QApplication::restoreOverrideCursor();
     const std::string failure = opened.get();
-    if (failure.empty())
-        return true;
+    return failure.empty() || OpenFailed(failure);
+}
+
+bool TExcelLinks::OpenFailed(const std::string& failure) const
+{
     WriteDebugLine(QStringLiteral("Excel error! ") + QString::fromStdString(failure));
     Inform(std::string(OpenFailedText) + "\n\n" + failure, mkError);
     return false;

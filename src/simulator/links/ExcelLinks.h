@@ -102,6 +102,8 @@ private:
     void AddLinkMenuItems(TModulePanel* Panel);
     void PollAnswered(const QVector<double>& Values);
     void Inform(const std::string& Text, int Kind) const;
+    // The open's failure: logged and shown with the reason; false.
+    bool OpenFailed(const std::string& failure) const;
 
     TMainWindow& FWindow;
     std::unique_ptr<TExcelLinkList> FList;

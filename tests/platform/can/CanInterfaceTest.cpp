@@ -7,8 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <iterator>
 #include <thread>
+#include <vector>
 
 namespace vexa {
 namespace {
@@ -62,6 +65,31 @@ TEST_F(CanInterfaceTest, AFrameOfThePeerIsReadWithItsIdentifierDataAndTime)
     EXPECT_EQ(frames[0].FrameType, CanDataFrameType);
     EXPECT_GE(frames[0].Timestamp, before);
     EXPECT_LE(frames[0].Timestamp, can.Time());
+}
+
+TEST_F(CanInterfaceTest, AFrameKeepsItsIdentifierFormat)
+{
+    // A J1939 frame to address 0 can have a 29-bit identifier below 0x800.
+    const struct {
+        uint32_t id;
+        bool extended;
+    } cases[] = {{0, true}, {0, false}, {0x7FF, false}, {0x0CFE6C00, true}};
+    for (const auto& c : cases)
+        peer->Send(c.id, QByteArray::fromHex("000100"), c.extended);
+    CanRxFrame frames[200];
+    int count = 0;
+    for (int tries = 0; tries < 20 && count < int(std::size(cases)); ++tries) {
+        unsigned found = 0;
+        can.Wait(CanFramesAvailable, 100, &found);
+        int more = 0;
+        ASSERT_EQ(can.Read(frames + count, 200 - count, &more), TCanStatus::Ok);
+        count += more;
+    }
+    ASSERT_EQ(count, int(std::size(cases)));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_EQ(frames[i].ArbitrationId, cases[i].id) << i;
+        EXPECT_EQ(frames[i].Extended, cases[i].extended) << i;
+    }
 }
 
 TEST_F(CanInterfaceTest, TheTimeStartsAtZeroOnOpenAndCountsIn100NanosecondUnits)
@@ -198,6 +226,40 @@ TEST(CanStatusTextTest, SuccessAndTheOtherStatuses)
     EXPECT_EQ(CanStatusText(TCanStatus::Ok).toStdString(), "success");
     EXPECT_EQ(CanStatusText(TCanStatus::Closed).toStdString(), "Interface closed");
     EXPECT_EQ(CanStatusText(TCanStatus::Failed, QStringLiteral("busy")).toStdString(), "Interface error: busy");
+}
+
+// The bus relayed in this process (Qt's plug-in relays every bus of a process
+// in the one that opened it first; here our interface, as a simulator started
+// before its master): a frame written right after another reaches the peer at
+// once, not after the relay waited for the first one's acknowledgement (about
+// 40 ms).
+TEST(CanInterfaceHostingTheBus, TheSecondFrameOfAPairIsNotHeldBack)
+{
+    const QString url = test::TestBusUrl();
+    TCanInterface can;
+    ASSERT_TRUE(test::OpenOnTestBus(can, url)) << can.LastError().toStdString();
+    TCanBusPeer peer(url);
+    ASSERT_TRUE(peer.Connected());
+    ASSERT_TRUE(peer.AwaitJoined([&can] { test::WriteJoinProbe(can); }));
+    std::this_thread::sleep_for(50ms);
+    std::vector<double> gaps;
+    for (int pair = 0; pair < 20; ++pair) {
+        const size_t from = peer.ReceivedCount();
+        CanTxFrame frame;
+        frame.DataLength = 8;
+        frame.ArbitrationId = 315;
+        can.Write(frame);
+        frame.ArbitrationId = 316;
+        can.Write(frame);
+        const auto first = peer.AwaitFrame([](const TPeerFrame& f) { return f.id == 315; }, 1000, from);
+        const auto second = peer.AwaitFrame([](const TPeerFrame& f) { return f.id == 316; }, 1000, from);
+        ASSERT_TRUE(first && second);
+        gaps.push_back(std::chrono::duration<double, std::milli>(second->at - first->at).count());
+        std::this_thread::sleep_for(30ms);
+    }
+    std::sort(gaps.begin(), gaps.end());
+    EXPECT_LT(gaps[gaps.size() / 2], 10.0) << "median gap in ms";
+    EXPECT_LT(gaps[gaps.size() * 3 / 4], 20.0) << "gap in ms of the third quarter";
 }
 
 // The bus hosted by a peer program that then ends: the interface is closed.

@@ -124,6 +124,36 @@ TEST_F(EngineTest, AnIdentityRequestToAnotherNodeIsNotAnsweredByTheModules)
     EXPECT_FALSE(master->Answers(KeepAliveId, from).empty());
 }
 
+TEST_F(EngineTest, AnExtendedFrameIsNoCommandOfTheMaster)
+{
+    // J1939 frames are 29-bit: one to address 0 (a TSC1, say) can carry an
+    // identifier below 0x800 and the bytes of a network command or a module's
+    // configuration request; the modules must not take them for the master's.
+    Add(mtGJA, 0);
+    Add(mtGJA2, 1);
+    Start();
+    const size_t from = master->Mark();
+    const std::vector<std::pair<uint32_t, QByteArray>> extended = {
+        {0, Hex("000100")},      // identity request to every node
+        {0, Hex("0a0005")},      // GJA input frame 1
+        {100, Hex("0010")},      // GJA configuration: date request
+        {320, Hex("00100000")},  // GJA2 at 1 configuration: date request
+    };
+    for (const auto& [id, data] : extended)
+        master->Peer().Send(id, data, true);
+    Settle(150);
+    // Only the silent bus's keep-alive goes out.
+    const std::vector<TPeerFrame> received = master->Peer().Received();
+    for (size_t i = from; i < received.size(); ++i)
+        EXPECT_EQ(received[i].id, KeepAliveId) << "an answer on " << received[i].id;
+    EXPECT_EQ(thread->IgnoredExtendedFrames(), extended.size());
+
+    // The same identity request as a standard frame is answered.
+    master->Peer().Send(0, Hex("000100"));
+    AwaitCount(11, 1, from);
+    EXPECT_EQ(master->Answers(11, from).size(), size_t(1));
+}
+
 TEST_F(EngineTest, TheFirstStatusRequestIsUnansweredThenTheStatusFrameComes)
 {
     Add(mtGJA, 1);

@@ -360,8 +360,12 @@ private slots:
         QCOMPARE(window.lbSPN->currentItem()->data(Qt::UserRole).toUInt(), 16u);
         window.edSPN->setText(QStringLiteral("5"));
         QVERIFY(!window.lbSPN->currentItem());
-        window.edSPN->setText(QStringLiteral("2003"));
-        QCOMPARE(window.lbSPN->currentItem()->text(), QStringLiteral("2003 Source address #3"));
+        window.edSPN->setText(QStringLiteral("2005"));
+        QCOMPARE(window.lbSPN->currentItem()->text(), QStringLiteral("2005 Source address #5"));
+        // Every named SPN of the table and the 256 source addresses.
+        QCOMPARE(window.lbSPN->count(), 1389 + 256);
+        QCOMPARE(window.lbSPN->item(0)->text(),
+                 QStringLiteral("16 Engine Fuel Filter (suction side) Differential Pressure"));
         window.edFMI->setText(QStringLiteral("45"));
         QCOMPARE(window.edFMI->text(), QStringLiteral("5"));
         QCOMPARE(window.lbFMI->currentItem()->text(), QStringLiteral("5 Current below normal"));

@@ -2,6 +2,7 @@
 // bus of this test program.
 #include "CanBusPeer.h"
 #include "ScriptedUserInteraction.h"
+#include "desktop/HistorySettings.h"
 #include "desktop/SettingsStore.h"
 #include "desktop/SplashForm.h"
 #include "link/AppCodeSettings.h"
@@ -31,6 +32,7 @@
 #include <QFile>
 #include <QLoggingCategory>
 #include <QTemporaryDir>
+#include <QProcess>
 #include <QtTest>
 
 #include <memory>
@@ -41,6 +43,16 @@ using namespace vexa::sim;
 namespace {
 
 QString UnusedBusUrl() { return test::TestBusUrl(test::FreeTcpPort()); }
+
+// An application with a GJA at 0, saved in the folder under that name.
+QString GjaApplication(const QTemporaryDir& folder, const QString& name)
+{
+    const QString path = folder.filePath(name);
+    TApplInfo appl;
+    appl.AddModule(MakeModuleId(mtGJA, 0));
+    appl.SaveToFile(path.toStdString());
+    return path;
+}
 
 QStringList DebugLogLines()
 {
@@ -301,10 +313,7 @@ private slots:
     {
         test::UseBus(QStringLiteral("virtualcan"), UnusedBusUrl());
         QTemporaryDir folder;
-        const QString path = folder.filePath(QStringLiteral("my file.idt"));
-        TApplInfo appl;
-        appl.AddModule(MakeModuleId(mtGJA, 0));
-        appl.SaveToFile(path.toStdString());
+        const QString path = GjaApplication(folder, QStringLiteral("my file.idt"));
         CloseDebugLog();
         TSimProgram program({folder.filePath(QStringLiteral("my")), QStringLiteral("file.idt")});
         QVERIFY(program.Start());
@@ -376,6 +385,36 @@ private slots:
         QCOMPARE(after.readAll(), logBefore);
         QVERIFY(!CanActive);
         CloseDebugLog();
+        QVERIFY(OpenDebugLog(QString::fromStdString(PrivateTempFolder())));
+    }
+
+    void aSecondStartHandsItsFileOverAndEnds()
+    {
+        test::UseBus(QStringLiteral("virtualcan"), UnusedBusUrl());
+        QTemporaryDir folder;
+        const QString path = GjaApplication(folder, QStringLiteral("second start.idt"));
+        CloseDebugLog();
+        TSimProgram running({});
+        QVERIFY(running.Start());
+        QVERIFY(running.MainWindow()->CurrentFile().isEmpty());
+        // Only what the second start brings counts (the bus of this test fails).
+        interaction_->boxes.clear();
+
+        // The program started again, in the file's folder, with the name
+        // unquoted and relative to there.
+        QProcess second;
+        second.setWorkingDirectory(folder.path());
+        second.start(QStringLiteral(VEXA_SIM_PROGRAM), {QStringLiteral("second"), QStringLiteral("start.idt")});
+        QVERIFY(second.waitForStarted());
+        QTRY_COMPARE_WITH_TIMEOUT(running.MainWindow()->CurrentFile(), path, 10000);
+        QCOMPARE(running.MainWindow()->PanelCount(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(second.state(), QProcess::NotRunning, 10000);
+        QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(second.exitCode(), 0);
+        QVERIFY(interaction_->Texts().empty());
+        running.Finish();
+        // A file the user named: the next start's history begins with it.
+        QCOMPARE(ReadHistory().value(0), path);
         QVERIFY(OpenDebugLog(QString::fromStdString(PrivateTempFolder())));
     }
 

@@ -225,8 +225,14 @@ private slots:
         window_->miHistoryClick(0);
         QCOMPARE(interaction_->boxes.size(), size_t(1));
         QCOMPARE(interaction_->boxes[0].Kind, mkError);
-        QVERIFY(!window_->History().contains(gone));
-        QCOMPARE(window_->History(), QStringList{kept});
+        // The box names the file; the open simulation stays as it was.
+        QCOMPARE(interaction_->boxes[0].Text,
+                 QStringLiteral("Could not open file %1, error code: 2").arg(gone).toStdString());
+        QCOMPARE(window_->CurrentFile(), kept);
+        QCOMPARE(window_->PanelCount(), 1);
+        QCOMPARE(window_->windowTitle(), QStringLiteral("VEXAsimulate - ") + kept);
+        // The open file is not in the history, as ever; the gone one has left it.
+        QVERIFY(window_->History().isEmpty());
     }
 
     void aSettingsEntryIsImported()

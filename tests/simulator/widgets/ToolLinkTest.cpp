@@ -5,6 +5,7 @@
 #include "CanMaster.h"
 #include "ScriptedUserInteraction.h"
 #include "ToolTestPeer.h"
+#include "desktop/HistorySettings.h"
 #include "desktop/SettingsStore.h"
 #include "model/ApplInfo.h"
 #include "model/Channel.h"
@@ -203,6 +204,36 @@ private slots:
         QCOMPARE(window_->windowTitle(), QStringLiteral("VEXAsimulate - /home/ann/After.idt"));
     }
 
+    void TheHistoryHoldsOnlyTheSimulatorsOwnFiles()
+    {
+        MakeWindow();
+        StartTool();
+        const QString own = Application(QStringLiteral("own.idt"), "Own", true);
+        window_->OpenSimulationFile(own, false);
+        // The tool's application, a Get's unnamed document and its graph log
+        // (here an application too) each replace the open file.
+        const QStringList documents{QStringLiteral("/home/ann/Crane.idt"), QStringLiteral("NoName.idt"),
+                                    QStringLiteral("/home/ann/Crane.idl")};
+        for (const QString& document : documents) {
+            const QString backup = Application(QStringLiteral("backup.idt"), document.toStdString(), true);
+            QCOMPARE(tool_->SendFileNotice((backup + QLatin1Char('|') + document).toUtf8()), TPeerSendResult::Handled);
+            QTRY_COMPARE(window_->CurrentFile(), document);
+        }
+        // The file the user had open stays; neither the documents nor the backup enter.
+        QCOMPARE(window_->History(), QStringList{own});
+        const QString next = Application(QStringLiteral("next.idt"), "Next", true);
+        window_->OpenSimulationFile(next, false);
+        QCOMPARE(window_->History(), QStringList{own});
+        // At the end the open file of the user's leads the stored list.
+        QCOMPARE(tool_->SendFileNotice((Application(QStringLiteral("backup.idt"), "Last", true) +
+                                        QStringLiteral("|/home/ann/Last.idt")).toUtf8()),
+                 TPeerSendResult::Handled);
+        QTRY_COMPARE(window_->CurrentFile(), QStringLiteral("/home/ann/Last.idt"));
+        window_.reset();
+        QCOMPARE(ReadHistory(), (QStringList{next, own}));
+        QVERIFY(interaction_->Texts().empty());
+    }
+
     void NoticesInQuickSuccessionAreTakenInTurn()
     {
         MakeWindow();
@@ -306,7 +337,7 @@ private slots:
         QTRY_COMPARE(interaction_->boxes.size(), size_t(1));
         QCOMPARE(interaction_->boxes[0].Kind, mkWarning);
         QCOMPARE(interaction_->boxes[0].Text,
-                 std::string("General protection fault no $ffffe301.\nSystem will shut down."));
+                 std::string("General protection fault no $ffffe301.\rSystem will shut down."));
         QCOMPARE(window_->CurrentFile(), file);
         QCOMPARE(window_->windowTitle(), title);
         QCOMPARE(window_->PanelCount(), 1);

@@ -1,0 +1,179 @@
+// The simulator where the office is missing: the program does not link the
+// office's libraries, starts and runs with the spreadsheet link's library out
+// of reach, and only a spreadsheet link says that it cannot open.
+#include "CanBusPeer.h"
+#include "ScriptedUserInteraction.h"
+#include "model/ApplInfo.h"
+#include "model/Channel.h"
+#include "model/ModuleTypes.h"
+#include "model/TempPaths.h"
+#include "platform/spreadsheet/OfficeSessionLoader.h"
+#include "simulator/DebugLog.h"
+#include "simulator/MainWindow.h"
+#include "simulator/controls/SnapTrackBar.h"
+#include "simulator/links/ExcelLinks.h"
+#include "simulator/panels/ModulePanel.h"
+#include "simulator/panels/SliderInputGroup.h"
+
+#include "SimWindowTestSupport.h"
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+using namespace vexa;
+using namespace vexa::sim;
+
+class WithoutOfficeTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        SetSettingsProgram(QStringLiteral("VEXAsimulate"));
+        // The link's library is looked for in an empty folder only.
+        qputenv(spreadsheet::PluginPathVariable, nowhere_.path().toUtf8());
+    }
+
+    void cleanupTestCase()
+    {
+        SettingsStore().clear();
+        CloseSettingsStore();
+    }
+
+    void theProgramLinksNoOfficeLibrary()
+    {
+        QProcess readelf;
+        readelf.start(QStringLiteral("readelf"), {QStringLiteral("--dynamic"), QStringLiteral(VEXA_SIM_PROGRAM)});
+        QVERIFY(readelf.waitForFinished(10000));
+        QCOMPARE(readelf.exitCode(), 0);
+        const QString dynamic = QString::fromLocal8Bit(readelf.readAllStandardOutput());
+        QVERIFY(dynamic.contains(QStringLiteral("(NEEDED)")));
+        QVERIFY2(!dynamic.contains(QStringLiteral("uno_")), qPrintable(dynamic));
+        QVERIFY2(!dynamic.contains(QStringLiteral("libreoffice")), qPrintable(dynamic));
+    }
+
+    void theProgramStartsAndRunsWithoutTheLinksLibrary()
+    {
+        // A user of its own: settings, cache and runtime folders of the test.
+        QTemporaryDir home;
+        {
+            // A virtual bus that the program hosts itself, and no splash.
+            QSettings settings(QDir(home.path()).filePath(QStringLiteral("VEXA/VEXAsimulate.conf")),
+                               QSettings::IniFormat);
+            settings.setValue(QStringLiteral("CAN/Plugin"), QStringLiteral("virtualcan"));
+            settings.setValue(QStringLiteral("CAN/Interface"), test::TestBusUrl(test::FreeTcpPort()));
+            settings.setValue(QStringLiteral("Splash/DontShow"), true);
+        }
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"})
+            environment.insert(QString::fromLatin1(name), home.path());
+        environment.insert(QString::fromLatin1(spreadsheet::PluginPathVariable), nowhere_.path());
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        QProcess program;
+        program.setProcessEnvironment(environment);
+        program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        program.start(QStringLiteral(VEXA_SIM_PROGRAM), {});
+        QVERIFY(program.waitForStarted(5000));
+        // It gets past the start (a missing library would end it at once)
+        // and runs its event loop.
+        QVERIFY(!program.waitForFinished(3000));
+        QCOMPARE(program.state(), QProcess::Running);
+        QTRY_VERIFY_WITH_TIMEOUT(DebugLogOf(home.path()).contains(QStringLiteral("Application Run")), 5000);
+        program.terminate();
+        if (!program.waitForFinished(5000))
+            program.kill();
+    }
+
+    void onlyTheLinkSaysItCannotOpen()
+    {
+        interaction_ = std::make_unique<ScriptedUserInteraction>();
+        test::UseBus(QStringLiteral("virtualcan"), test::TestBusUrl(test::FreeTcpPort()));
+        QVERIFY(OpenDebugLog(QString::fromStdString(PrivateTempFolder())));
+        auto window = std::make_unique<TMainWindow>();
+        interaction_->boxes.clear();
+        TApplInfo appl;
+        appl.AddModule(MakeModuleId(mtGJA, 0));
+        auto vin = std::make_unique<TChannel>(ctVIN);
+        vin->ModuleType = mtGJA;
+        appl.AddChannel(std::move(vin));
+        const QString file = folder_.filePath(QStringLiteral("crane.idt"));
+        appl.SaveToFile(file.toStdString());
+        window->OpenSimulationFile(file, false);
+        QCOMPARE(window->PanelCount(), 1);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        QWidget* slider = window->GetPanel(0)->VoltageInputs()->Slider(0);
+        slider->setFocus();
+        QTRY_VERIFY(slider->hasFocus());
+
+        window->ExcelLinks()->miLinkToExcel->trigger();
+        QCOMPARE(interaction_->boxes.size(), size_t(1));
+        QCOMPARE(interaction_->boxes[0].Kind, mkError);
+        const QString text = QString::fromStdString(interaction_->boxes[0].Text);
+        QVERIFY2(text.startsWith(QStringLiteral("Failed to open LibreOffice Calc.")), qPrintable(text));
+        QVERIFY2(text.contains(QString::fromLatin1(spreadsheet::CalcPluginName)), qPrintable(text));
+        QCOMPARE(window->ExcelLinks()->List().Count(), 0);
+        // The simulation goes on: the file and its panel stay.
+        QCOMPARE(window->CurrentFile(), file);
+        QCOMPARE(window->PanelCount(), 1);
+        // Asked again, it says the same.
+        window->ExcelLinks()->miLinkToExcel->trigger();
+        QCOMPARE(interaction_->boxes.size(), size_t(2));
+        QCOMPARE(interaction_->boxes[1].Text, interaction_->boxes[0].Text);
+        window.reset();
+        CloseDebugLog();
+        interaction_.reset();
+    }
+
+    void theLibraryIsLookedForBesideTheProgramThenInItsInstalledPlace_data()
+    {
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<bool>("set");
+        QTest::addColumn<QString>("setting");
+        QTest::addColumn<QStringList>("folders");
+
+        QTest::newRow("installed") << QStringLiteral("/opt/vexa/bin") << false << QString()
+                                   << QStringList{QStringLiteral("/opt/vexa/bin"), QStringLiteral("/opt/vexa/lib/vexa")};
+        QTest::newRow("set") << QStringLiteral("/opt/vexa/bin") << true << QStringLiteral("/srv/plugins")
+                             << QStringList{QStringLiteral("/srv/plugins")};
+        QTest::newRow("set empty") << QStringLiteral("/opt/vexa/bin") << true << QString() << QStringList();
+    }
+
+    void theLibraryIsLookedForBesideTheProgramThenInItsInstalledPlace()
+    {
+        QFETCH(QString, program);
+        QFETCH(bool, set);
+        QFETCH(QString, setting);
+        QFETCH(QStringList, folders);
+        const std::optional<QString> path = set ? std::optional<QString>(setting) : std::nullopt;
+        QCOMPARE(spreadsheet::PluginFolders(program, path), folders);
+    }
+
+    void aProgramOfTheBuildTreeAlsoLooksInTheBuildTree()
+    {
+        // This test program lives in the build tree.
+        const QStringList folders = spreadsheet::PluginFolders(QCoreApplication::applicationDirPath(), std::nullopt);
+        QCOMPARE(folders.size(), 3);
+        QVERIFY(QFileInfo::exists(QDir(folders[2]).filePath(QString::fromLatin1(spreadsheet::CalcPluginName))));
+    }
+
+private:
+    static QString DebugLogOf(const QString& home)
+    {
+        QFile file(QDir(home).filePath(QStringLiteral("VEXA/VEXAsim.debug.txt")));
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    }
+
+    QTemporaryDir nowhere_;
+    QTemporaryDir folder_;
+    std::unique_ptr<ScriptedUserInteraction> interaction_;
+};
+
+VEXA_SIM_WINDOW_TEST_MAIN(WithoutOfficeTest)
+
+#include "WithoutOfficeTest.moc"
