@@ -1,5 +1,7 @@
 #include "editors/sensors/SensorLibrary.h"
 
+#include "model/ImportSizeLimit.h"
+
 #include "model/Codepage.h"
 #include "model/Exceptions.h"
 
@@ -67,7 +69,11 @@ bool ImportSensorFile(const QString& fileName, TSensor& sensor, QString& error)
         error = cannot + QStringLiteral(": ") + file.errorString() + QStringLiteral(".");
         return false;
     }
-    const QByteArray bytes = file.readAll();
+    const QByteArray bytes = file.read(qint64(MaxImportFileSize) + 1);
+    if (bytes.size() > qint64(MaxImportFileSize)) {
+        error = QString::fromStdString(ImportTooLargeText(fileName.toStdString()));
+        return false;
+    }
     TSensorFileProblem problem;
     if (!ParseSensorExport(AnsiToUtf8(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size()))), sensor,
                            problem)) {

@@ -9,6 +9,7 @@
 #include "editors/sensors/PredefCalDlg.h"
 #include "editors/sensors/SensorDlg.h"
 #include "editors/sensors/SensorLibrary.h"
+#include "model/ImportSizeLimit.h"
 #include "model/MessageBoxTypes.h"
 
 #include "ScriptedUserInteraction.h"
@@ -428,6 +429,26 @@ private slots:
         QCOMPARE(dlg.lbSensors->count(), 1);
         dlg.btnClose->click();
         QCOMPARE(StoredNames(), QStringList{QStringLiteral("Pressure")});
+    }
+
+    // A file far beyond any real export is refused before it is read whole.
+    void anOversizedFileIsRefusedWithItsName()
+    {
+        const QString path = dir_.filePath(QStringLiteral("huge.reg"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QVERIFY(file.resize(qint64(MaxImportFileSize) + 1));
+        file.close();
+        SaveSensorLibrary(*settings_, {Pressure()});
+        TSensorDlg dlg(*settings_, false, dir_.path());
+        dlg.ChooseImportFile = [&](QWidget*, const QString&) { return path; };
+        dlg.show();
+        dlg.btnImport->click();
+        QCOMPARE(user_->boxes.size(), size_t(1));
+        QCOMPARE(user_->boxes[0].Kind, mkError);
+        QCOMPARE(QString::fromStdString(user_->boxes[0].Text),
+                 QStringLiteral("The file \"%1\" is too large to be read (more than 16 MB).").arg(path));
+        QCOMPARE(dlg.lbSensors->count(), 1);
     }
 
     // The hint tells how to import without a double click on the file.

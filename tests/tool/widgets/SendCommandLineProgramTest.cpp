@@ -75,7 +75,8 @@ private slots:
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
         QCOMPARE(program.exitCode(), 1);
         QVERIFY2(errors.contains(reason), qPrintable(errors));
-        QVERIFY2(errors.contains(QString::fromLatin1(NotSentNotice)), qPrintable(errors));
+        QVERIFY2(errors.contains(QString::fromLatin1(NotSentNotice({TCommandLineAction::SendFile, file.toStdString()}))),
+                 qPrintable(errors));
     }
 };
 
