@@ -21,7 +21,11 @@ void FitLimit(QLineEdit* edit, qsizetype shownLength)
 {
     if (SlotBytes(edit) <= 0)
         return;
-    edit->setMaxLength(static_cast<int>(std::max<qsizetype>(SlotTextMaxLength(SlotBytes(edit)), shownLength)));
+    // Setting the limit sets the text anew, which empties the edit's undo history:
+    // only a limit that changes is set.
+    const int limit = static_cast<int>(std::max<qsizetype>(SlotTextMaxLength(SlotBytes(edit)), shownLength));
+    if (edit->maxLength() != limit)
+        edit->setMaxLength(limit);
 }
 
 } // namespace

@@ -43,7 +43,9 @@ private slots:
         QCOMPARE(dlg->width(), 181);
         QCOMPARE(dlg->height(), 0);
         QVERIFY(dlg->windowFlags() & Qt::FramelessWindowHint);
-        QVERIFY(dlg->windowFlags() & Qt::WindowStaysOnTopHint);
+        // Above the main window only, once the program makes it a satellite of that window;
+        // never above every window of the desktop.
+        QVERIFY(!(dlg->windowFlags() & Qt::WindowStaysOnTopHint));
         QCOMPARE(dlg->BaudRatePnl->text(), QString("??? "));
         for (QLabel* panel : {dlg->TimePnl, dlg->PkgCnt, dlg->PkgRate, dlg->ErrCnt})
             QCOMPARE(panel->text(), QString("0 "));

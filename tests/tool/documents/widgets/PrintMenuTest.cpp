@@ -84,8 +84,8 @@ private slots:
         });
         miPrint->trigger();
         QVERIFY(optionsShown);
-        // The document's name in the folder of documents.
-        QCOMPARE(suggested, QDir(QString::fromStdString(window.Documents().FilePath())).absoluteFilePath("plant.pdf"));
+        // The document's name in the document's own folder.
+        QCOMPARE(suggested, dir_.filePath("plant.pdf"));
         QFile written(pdf);
         QVERIFY(written.open(QIODevice::ReadOnly));
         QVERIFY(written.read(5) == "%PDF-");

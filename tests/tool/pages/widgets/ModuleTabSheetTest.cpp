@@ -119,11 +119,13 @@ private slots:
         // Kinds of no view have no cells.
         QVERIFY(!sheet.Cell(ctFP, 0));
 
+        // A caption cut to share its row with another keeps its whole text as its hint.
         QStringList labels;
         for (const QLabel* label : picture->findChildren<QLabel*>())
-            labels << label->text();
+            labels << (label->toolTip().isEmpty() ? label->text() : label->toolTip()).remove(QLatin1Char('&'));
         for (uint8_t kind : {ctVIN, ctFIN, ctMDGN, ctCOUT, ctDOUT})
-            QVERIFY2(labels.contains(QString(ChannelKindMenuCaptions[kind])), ChannelKindMenuCaptions[kind]);
+            QVERIFY2(labels.contains(QString(ChannelKindMenuCaptions[kind]).remove(QLatin1Char('&'))),
+                     ChannelKindMenuCaptions[kind]);
         QCOMPARE(labels.size(), 5);
 
         sheet.FreeModulePage();
