@@ -8,6 +8,8 @@
 #include <QPainterPath>
 #include <QPen>
 
+#include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <mutex>
 #include <vector>
@@ -88,6 +90,49 @@ public:
             return true;
         }
         return false;
+    }
+
+    // Lines across a row or down a column, set as SetLine sets them one by
+    // one. Tall columns are filled a block of lines at a time, row by row
+    // through the block, so each row's pixels are written together instead
+    // of walking down the image column after column. A slanted line is
+    // handed to drawOther.
+    template <typename DrawOther>
+    void SetColumns(const std::vector<QLine>& lines, QRgb colour, DrawOther drawOther)
+    {
+        constexpr size_t Block = 16;
+        struct TSpan {
+            int X, Top, Bottom;
+        };
+        std::array<TSpan, Block> spans{};
+        for (size_t first = 0; first < lines.size(); first += Block) {
+            const size_t end = std::min(lines.size(), first + Block);
+            size_t count = 0;
+            int top = height_;
+            int bottom = -1;
+            for (size_t i = first; i < end; ++i) {
+                const QLine& line = lines[i];
+                const int x = line.x1();
+                if (line.x2() != x || line.y1() == line.y2() || x < 0 || x >= width_) {
+                    if (!SetLine(line, colour))
+                        drawOther(line);
+                    continue;
+                }
+                const TSpan span{x, std::max(0, std::min(line.y1(), line.y2())),
+                                 std::min(height_ - 1, std::max(line.y1(), line.y2()))};
+                if (span.Top > span.Bottom)
+                    continue;
+                spans[count++] = span;
+                top = std::min(top, span.Top);
+                bottom = std::max(bottom, span.Bottom);
+            }
+            for (int y = top; y <= bottom; ++y) {
+                QRgb* row = Row(y);
+                for (size_t i = 0; i < count; ++i)
+                    if (spans[i].Top <= y && y <= spans[i].Bottom)
+                        row[spans[i].X] = colour;
+            }
+        }
     }
 
     // A one-pixel line from x to x + 1, both ends inside the image, drawn
@@ -208,10 +253,7 @@ void DrawEnvelope(QPainter& painter, TPixelRows& pixels, const std::vector<QLine
         DrawLines(painter, lines);
         return;
     }
-    const QRgb colour = painter.pen().color().rgb();
-    for (const QLine& line : lines)
-        if (!pixels.SetLine(line, colour))
-            painter.drawLine(line);
+    pixels.SetColumns(lines, painter.pen().color().rgb(), [&painter](const QLine& line) { painter.drawLine(line); });
 }
 
 void DrawSlot(QPainter& painter, TPixelRows& pixels, const TCurveScene& scene, TCurveLines& lines, int slot)
