@@ -8,6 +8,12 @@
 #include <QPainterPath>
 #include <QPen>
 
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <mutex>
+#include <vector>
+
 namespace vexa {
 
 namespace {
@@ -86,7 +92,71 @@ public:
         return false;
     }
 
+    // Lines across a row or down a column, set as SetLine sets them one by
+    // one. Tall columns are filled a block of lines at a time, row by row
+    // through the block, so each row's pixels are written together instead
+    // of walking down the image column after column. A slanted line is
+    // handed to drawOther.
+    template <typename DrawOther>
+    void SetColumns(const std::vector<QLine>& lines, QRgb colour, DrawOther drawOther)
+    {
+        constexpr size_t Block = 16;
+        struct TSpan {
+            int X, Top, Bottom;
+        };
+        std::array<TSpan, Block> spans{};
+        for (size_t first = 0; first < lines.size(); first += Block) {
+            const size_t end = std::min(lines.size(), first + Block);
+            size_t count = 0;
+            int top = height_;
+            int bottom = -1;
+            for (size_t i = first; i < end; ++i) {
+                const QLine& line = lines[i];
+                const int x = line.x1();
+                if (line.x2() != x || line.y1() == line.y2() || x < 0 || x >= width_) {
+                    if (!SetLine(line, colour))
+                        drawOther(line);
+                    continue;
+                }
+                const TSpan span{x, std::max(0, std::min(line.y1(), line.y2())),
+                                 std::min(height_ - 1, std::max(line.y1(), line.y2()))};
+                if (span.Top > span.Bottom)
+                    continue;
+                spans[count++] = span;
+                top = std::min(top, span.Top);
+                bottom = std::max(bottom, span.Bottom);
+            }
+            for (int y = top; y <= bottom; ++y) {
+                QRgb* row = Row(y);
+                for (size_t i = 0; i < count; ++i)
+                    if (spans[i].Top <= y && y <= spans[i].Bottom)
+                        row[spans[i].X] = colour;
+            }
+        }
+    }
+
+    // A one-pixel line from x to x + 1, both ends inside the image, drawn
+    // as the painter draws it. False when that is not known (nothing drawn).
+    template <typename Steps>
+    bool SetColumnStep(const QLine& line, QRgb colour, Steps& steps)
+    {
+        const int x = line.x1();
+        if (line.x2() != x + 1 || x < 0 || x + 1 >= width_ || !Inside(line.y1()) || !Inside(line.y2()))
+            return false;
+        const int dy = line.y2() - line.y1();
+        const int turn = steps.TurnRow(dy);
+        if (turn < 0)
+            return false;
+        const int step = dy < 0 ? -1 : 1;
+        const int rows = std::abs(dy) + 1;
+        int y = line.y1();
+        for (int k = 0; k < rows; ++k, y += step)
+            Row(y)[k < turn ? x : x + 1] = colour;
+        return true;
+    }
+
 private:
+    bool Inside(int y) const { return y >= 0 && y < height_; }
     QRgb* Row(int y) const { return reinterpret_cast<QRgb*>(bits_ + static_cast<qsizetype>(y) * stride_); }
 
     uchar* bits_;
@@ -94,6 +164,85 @@ private:
     int width_;
     int height_;
 };
+
+// How a one-pixel pen draws a line one column wide (from x to x + 1) and dy
+// rows tall: one pixel a row, in the first column up to a row where it turns
+// to the second. The turn depends only on dy, so it is learned once per
+// height by drawing the line with a painter, and the lines of a curve are
+// then set straight into the image. A height whose pixels do not take that
+// form is left to the painter.
+class TStepColumns {
+public:
+    // The first row (counted from the line's start) drawn in the second
+    // column, or -1 when the painter draws the line some other way.
+    int TurnRow(int dy)
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        const size_t at = static_cast<size_t>(std::abs(dy)) * 2 + (dy < 0 ? 1 : 0);
+        if (at >= turns_.size())
+            turns_.resize(at + 1, Unknown);
+        if (turns_[at] == Unknown)
+            turns_[at] = Learn(dy);
+        return turns_[at];
+    }
+
+private:
+    static constexpr int Unknown = -2;
+
+    static int Learn(int dy)
+    {
+        const int rows = std::abs(dy) + 1;
+        QImage image(2, rows, QImage::Format_RGB32);
+        image.fill(Qt::black);
+        const int top = dy < 0 ? rows - 1 : 0;
+        {
+            QPainter painter(&image);
+            QPen pen(Qt::white);
+            pen.setWidth(1);
+            pen.setCapStyle(Qt::SquareCap);
+            painter.setPen(pen);
+            const QLine line(0, top, 1, top + dy);
+            painter.drawLines(&line, 1);
+        }
+        int turn = rows;
+        for (int k = 0; k < rows; ++k) {
+            const QRgb* row = reinterpret_cast<const QRgb*>(image.constScanLine(dy < 0 ? top - k : top + k));
+            const bool first = (row[0] & 0xffffff) != 0;
+            const bool second = (row[1] & 0xffffff) != 0;
+            if (first == second)
+                return -1;
+            if (second && turn == rows)
+                turn = k;
+            if (first && turn != rows)
+                return -1;
+        }
+        return turn;
+    }
+
+    std::mutex mutex_;
+    std::vector<int> turns_;
+};
+
+TStepColumns& StepColumns()
+{
+    static TStepColumns columns;
+    return columns;
+}
+
+// The curve: with a one-pixel pen, lines across a row or down a column and
+// lines one column wide inside the image are set straight into the image as
+// the pen draws them; any other line is drawn by the painter.
+void DrawCurve(QPainter& painter, TPixelRows& pixels, const std::vector<QLine>& lines)
+{
+    if (painter.pen().width() > 1 || !pixels.Usable()) {
+        DrawLines(painter, lines);
+        return;
+    }
+    const QRgb colour = painter.pen().color().rgb();
+    for (const QLine& line : lines)
+        if (!pixels.SetLine(line, colour) && !pixels.SetColumnStep(line, colour, StepColumns()))
+            painter.drawLine(line);
+}
 
 // The glitch envelope: with a one-pixel pen its lines (columns and one-pixel
 // steps) are set straight into the image, which is what the pen would draw
@@ -104,10 +253,7 @@ void DrawEnvelope(QPainter& painter, TPixelRows& pixels, const std::vector<QLine
         DrawLines(painter, lines);
         return;
     }
-    const QRgb colour = painter.pen().color().rgb();
-    for (const QLine& line : lines)
-        if (!pixels.SetLine(line, colour))
-            painter.drawLine(line);
+    pixels.SetColumns(lines, painter.pen().color().rgb(), [&painter](const QLine& line) { painter.drawLine(line); });
 }
 
 void DrawSlot(QPainter& painter, TPixelRows& pixels, const TCurveScene& scene, TCurveLines& lines, int slot)
@@ -119,7 +265,7 @@ void DrawSlot(QPainter& painter, TPixelRows& pixels, const TCurveScene& scene, T
     painter.setPen(SlotPen(key, slot, CurveWidth(key, slot)));
     if (slotLines.Start)
         painter.drawEllipse(QRect(slotLines.Start->x() - 2, slotLines.Start->y() - 2, 4, 4));
-    DrawLines(painter, slotLines.Curve);
+    DrawCurve(painter, pixels, slotLines.Curve);
 }
 
 } // namespace

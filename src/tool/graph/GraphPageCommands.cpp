@@ -219,6 +219,7 @@ void TGraphPage::UpdateStatistics()
     // Only logged samples count.
     input.LastIndex = std::min<int64_t>(lastSampleIndex_, samples.Count() - 1);
     input.Sample = [&samples](int64_t index) { return samples.Data()[index]; };
+    input.Data = samples.Data();
     const TStatisticsTexts texts = StatisticsTexts(input);
     const QString values[] = {texts.Value1, texts.Value2, texts.Min, texts.Max, texts.PeakToPeak, texts.Mean,
                               texts.Rms,    texts.T1,     texts.T2,  texts.T2T1, texts.RiseFall};

@@ -3,9 +3,51 @@
 #include "desktop/SecondsToText.h"
 #include "tool/graph/GraphNumberText.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace vexa {
+
+namespace {
+
+struct TRangeSums {
+    int64_t Count = 0;
+    float Min = 0;
+    float Max = 0;
+    int64_t MinIndex = 0;
+    int64_t MaxIndex = 0;
+    double Sum = 0;
+    double Squares = 0;
+};
+
+// Count, sums and first extremes of the samples from first up to (not
+// including) end; first is a logged sample.
+template <typename Get>
+TRangeSums SumRange(int64_t first, int64_t end, const Get& get)
+{
+    TRangeSums sums;
+    sums.Min = get(first);
+    sums.Max = sums.Min;
+    sums.MinIndex = first;
+    sums.MaxIndex = first;
+    for (int64_t i = first; i < end; ++i) {
+        const float v = get(i);
+        ++sums.Count;
+        sums.Sum += v;
+        sums.Squares += static_cast<double>(v) * v;
+        if (v < sums.Min) {
+            sums.Min = v;
+            sums.MinIndex = i;
+        }
+        if (v > sums.Max) {
+            sums.Max = v;
+            sums.MaxIndex = i;
+        }
+    }
+    return sums;
+}
+
+} // namespace
 
 TStatistics ComputeStatistics(const TStatisticsInput& input)
 {
@@ -29,26 +71,16 @@ TStatistics ComputeStatistics(const TStatisticsInput& input)
     if (!valid(i1))
         return stat;
 
-    float min = input.Sample(i1);
-    float max = min;
-    int64_t minIndex = i1;
-    int64_t maxIndex = i1;
-    double sum = 0;
-    double squares = 0;
-    for (int64_t i = i1; i <= i2 && i <= last; ++i) {
-        const float v = input.Sample(i);
-        ++stat.Count;
-        sum += v;
-        squares += static_cast<double>(v) * v;
-        if (v < min) {
-            min = v;
-            minIndex = i;
-        }
-        if (v > max) {
-            max = v;
-            maxIndex = i;
-        }
-    }
+    const int64_t end = std::min(i2, last) + 1;
+    const TRangeSums sums = input.Data ? SumRange(i1, end, [data = input.Data](int64_t i) { return data[i]; })
+                                       : SumRange(i1, end, input.Sample);
+    stat.Count = sums.Count;
+    const float min = sums.Min;
+    const float max = sums.Max;
+    const int64_t minIndex = sums.MinIndex;
+    const int64_t maxIndex = sums.MaxIndex;
+    const double sum = sums.Sum;
+    const double squares = sums.Squares;
     if (stat.Count == 0)
         return stat;
     stat.Min = min;

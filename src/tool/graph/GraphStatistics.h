@@ -17,6 +17,9 @@ struct TStatisticsInput {
     int SampleInterval = 50;
     int64_t LastIndex = -1; // the last logged sample
     std::function<float(int64_t index)> Sample;
+    // The samples themselves, when they lie in one array: read directly
+    // instead of through Sample for the sums between the cursors.
+    const float* Data = nullptr;
 };
 
 struct TStatistics {

@@ -62,10 +62,12 @@ void FocusEdit(QLineEdit* edit)
 TTriggerPage::TTriggerPage(TGraphInfo& graph, QWidget* parent) : QWidget(parent), graph_(graph)
 {
     setObjectName(QStringLiteral("Trig"));
-    cbTrigChan = new QCheckBox(QStringLiteral("Trigger on this channel"), this);
+    // The page is narrower than the caption on one line: it wraps before
+    // "channel" so that nothing is cut.
+    cbTrigChan = new QCheckBox(QStringLiteral("Trigger on this\nchannel"), this);
     cbTrigChan->setObjectName(QStringLiteral("cbTrigChan"));
     cbTrigChan->setEnabled(false);
-    cbTrigChan->setToolTip(cbTrigChan->text());
+    cbTrigChan->setToolTip(QStringLiteral("Trigger on this channel"));
 
     gbStart = new QGroupBox(QStringLiteral("Start condition"), this);
     gbStart->setObjectName(QStringLiteral("gbStart"));

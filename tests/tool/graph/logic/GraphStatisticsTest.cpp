@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 using namespace vexa;
@@ -98,4 +99,31 @@ TEST(GraphStatistics, LargeValuesHaveNoDecimals)
     EXPECT_EQ(texts.Value1, "100");
     EXPECT_EQ(texts.Max, "250");
     EXPECT_EQ(texts.Min, "100");
+}
+
+// The samples read straight from their array give the same figures as read
+// one by one: the same count, extremes and their first places, sums.
+TEST(GraphStatistics, SamplesReadFromTheirArrayGiveTheSameFigures)
+{
+    std::vector<float> samples;
+    for (int i = 0; i < 5000; ++i)
+        samples.push_back(static_cast<float>(std::sin(i * 0.37) * 1000.0 + (i % 7) * 0.1));
+    const struct {
+        int64_t t1, t2;
+    } cases[] = {{0, 4999 * 50}, {1234 * 50, 3000 * 50}, {2000 * 50, 2000 * 50}, {3000 * 50, 1000 * 50},
+                 {4000 * 50, 9000 * 50}};
+    for (const auto& c : cases) {
+        TStatisticsInput one = Input(samples, c.t1, c.t2);
+        TStatisticsInput array = one;
+        array.Data = samples.data();
+        const TStatistics a = ComputeStatistics(one);
+        const TStatistics b = ComputeStatistics(array);
+        EXPECT_EQ(a.Count, b.Count) << c.t1;
+        EXPECT_EQ(a.Min, b.Min) << c.t1;
+        EXPECT_EQ(a.Max, b.Max) << c.t1;
+        EXPECT_EQ(a.Mean, b.Mean) << c.t1;
+        EXPECT_EQ(a.Rms, b.Rms) << c.t1;
+        EXPECT_EQ(a.Rise, b.Rise) << c.t1;
+        EXPECT_EQ(a.RiseFallMs, b.RiseFallMs) << c.t1;
+    }
 }

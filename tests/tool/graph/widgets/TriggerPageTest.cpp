@@ -8,6 +8,8 @@
 #include "../../../desktop/MessageBoxDriver.h"
 
 #include "model/GraphInfo.h"
+#include "tool/graph/GraphPage.h"
+#include "tool/graph/GraphPageParts.h"
 #include "tool/graph/TrigStopTimer.h"
 #include "tool/graph/TriggerPage.h"
 
@@ -82,6 +84,26 @@ private slots:
         // The fields before the invalid one are stored.
         QCOMPARE(graph.StartOffset, 1.0f);
         QCOMPARE(graph.StopTime, 120.0f);
+    }
+
+    void theTriggerCheckBoxShowsItsWholeText()
+    {
+        // The page stands in the graph's right panel, beside the tab strip.
+        TGraphInfo graph;
+        QWidget panel;
+        panel.resize(TGraphPage::RightPanelWidth, 400);
+        TTriggerPage page(graph, &panel);
+        page.setGeometry(0, 0, TGraphPage::RightPanelWidth - graphpage::TabStripWidth, 400);
+        panel.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&panel));
+        QString shown = page.cbTrigChan->text();
+        shown.replace(QLatin1Char('\n'), QLatin1Char(' '));
+        QCOMPARE(shown, QStringLiteral("Trigger on this channel"));
+        QVERIFY2(page.cbTrigChan->width() >= page.cbTrigChan->sizeHint().width(),
+                 qPrintable(QStringLiteral("%1 px wide, the text needs %2")
+                                .arg(page.cbTrigChan->width())
+                                .arg(page.cbTrigChan->sizeHint().width())));
+        QVERIFY(page.cbTrigChan->geometry().right() < page.width());
     }
 
     void handlersSetTheEnabledStates()
