@@ -297,8 +297,10 @@ void ReceiveInto(TComInterface& link, TApplInfo& appl, TCommProgress& progress, 
                 throw EGetError(OldEgasRefusedText);
             const TChannelId id = channels.GetLongInt(pos);
             // An identity no channel can have, or one listed twice, would
-            // break the application's lookup: the list is unusable.
-            if (appl.FindChannel(id))
+            // break the application's lookup, and a channel of a module the
+            // module list does not hold would make the application a file no
+            // one can open: the list is unusable.
+            if (appl.FindChannel(id) || !appl.FindModule(ChannelIdModuleId(id)))
                 throw EGetError(ChannelListErrorText);
             auto channel = std::make_unique<TChannel>(kind);
             channel->SetId(id);

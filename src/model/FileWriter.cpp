@@ -144,7 +144,10 @@ void FileWriteValueRec(TFileWriter& w, const TValueRec& value)
 
 void FileWriteString(TFileWriter& w, std::string_view utf8Text)
 {
-    std::string bytes = Utf8ToAnsi(utf8Text);
+    // The NUL ends the text in the file: a text that holds one (a counted
+    // text of an older file may) is written as it will read back, up to it;
+    // written whole, the rest would be read as the fields that follow.
+    std::string bytes = Utf8ToAnsi(utf8Text.substr(0, utf8Text.find('\0')));
     bytes.push_back('\0');
     w.Write(bytes.data(), bytes.size());
 }

@@ -417,6 +417,27 @@ TEST_F(ApplicationReceiveTest, BrokenChannelListIsRefused)
     }
 }
 
+TEST_F(ApplicationReceiveTest, ChannelOfAModuleTheModuleListLacksIsRefused)
+{
+    // The master answers for each channel, but one of a module its module list
+    // does not hold (of another type, or another number of a listed type)
+    // would make the application a file that no one can open.
+    const TChannelId vin = MakeChannelId(ctVIN, mtHVQ, 0, 1);
+    for (const TChannelId stray : {MakeChannelId(ctDOUT, mtGJA, 0, 2), MakeChannelId(ctDOUT, mtGJF2, 2, 4)}) {
+        TChannel channel(ctDOUT);
+        FillSampleChannel(channel, ctDOUT);
+        channel.SetId(stray);
+        ConnectedIdpVersion = report.Protocol;
+        THeadlessCommProgress sending;
+        SendChannelToMaster(*link, channel, sending);
+        SendChannelAdjustables(*link, channel, sending);
+        ConnectedIdpVersion = TVersion(1, 0);
+        Master().SetAnswer(cmdGetChannelList, TIDPMsg::CreateWithData(cmdChannelList, ChannelList({vin, stray})));
+        EXPECT_EQ(Failure([&] { Receive(); }), "get: An error occured when receiving channels.");
+        EXPECT_TRUE(received.IsEmpty());
+    }
+}
+
 TEST_F(ApplicationReceiveTest, ModuleListedTwiceOrOfAnUnknownTypeIsRefused)
 {
     const std::vector<std::vector<uint8_t>> lists = {
@@ -448,7 +469,14 @@ protected:
         vin.Kind = ctVIN;
         FillSampleChannel(vin, ctVIN, 1);
         FillSampleChannel(mem, ctMEM, 0);
-        Master().SetAnswer(cmdGetModuleList, TIDPMsg(cmdModuleList));
+        // The master lists itself, the module of both channels; its form holds
+        // only the id and empty names.
+        const auto masterId = uint16_t(MakeModuleId(mtHVQ, 0));
+        modules.Protocol = report.Protocol;
+        modules.Modules[masterId].ModuleData.assign(34, 0);
+        TeachModuleCommands(Master(), modules);
+        const uint8_t moduleList[] = {uint8_t(masterId), uint8_t(masterId >> 8)};
+        Master().SetAnswer(cmdGetModuleList, TIDPMsg::CreateWithData(cmdModuleList, moduleList, 2));
         Master().SetAnswer(cmdGetChannelList,
                            TIDPMsg::CreateWithData(cmdChannelList, ChannelList({vin.GetId(), mem.GetId()})));
         Master().AddHandler([this](const TIDPMsg& request) -> std::optional<TIDPMsg> {
@@ -522,8 +550,8 @@ TEST_F(OldMasterReceiveTest, OlderLayoutsAreRead)
         }
     EXPECT_EQ(Requests(cmdGetValueOld), 1);
     EXPECT_EQ(Requests(cmdGetValue), 0);
-    // Languages is a step of its own.
-    EXPECT_EQ(progress.Position(), 2 * 2 + 0 + 3);
+    // A step per channel twice, one for the module; languages is a step of its own.
+    EXPECT_EQ(progress.Position(), 2 * 2 + 1 + 3);
 }
 
 TEST_F(OldMasterReceiveTest, EgasIsRefused)

@@ -463,6 +463,8 @@ TEST_F(ApplicationSendTest, SmallMasterTakesTheShortInfoAndNoClock)
     small.AddModule(MakeModuleId(mtWYK2, 0))->Name1 = "Klein";
     auto output = std::make_unique<TChannel>(ctDOUT);
     FillSampleChannel(*output, ctDOUT, 4);
+    // An output of the small master itself: a channel needs its module.
+    output->SetId(MakeChannelId(ctDOUT, mtWYK2, 0, 4));
     small.AddChannel(std::move(output));
     small.Description = "Kran Nord";
     small.AllowFunctionTab = true;
@@ -618,6 +620,8 @@ TEST_F(ApplicationSendTest, VinDiffBeyondTwentyFourBitsIsRefusedBeforeSending)
     console->VinDiffEnabled = true;
     auto output = std::make_unique<TChannel>(ctDOUT);
     FillSampleChannel(*output, ctDOUT, 4);
+    // An output of the small master itself: a channel needs its module.
+    output->SetId(MakeChannelId(ctDOUT, mtWYK2, 0, 4));
     small.AddChannel(std::move(output));
     struct Case {
         int32_t VinDiff;

@@ -12,6 +12,7 @@
 #include "OldFormatWriter.h"
 #include "ScriptedAppCodeEntry.h"
 #include "ScriptedUserInteraction.h"
+#include "TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -151,6 +152,39 @@ TEST_F(OldFormatFileTest, ReadsGenerations215And207And120)
         EXPECT_EQ(ssc.StateNames[2], format >= 213 ? "Drive" : "");
         EXPECT_TRUE(user.boxes.empty());
     }
+}
+
+TEST_F(OldFormatFileTest, CountedTextsHoldingANulSaveAsTheyRead)
+{
+    // A counted text of the older files may hold a NUL; the current files end
+    // a text with it, so it is saved as it reads: up to the NUL. Everything
+    // after it (modules and channels) must read back as it was.
+    TApplInfo source;
+    Fill(source);
+    source.Description = std::string("Old\0crane", 9);
+    source.LatestChangeKeyLabel = std::string("Service\0\0\0\x02\0\0\0\0\x03\x01", 18);
+    source.GetModule(0)->Name1 = std::string("Mas\0ter", 7);
+    source.FindChannel(MakeChannelId(ctVIN, mtGJA, 0, 1))->Name1 = std::string("Press\0ure", 9);
+    TApplInfo appl;
+    appl.LoadFromBytes(OldFormatWriter(215).Application(source), "old.idt", true);
+    TempDir dir;
+    appl.SaveToFile(dir.File("saved.idt"));
+
+    TApplInfo saved;
+    ASSERT_NO_THROW(saved.LoadFromFile(dir.File("saved.idt"), false));
+    EXPECT_EQ(saved.Description, "Old");
+    EXPECT_EQ(saved.LatestChangeKeyLabel, "Service");
+    EXPECT_EQ(saved.Language1, 1);
+    ASSERT_EQ(saved.GetModuleCount(), 2u);
+    EXPECT_EQ(saved.GetModule(0)->Name1, "Mas");
+    EXPECT_EQ(saved.GetModule(1)->GetId(), 0x0200);
+    ASSERT_EQ(saved.GetChannelCount(), source.GetChannelCount());
+    for (size_t i = 0; i < saved.GetChannelCount(); ++i)
+        EXPECT_EQ(saved.Channels()[i]->GetId(), source.Channels()[i]->GetId());
+    const TChannel& vin = *saved.FindChannel(MakeChannelId(ctVIN, mtGJA, 0, 1));
+    EXPECT_EQ(vin.Name1, "Press");
+    EXPECT_EQ(vin.Unit1, "bar");
+    EXPECT_EQ(vin.Max, 4500);
 }
 
 TEST_F(OldFormatFileTest, ConversionsOfTheOldestFormats)

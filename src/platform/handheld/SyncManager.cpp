@@ -428,7 +428,8 @@ int32_t SyncReadRecordByIndex(TRawRecordInfo& record)
     record.Attribs = r.Attributes & 0xF0;
     record.CatId = r.Attributes & 0x0F;
     record.RecSize = static_cast<uint32_t>(r.Data.size());
-    if (record.Bytes)
+    // An empty record has no bytes to copy (and no buffer of its own).
+    if (record.Bytes && !r.Data.empty())
         std::memcpy(record.Bytes, r.Data.data(), std::min<size_t>(r.Data.size(), record.BufSize));
     return HhOk;
 }
