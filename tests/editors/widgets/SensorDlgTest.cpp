@@ -54,6 +54,23 @@ class SensorDlgTest : public QObject {
     Q_OBJECT
 
 private:
+    // Imports path into a library holding one sensor: one error box, whose text is
+    // handed back, and the library as it was.
+    void ImportIsRefused(const QString& path, QString& text)
+    {
+        SaveSensorLibrary(*settings_, {Pressure()});
+        TSensorDlg dlg(*settings_, false, dir_.path());
+        dlg.ChooseImportFile = [&](QWidget*, const QString&) { return path; };
+        dlg.show();
+        dlg.btnImport->click();
+        QCOMPARE(user_->boxes.size(), size_t(1));
+        QCOMPARE(user_->boxes[0].Kind, mkError);
+        text = QString::fromStdString(user_->boxes[0].Text);
+        QCOMPARE(dlg.lbSensors->count(), 1);
+        dlg.btnClose->click();
+        QCOMPARE(StoredNames(), QStringList{QStringLiteral("Pressure")});
+    }
+
     QTemporaryDir dir_;
     std::unique_ptr<QSettings> settings_;
     std::unique_ptr<ScriptedUserInteraction> user_;
@@ -415,20 +432,13 @@ private slots:
         QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write(content);
         file.close();
-        SaveSensorLibrary(*settings_, {Pressure()});
-        TSensorDlg dlg(*settings_, false, dir_.path());
-        dlg.ChooseImportFile = [&](QWidget*, const QString&) { return path; };
-        dlg.show();
-        dlg.btnImport->click();
-        QCOMPARE(user_->boxes.size(), size_t(1));
-        QCOMPARE(user_->boxes[0].Kind, mkError);
-        const QString text = QString::fromStdString(user_->boxes[0].Text);
+        QString text;
+        ImportIsRefused(path, text);
+        if (QTest::currentTestFailed())
+            return;
         QVERIFY2(text.startsWith(QStringLiteral("The sensor could not be imported from ") + path + QStringLiteral(", ")),
                  qPrintable(text));
         QVERIFY2(text.contains(fault), qPrintable(text));
-        QCOMPARE(dlg.lbSensors->count(), 1);
-        dlg.btnClose->click();
-        QCOMPARE(StoredNames(), QStringList{QStringLiteral("Pressure")});
     }
 
     // A file far beyond any real export is refused before it is read whole.
@@ -439,16 +449,11 @@ private slots:
         QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         QVERIFY(file.resize(qint64(MaxImportFileSize) + 1));
         file.close();
-        SaveSensorLibrary(*settings_, {Pressure()});
-        TSensorDlg dlg(*settings_, false, dir_.path());
-        dlg.ChooseImportFile = [&](QWidget*, const QString&) { return path; };
-        dlg.show();
-        dlg.btnImport->click();
-        QCOMPARE(user_->boxes.size(), size_t(1));
-        QCOMPARE(user_->boxes[0].Kind, mkError);
-        QCOMPARE(QString::fromStdString(user_->boxes[0].Text),
-                 QStringLiteral("The file \"%1\" is too large to be read (more than 16 MB).").arg(path));
-        QCOMPARE(dlg.lbSensors->count(), 1);
+        QString text;
+        ImportIsRefused(path, text);
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(text, QStringLiteral("The file \"%1\" is too large to be read (more than 16 MB).").arg(path));
     }
 
     // The hint tells how to import without a double click on the file.
