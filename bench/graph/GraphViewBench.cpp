@@ -13,6 +13,7 @@
 // (the cursor move: that it did not), and fails the benchmark otherwise.
 // Then the copy text of a one-hour log of 10 channels.
 
+#include "GraphBenchmarkChannels.h"
 #include "model/ApplInfo.h"
 #include "model/Channel.h"
 #include "model/ChannelKinds.h"
@@ -38,7 +39,7 @@ using namespace vexa;
 
 namespace {
 
-constexpr int Slots = 10;
+constexpr int Slots = GraphBenchmarkSlots;
 constexpr int GraphWidth = 1920;
 constexpr int GraphHeight = 1080;
 constexpr int Runs = 25;
@@ -53,19 +54,7 @@ struct LoggedView {
     explicit LoggedView(int32_t sampleCount)
     {
         SampleInterval = 50;
-        const TModuleId hvq = MakeModuleId(mtHVQ, 0);
-        appl.AddModule(hvq);
-        for (int i = 0; i < Slots; ++i) {
-            auto channel = std::make_unique<TChannel>(i < 8 ? uint8_t{ctVIN} : uint8_t{ctDIN});
-            channel->ModuleType = ModuleIdType(hvq);
-            channel->Number = static_cast<uint8_t>(i < 8 ? i : i - 8);
-            channel->Name1 = "Channel " + std::to_string(i);
-            channel->Selected = true;
-            channel->GraphMin = -100;
-            channel->GraphMax = 100;
-            appl.AddChannel(std::move(channel));
-        }
-        appl.CollectMeasuredChannels();
+        AddGraphBenchmarkChannels(appl);
         graph.ApplInfo = &appl;
         graph.ShowGrid = true;
         graph.GridColor = 0x8000;

@@ -7,6 +7,7 @@
 // not differ by a pixel: on the benchmark's log (10 channels of 1,000,000
 // samples at 1,920 x 1,080) and on logs read from graph log files.
 
+#include "GraphBenchmarkChannels.h"
 #include "model/ApplInfo.h"
 #include "model/Channel.h"
 #include "model/ChannelKinds.h"
@@ -30,7 +31,7 @@ using namespace vexa;
 
 namespace {
 
-constexpr int Slots = 10;
+constexpr int Slots = GraphBenchmarkSlots;
 
 size_t At(int slot) { return static_cast<size_t>(slot); }
 
@@ -144,24 +145,6 @@ struct TCase {
     bool Zoomed = false;
 };
 
-// The benchmark's channels: eight VIN channels and two DIN channels.
-void AddBenchmarkChannels(TApplInfo& appl)
-{
-    const TModuleId hvq = MakeModuleId(mtHVQ, 0);
-    appl.AddModule(hvq);
-    for (int i = 0; i < Slots; ++i) {
-        auto channel = std::make_unique<TChannel>(i < 8 ? uint8_t{ctVIN} : uint8_t{ctDIN});
-        channel->ModuleType = ModuleIdType(hvq);
-        channel->Number = static_cast<uint8_t>(i < 8 ? i : i - 8);
-        channel->Name1 = "Channel " + std::to_string(i);
-        channel->Selected = true;
-        channel->GraphMin = -100;
-        channel->GraphMax = 100;
-        appl.AddChannel(std::move(channel));
-    }
-    appl.CollectMeasuredChannels();
-}
-
 } // namespace
 
 class CurveImagePixelTest : public QObject {
@@ -222,7 +205,7 @@ private slots:
         for (int i = 0; i < Slots; ++i)
             graph.ChannelColors[At(i)] = 0x00FFFF - i * 0x1010;
         if (static_cast<TLog>(log) == TLog::Benchmark)
-            AddBenchmarkChannels(appl);
+            AddGraphBenchmarkChannels(appl);
         TGraphPage page(graph, appl);
         page.resize(PageSize(size.width(), size.height()));
         page.show();
