@@ -1,5 +1,6 @@
 #include "simulator/ProgramBody.h"
 
+#include "desktop/FramePlacement.h"
 #include "desktop/QtUserInteraction.h"
 #include "desktop/SettingsStore.h"
 #include "desktop/SplashForm.h"
@@ -124,12 +125,7 @@ bool TSimProgram::Start()
         mainWindow_->showMinimized();
     else {
         mainWindow_->show();
-        // Before the window manager framed the window, X11 may take the
-        // corner for the client area's: once framed, the frame goes there.
-        QTimer::singleShot(100, mainWindow_.get(), [window = mainWindow_.get(), corner = QPoint(placement.left, placement.top)] {
-            if (window->windowState() == Qt::WindowNoState && window->frameGeometry().topLeft() != corner)
-                window->move(corner);
-        });
+        PlaceFrameOnceFramed(mainWindow_.get(), QPoint(placement.left, placement.top));
     }
 
     // A settings file that could not be read is named once the window shows.

@@ -1,5 +1,6 @@
 #include "tool/ProgramBody.h"
 
+#include "desktop/FramePlacement.h"
 #include "desktop/QtUserInteraction.h"
 #include "desktop/VersionInfo.h"
 #include "link/AppCodeSettings.h"
@@ -143,6 +144,7 @@ void TProgramBody::Start()
     CreateMainWindow();
     mainWindow_->ApplyPlacement(placement);
     mainWindow_->show();
+    PlaceFrameOnceFramed(mainWindow_.get(), QPoint(placement.left, placement.top));
     mainWindow_->repaint();
     mainWindow_->AdoptSplash(splash_);
     splash_ = nullptr;
