@@ -19,7 +19,7 @@ void TGraphLayer::RefreshCurveImage()
     const TCurveScene scene = sceneSource_();
     if (imageValid_ && scene.Key == imageKey_)
         return;
-    PaintCurveImage(image_, scene, lines_);
+    PaintCurveImage(image_.Image(scene.Key.View.W, scene.Key.View.H), scene, drawing_);
     imageKey_ = scene.Key;
     imageValid_ = true;
     ++builds_;
@@ -30,7 +30,7 @@ void TGraphLayer::AddSampleSegment(int slot, int64_t fromMs, int64_t toMs, float
     RefreshCurveImage();
     if (!imageValid_)
         return;
-    PaintSampleSegment(image_, imageKey_, slot, fromMs, toMs, value, previous);
+    PaintSampleSegment(image_.Current(), imageKey_, slot, fromMs, toMs, value, previous);
     update();
 }
 
@@ -40,7 +40,7 @@ void TGraphLayer::paintEvent(QPaintEvent*)
     RefreshCurveImage();
     QPainter painter(this);
     if (imageValid_)
-        painter.drawImage(0, 0, image_);
+        painter.drawImage(0, 0, image_.Current());
     else
         painter.fillRect(rect(), Qt::black);
     if (overlayPainter_)

@@ -5,6 +5,7 @@
 // cursor or the band never draws the curves again.
 
 #include "tool/graph/GraphCurvePainter.h"
+#include "tool/graph/PixelBuffer.h"
 
 #include <QImage>
 #include <QWidget>
@@ -31,9 +32,9 @@ public:
     uint64_t CurveImageBuilds() const { return builds_; }
     // How often the layer was painted.
     uint64_t Paints() const { return paints_; }
-    const QImage& CurveImage() const { return image_; }
+    const QImage& CurveImage() const { return image_.Current(); }
     // The slots' lines the image is drawn with.
-    const TCurveLines& CurveLines() const { return lines_; }
+    const TCurveLines& CurveLines() const { return drawing_.Lines; }
     // Draws the image now when its scene changed.
     void RefreshCurveImage();
 
@@ -43,8 +44,8 @@ protected:
 private:
     std::function<TCurveScene()> sceneSource_;
     std::function<void(QPainter&)> overlayPainter_;
-    QImage image_;
-    TCurveLines lines_;
+    TPixelBuffer image_;
+    TCurveDrawing drawing_;
     TCurveSceneKey imageKey_;
     bool imageValid_ = false;
     uint64_t builds_ = 0;

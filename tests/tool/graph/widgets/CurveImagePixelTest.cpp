@@ -145,6 +145,18 @@ struct TCase {
     bool Zoomed = false;
 };
 
+// Scales narrower than the curves: the sine waves leave the graph at the top
+// and bottom and the square waves' upper level lies above it.
+void NarrowScales(TGraphPage& page, const TGraphInfo& graph)
+{
+    for (int slot = 0; slot < std::min(graph.ChannelCount, GraphSlotCount); ++slot) {
+        const TChannel* channel = graph.Channels[At(slot)];
+        const bool digital = channel && channel->IsDigital();
+        page.ViewMin[At(slot)] = digital ? -3.0f : -50.0f;
+        page.ViewMax[At(slot)] = digital ? 0.5f : 50.0f;
+    }
+}
+
 } // namespace
 
 class CurveImagePixelTest : public QObject {
@@ -168,17 +180,24 @@ private slots:
         QTest::addColumn<int>("activeWidth");
         QTest::addColumn<bool>("xy");
         QTest::addColumn<bool>("zoomed");
+        QTest::addColumn<bool>("narrow");
         const QSize fullHd(1920, 1080);
         const auto row = [](const char* name, TLog log, int samples, const char* file, QSize size, int line,
-                            int active, bool xy, bool zoomed) {
+                            int active, bool xy, bool zoomed, bool narrow = false) {
             QTest::newRow(name) << static_cast<int>(log) << samples << QString::fromLatin1(file) << size << line
-                                << active << xy << zoomed;
+                                << active << xy << zoomed << narrow;
         };
         row("1M samples, widths 1 and 2", TLog::Benchmark, 1000000, "", fullHd, 1, 2, false, false);
         row("1M samples, widths 2 and 4", TLog::Benchmark, 1000000, "", fullHd, 2, 4, false, false);
         row("1M samples, x/y", TLog::Benchmark, 1000000, "", fullHd, 1, 2, true, false);
         row("72,000 samples, widths 1 and 2", TLog::Benchmark, 72000, "", fullHd, 1, 2, false, false);
         row("1M samples zoomed below one sample a column", TLog::Benchmark, 1000000, "", fullHd, 1, 2, false, true);
+        row("1M samples past narrow scales, widths 1 and 2", TLog::Benchmark, 1000000, "", fullHd, 1, 2, false, false,
+            true);
+        row("72,000 samples past narrow scales, widths 2 and 3", TLog::Benchmark, 72000, "", fullHd, 2, 3, false,
+            false, true);
+        row("zoomed past narrow scales, widths 1 and 4", TLog::Benchmark, 1000000, "", QSize(800, 600), 1, 4, false,
+            true, true);
         row("old log, full HD", TLog::File, 0, "old-215.idl", fullHd, 1, 2, false, false);
         row("old log, small graph, widths 3 and 4", TLog::File, 0, "old-215.idl", QSize(400, 300), 3, 4, false,
             false);
@@ -196,6 +215,7 @@ private slots:
         QFETCH(int, activeWidth);
         QFETCH(bool, xy);
         QFETCH(bool, zoomed);
+        QFETCH(bool, narrow);
 
         TApplInfo appl;
         TGraphInfo graph;
@@ -238,6 +258,8 @@ private slots:
             page.XYModeBox()->click();
             page.XAxisCombo()->setCurrentIndex(0);
         }
+        if (narrow)
+            NarrowScales(page, graph);
         // One channel switched off.
         page.ChannelCheckBox(std::min(graph.ChannelCount - 1, 4))->setChecked(false);
         page.LayoutGraph();
