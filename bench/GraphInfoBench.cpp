@@ -2,6 +2,7 @@
 #include "model/ChannelKinds.h"
 #include "model/GraphInfo.h"
 #include "model/Numbers.h"
+#include "model/SampleBlockSummary.h"
 
 #include <benchmark/benchmark.h>
 
@@ -91,6 +92,51 @@ BENCHMARK(BM_PlotPoints)
     ->ArgNames({"samples", "inView%", "envelope"})
     ->ArgsProduct({{1000000, 72000}, {100, 50}, {1, 0}})
     ->Unit(benchmark::kMillisecond);
+
+// The first reduction after the log's data changed (a log read, a measurement
+// finished): every slot's block summary is made again, then the plot points
+// reduced, for 10 channels x 1,000,000 samples on 1,920 points with the envelope.
+static void BM_PlotPointsOfNewData(benchmark::State& state)
+{
+    constexpr int32_t SampleCount = 1000000;
+    SampleInterval = 50;
+    PlotPointCount = 1920;
+    TenChannels channels;
+    TGraphInfo graph;
+    channels.Attach(graph);
+    FillLog(graph, SampleCount);
+    for (auto _ : state) {
+        // Handing out the writable samples marks them changed.
+        for (TSingleList& samples : graph.Samples)
+            benchmark::DoNotOptimize(samples.Data());
+        graph.BuildPlotPoints(true);
+        benchmark::DoNotOptimize(graph.PlotValues[9].Data());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * SampleCount * Slots);
+    SampleInterval = 50;
+    PlotPointCount = 0;
+}
+BENCHMARK(BM_PlotPointsOfNewData)->Unit(benchmark::kMillisecond);
+
+// Making the block summary of one slot of 1,000,000 samples.
+static void BM_SampleBlockSummary(benchmark::State& state)
+{
+    constexpr int32_t SampleCount = 1000000;
+    TenChannels channels;
+    TGraphInfo graph;
+    channels.Attach(graph);
+    FillLog(graph, SampleCount);
+    TSingleList& samples = graph.Samples[0];
+    TSampleBlockSummary summary;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(samples.Data());
+        summary.Update(samples);
+        benchmark::DoNotOptimize(summary.Range(0, SampleCount).Sum);
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * SampleCount);
+}
+BENCHMARK(BM_SampleBlockSummary)->Unit(benchmark::kMillisecond);
 
 // One message of live values logged for 10 channels, one sample interval
 // after the last. The log starts again every million samples.
