@@ -59,6 +59,25 @@ static void FillLog(TGraphInfo& graph, int32_t sampleCount)
     graph.FinishLog(sampleCount - 1);
 }
 
+// That log on a full-HD graph (1,920 plot points); the sample interval and the
+// plot point count go back to their defaults afterwards.
+struct TBenchLog {
+    explicit TBenchLog(int32_t sampleCount)
+    {
+        SampleInterval = 50;
+        PlotPointCount = 1920;
+        channels.Attach(graph);
+        FillLog(graph, sampleCount);
+    }
+    ~TBenchLog()
+    {
+        SampleInterval = 50;
+        PlotPointCount = 0;
+    }
+    TenChannels channels;
+    TGraphInfo graph;
+};
+
 // The reduction of a finished log of 10 channels to 1,920 plot points (a
 // full-HD graph). Arguments: samples per channel, the part of the log in view
 // in percent (50: the middle half, starting inside a block of samples), and
@@ -66,12 +85,8 @@ static void FillLog(TGraphInfo& graph, int32_t sampleCount)
 static void BM_PlotPoints(benchmark::State& state)
 {
     const auto sampleCount = static_cast<int32_t>(state.range(0));
-    SampleInterval = 50;
-    PlotPointCount = 1920;
-    TenChannels channels;
-    TGraphInfo graph;
-    channels.Attach(graph);
-    FillLog(graph, sampleCount);
+    TBenchLog log(sampleCount);
+    TGraphInfo& graph = log.graph;
     if (state.range(1) != 100) {
         const int64_t part = static_cast<int64_t>(sampleCount) * state.range(1) / 100;
         graph.ViewStart = (sampleCount / 4) * SampleInterval;
@@ -85,8 +100,6 @@ static void BM_PlotPoints(benchmark::State& state)
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * inView * Slots);
-    SampleInterval = 50;
-    PlotPointCount = 0;
 }
 BENCHMARK(BM_PlotPoints)
     ->ArgNames({"samples", "inView%", "envelope"})
@@ -99,12 +112,8 @@ BENCHMARK(BM_PlotPoints)
 static void BM_PlotPointsOfNewData(benchmark::State& state)
 {
     constexpr int32_t SampleCount = 1000000;
-    SampleInterval = 50;
-    PlotPointCount = 1920;
-    TenChannels channels;
-    TGraphInfo graph;
-    channels.Attach(graph);
-    FillLog(graph, SampleCount);
+    TBenchLog log(SampleCount);
+    TGraphInfo& graph = log.graph;
     for (auto _ : state) {
         // Handing out the writable samples marks them changed.
         for (TSingleList& samples : graph.Samples)
@@ -114,8 +123,6 @@ static void BM_PlotPointsOfNewData(benchmark::State& state)
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * SampleCount * Slots);
-    SampleInterval = 50;
-    PlotPointCount = 0;
 }
 BENCHMARK(BM_PlotPointsOfNewData)->Unit(benchmark::kMillisecond);
 
@@ -123,11 +130,8 @@ BENCHMARK(BM_PlotPointsOfNewData)->Unit(benchmark::kMillisecond);
 static void BM_SampleBlockSummary(benchmark::State& state)
 {
     constexpr int32_t SampleCount = 1000000;
-    TenChannels channels;
-    TGraphInfo graph;
-    channels.Attach(graph);
-    FillLog(graph, SampleCount);
-    TSingleList& samples = graph.Samples[0];
+    TBenchLog log(SampleCount);
+    TSingleList& samples = log.graph.Samples[0];
     TSampleBlockSummary summary;
     for (auto _ : state) {
         benchmark::DoNotOptimize(samples.Data());
