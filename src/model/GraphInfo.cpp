@@ -54,6 +54,8 @@ void TGraphInfo::Clear()
         for (auto* lists : {&Samples, &PlotValues, &PlotMin, &PlotMax})
             for (TSingleList& list : *lists)
                 list.Clear();
+        // The summaries of the dropped samples give their memory back too.
+        summaries_.fill(TSampleBlockSummary{});
         Title.clear();
         Comment.clear();
     }

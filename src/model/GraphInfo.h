@@ -8,6 +8,7 @@
 // settings file (.idm).
 
 #include "model/DateTime.h"
+#include "model/SampleBlockSummary.h"
 #include "model/SingleList.h"
 
 #include <array>
@@ -172,6 +173,10 @@ public:
     TTriggerStopTimer* StopTimer = nullptr;
 
 private:
+    // Block summaries of the slots' samples for BuildPlotPoints, made again
+    // when a slot's samples changed.
+    std::array<TSampleBlockSummary, GraphSlotCount> summaries_;
+
     static size_t Slot(int slot);
     int LoggedSlots() const;
     bool HasTriggerSlot() const;

@@ -3,6 +3,7 @@
 #include "model/Channel.h"
 #include "model/GraphInfo.h"
 #include "model/Numbers.h"
+#include "model/SampleBlockSummary.h"
 
 #include <algorithm>
 #include <cmath>
@@ -64,9 +65,27 @@ private:
 
 int64_t RoundIndex(double value) { return static_cast<int64_t>(std::nearbyint(value)); }
 
+// Calls span(g, k0, k1) for every plot point g with its samples k0 .. k1 - 1
+// (offsets from the view's first sample): k1 = round((g + 1) * f), at least
+// one sample per point.
+template <typename TSpan>
+void ForEachPointSpan(double f, int32_t points, TSpan&& span)
+{
+    int64_t k0 = 0;
+    for (int32_t g = 0; g < points; ++g) {
+        int64_t k1 = RoundIndex((g + 1) * f);
+        if (k1 <= k0)
+            k1 = k0 + 1;
+        span(g, k0, k1);
+        k0 = k1;
+    }
+}
+
 // Where one slot's plot points go.
 struct TPlotTarget {
     const TSingleList* Samples = nullptr;
+    // The block summary of Samples, current, when the points are many samples wide.
+    const TSampleBlockSummary* Summary = nullptr;
     bool Digital = false;
     float* Values = nullptr;
     float* Mins = nullptr;
@@ -78,6 +97,9 @@ struct TPlotTarget {
 // (each slot still adds its samples in order, so every sum is the one a slot
 // alone would give).
 constexpr int SlotsSideBySide = 5;
+// From this many samples per point on, points take the slots' block summaries
+// (below it the side-by-side walk is as fast).
+constexpr double SummaryMinSamplesPerPoint = 128;
 
 void StorePlotPoint(const TPlotTarget& target, int32_t g, double sum, int64_t count, float lo, float hi)
 {
@@ -91,6 +113,16 @@ void StorePlotPoint(const TPlotTarget& target, int32_t g, double sum, int64_t co
     }
 }
 
+// A point that lies partly outside the slot's list (samples a .. b - 1).
+void StoreOutsidePoint(const TPlotTarget& target, int32_t g, int64_t a, int64_t b)
+{
+    double sum = 0;
+    float lo = 0;
+    float hi = 0;
+    TSampleView(*target.Samples).Range(a, b, sum, lo, hi);
+    StorePlotPoint(target, g, sum, b - a, lo, hi);
+}
+
 // More samples than points: each point is the average of its samples, its
 // envelope their range. targets holds SlotsSideBySide slots (a group of fewer
 // repeats its last slot).
@@ -102,11 +134,7 @@ void ReducePlotPoints(const std::array<TPlotTarget, SlotsSideBySide>& targets, i
         data[t] = targets[t].Samples->Data();
         inside = std::min<int64_t>(inside, targets[t].Samples->Count());
     }
-    int64_t k0 = 0;
-    for (int32_t g = 0; g < points; ++g) {
-        int64_t k1 = RoundIndex((g + 1) * f);
-        if (k1 <= k0)
-            k1 = k0 + 1;
+    ForEachPointSpan(f, points, [&](int32_t g, int64_t k0, int64_t k1) {
         const int64_t a = first + k0;
         const int64_t b = first + k1;
         if (a >= 0 && b <= inside) {
@@ -126,17 +154,27 @@ void ReducePlotPoints(const std::array<TPlotTarget, SlotsSideBySide>& targets, i
             for (size_t t = 0; t < SlotsSideBySide; ++t)
                 StorePlotPoint(targets[t], g, sum[t], k1 - k0, lo[t], hi[t]);
         } else {
-            // Part of the point lies outside a slot's list.
-            for (const TPlotTarget& target : targets) {
-                double sum = 0;
-                float lo = 0;
-                float hi = 0;
-                TSampleView(*target.Samples).Range(a, b, sum, lo, hi);
-                StorePlotPoint(target, g, sum, k1 - k0, lo, hi);
-            }
+            for (const TPlotTarget& target : targets)
+                StoreOutsidePoint(target, g, a, b);
         }
-        k0 = k1;
-    }
+    });
+}
+
+// Many samples per point: the points inside the list take the whole blocks of
+// the slot's summary and walk only the samples at their ends.
+void SummarizePlotPoints(const TPlotTarget& target, int64_t first, double f, int32_t points)
+{
+    const int64_t inside = target.Samples->Count();
+    ForEachPointSpan(f, points, [&](int32_t g, int64_t k0, int64_t k1) {
+        const int64_t a = first + k0;
+        const int64_t b = first + k1;
+        if (a >= 0 && b <= inside) {
+            const TSampleRangeSummary range = target.Summary->Range(a, b);
+            StorePlotPoint(target, g, range.Sum, k1 - k0, range.Min, range.Max);
+        } else {
+            StoreOutsidePoint(target, g, a, b);
+        }
+    });
 }
 
 // Fewer samples than points: each sample spreads over its points, as a step
@@ -200,6 +238,15 @@ void TGraphInfo::BuildPlotPoints(bool withEnvelope)
     if (inView <= points) {
         for (int slot = 0; slot < slots; ++slot)
             SpreadPlotPoints(targets[static_cast<size_t>(slot)], first, inView, f, points);
+        return;
+    }
+    if (f >= SummaryMinSamplesPerPoint) {
+        for (int slot = 0; slot < slots; ++slot) {
+            const size_t s = static_cast<size_t>(slot);
+            summaries_[s].Update(Samples[s]);
+            targets[s].Summary = &summaries_[s];
+            SummarizePlotPoints(targets[s], first, f, points);
+        }
         return;
     }
     for (int group = 0; group < slots; group += SlotsSideBySide) {

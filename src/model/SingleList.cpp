@@ -3,9 +3,29 @@
 #include "model/Exceptions.h"
 
 #include <algorithm>
+#include <atomic>
 #include <string>
 
 namespace vexa {
+
+namespace {
+
+// Revisions are drawn from one counter for all lists.
+std::atomic<uint64_t> LastRevision{0};
+
+uint64_t NextRevision() { return LastRevision.fetch_add(1, std::memory_order_relaxed) + 1; }
+
+} // namespace
+
+TSingleList::TSingleList() : revision_(NextRevision()) {}
+
+void TSingleList::Changed() { revision_ = NextRevision(); }
+
+float* TSingleList::Data()
+{
+    Changed();
+    return data_.data();
+}
 
 float TSingleList::Get(int32_t index) const
 {
@@ -26,6 +46,7 @@ void TSingleList::Put(int32_t index, float value)
         count_ = index + 1;
     }
     data_[static_cast<size_t>(index)] = value;
+    Changed();
 }
 
 void TSingleList::SetCapacity(int32_t newCapacity)
@@ -37,6 +58,7 @@ void TSingleList::SetCapacity(int32_t newCapacity)
     data_.resize(static_cast<size_t>(newCapacity));
     if (newCapacity == 0)
         data_.shrink_to_fit();
+    Changed();
 }
 
 void TSingleList::SetCount(int32_t newCount)
@@ -48,6 +70,7 @@ void TSingleList::SetCount(int32_t newCount)
     if (newCount > count_)
         std::fill(data_.begin() + count_, data_.begin() + newCount, 0.0f);
     count_ = newCount;
+    Changed();
 }
 
 void TSingleList::Clear()
@@ -60,6 +83,7 @@ void TSingleList::Expand()
 {
     if (count_ == Capacity())
         Grow();
+    Changed();
 }
 
 void TSingleList::Grow()

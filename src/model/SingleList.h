@@ -3,6 +3,13 @@
 // graph log. Capacity grows in steps of 4096 values (the last step up to the
 // limit) and never passes 0x7FFFFFF values; values skipped over by Put or
 // added by SetCount are 0.
+//
+// Every change moves the list's revision on (Put, SetCount, SetCapacity, Clear,
+// Expand, Grow, and handing out the writable values through the non-const
+// Data()), so a reader that keeps something made from the values (a summary of
+// them) sees when it is out of date. The writable pointer is for filling the
+// list right away: writing through a pointer kept from an earlier Data() after
+// the values were read again is not allowed, as such a write moves no revision.
 
 #include <cstdint>
 #include <vector>
@@ -14,7 +21,7 @@ public:
     static constexpr int32_t MaxListSize = 0x7FFFFFF;
     static constexpr int32_t GrowStep = 4096;
 
-    TSingleList() = default;
+    TSingleList();
     virtual ~TSingleList() = default;
     TSingleList(const TSingleList&) = delete;
     TSingleList& operator=(const TSingleList&) = delete;
@@ -37,11 +44,18 @@ public:
     int32_t Capacity() const { return static_cast<int32_t>(data_.size()); }
     // The stored values (Count of them) for readers that walk many at once.
     const float* Data() const { return data_.data(); }
-    float* Data() { return data_.data(); }
+    // Moves the revision on: the caller is about to write the values.
+    float* Data();
+    // Changes with every change of the list; no two lists, not even one made
+    // later in the place of another, ever have the same revision.
+    uint64_t Revision() const { return revision_; }
 
 private:
+    void Changed();
+
     std::vector<float> data_;
     int32_t count_ = 0;
+    uint64_t revision_;
 };
 
 } // namespace vexa

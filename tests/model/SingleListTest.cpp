@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
 #include <string>
+#include <utility>
 
 using namespace vexa;
 
@@ -76,6 +79,47 @@ TEST(SingleListTest, ClearAndExpand)
     list.Clear();
     EXPECT_EQ(list.Count(), 0);
     EXPECT_EQ(list.Capacity(), 0);
+}
+
+TEST(SingleListTest, EveryChangeMovesTheRevisionAndReadingDoesNot)
+{
+    TSingleList list;
+    list.Put(3, 1.0f);
+    const struct {
+        const char* name;
+        std::function<void()> action;
+        bool changes;
+    } cases[] = {
+        {"Get", [&] { list.Get(1); }, false},
+        {"const Data", [&] { std::as_const(list).Data(); }, false},
+        {"Count and Capacity", [&] { (void)(list.Count() + list.Capacity()); }, false},
+        {"Put of a value inside", [&] { list.Put(1, 2.0f); }, true},
+        {"Put of the same value", [&] { list.Put(1, 2.0f); }, true},
+        {"Put beyond the end", [&] { list.Put(10, 2.0f); }, true},
+        {"SetCount smaller", [&] { list.SetCount(5); }, true},
+        {"SetCount of the same count", [&] { list.SetCount(5); }, true},
+        {"SetCapacity", [&] { list.SetCapacity(8192); }, true},
+        {"Expand", [&] { list.Expand(); }, true},
+        {"Grow", [&] { list.Grow(); }, true},
+        {"writable Data", [&] { list.Data(); }, true},
+        {"Clear", [&] { list.Clear(); }, true},
+    };
+    for (const auto& c : cases) {
+        const uint64_t before = list.Revision();
+        c.action();
+        EXPECT_EQ(list.Revision() != before, c.changes) << c.name;
+    }
+}
+
+TEST(SingleListTest, NoTwoListsShareARevision)
+{
+    // A list made in the place of another never passes for it.
+    std::optional<TSingleList> list(std::in_place);
+    const uint64_t first = list->Revision();
+    list.emplace();
+    EXPECT_NE(list->Revision(), first);
+    TSingleList other;
+    EXPECT_NE(other.Revision(), list->Revision());
 }
 
 } // namespace
