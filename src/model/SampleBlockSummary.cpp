@@ -9,15 +9,35 @@ namespace vexa {
 namespace {
 
 constexpr float Infinity = std::numeric_limits<float>::infinity();
+constexpr int64_t BlocksPerBig = TSampleBlockSummary::BigBlockSize / TSampleBlockSummary::BlockSize;
 
-// Adds the samples first .. last - 1 to sum, lo and hi in sample order.
-void Walk(const float* data, int64_t first, int64_t last, double& sum, float& lo, float& hi)
+// A part of a range: its sum, and its first smallest and largest value with
+// NaNs passed over (the infinities when it holds none).
+struct TPart {
+    double Sum = 0;
+    float Min = Infinity;
+    float Max = -Infinity;
+};
+
+// Adds the samples first .. last - 1 to part in sample order.
+void Walk(const float* data, int64_t first, int64_t last, TPart& part)
 {
     for (int64_t k = first; k < last; ++k) {
         const float v = data[k];
-        sum += v;
-        lo = std::min(lo, v);
-        hi = std::max(hi, v);
+        part.Sum += v;
+        part.Min = std::min(part.Min, v);
+        part.Max = std::max(part.Max, v);
+    }
+}
+
+template <typename TBlock>
+void AddBlocks(const std::vector<TBlock>& blocks, int64_t first, int64_t last, TPart& part)
+{
+    for (int64_t b = first; b < last; ++b) {
+        const TBlock& block = blocks[static_cast<size_t>(b)];
+        part.Sum += block.Sum;
+        part.Min = std::min(part.Min, block.Min);
+        part.Max = std::max(part.Max, block.Max);
     }
 }
 
@@ -57,9 +77,17 @@ void TSampleBlockSummary::Update(const TSingleList& list)
         std::copy(side.begin(), side.end(), blocks_.begin() + b);
     }
     for (; b < blocks; ++b) {
-        TBlock block{0, Infinity, -Infinity};
-        Walk(data, b * BlockSize, (b + 1) * BlockSize, block.Sum, block.Min, block.Max);
-        blocks_[static_cast<size_t>(b)] = block;
+        TPart part;
+        Walk(data, b * BlockSize, (b + 1) * BlockSize, part);
+        blocks_[static_cast<size_t>(b)] = TBlock{part.Sum, part.Min, part.Max};
+    }
+    // A big block is its blocks in order.
+    bigBlocks_.resize(static_cast<size_t>(blocks / BlocksPerBig));
+    for (size_t big = 0; big < bigBlocks_.size(); ++big) {
+        TPart part;
+        AddBlocks(blocks_, static_cast<int64_t>(big) * BlocksPerBig, static_cast<int64_t>(big + 1) * BlocksPerBig,
+                  part);
+        bigBlocks_[big] = TBlock{part.Sum, part.Min, part.Max};
     }
     list_ = &list;
     count_ = list.Count();
@@ -69,23 +97,36 @@ void TSampleBlockSummary::Update(const TSingleList& list)
 TSampleRangeSummary TSampleBlockSummary::Range(int64_t first, int64_t last) const
 {
     const float* data = list_->Data();
+    // From the first sample on, a range's minimum and maximum are those of a
+    // walk: each part keeps its first extreme and the parts join in order.
     TSampleRangeSummary range;
     range.Min = range.Max = data[first];
-    // The whole blocks inside the range; the samples before and after them are walked.
+    const auto join = [&range](const TPart& part) {
+        range.Sum += part.Sum;
+        range.Min = std::min(range.Min, part.Min);
+        range.Max = std::max(range.Max, part.Max);
+    };
     const int64_t firstBlock = (first + BlockSize - 1) / BlockSize;
     const int64_t lastBlock = last / BlockSize;
     if (firstBlock >= lastBlock) {
-        Walk(data, first, last, range.Sum, range.Min, range.Max);
+        TPart part;
+        Walk(data, first, last, part);
+        join(part);
         return range;
     }
-    Walk(data, first, firstBlock * BlockSize, range.Sum, range.Min, range.Max);
-    for (int64_t b = firstBlock; b < lastBlock; ++b) {
-        const TBlock& block = blocks_[static_cast<size_t>(b)];
-        range.Sum += block.Sum;
-        range.Min = std::min(range.Min, block.Min);
-        range.Max = std::max(range.Max, block.Max);
-    }
-    Walk(data, lastBlock * BlockSize, last, range.Sum, range.Min, range.Max);
+    // Samples, blocks, big blocks, blocks, samples.
+    const int64_t firstBig = std::min((firstBlock + BlocksPerBig - 1) / BlocksPerBig, lastBlock / BlocksPerBig);
+    const int64_t lastBig = std::max(firstBig, lastBlock / BlocksPerBig);
+    const int64_t headBlocksEnd = firstBig < lastBig ? firstBig * BlocksPerBig : lastBlock;
+    const int64_t tailBlocksStart = firstBig < lastBig ? lastBig * BlocksPerBig : lastBlock;
+    std::array<TPart, 5> parts;
+    Walk(data, first, firstBlock * BlockSize, parts[0]);
+    AddBlocks(blocks_, firstBlock, headBlocksEnd, parts[1]);
+    AddBlocks(bigBlocks_, firstBig, lastBig, parts[2]);
+    AddBlocks(blocks_, tailBlocksStart, lastBlock, parts[3]);
+    Walk(data, lastBlock * BlockSize, last, parts[4]);
+    for (const TPart& part : parts)
+        join(part);
     return range;
 }
 

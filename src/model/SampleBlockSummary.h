@@ -1,8 +1,10 @@
 #pragma once
-// TSampleBlockSummary: the sum, minimum and maximum of every block of 64
-// samples of one sample list, so that the sum, minimum and maximum of a long
-// run of samples take the blocks inside it and walk only the samples at its
-// two ends. The summary belongs to the list it was made of as it was then
+// TSampleBlockSummary: the sum, minimum and maximum of every block of 16
+// samples of one sample list, and of every big block of 256 samples, so that
+// the sum, minimum and maximum of a long run of samples take the big blocks
+// inside it, the blocks beside them and walk only the few samples at its two
+// ends. The five parts are summed apart and then joined in sample order, so
+// none waits for the others' additions. The summary belongs to the list it was made of as it was then
 // (same list, same count, same revision); Update makes it again when the list
 // changed since.
 //
@@ -26,7 +28,8 @@ struct TSampleRangeSummary {
 
 class TSampleBlockSummary {
 public:
-    static constexpr int32_t BlockSize = 64;
+    static constexpr int32_t BlockSize = 16;
+    static constexpr int32_t BigBlockSize = 256;
 
     // True when the summary was made of this list as it is now.
     bool IsCurrentFor(const TSingleList& list) const;
@@ -47,6 +50,7 @@ private:
     int32_t count_ = 0;
     uint64_t revision_ = 0;
     std::vector<TBlock> blocks_;
+    std::vector<TBlock> bigBlocks_;
 };
 
 } // namespace vexa

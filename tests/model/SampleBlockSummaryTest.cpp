@@ -14,6 +14,7 @@ using namespace vexa;
 namespace {
 
 constexpr int32_t Block = TSampleBlockSummary::BlockSize;
+constexpr int32_t Big = TSampleBlockSummary::BigBlockSize;
 
 // What a walk over the samples first .. last - 1 gives: the sum in sample
 // order, minimum and maximum starting from the first sample.
@@ -71,6 +72,29 @@ TEST(SampleBlockSummaryTest, RangesGiveWhatAWalkGives)
         {3, 9 * Block},               // mid-block to a block boundary
         {2 * Block, 10 * Block + 5},  // a block boundary into the part block
         {10 * Block + 1, 10 * Block + 17},
+    };
+    for (const auto& c : cases)
+        ExpectAsWalk(list, summary, c.first, c.last);
+}
+
+TEST(SampleBlockSummaryTest, RangesOverBigBlocksGiveWhatAWalkGives)
+{
+    TSingleList list;
+    // Six big blocks and a part of one, the extremes repeated across them.
+    Fill(list, 6 * Big + 3 * Block + 5, [](int32_t i) { return std::round(std::sin(i * 0.01f) * 40.0f) / 8.0f; });
+    TSampleBlockSummary summary;
+    summary.Update(list);
+    const struct {
+        int64_t first, last;
+    } cases[] = {
+        {0, 6 * Big + 3 * Block + 5},          // all of it: blocks and samples after the big blocks
+        {Big, 3 * Big},                         // big blocks only
+        {5, 4 * Big + 7},                       // samples, blocks, big blocks, samples
+        {Block + 3, 5 * Big + 2 * Block + 1},   // every kind of part
+        {Big - Block, 2 * Big + Block},         // a block, a big block, a block
+        {Big + 1, 2 * Big - 1},                 // inside one big block: blocks only
+        {2 * Big - 3, 2 * Big + 2},             // across a big block's edge, no whole block
+        {3, 2 * Big},                           // to a big block's edge
     };
     for (const auto& c : cases)
         ExpectAsWalk(list, summary, c.first, c.last);

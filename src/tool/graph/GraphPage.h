@@ -13,6 +13,7 @@
 
 #include "reports/GraphPrintView.h"
 #include "tool/graph/GraphCurvePainter.h"
+#include "tool/graph/GraphStatistics.h"
 #include "tool/graph/GraphViewport.h"
 #include "tool/graph/PrintTags.h"
 
@@ -254,6 +255,7 @@ private:
     QLabel* lblValue_ = nullptr;
     QLabel* lblTimePerDivChanVal_ = nullptr;
     QWidget* statPage_ = nullptr;
+    TStatisticsCache statistics_;
     QLabel* lblRiseFall_ = nullptr;
 
     QWidget* pnlGraph_ = nullptr;

@@ -220,7 +220,7 @@ void TGraphPage::UpdateStatistics()
     input.LastIndex = std::min<int64_t>(lastSampleIndex_, samples.Count() - 1);
     input.Sample = [&samples](int64_t index) { return samples.Data()[index]; };
     input.Data = samples.Data();
-    const TStatisticsTexts texts = StatisticsTexts(input);
+    const TStatisticsTexts texts = StatisticsTexts(input, statistics_.Get(input, samples.Revision()));
     const QString values[] = {texts.Value1, texts.Value2, texts.Min, texts.Max, texts.PeakToPeak, texts.Mean,
                               texts.Rms,    texts.T1,     texts.T2,  texts.T2T1, texts.RiseFall};
     for (int i = 0; i < 11; ++i)

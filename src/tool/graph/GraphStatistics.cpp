@@ -92,13 +92,14 @@ TStatistics ComputeStatistics(const TStatisticsInput& input)
     return stat;
 }
 
-TStatisticsTexts StatisticsTexts(const TStatisticsInput& input)
+TStatisticsTexts StatisticsTexts(const TStatisticsInput& input) { return StatisticsTexts(input, ComputeStatistics(input)); }
+
+TStatisticsTexts StatisticsTexts(const TStatisticsInput& input, const TStatistics& stat)
 {
     TStatisticsTexts texts;
     texts.T1 = SecondsToText(true, input.T2 / 1000.0, input.T1 / 1000.0);
     texts.T2 = SecondsToText(true, 0, input.T2 / 1000.0);
     texts.T2T1 = SecondsToText(true, 0, (input.T2 - input.T1) / 1000.0);
-    const TStatistics stat = ComputeStatistics(input);
     if (stat.Value1)
         texts.Value1 = StatisticsValueText(*stat.Value1);
     if (stat.Value2)
@@ -113,6 +114,19 @@ TStatisticsTexts StatisticsTexts(const TStatisticsInput& input)
     texts.RiseFallCaption = stat.Rise ? QStringLiteral("Rise time") : QStringLiteral("Fall time");
     texts.RiseFall = SecondsToText(true, 0, stat.RiseFallMs / 1000.0);
     return texts;
+}
+
+const TStatistics& TStatisticsCache::Get(const TStatisticsInput& input, uint64_t samplesRevision)
+{
+    const TKey key{input.T1, input.T2,        input.S,    input.E,
+                   input.SampleInterval, input.LastIndex, input.Data, samplesRevision};
+    if (!input.Data || !key_ || *key_ != key) {
+        stat_ = ComputeStatistics(input);
+        key_.reset();
+        if (input.Data)
+            key_ = key;
+    }
+    return stat_;
 }
 
 } // namespace vexa

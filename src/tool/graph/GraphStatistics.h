@@ -45,5 +45,29 @@ struct TStatisticsTexts {
     QString RiseFallCaption;
 };
 TStatisticsTexts StatisticsTexts(const TStatisticsInput& input);
+// The texts of statistics already computed from the input.
+TStatisticsTexts StatisticsTexts(const TStatisticsInput& input, const TStatistics& stat);
+
+// The statistics of the last input, kept while the cursors, the window and the
+// samples stay as they were, so that redrawing the graph (a resize, a scroll
+// step, a channel switched) does not sum the samples between the cursors again.
+class TStatisticsCache {
+public:
+    // samplesRevision is the change count of the array input.Data points to;
+    // without such an array nothing is kept.
+    const TStatistics& Get(const TStatisticsInput& input, uint64_t samplesRevision);
+
+private:
+    struct TKey {
+        int64_t T1, T2, S, E;
+        int SampleInterval;
+        int64_t LastIndex;
+        const float* Data;
+        uint64_t Revision;
+        friend bool operator==(const TKey&, const TKey&) = default;
+    };
+    std::optional<TKey> key_;
+    TStatistics stat_;
+};
 
 } // namespace vexa

@@ -1,3 +1,4 @@
+#include "model/SingleList.h"
 #include "tool/graph/GraphStatistics.h"
 
 #include <gtest/gtest.h>
@@ -126,4 +127,34 @@ TEST(GraphStatistics, SamplesReadFromTheirArrayGiveTheSameFigures)
         EXPECT_EQ(a.Rise, b.Rise) << c.t1;
         EXPECT_EQ(a.RiseFallMs, b.RiseFallMs) << c.t1;
     }
+}
+
+TEST(GraphStatistics, KeptUntilTheCursorsTheWindowOrTheSamplesChange)
+{
+    TSingleList list;
+    for (float v : {1.0f, 3.0f, 5.0f, 3.0f, 1.0f})
+        list.Put(list.Count(), v);
+    int reads = 0;
+    TStatisticsInput input = Input({}, 0, 200, 0, 200);
+    input.LastIndex = list.Count() - 1;
+    input.Sample = [&list, &reads](int64_t i) {
+        ++reads;
+        return list.Get(static_cast<int32_t>(i));
+    };
+    input.Data = list.Data();
+    TStatisticsCache cache;
+    EXPECT_EQ(cache.Get(input, list.Revision()).Max, 5);
+    const int firstReads = reads;
+    EXPECT_GT(firstReads, 0);
+    // Drawn again as it was: nothing is read.
+    EXPECT_EQ(cache.Get(input, list.Revision()).Max, 5);
+    EXPECT_EQ(reads, firstReads);
+    // A changed sample, a moved cursor and a moved window are each seen.
+    list.Put(2, 7);
+    input.Data = list.Data();
+    EXPECT_EQ(cache.Get(input, list.Revision()).Max, 7);
+    input.T2 = 100;
+    EXPECT_EQ(cache.Get(input, list.Revision()).Count, 3);
+    input.S = 50;
+    EXPECT_FALSE(cache.Get(input, list.Revision()).T1InWindow);
 }
