@@ -24,21 +24,20 @@ Qt::WindowType OnTopType(const QWidget* window)
 
 void SetOnTop(QWidget* window, bool onTop)
 {
-    QWidget* owner = SatelliteOwner(window);
     const Qt::WindowType type = onTop ? OnTopType(window) : Qt::Window;
     const Qt::WindowFlags flags =
         (window->windowFlags() & ~(Qt::WindowType_Mask | Qt::WindowStaysOnTopHint)) | type;
+    const bool shown = window->isVisible();
     if (window->windowFlags() != flags) {
-        const bool shown = window->isVisible();
         const QPoint place = window->pos();
         // A new kind of window is a new native window: it is hidden.
         window->setWindowFlags(flags);
         window->move(place);
-        if (shown)
-            window->show();
     }
-    // The window manager keeps a tool window above the window it belongs to.
+    // The window manager keeps a tool window above the window it belongs to,
+    // and reads that owner when the window appears: it is set before.
     QWindow* ownerHandle = nullptr;
+    QWidget* owner = SatelliteOwner(window);
     if (onTop && owner) {
         owner->winId();
         ownerHandle = owner->windowHandle();
@@ -47,6 +46,8 @@ void SetOnTop(QWidget* window, bool onTop)
     QWindow* handle = window->windowHandle();
     if (handle && handle->transientParent() != ownerHandle)
         handle->setTransientParent(ownerHandle);
+    if (shown && !window->isVisible())
+        window->show();
 }
 
 } // namespace

@@ -33,6 +33,27 @@ bool AboveMainWindowOnly(QWidget* satellite, QWidget* main)
            satellite->windowHandle()->transientParent() == main->windowHandle();
 }
 
+// The window each satellite belonged to the moment it was shown: the window
+// manager learns a window's owner when it appears, not later.
+class OwnerWhenShown : public QObject {
+public:
+    explicit OwnerWhenShown(const QList<QWidget*>& satellites)
+    {
+        for (QWidget* satellite : satellites)
+            satellite->installEventFilter(this);
+    }
+    QHash<QWidget*, QList<QWindow*>> owners;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* widget = static_cast<QWidget*>(watched);
+        if (event->type() == QEvent::Show)
+            owners[widget] << (widget->windowHandle() ? widget->windowHandle()->transientParent() : nullptr);
+        return false;
+    }
+};
+
 bool NormalWindow(QWidget* satellite)
 {
     return IsSatelliteWindow(satellite) && satellite->windowType() == Qt::Window &&
@@ -104,6 +125,31 @@ private slots:
         SetSatellitesOnTop(true);
         QVERIFY(AboveMainWindowOnly(window.Navigator(), &window));
         QVERIFY(AboveMainWindowOnly(window.ChannelDlg(), &window));
+    }
+
+    void shownSatellitesBelongToTheMainWindowWhenTheyReappear()
+    {
+        // Made while off: the navigator and the trace panel have no parent widget.
+        ToolProperties.alwaysOnTop = false;
+        TCommInfoDlg trace;
+        TMainWindow window(nullptr, &trace);
+        window.show();
+        const QList<QWidget*> satellites{window.MeasureForm(), window.Navigator(), &trace};
+        for (QWidget* satellite : satellites)
+            satellite->show();
+        OwnerWhenShown shown(satellites);
+
+        SetSatellitesOnTop(true);
+        for (QWidget* satellite : satellites) {
+            QVERIFY2(satellite->isVisible(), qPrintable(satellite->objectName()));
+            QCOMPARE(shown.owners.value(satellite), QList<QWindow*>{window.windowHandle()});
+        }
+        shown.owners.clear();
+        SetSatellitesOnTop(false);
+        for (QWidget* satellite : satellites)
+            QCOMPARE(shown.owners.value(satellite), QList<QWindow*>{nullptr});
+        for (QWidget* satellite : satellites)
+            satellite->hide();
     }
 
 private:
