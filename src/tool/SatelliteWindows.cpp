@@ -3,6 +3,7 @@
 #include "tool/ToolProperties.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QPointer>
 #include <QWidget>
 #include <QWindow>
@@ -22,8 +23,28 @@ Qt::WindowType OnTopType(const QWidget* window)
     return type == Qt::Window ? Qt::Tool : type;
 }
 
+// While a satellite becomes another kind of window it is hidden and shown
+// again by the program, not by the user: the window is not told, so it does
+// not store or reload its place as if the user had closed and opened it.
+class RetypingQuietly : public QObject {
+public:
+    explicit RetypingQuietly(QWidget* window) : window_(window) { window_->installEventFilter(this); }
+    ~RetypingQuietly() override { window_->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        return watched == window_ && !event->spontaneous() &&
+               (event->type() == QEvent::Show || event->type() == QEvent::Hide);
+    }
+
+private:
+    QWidget* window_;
+};
+
 void SetOnTop(QWidget* window, bool onTop)
 {
+    RetypingQuietly quietly(window);
     const Qt::WindowType type = onTop ? OnTopType(window) : Qt::Window;
     const Qt::WindowFlags flags =
         (window->windowFlags() & ~(Qt::WindowType_Mask | Qt::WindowStaysOnTopHint)) | type;

@@ -6,6 +6,7 @@
 
 #include "ToolTestEnvironment.h"
 
+#include "desktop/SettingsStore.h"
 #include "editors/ChannelDlg.h"
 #include "editors/NavigatorForm.h"
 #include "linkui/CommInfoDlg.h"
@@ -37,21 +38,24 @@ bool AboveMainWindowOnly(QWidget* satellite, QWidget* main)
 // manager learns a window's owner when it appears, not later.
 class OwnerWhenShown : public QObject {
 public:
-    explicit OwnerWhenShown(const QList<QWidget*>& satellites)
+    explicit OwnerWhenShown(const QList<QWidget*>& satellites) : satellites_(satellites)
     {
-        for (QWidget* satellite : satellites)
-            satellite->installEventFilter(this);
+        qApp->installEventFilter(this);
     }
+    ~OwnerWhenShown() override { qApp->removeEventFilter(this); }
     QHash<QWidget*, QList<QWindow*>> owners;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        auto* widget = static_cast<QWidget*>(watched);
-        if (event->type() == QEvent::Show)
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (satellites_.contains(widget) && event->type() == QEvent::Show)
             owners[widget] << (widget->windowHandle() ? widget->windowHandle()->transientParent() : nullptr);
         return false;
     }
+
+private:
+    QList<QWidget*> satellites_;
 };
 
 bool NormalWindow(QWidget* satellite)
@@ -150,6 +154,34 @@ private slots:
             QCOMPARE(shown.owners.value(satellite), QList<QWindow*>{nullptr});
         for (QWidget* satellite : satellites)
             satellite->hide();
+    }
+
+    void theMultimetersStoredPlaceOutlivesTheSetting()
+    {
+        const QRect stored(40, 50, 480, 200);
+        SettingsStore().setValue("MeasForm/Left", stored.left());
+        SettingsStore().setValue("MeasForm/Top", stored.top());
+        SettingsStore().setValue("MeasForm/Width", stored.width());
+        SettingsStore().setValue("MeasForm/Height", stored.height());
+        const auto place = [] {
+            return QRect(SettingsStore().value("MeasForm/Left").toInt(), SettingsStore().value("MeasForm/Top").toInt(),
+                         SettingsStore().value("MeasForm/Width").toInt(),
+                         SettingsStore().value("MeasForm/Height").toInt());
+        };
+        TMainWindow window;
+        window.show();
+        // Never shown, the multimeter has no place of its own to keep.
+        SetSatellitesOnTop(false);
+        SetSatellitesOnTop(true);
+        QCOMPARE(place(), stored);
+
+        window.MeasureForm()->show();
+        const QPoint shownAt = window.MeasureForm()->pos();
+        SetSatellitesOnTop(false);
+        SetSatellitesOnTop(true);
+        QCOMPARE(window.MeasureForm()->pos(), shownAt);
+        window.MeasureForm()->hide();
+        QCOMPARE(place().topLeft(), shownAt);
     }
 
 private:
