@@ -141,11 +141,16 @@ private slots:
         const QList<QWidget*> satellites{window.MeasureForm(), window.Navigator(), &trace};
         for (QWidget* satellite : satellites)
             satellite->show();
+        window.Navigator()->move(300, 200);
         OwnerWhenShown shown(satellites);
+        QHash<QWidget*, QRect> frames;
+        for (QWidget* satellite : satellites)
+            frames[satellite] = satellite->frameGeometry();
 
         SetSatellitesOnTop(true);
         for (QWidget* satellite : satellites) {
             QVERIFY2(satellite->isVisible(), qPrintable(satellite->objectName()));
+            QCOMPARE(satellite->frameGeometry(), frames.value(satellite));
             QCOMPARE(shown.owners.value(satellite), QList<QWindow*>{window.windowHandle()});
         }
         shown.owners.clear();
