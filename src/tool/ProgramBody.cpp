@@ -27,6 +27,7 @@
 #include "desktop/SettingsStore.h"
 #include "desktop/SplashForm.h"
 #include "model/NameDisplay.h"
+#include "tool/SatelliteWindows.h"
 #include "tool/ToolProperties.h"
 #include "tool/UserIdentitySettings.h"
 
@@ -159,6 +160,8 @@ void TProgramBody::Start()
     NameDisplay = static_cast<uint8_t>(ToolProperties.textMode);
 
     mainWindow_->CreateSatelliteForms(ToolProperties.vxHints);
+    // The satellites were made before "AlwaysOnTop" was read: they follow it now.
+    SetSatellitesOnTop(ToolProperties.alwaysOnTop);
     // Nor does it ask for an application code: an unknown code fails the open.
     if (console_)
         InstallAppCodeEntry(nullptr);

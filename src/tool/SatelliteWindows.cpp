@@ -3,6 +3,7 @@
 #include "tool/ToolProperties.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QPointer>
 #include <QWidget>
 #include <QWindow>
@@ -22,23 +23,42 @@ Qt::WindowType OnTopType(const QWidget* window)
     return type == Qt::Window ? Qt::Tool : type;
 }
 
+// While a satellite becomes another kind of window it is hidden and shown
+// again by the program, not by the user: the window is not told, so it does
+// not store or reload its place as if the user had closed and opened it.
+class RetypingQuietly : public QObject {
+public:
+    explicit RetypingQuietly(QWidget* window) : window_(window) { window_->installEventFilter(this); }
+    ~RetypingQuietly() override { window_->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        return watched == window_ && !event->spontaneous() &&
+               (event->type() == QEvent::Show || event->type() == QEvent::Hide);
+    }
+
+private:
+    QWidget* window_;
+};
+
 void SetOnTop(QWidget* window, bool onTop)
 {
-    QWidget* owner = SatelliteOwner(window);
+    RetypingQuietly quietly(window);
     const Qt::WindowType type = onTop ? OnTopType(window) : Qt::Window;
     const Qt::WindowFlags flags =
         (window->windowFlags() & ~(Qt::WindowType_Mask | Qt::WindowStaysOnTopHint)) | type;
+    const bool shown = window->isVisible();
     if (window->windowFlags() != flags) {
-        const bool shown = window->isVisible();
         const QPoint place = window->pos();
         // A new kind of window is a new native window: it is hidden.
         window->setWindowFlags(flags);
         window->move(place);
-        if (shown)
-            window->show();
     }
-    // The window manager keeps a tool window above the window it belongs to.
+    // The window manager keeps a tool window above the window it belongs to,
+    // and reads that owner when the window appears: it is set before.
     QWindow* ownerHandle = nullptr;
+    QWidget* owner = SatelliteOwner(window);
     if (onTop && owner) {
         owner->winId();
         ownerHandle = owner->windowHandle();
@@ -47,6 +67,8 @@ void SetOnTop(QWidget* window, bool onTop)
     QWindow* handle = window->windowHandle();
     if (handle && handle->transientParent() != ownerHandle)
         handle->setTransientParent(ownerHandle);
+    if (shown && !window->isVisible())
+        window->show();
 }
 
 } // namespace

@@ -24,6 +24,10 @@
 #include "tool/ProgramBody.h"
 #include "desktop/SplashForm.h"
 #include "tool/StatusPanels.h"
+#include "tool/ToolProperties.h"
+#include "tool/measuring/Multimeter.h"
+#include "editors/ChannelDlg.h"
+#include "editors/NavigatorForm.h"
 
 #include <QApplication>
 #include <QDir>
@@ -281,6 +285,32 @@ private slots:
         TakePortMessage(*interaction_);
         QVERIFY(program.MainWindow()->Splash());
         QCOMPARE(program.MainWindow()->Splash()->windowFlags().testFlag(Qt::WindowStaysOnTopHint), staysOnTop);
+        program.Finish();
+    }
+
+    void satellitesFollowTheStoredSettingFromTheStart_data() { splashStaysOnTopAsThePropertySays_data(); }
+
+    void satellitesFollowTheStoredSettingFromTheStart()
+    {
+        QFETCH(QVariant, alwaysOnTop);
+        QFETCH(bool, staysOnTop);
+        if (alwaysOnTop.isValid())
+            SettingsStore().setValue("Properties/AlwaysOnTop", alwaysOnTop);
+        // A new process: nothing read yet.
+        ToolProperties = {};
+        TProgramBody program(Options());
+        program.Start();
+        TakePortMessage(*interaction_);
+        TMainWindow* main = program.MainWindow();
+        const QList<QWidget*> satellites{main->MeasureForm(), main->Navigator(), main->ChannelDlg(),
+                                         program.CommInfoDlg()};
+        for (QWidget* satellite : satellites) {
+            QVERIFY(satellite && satellite->windowHandle());
+            // On: a tool window of the main window; off: a window of its own.
+            QCOMPARE(satellite->windowType() != Qt::Window, staysOnTop);
+            QCOMPARE(satellite->windowHandle()->transientParent(), staysOnTop ? main->windowHandle() : nullptr);
+            QVERIFY(!satellite->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        }
         program.Finish();
     }
 

@@ -6,6 +6,7 @@
 
 #include "ToolTestEnvironment.h"
 
+#include "desktop/SettingsStore.h"
 #include "editors/ChannelDlg.h"
 #include "editors/NavigatorForm.h"
 #include "linkui/CommInfoDlg.h"
@@ -32,6 +33,30 @@ bool AboveMainWindowOnly(QWidget* satellite, QWidget* main)
            !satellite->windowFlags().testFlag(Qt::WindowStaysOnTopHint) && satellite->windowHandle() &&
            satellite->windowHandle()->transientParent() == main->windowHandle();
 }
+
+// The window each satellite belonged to the moment it was shown: the window
+// manager learns a window's owner when it appears, not later.
+class OwnerWhenShown : public QObject {
+public:
+    explicit OwnerWhenShown(const QList<QWidget*>& satellites) : satellites_(satellites)
+    {
+        qApp->installEventFilter(this);
+    }
+    ~OwnerWhenShown() override { qApp->removeEventFilter(this); }
+    QHash<QWidget*, QList<QWindow*>> owners;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (satellites_.contains(widget) && event->type() == QEvent::Show)
+            owners[widget] << (widget->windowHandle() ? widget->windowHandle()->transientParent() : nullptr);
+        return false;
+    }
+
+private:
+    QList<QWidget*> satellites_;
+};
 
 bool NormalWindow(QWidget* satellite)
 {
@@ -104,6 +129,64 @@ private slots:
         SetSatellitesOnTop(true);
         QVERIFY(AboveMainWindowOnly(window.Navigator(), &window));
         QVERIFY(AboveMainWindowOnly(window.ChannelDlg(), &window));
+    }
+
+    void shownSatellitesBelongToTheMainWindowWhenTheyReappear()
+    {
+        // Made while off: the navigator and the trace panel have no parent widget.
+        ToolProperties.alwaysOnTop = false;
+        TCommInfoDlg trace;
+        TMainWindow window(nullptr, &trace);
+        window.show();
+        const QList<QWidget*> satellites{window.MeasureForm(), window.Navigator(), &trace};
+        for (QWidget* satellite : satellites)
+            satellite->show();
+        window.Navigator()->move(300, 200);
+        OwnerWhenShown shown(satellites);
+        QHash<QWidget*, QRect> frames;
+        for (QWidget* satellite : satellites)
+            frames[satellite] = satellite->frameGeometry();
+
+        SetSatellitesOnTop(true);
+        for (QWidget* satellite : satellites) {
+            QVERIFY2(satellite->isVisible(), qPrintable(satellite->objectName()));
+            QCOMPARE(satellite->frameGeometry(), frames.value(satellite));
+            QCOMPARE(shown.owners.value(satellite), QList<QWindow*>{window.windowHandle()});
+        }
+        shown.owners.clear();
+        SetSatellitesOnTop(false);
+        for (QWidget* satellite : satellites)
+            QCOMPARE(shown.owners.value(satellite), QList<QWindow*>{nullptr});
+        for (QWidget* satellite : satellites)
+            satellite->hide();
+    }
+
+    void theMultimetersStoredPlaceOutlivesTheSetting()
+    {
+        const QRect stored(40, 50, 480, 200);
+        SettingsStore().setValue("MeasForm/Left", stored.left());
+        SettingsStore().setValue("MeasForm/Top", stored.top());
+        SettingsStore().setValue("MeasForm/Width", stored.width());
+        SettingsStore().setValue("MeasForm/Height", stored.height());
+        const auto place = [] {
+            return QRect(SettingsStore().value("MeasForm/Left").toInt(), SettingsStore().value("MeasForm/Top").toInt(),
+                         SettingsStore().value("MeasForm/Width").toInt(),
+                         SettingsStore().value("MeasForm/Height").toInt());
+        };
+        TMainWindow window;
+        window.show();
+        // Never shown, the multimeter has no place of its own to keep.
+        SetSatellitesOnTop(false);
+        SetSatellitesOnTop(true);
+        QCOMPARE(place(), stored);
+
+        window.MeasureForm()->show();
+        const QPoint shownAt = window.MeasureForm()->pos();
+        SetSatellitesOnTop(false);
+        SetSatellitesOnTop(true);
+        QCOMPARE(window.MeasureForm()->pos(), shownAt);
+        window.MeasureForm()->hide();
+        QCOMPARE(place().topLeft(), shownAt);
     }
 
 private:
