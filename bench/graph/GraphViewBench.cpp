@@ -7,7 +7,10 @@
 //   curves only    a channel switched off or on (the image drawn again from
 //                  the kept plot points);
 //   scroll step    one step of the time scroll bar in a window of half the log;
-//   resize         the page one pixel wider or narrower;
+//   resize         the page one pixel wider or narrower, as a step of a window
+//                  being resized (after four such steps);
+//   first resize   the same as the window's first resize after it was shown
+//                  (the platform makes the window's backing store anew);
 //   cursor move    the left cursor one pixel on (the curve image is kept).
 // Every run checks that it painted the graph and that it drew the curve image
 // (the cursor move: that it did not), and fails the benchmark otherwise.
@@ -173,20 +176,37 @@ static void BM_ScrollStep(benchmark::State& state)
 }
 BENCHMARK(BM_ScrollStep)->Apply(Repeat);
 
+// One pixel wider or narrower, by turns.
+void ResizeByOnePixel(benchmark::State& state, LoggedView& view, int& change)
+{
+    const int before = view.page->GraphWidth();
+    view.page->resize(view.page->size() + QSize(change, 0));
+    change = -change;
+    QApplication::processEvents();
+    if (view.page->GraphWidth() == before)
+        state.SkipWithError("the graph kept its width");
+}
+
 static void BM_Resize(benchmark::State& state)
 {
     LoggedView view(static_cast<int32_t>(state.range(0)));
+    // A window being resized: its first steps are behind it (see BM_FirstResize).
     int change = 1;
-    MeasurePaint(state, view, true, [&] {
-        const int before = view.page->GraphWidth();
-        view.page->resize(view.page->size() + QSize(change, 0));
-        change = -change;
-        QApplication::processEvents();
-        if (view.page->GraphWidth() == before)
-            state.SkipWithError("the graph kept its width");
-    });
+    for (int step = 0; step < 4; ++step) {
+        ResizeByOnePixel(state, view, change);
+        view.Paint();
+    }
+    MeasurePaint(state, view, true, [&] { ResizeByOnePixel(state, view, change); });
 }
 BENCHMARK(BM_Resize)->Apply(Repeat);
+
+static void BM_FirstResize(benchmark::State& state)
+{
+    LoggedView view(static_cast<int32_t>(state.range(0)));
+    int change = 1;
+    MeasurePaint(state, view, true, [&] { ResizeByOnePixel(state, view, change); });
+}
+BENCHMARK(BM_FirstResize)->Apply(Repeat);
 
 static void BM_CursorMove(benchmark::State& state)
 {

@@ -17,7 +17,7 @@ QImage& TPixelBuffer::Image(int width, int height)
         // A quarter more, so that a window growing by a few pixels at a time
         // does not move the image each time.
         capacity_ = needed + needed / 4;
-        storage_ = std::make_unique_for_overwrite<uint32_t[]>(capacity_);
+        storage_ = std::make_unique<uint32_t[]>(capacity_);
     }
     image_ = QImage(reinterpret_cast<uchar*>(storage_.get()), width, height,
                     static_cast<qsizetype>(width) * static_cast<qsizetype>(sizeof(uint32_t)), QImage::Format_RGB32);

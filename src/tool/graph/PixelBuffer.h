@@ -1,8 +1,9 @@
 #pragma once
 // Storage for an image that is drawn again and again at about the same size
 // (the graph's curve image follows the window). The storage only grows, with
-// room to spare, and is kept, so an image a pixel wider or narrower reuses the
-// memory the last one touched instead of asking the system for fresh pages.
+// room to spare, and is kept and cleared whole when made, so an image a pixel
+// wider or narrower lies on pages already in place instead of asking the
+// system for fresh ones (a page fault for every 4 KB touched).
 
 #include <QImage>
 
