@@ -345,7 +345,8 @@ void TGraphPage::LayoutRightPanel()
     const int h = height();
     pnlRight_->setGeometry(width() - RightPanelWidth, 0, RightPanelWidth, h);
     activeShape_->setGeometry(6, 6, 12, 12);
-    activeChanLbl_->setGeometry(24, 4, RightPanelWidth - 24 - TabStripWidth - 2, 16);
+    // Above the channel tabs, so it takes the panel's width.
+    activeChanLbl_->setGeometry(24, 4, RightPanelWidth - 24 - 2, 16);
     const int bodyTop = 24;
     const int bodyHeight = std::max(0, h - bodyTop - NotebookTabHeight);
     nbGraph_->setGeometry(0, bodyTop, RightPanelWidth - TabStripWidth, bodyHeight);

@@ -158,6 +158,25 @@ private slots:
         QCOMPARE(f.page->ChannelTabs()->Tabs().Count(), 10);
     }
 
+    void NoChannelsSelectedShowsWhole()
+    {
+        GraphFixture f;
+        f.vin->Selected = false;
+        f.din->Selected = false;
+        f.appl.CollectMeasuredChannels();
+        f.page->FillGraphChannels();
+        f.page->DrawGraph();
+        const auto* label = f.page->findChild<QLabel*>(QStringLiteral("ActiveChanLbl"));
+        QVERIFY(label);
+        QCOMPARE(label->text(), QStringLiteral("No channels selected"));
+        QVERIFY2(label->fontMetrics().horizontalAdvance(label->text()) <= label->width(),
+                 qPrintable(QStringLiteral("the text needs %1 pixels, the label has %2")
+                                .arg(label->fontMetrics().horizontalAdvance(label->text()))
+                                .arg(label->width())));
+        // It stays above the channel tabs.
+        QVERIFY(label->geometry().bottom() < f.page->ChannelTabs()->geometry().top());
+    }
+
     void OneChannelHasNoXYMode()
     {
         GraphFixture f;
