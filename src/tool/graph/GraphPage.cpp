@@ -149,7 +149,10 @@ void TGraphPage::CreateStatPage()
     layout->setContentsMargins(4, 4, 4, 4);
     layout->setVerticalSpacing(2);
     for (int row = 0; row < 12; ++row) {
+        // The panel is narrow: a long value keeps its width and its caption
+        // wraps between words, so neither is cut.
         auto* caption = new QLabel(QString::fromLatin1(StatCaptions[row]), statPage_);
+        caption->setWordWrap(true);
         if (row == 10) {
             caption->setObjectName(QStringLiteral("lblRiseFall"));
             lblRiseFall_ = caption;

@@ -64,7 +64,10 @@ void TGraphPage::ResetGraphView()
 void TGraphPage::ShowOpenedLog()
 {
     const int interval = SampleInterval > 0 ? SampleInterval : 1;
-    lastSampleIndex_ = graph_.ViewEnd / interval - 1;
+    // The view of a log read spans all its samples, so its end is the time of
+    // the last sample: the time bar, the zoom-out, the statistics and the
+    // copied text reach that sample, as they did when the log was measured.
+    lastSampleIndex_ = graph_.ViewEnd / interval;
     zoomed_ = false;
     FillGraphChannels();
     BuildPlotPoints();

@@ -85,7 +85,10 @@ private slots:
         QCOMPARE(window.PageControl()->currentWidget(), window.GraphPage());
         QCOMPARE(window.DocumentKind(), int(dkGraphFile));
         TGraphPage* view = window.GraphView();
-        QCOMPARE(view->LastSampleIndex(), 599); // E div interval - 1
+        // The log's last sample is its sample 600, as when it was measured:
+        // the right cursor, on it, shows its value.
+        QCOMPARE(view->LastSampleIndex(), 600);
+        QVERIFY(!view->StatLabel("lblV2Val")->text().isEmpty());
         QCOMPARE(window.GraphLog().ChannelCount, 1);
         QVERIFY(view->GraphWidth() > 0);
         QCOMPARE(PlotPointCount, view->GraphWidth());
@@ -109,8 +112,8 @@ private slots:
         window.findChild<QAction*>(QStringLiteral("miCopy"))->trigger();
         const QString text = QGuiApplication::clipboard()->text();
         QVERIFY(text.startsWith(QStringLiteral("Lift\r\nAppl. description\tCrane\r\n")));
-        // 599 intervals of 50 ms: 29.95 s to three significant digits.
-        QVERIFY(text.contains(QStringLiteral("Total time\t29.90\tseconds\r\n")));
+        // 600 intervals of 50 ms.
+        QVERIFY(text.contains(QStringLiteral("Total time\t30.00\tseconds\r\n")));
         QVERIFY(text.contains(QStringLiteral("\r\nTime [s]\t")));
         QVERIFY(text.contains(QStringLiteral("\r\n0.05\t1.00\r\n")));
         QVERIFY(window.StatusPanels()->Message().isEmpty());

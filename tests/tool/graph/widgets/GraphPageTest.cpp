@@ -18,10 +18,12 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QLayout>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStackedWidget>
 #include <QtTest>
 
 #include <memory>
@@ -175,6 +177,34 @@ private slots:
                                 .arg(label->width())));
         // It stays above the channel tabs.
         QVERIFY(label->geometry().bottom() < f.page->ChannelTabs()->geometry().top());
+    }
+
+    void TheStatisticsShowWholeBesideTheirCaptions()
+    {
+        GraphFixture f;
+        f.Log(600, [](int32_t i) { return static_cast<float>(i % 10); }, [](int32_t i) { return float(i % 2); });
+        auto* notebook = f.page->findChild<QStackedWidget*>(QStringLiteral("nbGraph"));
+        auto* stat = f.page->findChild<QWidget*>(QStringLiteral("Stat"));
+        QVERIFY(notebook && stat);
+        notebook->setCurrentWidget(stat);
+        // Long values of a long log: minutes of a time, a five-digit value.
+        for (const char* name : {"lblV1Val", "lblV2Val", "lblMinVal", "lblMaxVal", "lblPeakVal", "lblMeanVal",
+                                 "lblRMSVal"})
+            f.page->StatLabel(name)->setText(QStringLiteral("-12345.67"));
+        for (const char* name : {"lblT1Val", "lblT2Val", "lblT2T1Val", "lblRiseFallVal", "lblTimePerDivVal"})
+            f.page->StatLabel(name)->setText(QStringLiteral("489.30 min"));
+        stat->layout()->activate();
+        for (QLabel* label : stat->findChildren<QLabel*>()) {
+            const QString text = label->text();
+            const bool whole = label->wordWrap()
+                                   ? label->heightForWidth(label->width()) <= label->height() &&
+                                         label->minimumSizeHint().width() <= label->width()
+                                   : label->fontMetrics().horizontalAdvance(text) <= label->contentsRect().width();
+            QVERIFY2(whole, qPrintable(QStringLiteral("\"%1\" is cut: %2 x %3 pixels")
+                                           .arg(text)
+                                           .arg(label->width())
+                                           .arg(label->height())));
+        }
     }
 
     void OneChannelHasNoXYMode()
