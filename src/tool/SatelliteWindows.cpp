@@ -26,10 +26,10 @@ Qt::WindowType OnTopType(const QWidget* window)
 // While a satellite becomes another kind of window it is hidden and shown
 // again by the program, not by the user: the window is not told, so it does
 // not store or reload its place as if the user had closed and opened it.
-class RetypingQuietly : public QObject {
+class TRetypingQuietly : public QObject {
 public:
-    explicit RetypingQuietly(QWidget* window) : window_(window) { window_->installEventFilter(this); }
-    ~RetypingQuietly() override { window_->removeEventFilter(this); }
+    explicit TRetypingQuietly(QWidget* window) : window_(window) { window_->installEventFilter(this); }
+    ~TRetypingQuietly() override { window_->removeEventFilter(this); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -44,7 +44,7 @@ private:
 
 void SetOnTop(QWidget* window, bool onTop)
 {
-    RetypingQuietly quietly(window);
+    TRetypingQuietly quietly(window);
     const Qt::WindowType type = onTop ? OnTopType(window) : Qt::Window;
     const Qt::WindowFlags flags =
         (window->windowFlags() & ~(Qt::WindowType_Mask | Qt::WindowStaysOnTopHint)) | type;

@@ -27,7 +27,14 @@ void TColumnRuns::PaintInto(QImage& image)
     if (runs_.empty() || image.width() != width_ || image.height() != height_ ||
         image.format() != QImage::Format_RGB32)
         return;
-    // The runs sorted by column, each column's in their order.
+    SortByColumn();
+    FindVisiblePieces();
+    WritePieces(image);
+}
+
+void TColumnRuns::SortByColumn()
+{
+    // Counted by column, then placed: each column's runs stay in their order.
     columnStart_.assign(static_cast<size_t>(width_) + 1, 0);
     for (const TRun& run : runs_)
         ++columnStart_[static_cast<size_t>(run.X) + 1];
@@ -37,7 +44,10 @@ void TColumnRuns::PaintInto(QImage& image)
     next_.assign(columnStart_.begin(), columnStart_.end() - 1);
     for (const TRun& run : runs_)
         byColumn_[static_cast<size_t>(next_[static_cast<size_t>(run.X)]++)] = run;
+}
 
+void TColumnRuns::FindVisiblePieces()
+{
     // Each column's runs from the last back: each pixel takes the colour of
     // the last run over it. What shows of a column is kept as pieces sorted
     // from the top.
@@ -75,7 +85,10 @@ void TColumnRuns::PaintInto(QImage& image)
                   [](const TRun& a, const TRun& b) { return a.Top < b.Top; });
         pieceStart_[static_cast<size_t>(x) + 1] = static_cast<int>(pieces_.size());
     }
+}
 
+void TColumnRuns::WritePieces(QImage& image)
+{
     // The pieces are written a band of rows at a time, across all columns, so
     // that the rows being written stay in the cache.
     constexpr int BandHeight = 32;

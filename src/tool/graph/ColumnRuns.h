@@ -27,11 +27,14 @@ public:
     void Reset(int width, int height);
     // Adds a run (clipped to the image; nothing when it lies outside).
     void Add(int x, int top, int bottom, QRgb colour);
-    size_t Count() const { return runs_.size(); }
     // Paints the runs into the image (of the size given to Reset) in order.
     void PaintInto(QImage& image);
 
 private:
+    void SortByColumn();
+    void FindVisiblePieces();
+    void WritePieces(QImage& image);
+
     struct TRun {
         int X;
         int Top;
