@@ -53,8 +53,8 @@ inline std::string FuzzSensorImport(const uint8_t* data, size_t size)
     if (!SameSensor(ReadSensor(name, stored), sensor))
         std::abort();
     (void)vexa::SensorExportText(sensor);
-    (void)vexa::HundredthsText(sensor.ScaledMin);
-    (void)vexa::HundredthsText(sensor.ScaledMax);
+    (void)vexa::HundredthsText(sensor.ScaledMin, ",");
+    (void)vexa::HundredthsText(sensor.ScaledMax, ".");
     return vexa::SensorNameProblem(name);
 }
 

@@ -32,6 +32,19 @@ bool TakeSign(std::string_view& text)
     return false;
 }
 
+// One to three digits, a point and exactly three digits: a thousands group
+// where the point groups thousands.
+bool ReadsAsThousandsGroup(std::string_view text)
+{
+    const size_t point = text.find('.');
+    const auto digits = [](std::string_view part) {
+        return part.find_first_not_of("0123456789") == std::string_view::npos;
+    };
+    const std::string_view whole = text.substr(0, point);
+    const std::string_view fraction = text.substr(point + 1);
+    return !whole.empty() && whole.size() <= 3 && fraction.size() == 3 && digits(whole) && digits(fraction);
+}
+
 template <typename T>
 EditVerdict<T> Refused(std::string message)
 {
@@ -73,16 +86,30 @@ std::optional<int64_t> ParseIntegerText(std::string_view text, bool wide)
                                         : -static_cast<int64_t>(magnitude);
 }
 
-std::optional<double> ParseDecimalText(std::string_view text)
+std::optional<double> ParseDecimalText(std::string_view text, const TDecimalNotation& notation)
 {
     text = Trimmed(text);
     const bool negative = TakeSign(text);
     if (text.empty() || text.front() == '+' || text.front() == '-')
         return std::nullopt;
+    std::string pointText(text);
+    const std::string& separator = notation.DecimalSeparator;
+    if (!separator.empty() && separator != ".") {
+        const size_t own = pointText.find(separator);
+        const bool hasPoint = pointText.find('.') != std::string::npos;
+        if (own != std::string::npos) {
+            if (hasPoint)
+                return std::nullopt;
+            pointText.replace(own, separator.size(), ".");
+        } else if (hasPoint && notation.GroupSeparator == "." && ReadsAsThousandsGroup(pointText)) {
+            return std::nullopt;
+        }
+    }
     double value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value,
-                                              std::chars_format::general);
-    if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
+    const char* const first = pointText.data();
+    const char* const last = first + pointText.size();
+    const auto [end, error] = std::from_chars(first, last, value, std::chars_format::general);
+    if (error != std::errc() || end != last || !std::isfinite(value))
         return std::nullopt;
     return negative ? -value : value;
 }
@@ -111,45 +138,61 @@ EditVerdict<int64_t> CheckIntegerEditText(std::string_view text, int64_t min, in
     return Accepted(*value);
 }
 
-EditVerdict<int32_t> CheckFixedEditText(std::string_view text, int32_t min, int32_t max, std::string_view caption)
+EditVerdict<int32_t> CheckFixedEditText(std::string_view text, std::optional<int32_t> shown, int32_t min, int32_t max,
+                                        std::string_view caption, const TDecimalNotation& notation)
 {
-    const std::optional<double> value = ParseDecimalText(text);
-    if (!value)
-        return Refused<int32_t>(NotValidMessage(caption));
+    const std::string& separator = notation.DecimalSeparator;
     if (max < min)
         std::swap(min, max);
     const auto outOfRange = [&] {
-        return Refused<int32_t>(OutOfRangeMessage(caption, FormatFixed(FromFixed256(min)),
-                                                  FormatFixed(FromFixed256(max))));
+        return Refused<int32_t>(OutOfRangeMessage(caption, FixedEditText(min, separator), FixedEditText(max, separator)));
     };
-    if (std::fabs(*value) > DecimalEditLimit)
-        return outOfRange();
-    const auto fixed = static_cast<int32_t>(RoundHalfEven(*value * 256.0));
+    int32_t fixed = 0;
+    if (shown && text == FixedEditText(*shown, separator)) {
+        fixed = *shown;
+        if (std::fabs(FromFixed256(fixed)) > DecimalEditLimit)
+            return outOfRange();
+    } else {
+        const std::optional<double> value = ParseDecimalText(text, notation);
+        if (!value)
+            return Refused<int32_t>(NotValidMessage(caption));
+        if (std::fabs(*value) > DecimalEditLimit)
+            return outOfRange();
+        fixed = static_cast<int32_t>(RoundHalfEven(*value * 256.0));
+    }
     if (fixed < min || fixed > max)
         return outOfRange();
     return Accepted(fixed);
 }
 
-EditVerdict<float> CheckSingleEditText(std::string_view text, float min, float max, std::string_view caption)
+EditVerdict<float> CheckSingleEditText(std::string_view text, std::optional<float> shown, float min, float max,
+                                       std::string_view caption, const TDecimalNotation& notation)
 {
-    const std::optional<double> value = ParseDecimalText(text);
-    if (!value)
-        return Refused<float>(NotValidMessage(caption));
+    const std::string& separator = notation.DecimalSeparator;
+    double value = 0;
+    if (shown && text == SingleEditText(*shown, separator)) {
+        value = *shown;
+    } else {
+        const std::optional<double> typed = ParseDecimalText(text, notation);
+        if (!typed)
+            return Refused<float>(NotValidMessage(caption));
+        value = *typed;
+    }
     if (max < min)
         std::swap(min, max);
-    if (std::fabs(*value) > DecimalEditLimit || *value < min || *value > max)
-        return Refused<float>(OutOfRangeMessage(caption, FormatFixed(min), FormatFixed(max)));
-    return Accepted(static_cast<float>(*value));
+    if (std::fabs(value) > DecimalEditLimit || value < min || value > max)
+        return Refused<float>(OutOfRangeMessage(caption, SingleEditText(min, separator), SingleEditText(max, separator)));
+    return Accepted(static_cast<float>(value));
 }
 
-std::string FixedEditText(int32_t value)
+std::string FixedEditText(int32_t value, std::string_view decimalSeparator)
 {
-    return FormatFixed(FromFixed256(value));
+    return WithDecimalSeparator(FormatFixed(FromFixed256(value)), decimalSeparator);
 }
 
-std::string SingleEditText(float value)
+std::string SingleEditText(float value, std::string_view decimalSeparator)
 {
-    return FormatFixed(value);
+    return WithDecimalSeparator(FormatFixed(value), decimalSeparator);
 }
 
 } // namespace vexa

@@ -1,6 +1,7 @@
 #include "desktop/ValidatedEdits.h"
 
 #include "desktop/FormHelpers.h"
+#include "desktop/LocaleDecimalSeparator.h"
 #include "desktop/MessageDlg.h"
 #include "desktop/NumberEditRules.h"
 #include "desktop/PhoneNumberRule.h"
@@ -80,19 +81,21 @@ bool ValidateFixedEdit(QLineEdit* edit, int32_t& value, bool& changed, int32_t m
         }
         return true;
     }
-    const auto verdict = CheckFixedEditText(edit->text().toStdString(), min, max, caption.toStdString());
+    const TDecimalNotation notation = LocaleDecimalNotation();
+    const auto verdict = CheckFixedEditText(edit->text().toStdString(), value, min, max, caption.toStdString(), notation);
     if (!verdict.valid)
         return Refuse(edit, verdict.message);
-    Store(edit, value, changed, verdict.value, FixedEditText(verdict.value));
+    Store(edit, value, changed, verdict.value, FixedEditText(verdict.value, notation.DecimalSeparator));
     return true;
 }
 
 bool ValidateSingleEdit(QLineEdit* edit, float& value, bool& changed, float min, float max, const QString& caption)
 {
-    const auto verdict = CheckSingleEditText(edit->text().toStdString(), min, max, caption.toStdString());
+    const TDecimalNotation notation = LocaleDecimalNotation();
+    const auto verdict = CheckSingleEditText(edit->text().toStdString(), value, min, max, caption.toStdString(), notation);
     if (!verdict.valid)
         return Refuse(edit, verdict.message);
-    Store(edit, value, changed, verdict.value, SingleEditText(verdict.value));
+    Store(edit, value, changed, verdict.value, SingleEditText(verdict.value, notation.DecimalSeparator));
     return true;
 }
 

@@ -3,7 +3,10 @@
 // tells the user why (error box) and returns false, leaving Value and Changed
 // alone. On a good text that differs from Value it stores the value, sets
 // Changed (never clears it) and writes the value's own text back (007 -> 7).
-// Limits given the wrong way round are swapped.
+// Limits given the wrong way round are swapped. Decimal edits show and read
+// the user's locale's decimal separator, and an edit whose text is still the
+// one written for Value keeps Value exactly (it may hold more decimals than
+// the edit shows).
 
 #include <QString>
 

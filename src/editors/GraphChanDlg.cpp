@@ -2,6 +2,7 @@
 
 #include "desktop/FaceDialogFrame.h"
 #include "desktop/FormHelpers.h"
+#include "desktop/LocaleDecimalSeparator.h"
 #include "desktop/MessageDlg.h"
 #include "desktop/NumberEditRules.h"
 #include "desktop/ValidatedEdits.h"
@@ -24,7 +25,7 @@ namespace {
 
 constexpr float ScaleLimit = 32000;
 
-QString ScaleText(float value) { return QString::fromStdString(FormatFixed(value, 7, 1)); }
+QString ScaleText(float value) { return LocaleNumberText(FormatFixed(value, 7, 1)); }
 
 } // namespace
 
@@ -130,7 +131,9 @@ void TGraphChanDlg::btnOKClick()
         return;
     if (max <= min) {
         FocusControlOnPage(edMax);
-        ShowMessageBox(QString::fromStdString(OutOfRangeMessage("Max", FormatFixed(min), FormatFixed(ScaleLimit))),
+        const std::string separator = LocaleDecimalSeparator();
+        ShowMessageBox(QString::fromStdString(OutOfRangeMessage("Max", SingleEditText(min, separator),
+                                                                SingleEditText(ScaleLimit, separator))),
                        mkError, mbOK, 0, 2);
         return;
     }

@@ -113,4 +113,11 @@ std::string FormatFixed(double value, int precision, int decimals)
     return text;
 }
 
+std::string WithDecimalSeparator(std::string pointText, std::string_view decimalSeparator)
+{
+    if (const size_t point = pointText.find('.'); point != std::string::npos)
+        pointText.replace(point, 1, decimalSeparator);
+    return pointText;
+}
+
 } // namespace vexa

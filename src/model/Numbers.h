@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace vexa {
 
@@ -18,5 +19,10 @@ inline double FromFixed256(int32_t value) { return value / 256.0; }
 // ("99.996" -> "100.00"). A number with more integer digits than `precision`
 // is written in scientific notation.
 std::string FormatFixed(double value, int precision = 7, int decimals = 2);
+
+// A number text written with '.' (as FormatFixed writes it) in the form a user
+// reads: its point replaced by the given decimal separator ("2.50" -> "2,50").
+// Files and the wire keep the point.
+std::string WithDecimalSeparator(std::string pointText, std::string_view decimalSeparator);
 
 } // namespace vexa

@@ -73,10 +73,7 @@ void GetKindValue(const TIDPMsg& msg, int32_t pos, uint8_t& kind, int32_t& value
 
 std::string ConstantText(int32_t fixed256, std::string_view decimalSeparator)
 {
-    std::string text = FormatFixed(FromFixed256(fixed256));
-    if (const size_t point = text.find('.'); point != std::string::npos)
-        text.replace(point, 1, decimalSeparator);
-    return text;
+    return WithDecimalSeparator(FormatFixed(FromFixed256(fixed256)), decimalSeparator);
 }
 
 } // namespace vexa

@@ -5,6 +5,8 @@
 #include <QDate>
 #include <QTime>
 
+#include <utility>
+
 namespace vexa {
 
 namespace {
@@ -53,10 +55,7 @@ std::string TReportLocale::NumberText(double value, int decimals) const
 
 std::string TReportLocale::LocalNumber(std::string text) const
 {
-    const size_t point = text.find('.');
-    if (point != std::string::npos)
-        text.replace(point, 1, decimalSeparator_);
-    return text;
+    return WithDecimalSeparator(std::move(text), decimalSeparator_);
 }
 
 std::string TReportLocale::DateTimeText(TDateTime value) const

@@ -1,6 +1,6 @@
 #include "editors/inputs/ScaledInputPage.h"
 
-#include "desktop/NumberEditRules.h"
+#include "desktop/LocaleDecimalSeparator.h"
 #include "editors/ChannelNameRules.h"
 #include "editors/SlotTextEdit.h"
 #include "model/Channel.h"
@@ -19,7 +19,7 @@ QString Text(const std::string& text) { return QString::fromStdString(text); }
 
 QString FixedText(int32_t value, bool decimals)
 {
-    return decimals ? Text(FixedEditText(value)) : QString::number(value / 256);
+    return decimals ? LocaleFixedEditText(value) : QString::number(value / 256);
 }
 
 TScaledInputPage::TScaledInputPage(const char* pageName, const char* prefix, QWidget* parent)

@@ -44,7 +44,8 @@ private:
     QLabel* unitLabels_[2] = {};
 };
 
-// Value is 24.8 fixed point: two decimals, or the whole number (toward zero).
+// Value is 24.8 fixed point: two decimals with the locale's decimal separator,
+// or the whole number (toward zero).
 QString FixedText(int32_t value, bool decimals = true);
 
 } // namespace vexa

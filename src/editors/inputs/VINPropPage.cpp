@@ -1,6 +1,7 @@
 #include "editors/inputs/VINPropPage.h"
 
 #include "desktop/FormHelpers.h"
+#include "desktop/LocaleDecimalSeparator.h"
 #include "desktop/ValidatedEdits.h"
 #include "editors/EditorMessages.h"
 #include "editors/sensors/PredefCalDlg.h"
@@ -87,7 +88,7 @@ void TVINPropPage::Load(TChannel& buffer, bool wyk2Master)
 {
     buffer_ = &buffer;
     LoadNames(buffer);
-    edVINErrValue->setText(QString::fromStdString(buffer.GetErrorValueText()));
+    edVINErrValue->setText(LocaleFixedEditText(buffer.ErrorValue));
     edVINValue->clear();
     for (QWidget* control : std::initializer_list<QWidget*>{cbVINSimValue, edVINSimValue, cbVINAlarmLo, edVINAlarmLo,
                                                             cbVINAlarmHi, edVINAlarmHi})
@@ -204,8 +205,8 @@ void TVINPropPage::btnVINPredefCalClick()
     edUnit2->setText(QString::fromStdString(sensor->Unit2));
     edVINMin->setText(QString::number(sensor->Min));
     edVINMax->setText(QString::number(sensor->Max));
-    edVINScMin->setText(QString::fromStdString(HundredthsText(sensor->ScaledMin)));
-    edVINScMax->setText(QString::fromStdString(HundredthsText(sensor->ScaledMax)));
+    edVINScMin->setText(QString::fromStdString(HundredthsText(sensor->ScaledMin, LocaleDecimalSeparator())));
+    edVINScMax->setText(QString::fromStdString(HundredthsText(sensor->ScaledMax, LocaleDecimalSeparator())));
 }
 
 } // namespace vexa

@@ -1,5 +1,6 @@
 #include "editors/j1939/JAINPropPage.h"
 
+#include "desktop/LocaleDecimalSeparator.h"
 #include "desktop/ValidatedEdits.h"
 #include "model/Channel.h"
 
@@ -58,7 +59,7 @@ void TJAINPropPage::Load(TChannel& buffer)
 {
     buffer_ = &buffer;
     LoadNames(buffer);
-    edJAINErrValue->setText(QString::fromStdString(buffer.GetErrorValueText()));
+    edJAINErrValue->setText(LocaleFixedEditText(buffer.ErrorValue));
     cbJAINSimValue->setChecked(buffer.Simulated);
     cbJAINSimValueClick();
     Range.Show(buffer);

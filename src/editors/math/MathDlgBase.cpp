@@ -1,7 +1,7 @@
 #include "editors/math/MathDlgBase.h"
 
 #include "desktop/FormHelpers.h"
-#include "desktop/NumberEditRules.h"
+#include "desktop/LocaleDecimalSeparator.h"
 #include "desktop/VX.h"
 #include "editors/ChannelPicker.h"
 #include "editors/math/MathChainRules.h"
@@ -151,7 +151,7 @@ void TMathDlgBase::ShowOperand(const TValueRow& row, const TOperand& operand)
     switch (operand.Kind) {
     case TOperand::okConstant:
         ShowRowChannel(row, false);
-        row.edit->setText(QString::fromStdString(FixedEditText(operand.Value)));
+        row.edit->setText(LocaleFixedEditText(operand.Value));
         break;
     case TOperand::okChannel:
     case TOperand::okStepResult:

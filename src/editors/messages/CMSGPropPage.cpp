@@ -1,6 +1,7 @@
 #include "editors/messages/CMSGPropPage.h"
 
 #include "desktop/FormHelpers.h"
+#include "desktop/LocaleDecimalSeparator.h"
 #include "desktop/ValidatedEdits.h"
 #include "editors/ChannelPicker.h"
 #include "editors/EditorKindSets.h"
@@ -211,7 +212,7 @@ void TCMSGPropPage::ShowBarGraphRange(bool right, bool checked)
 {
     if (!buffer_)
         return;
-    const std::array<TFieldLook, 2> look = BarGraphRangeLook(*buffer_, right, checked);
+    const std::array<TFieldLook, 2> look = BarGraphRangeLook(*buffer_, right, checked, LocaleDecimalSeparator());
     ShowField(right ? edCMSGMinR : edCMSGMinL, look[0]);
     ShowField(right ? edCMSGMaxR : edCMSGMaxL, look[1]);
 }

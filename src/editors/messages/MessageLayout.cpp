@@ -36,11 +36,12 @@ TRightPartLook RightPartLook(const TChannel& buffer, bool dual)
     return look;
 }
 
-std::array<TFieldLook, 2> BarGraphRangeLook(const TChannel& buffer, bool right, bool checked)
+std::array<TFieldLook, 2> BarGraphRangeLook(const TChannel& buffer, bool right, bool checked,
+                                            std::string_view decimalSeparator)
 {
     const int32_t min = right ? buffer.RightBarMin : buffer.LeftBarMin;
     const int32_t max = right ? buffer.RightBarMax : buffer.LeftBarMax;
-    return {Field(checked, FixedEditText(min)), Field(checked, FixedEditText(max))};
+    return {Field(checked, FixedEditText(min, decimalSeparator)), Field(checked, FixedEditText(max, decimalSeparator))};
 }
 
 } // namespace vexa

@@ -12,6 +12,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace vexa {
 
@@ -66,8 +67,10 @@ struct TRightPartLook {
 };
 TRightPartLook RightPartLook(const TChannel& buffer, bool dual);
 
-// A bar graph's minimum and maximum, by its check box (two decimals).
-std::array<TFieldLook, 2> BarGraphRangeLook(const TChannel& buffer, bool right, bool checked);
+// A bar graph's minimum and maximum, by its check box (two decimals, the
+// given decimal separator).
+std::array<TFieldLook, 2> BarGraphRangeLook(const TChannel& buffer, bool right, bool checked,
+                                            std::string_view decimalSeparator);
 
 // The index a message's channel picker shows: its first item is a kind
 // heading, which gives way to the channel below it.

@@ -1,7 +1,7 @@
 #include "editors/objects/AnaObjectDlg.h"
 
 #include "desktop/FormHelpers.h"
-#include "desktop/NumberEditRules.h"
+#include "desktop/LocaleDecimalSeparator.h"
 #include "desktop/VX.h"
 #include "editors/ChannelPicker.h"
 #include "editors/EditorKindSets.h"
@@ -162,7 +162,7 @@ void TAnaObjectDlg::ShowValue(const TValueRow& row, const TValueRec& value)
             row.picker->SelectIndex(FirstChannelIndex(row.picker->Items()));
     } else {
         ShowRowChannel(row, false);
-        row.edit->setText(Text(FixedEditText(value.Value)));
+        row.edit->setText(LocaleFixedEditText(value.Value));
     }
 }
 

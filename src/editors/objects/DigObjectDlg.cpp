@@ -1,7 +1,7 @@
 #include "editors/objects/DigObjectDlg.h"
 
 #include "desktop/FormHelpers.h"
-#include "desktop/NumberEditRules.h"
+#include "desktop/LocaleDecimalSeparator.h"
 #include "desktop/VX.h"
 #include "editors/ChannelPicker.h"
 #include "editors/EditorKindSets.h"
@@ -33,7 +33,7 @@ QString Text(const std::string& text) { return QString::fromStdString(text); }
 void ShowConstant(QLineEdit* edit, int32_t value)
 {
     SetEditEditable(edit, true);
-    edit->setText(Text(FixedEditText(value)));
+    edit->setText(LocaleFixedEditText(value));
 }
 
 // An edit that shows nothing and takes nothing.
@@ -382,7 +382,10 @@ bool TDigObjectDlg::StoreLimit(const TValueRow& row, TOperand& limit, const char
         WarnWrongUnit(limit.Value, input);
         return true;
     }
-    const TDigConstantVerdict verdict = ReadDigConstant(row.edit->text().toStdString(), caption);
+    const std::optional<int32_t> shown =
+        limit.Kind == TOperand::okConstant ? std::optional<int32_t>(limit.Value) : std::nullopt;
+    const TDigConstantVerdict verdict =
+        ReadDigConstant(row.edit->text().toStdString(), shown, caption, LocaleDecimalNotation());
     if (!verdict.valid) {
         ShowBox(verdict.message, mkError, row.edit);
         return false;

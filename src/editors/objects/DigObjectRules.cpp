@@ -138,12 +138,14 @@ std::string NotFloatingPointText(const std::string& text)
     return "'" + text + "' is not a valid floating point value";
 }
 
-TDigConstantVerdict ReadDigConstant(const std::string& text, const std::string& caption)
+TDigConstantVerdict ReadDigConstant(const std::string& text, std::optional<int32_t> shown, const std::string& caption,
+                                    const TDecimalNotation& notation)
 {
-    if (!ParseDecimalText(text))
+    const bool showsValue = shown && text == FixedEditText(*shown, notation.DecimalSeparator);
+    if (!showsValue && !ParseDecimalText(text, notation))
         return {false, 0, NotFloatingPointText(text)};
     constexpr int32_t limit = static_cast<int32_t>(DecimalEditLimit * 256);
-    const EditVerdict<int32_t> verdict = CheckFixedEditText(text, -limit, limit, caption);
+    const EditVerdict<int32_t> verdict = CheckFixedEditText(text, shown, -limit, limit, caption, notation);
     return {verdict.valid, verdict.value, verdict.message};
 }
 

@@ -3,6 +3,7 @@
 // class of the comparison input, the operators and operand entries it offers,
 // the resets when the input changes class, and the operand an entry stands for.
 
+#include "desktop/NumberEditRules.h"
 #include "model/ChannelKinds.h"
 #include "model/DigObject.h"
 #include "model/Identities.h"
@@ -52,14 +53,17 @@ inline constexpr const char* OperandCaption = "Operand";
 inline constexpr const char* LowLimitCaption = "Low limit";
 inline constexpr const char* HighLimitCaption = "High limit";
 
-// A constant of the digital object read from its edit: 24.8 fixed point
-// within +-32000.00; otherwise the message that refuses the text.
+// A constant of the digital object read from its edit in the user's notation:
+// 24.8 fixed point within +-32000.00; otherwise the message that refuses the
+// text. shown: the constant the edit was given; a text still showing it keeps
+// it exactly.
 struct TDigConstantVerdict {
     bool valid = false;
     int32_t value = 0;
     std::string message;
 };
-TDigConstantVerdict ReadDigConstant(const std::string& text, const std::string& caption);
+TDigConstantVerdict ReadDigConstant(const std::string& text, std::optional<int32_t> shown, const std::string& caption,
+                                    const TDecimalNotation& notation);
 std::string NotFloatingPointText(const std::string& text);
 
 // The refusal of an "Error" operand with an operator other than "=" or "<>".

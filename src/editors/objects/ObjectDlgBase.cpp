@@ -7,7 +7,7 @@
 #include "model/Channel.h"
 #include "model/UserInteraction.h"
 
-#include "desktop/NumberEditRules.h"
+#include "desktop/LocaleDecimalSeparator.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -123,7 +123,9 @@ void TObjectDlgBase::ShowBox(const std::string& text, TMsgKind kind, QWidget* fo
 bool TObjectDlgBase::ReadFixedEdit(QLineEdit* edit, int32_t& value, bool& changed, int32_t min, int32_t max,
                                    const std::string& caption)
 {
-    const EditVerdict<int32_t> verdict = CheckFixedEditText(edit->text().toStdString(), min, max, caption);
+    const TDecimalNotation notation = LocaleDecimalNotation();
+    const EditVerdict<int32_t> verdict =
+        CheckFixedEditText(edit->text().toStdString(), value, min, max, caption, notation);
     if (!verdict.valid) {
         ShowBox(verdict.message, mkError, edit);
         return false;
@@ -132,7 +134,7 @@ bool TObjectDlgBase::ReadFixedEdit(QLineEdit* edit, int32_t& value, bool& change
         value = verdict.value;
         changed = true;
     }
-    edit->setText(QString::fromStdString(FixedEditText(value)));
+    edit->setText(QString::fromStdString(FixedEditText(value, notation.DecimalSeparator)));
     return true;
 }
 

@@ -79,8 +79,9 @@ protected:
     // A message box with OK; the control (if any) is focused first.
     void ShowBox(const std::string& text, TMsgKind kind, QWidget* focus = nullptr);
     // A constant of 24.8 fixed point within min..max read from its edit (the
-    // number rules of the validated edits): changed is set when it differs
-    // from value; a refused text is reported, its edit focused, and false.
+    // number rules of the validated edits, in the user's locale): changed is
+    // set when it differs from value, and a text still showing value keeps it
+    // exactly; a refused text is reported, its edit focused, and false.
     bool ReadFixedEdit(QLineEdit* edit, int32_t& value, bool& changed, int32_t min, int32_t max,
                        const std::string& caption);
     // Takes the edited object out of its list (the math editors renumber their chain).

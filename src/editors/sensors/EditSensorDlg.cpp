@@ -2,6 +2,7 @@
 
 #include "desktop/FaceDialogFrame.h"
 #include "desktop/FormHelpers.h"
+#include "desktop/LocaleDecimalSeparator.h"
 #include "desktop/VX.h"
 #include "desktop/ValidatedEdits.h"
 #include "editors/EditorMessages.h"
@@ -85,8 +86,8 @@ void TEditSensorDlg::FormShow()
     edUnit2->setText(Text(sensor_->Unit2));
     edMin->setText(QString::number(sensor_->Min));
     edMax->setText(QString::number(sensor_->Max));
-    edScMin->setText(Text(HundredthsText(sensor_->ScaledMin)));
-    edScMax->setText(Text(HundredthsText(sensor_->ScaledMax)));
+    edScMin->setText(Text(HundredthsText(sensor_->ScaledMin, LocaleDecimalSeparator())));
+    edScMax->setText(Text(HundredthsText(sensor_->ScaledMax, LocaleDecimalSeparator())));
     adjustSize();
     if (QWidget* library = parentWidget())
         move(library->frameGeometry().center() - rect().center());

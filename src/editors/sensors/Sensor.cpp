@@ -219,13 +219,13 @@ int32_t SensorScaledValue(int32_t whole, int32_t hundredths)
     return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
 }
 
-std::string HundredthsText(int32_t hundredths)
+std::string HundredthsText(int32_t hundredths, std::string_view decimalSeparator)
 {
     const int64_t magnitude = std::abs(static_cast<int64_t>(hundredths));
     std::string fraction = std::to_string(magnitude % 100);
     if (fraction.size() < 2)
         fraction.insert(0, "0");
-    return (hundredths < 0 ? "-" : "") + std::to_string(magnitude / 100) + "." + fraction;
+    return (hundredths < 0 ? "-" : "") + std::to_string(magnitude / 100) + std::string(decimalSeparator) + fraction;
 }
 
 std::string SensorNameProblem(const std::string& name)

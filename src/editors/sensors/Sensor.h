@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -67,8 +68,9 @@ struct TSensorFileProblem {
 // is not of that layout, names no usable sensor or holds a number that is none.
 bool ParseSensorExport(const std::string& text, TSensor& sensor, TSensorFileProblem& problem);
 
-// Hundredths as a number with two decimals: -50 -> "-0.50".
-std::string HundredthsText(int32_t hundredths);
+// Hundredths as a number with two decimals and the given decimal separator:
+// -50 -> "-0.50" (or "-0,50").
+std::string HundredthsText(int32_t hundredths, std::string_view decimalSeparator);
 
 // Why a name cannot be a sensor's name (empty, or it holds a backslash or a
 // slash, which would split its settings key); empty when it can.

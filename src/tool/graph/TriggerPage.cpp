@@ -1,6 +1,7 @@
 #include "tool/graph/TriggerPage.h"
 
 #include "desktop/FormHelpers.h"
+#include "desktop/LocaleDecimalSeparator.h"
 #include "desktop/ValidatedEdits.h"
 #include "model/GraphInfo.h"
 #include "model/Numbers.h"
@@ -19,7 +20,7 @@ namespace vexa {
 
 namespace {
 
-QString FixedText(double value) { return QString::fromStdString(FormatFixed(value, 7, 2)); }
+QString FixedText(double value) { return LocaleNumberText(FormatFixed(value, 7, 2)); }
 
 QComboBox* SlopeList(QWidget* parent, const char* name)
 {

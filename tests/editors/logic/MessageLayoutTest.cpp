@@ -81,16 +81,18 @@ TEST(MessageLayout, BarGraphRangeShowsTwoDecimalsWhenChecked)
     Message(ch);
     struct Case {
         bool right, checked;
+        const char* separator;
         TFieldLook min, max;
     };
     const Case cases[] = {
-        {false, true, {true, "-10.00"}, {true, "25.00"}},
-        {true, true, {true, "0.50"}, {true, "1.00"}},
-        {false, false, {}, {}},
-        {true, false, {}, {}},
+        {false, true, ".", {true, "-10.00"}, {true, "25.00"}},
+        {true, true, ".", {true, "0.50"}, {true, "1.00"}},
+        {true, true, ",", {true, "0,50"}, {true, "1,00"}},
+        {false, false, ".", {}, {}},
+        {true, false, ",", {}, {}},
     };
     for (const Case& c : cases) {
-        const auto look = BarGraphRangeLook(ch, c.right, c.checked);
+        const auto look = BarGraphRangeLook(ch, c.right, c.checked, c.separator);
         EXPECT_EQ(look[0], c.min) << c.right << c.checked;
         EXPECT_EQ(look[1], c.max) << c.right << c.checked;
     }

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 using namespace vexa;
 
 namespace {
@@ -139,23 +141,40 @@ TEST(DigObjectRules, OperatorsAnInputAllows)
 
 TEST(DigObjectRules, ConstantsAreCheckedLikeAnalogValues)
 {
+    const TDecimalNotation point{".", ","};
+    const TDecimalNotation german{",", "."};
     struct Case {
         const char* text;
+        const TDecimalNotation& notation;
+        std::optional<int32_t> shown;
         bool valid;
         int32_t value;
         const char* message;
     };
     const Case cases[] = {
-        {"", false, 0, "'' is not a valid floating point value"},
-        {"abc", false, 0, "'abc' is not a valid floating point value"},
-        {"32000.01", false, 0, "Operand is out of range. Must be within the range -32000.00 - 32000.00."},
-        {"-32000.01", false, 0, "Operand is out of range. Must be within the range -32000.00 - 32000.00."},
-        {"32000", true, 32000 * 256, ""},
-        {"1.5", true, 384, ""},
-        {"-0.5", true, -128, ""},
+        {"", point, std::nullopt, false, 0, "'' is not a valid floating point value"},
+        {"abc", point, std::nullopt, false, 0, "'abc' is not a valid floating point value"},
+        {"32000.01", point, std::nullopt, false, 0,
+         "Operand is out of range. Must be within the range -32000.00 - 32000.00."},
+        {"-32000.01", point, std::nullopt, false, 0,
+         "Operand is out of range. Must be within the range -32000.00 - 32000.00."},
+        {"32000", point, std::nullopt, true, 32000 * 256, ""},
+        {"1.5", point, std::nullopt, true, 384, ""},
+        {"-0.5", point, std::nullopt, true, -128, ""},
+        {"2,5", point, std::nullopt, false, 0, "'2,5' is not a valid floating point value"},
+        // The user's decimal separator, and the point as well.
+        {"2,5", german, std::nullopt, true, 640, ""},
+        {"2.5", german, std::nullopt, true, 640, ""},
+        {"32000,01", german, std::nullopt, false, 0,
+         "Operand is out of range. Must be within the range -32000,00 - 32000,00."},
+        // The text shown for a stored 234.375 keeps it; typed, it is 234.38.
+        {"234,38", german, 60000, true, 60000, ""},
+        {"234.38", point, 60000, true, 60000, ""},
+        {"234,38", german, std::nullopt, true, 60001, ""},
+        {"234,38", german, 60001, true, 60001, ""},
     };
     for (const Case& c : cases) {
-        const TDigConstantVerdict verdict = ReadDigConstant(c.text, OperandCaption);
+        const TDigConstantVerdict verdict = ReadDigConstant(c.text, c.shown, OperandCaption, c.notation);
         EXPECT_EQ(verdict.valid, c.valid) << c.text;
         EXPECT_EQ(verdict.message, c.message) << c.text;
         if (c.valid) {

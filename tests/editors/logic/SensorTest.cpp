@@ -131,12 +131,13 @@ TEST(Sensor, ExportEscapesBackslashAndQuoteInValues)
 
 TEST(Sensor, HundredthsShowWithTwoDecimals)
 {
-    EXPECT_EQ(HundredthsText(1234), "12.34");
-    EXPECT_EQ(HundredthsText(-50), "-0.50");
-    EXPECT_EQ(HundredthsText(0), "0.00");
-    EXPECT_EQ(HundredthsText(10000), "100.00");
-    EXPECT_EQ(HundredthsText(-3200000), "-32000.00");
-    EXPECT_EQ(HundredthsText(5), "0.05");
+    EXPECT_EQ(HundredthsText(1234, "."), "12.34");
+    EXPECT_EQ(HundredthsText(-50, "."), "-0.50");
+    EXPECT_EQ(HundredthsText(0, "."), "0.00");
+    EXPECT_EQ(HundredthsText(10000, "."), "100.00");
+    EXPECT_EQ(HundredthsText(-3200000, "."), "-32000.00");
+    EXPECT_EQ(HundredthsText(5, "."), "0.05");
+    EXPECT_EQ(HundredthsText(-250, ","), "-2,50");
 }
 
 TEST(Sensor, NamesThatWouldBreakTheSettingsKeyAreRefused)

@@ -6,6 +6,7 @@
 
 #include "editors/ChannelDlg.h"
 #include "editors/CommonPropPage.h"
+#include "editors/inputs/VINPropPage.h"
 #include "model/ApplInfo.h"
 #include "model/Channel.h"
 #include "model/Module.h"
@@ -257,6 +258,59 @@ private slots:
         QCOMPARE(host_->channelsChangedCount, 0);
         appl_->SaveToFile(after.toStdString());
         QCOMPARE(FileBytes(after), FileBytes(before));
+    }
+
+    // Values with more decimals than their edits show (234.375 shows as
+    // "234.38"), shown unedited in every kind: no change, no question when
+    // leaving, and the saved file keeps them to the last bit.
+    void everyKindWithHiddenDecimalsUneditedIsNoChange()
+    {
+        for (uint8_t kind = 0; kind < ChannelKindCount; ++kind) {
+            TChannel* channel = Sample(*appl_, kind);
+            for (int32_t* value : {&channel->ScaledMin, &channel->ScaledMax, &channel->ErrorValue, &channel->AlarmLow,
+                                   &channel->AlarmHigh, &channel->StepSmall, &channel->StepLarge,
+                                   &channel->LeftBarMin, &channel->LeftBarMax, &channel->RightBarMin,
+                                   &channel->RightBarMax})
+                *value += 1;  // 1/256 more than the two decimals show
+            if (kind == ctVIN || kind == ctFIN || kind == ctFP || kind == ctJAIN || kind == ctSMSIN) {
+                channel->SimValue += 1;
+                channel->AdjValue += 1;
+            }
+        }
+        const QString before = dir_.filePath(QStringLiteral("hidden-before.idt"));
+        const QString after = dir_.filePath(QStringLiteral("hidden-after.idt"));
+        appl_->SaveToFile(before.toStdString());
+        dlg_->show();
+        for (uint8_t kind = 0; kind < ChannelKindCount; ++kind) {
+            QVERIFY2(dlg_->ShowChannel(Sample(*appl_, kind), true), ChannelKindAbbrevs[kind]);
+            QVERIFY2(dlg_->CollectPage(), ChannelKindAbbrevs[kind]);
+            QVERIFY2(!dlg_->PendingChanges(), ChannelKindAbbrevs[kind]);
+        }
+        QVERIFY(dlg_->ShowChannel(nullptr, true));
+        QVERIFY(user_->boxes.empty());
+        QVERIFY(appl_->Saved);
+        appl_->SaveToFile(after.toStdString());
+        QCOMPARE(FileBytes(after), FileBytes(before));
+    }
+
+    // The alarm of 234.375 that shows as "234.38": leaving asks nothing, and
+    // after a save and a reload it is still 234.375.
+    void storedAlarmWithThreeDecimalsIsNoChange()
+    {
+        TChannel* vin = Sample(*appl_, ctVIN);
+        vin->AlarmHighOn = true;
+        vin->AlarmHigh = 60000;
+        dlg_->show();
+        QVERIFY(dlg_->ShowChannel(vin, true));
+        QCOMPARE(dlg_->VINPage()->edVINAlarmHi->text(), QStringLiteral("234.38"));
+        QVERIFY(dlg_->ShowChannel(Sample(*appl_, ctDIN), true));
+        QVERIFY(!dlg_->AskedToApply());
+        QVERIFY(user_->boxes.empty());
+        const QString path = dir_.filePath(QStringLiteral("alarm.idt"));
+        appl_->SaveToFile(path.toStdString());
+        TApplInfo reloaded;
+        reloaded.LoadFromFile(path.toStdString(), false);
+        QCOMPARE(Sample(reloaded, ctVIN)->AlarmHigh, 60000);
     }
 
     // Texts longer than their slots or with characters the wire's code page

@@ -282,6 +282,25 @@ private slots:
         QCOMPARE(step.Operand2, (TOperand{TOperand::okChannel, key_}));
     }
 
+    // A constant with more decimals than its edit shows (234.375 as
+    // "234.38"): OK without an edit keeps it and is no change.
+    void anaHiddenDecimalsUneditedAreNoChange()
+    {
+        MakeChain<TAnaMathObject>({{Constant(60000), Constant(-1)}}, 3);
+        QString shownA, shownB;
+        const bool changed = EditStep(Ana(), 0, [&] {
+            shownA = Ana().edOperand1()->text();
+            shownB = Ana().edOperand2()->text();
+            Ana().btnOk()->click();
+        });
+        QCOMPARE(shownA, QStringLiteral("234.38"));
+        QCOMPARE(shownB, QStringLiteral("0.00"));
+        QVERIFY(user_->Texts().empty());
+        QVERIFY(!changed);
+        QCOMPARE(RefsOf(Chain()), (Refs{{Constant(60000), Constant(-1)}}));
+        QVERIFY(appl_->Saved);
+    }
+
     void anaRefusals()
     {
         MakeChain<TAnaMathObject>({{None, TOperand{TOperand::okChannel, 123456}}}, 9);

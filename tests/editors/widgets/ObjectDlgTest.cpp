@@ -462,6 +462,57 @@ private slots:
         QCOMPARE(user_->Texts(), std::vector<std::string>{"\"Gain\" has wrong unit. It should be [%]."});
     }
 
+    // Constants with more decimals than the edits show (234.375 as "234.38",
+    // 99.996 as "100.00"): OK without an edit keeps them and is no change.
+    void anaHiddenDecimalsUneditedAreNoChange()
+    {
+        auto& object = AddObject<TAnaObject>(oltControllingPos);
+        object.InputChannel = pressure_;
+        object.In1 = {TValueRec::vkConstant, 60000};
+        object.Out2 = {TValueRec::vkConstant, 25599};
+        const TAnaObjectFields before = AnaObjectFieldsOf(object);
+        QString in1, out2;
+        const bool changed = EditAna(object, [&] {
+            in1 = Ana().edIn1()->text();
+            out2 = Ana().edOut2()->text();
+            Ana().btnOk()->click();
+        });
+        QCOMPARE(in1, QStringLiteral("234.38"));
+        QCOMPARE(out2, QStringLiteral("100.00"));
+        QVERIFY(user_->Texts().empty());
+        QVERIFY(!changed);
+        QCOMPARE(AnaObjectFieldsOf(object), before);
+        QVERIFY(appl_->Saved);
+    }
+
+    void digHiddenDecimalsUneditedAreNoChange()
+    {
+        auto& comparison = AddObject<TDigObject>(oltActivating);
+        comparison.Operand2 = {TOperand::okChannel, pressure_};
+        comparison.Operator2 = coLess;
+        comparison.Operand3 = {TOperand::okConstant, 60000};
+        const bool comparisonChanged = EditDig(comparison, [this] { Dig().btnOk()->click(); });
+        auto& interval = AddObject<TDigObject>(oltActivating);
+        interval.Operator1 = 3;
+        interval.Operand1 = {TOperand::okConstant, 1};
+        interval.Operator2 = 3;
+        interval.Operand2 = {TOperand::okChannel, pressure_};
+        interval.Operand3 = {TOperand::okConstant, 60000};
+        QString low;
+        const bool intervalChanged = EditDig(interval, [&] {
+            low = Dig().edLow()->text();
+            Dig().btnOk()->click();
+        });
+        QVERIFY(user_->Texts().empty());
+        QVERIFY(!comparisonChanged);
+        QCOMPARE(comparison.Operand3, (TOperand{TOperand::okConstant, 60000}));
+        QCOMPARE(low, QStringLiteral("0.00"));
+        QVERIFY(!intervalChanged);
+        QCOMPARE(interval.Operand1, (TOperand{TOperand::okConstant, 1}));
+        QCOMPARE(interval.Operand3, (TOperand{TOperand::okConstant, 60000}));
+        QVERIFY(appl_->Saved);
+    }
+
     void anaValueChannelWithEmptyUnitWarns()
     {
         auto& object = AddObject<TAnaObject>(oltControllingPos);
