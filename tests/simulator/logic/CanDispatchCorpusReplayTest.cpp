@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -62,13 +64,36 @@ void WriteSeeds()
 
 } // namespace
 
-TEST(CanDispatchCorpusReplayTest, EveryElevenBitFrameReachesTheRoutingInOrder)
+namespace {
+
+// Replays every seed on this program's test bus and ends the process with the
+// number of seeds whose frames were not all routed.
+[[noreturn]] void ReplayAndExit()
 {
     const auto seeds = test::SeedsToReplay(Target, WriteSeeds);
-    ASSERT_GE(seeds.size(), 4u);
-    for (const auto& seed : seeds) {
-        const size_t dash = seed.Name.find('-');
-        const size_t routed = std::stoul(seed.Name.substr(dash + 1));
-        EXPECT_EQ(vexafuzz::FuzzCanDispatch(seed.Bytes.data(), seed.Bytes.size()), routed) << seed.Name;
+    int wrong = seeds.size() >= 4 ? 0 : 1;
+    {
+        vexafuzz::EnsureCanApplication();
+        vexafuzz::TCanDispatchBench bench(test::TestBusUrl());
+        for (const auto& seed : seeds) {
+            const size_t dash = seed.Name.find('-');
+            const size_t expected = std::stoul(seed.Name.substr(dash + 1));
+            const size_t routed = bench.Feed(seed.Bytes.data(), seed.Bytes.size());
+            if (routed != expected) {
+                std::fprintf(stderr, "%s: %zu routed\n", seed.Name.c_str(), routed);
+                ++wrong;
+            }
+        }
     }
+    std::exit(wrong);
+}
+
+} // namespace
+
+// In a process of its own: the bus the replay hosts stays out of the other
+// tests' way.
+TEST(CanDispatchCorpusReplayTest, EveryElevenBitFrameReachesTheRoutingInOrder)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(ReplayAndExit(), testing::ExitedWithCode(0), "");
 }
