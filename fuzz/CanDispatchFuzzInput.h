@@ -56,15 +56,22 @@ inline void CheckCan(bool condition)
         std::abort();
 }
 
-// The bus, the simulator's side on it and the other node; made once a process.
+// The bus, the simulator's side on it and the other node (the fuzz target
+// makes one for the process; a test makes its own on its test bus).
 class TCanDispatchBench {
 public:
-    TCanDispatchBench()
+    // A bus of this process's own on a free local port.
+    static QString FreeBusUrl()
     {
         QTcpServer probe;
         probe.listen(QHostAddress::LocalHost, 0);
         const QString url = QStringLiteral("tcp://127.0.0.1:%1/can0").arg(probe.serverPort());
         probe.close();
+        return url;
+    }
+
+    explicit TCanDispatchBench(const QString& url)
+    {
         // The first device on the port hosts the bus: the other node.
         node_.reset(QCanBus::instance()->createDevice(QStringLiteral("virtualcan"), url));
         CheckCan(node_ && node_->connectDevice());
@@ -187,7 +194,7 @@ private:
     uint64_t inputs_ = 0;
 };
 
-inline size_t FuzzCanDispatch(const uint8_t* data, size_t size)
+inline void EnsureCanApplication()
 {
     if (!QCoreApplication::instance()) {
         static int argc = 1;
@@ -195,7 +202,12 @@ inline size_t FuzzCanDispatch(const uint8_t* data, size_t size)
         static char* argv[] = {name, nullptr};
         static QCoreApplication application(argc, argv);
     }
-    static TCanDispatchBench bench;
+}
+
+inline size_t FuzzCanDispatch(const uint8_t* data, size_t size)
+{
+    EnsureCanApplication();
+    static TCanDispatchBench bench(TCanDispatchBench::FreeBusUrl());
     return bench.Feed(data, size);
 }
 
