@@ -1,0 +1,71 @@
+// Replays the seed corpus of the "AppCodes.ini" fuzz target: files saved by
+// the program (none, one, many codes beyond the single letters, codes beside
+// other sections) read and round-trip; damaged entries are refused.
+
+#include "AppCodesFileFuzzInput.h"
+
+#include "FuzzCorpus.h"
+#include "TempDir.h"
+
+#include "model/AppCodeCipher.h"
+#include "model/AppCodeList.h"
+#include "model/AppCodeStore.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace {
+
+using namespace vexa;
+
+constexpr const char* Target = "AppCodesFileFuzz";
+
+std::vector<uint8_t> SavedFile(const TAppCodeList& list, const std::string& before = {})
+{
+    TempDir dir;
+    if (!before.empty())
+        std::ofstream(AppCodesFileName(dir.Path()), std::ios::binary) << before;
+    SaveAppCodes(list, dir.Path());
+    std::ifstream in(AppCodesFileName(dir.Path()), std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::vector<uint8_t> Text(const std::string& text) { return {text.begin(), text.end()}; }
+
+void WriteSeeds()
+{
+    TAppCodeList none;
+    test::WriteCorpusSeed(Target, "good-none.ini", SavedFile(none));
+    TAppCodeList one;
+    one.Add("KRAN-2024");
+    test::WriteCorpusSeed(Target, "good-one.ini", SavedFile(one));
+    TAppCodeList many;
+    for (int i = 0; i < 30; ++i)
+        many.Add("Code " + std::to_string(i) + (i % 2 ? " \u00e4" : ""));
+    test::WriteCorpusSeed(Target, "good-thirty.ini", SavedFile(many));
+    test::WriteCorpusSeed(Target, "good-other-sections.ini",
+                          SavedFile(one, "[Other]\r\nKey=Value\r\n\r\n[Application codes]\r\nCount=1\r\nA=x\r\n"));
+    const std::string key = EncryptText("SECRET");
+    test::WriteCorpusSeed(Target, "good-count-short.ini",
+                          Text("[Application codes]\nCount=5\nA=" + key + "\nB=\n"));
+    test::WriteCorpusSeed(Target, "damaged-not-base64.ini", Text("[Application codes]\nCount=1\nA=%%%%\n"));
+    test::WriteCorpusSeed(Target, "damaged-half-block.ini",
+                          Text("[Application codes]\nCount=1\nA=" + key.substr(0, 8) + "\n"));
+    test::WriteCorpusSeed(Target, "damaged-other-pass.ini",
+                          Text("[Application codes]\nCount=1\nA=" + EncryptText("SECRET", "another pass") + "\n"));
+}
+
+} // namespace
+
+TEST(AppCodesFileCorpusReplayTest, SavedFilesReadBackAndDamagedEntriesAreRefused)
+{
+    const auto seeds = test::SeedsToReplay(Target, WriteSeeds);
+    ASSERT_GE(seeds.size(), 8u);
+    for (const auto& seed : seeds)
+        EXPECT_EQ(vexafuzz::FuzzAppCodesFile(seed.Bytes.data(), seed.Bytes.size()),
+                  test::NameStartsWith(seed.Name, "good-"))
+            << seed.Name;
+}
