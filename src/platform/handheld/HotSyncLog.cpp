@@ -70,7 +70,8 @@ std::FILE* OpenSyncLogForAppend(const std::string& fileName)
         errno = EINVAL;
         return nullptr;
     }
-    ::fcntl(fd, F_SETFL, O_WRONLY | O_APPEND);
+    // Writes to the regular file wait as usual.
+    ::fcntl(fd, F_SETFL, O_APPEND);
     std::FILE* file = ::fdopen(fd, "a");
     if (!file)
         ::close(fd);
