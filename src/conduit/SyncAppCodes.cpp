@@ -29,7 +29,17 @@ TSyncAppCodes::TSyncAppCodes(QSettings& toolSettings) : previousScrambleKey_(Old
     ApplyScrambleKeySettings(toolSettings);
     ForgetCodes();
     try {
-        LoadKnownAppCodes();
+        if (const std::string notice = LoadKnownAppCodes(); !notice.empty()) {
+            // The log holds one line per entry: the notice's paragraphs are joined.
+            std::string line = "  -";
+            for (const char c : notice) {
+                if (c != '\n')
+                    line += c;
+                else if (line.back() != ' ')
+                    line += ' ';
+            }
+            LogAddEntry(line + " ", slWarning, false);
+        }
     } catch (const EVEXAExcept& failure) {
         LogAddEntry("  -" + failure.Message() + " ", slWarning, false);
     }

@@ -31,9 +31,9 @@ std::string AppCodePassText()
     return text.toStdString();
 }
 
-void LoadKnownAppCodes()
+std::string LoadKnownAppCodes()
 {
-    LoadAppCodes(KnownAppCodes, AppCodesFolder(), AppCodePassText());
+    return LoadAppCodes(KnownAppCodes, AppCodesFolder(), AppCodePassText());
 }
 
 } // namespace vexa

@@ -15,7 +15,8 @@ std::string AppCodesFolder();
 std::string AppCodePassText();
 // Start-up: KnownAppCodes gets the codes of "AppCodes.ini" in that folder (a
 // missing file gives none; a damaged entry raises EAppCodeError, an unreadable
-// file EFileError).
-void LoadKnownAppCodes();
+// file EFileError). Returns what the user is to be told once about the file
+// (see LoadAppCodes), empty when nothing.
+std::string LoadKnownAppCodes();
 
 } // namespace vexa

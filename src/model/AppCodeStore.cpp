@@ -1,5 +1,6 @@
 #include "model/AppCodeStore.h"
 
+#include "model/AppCodesFileCheck.h"
 #include "model/Exceptions.h"
 #include "model/IniFile.h"
 
@@ -66,9 +67,10 @@ std::string AppCodeKey(size_t index)
     return key;
 }
 
-void LoadAppCodes(TAppCodeList& list, const std::string& folder, std::string_view passText)
+std::string LoadAppCodes(TAppCodeList& list, const std::string& folder, std::string_view passText)
 {
     const std::string fileName = AppCodesFileName(folder);
+    const std::string notice = CheckAppCodesFile(fileName);
     TIniFile ini;
     try {
         ini = TIniFile::LoadFromFile(fileName);
@@ -78,7 +80,7 @@ void LoadAppCodes(TAppCodeList& list, const std::string& folder, std::string_vie
     }
     const int32_t count = ini.ReadInteger(AppCodesSection, AppCodesCountKey, 0);
     if (count <= 0)
-        return;
+        return notice;
     // Every code has its own key, so a larger count cannot name more codes.
     const size_t entries = std::min(static_cast<size_t>(count), ini.ReadSection(AppCodesSection).size());
     for (size_t index = 0; index < entries; ++index) {
@@ -89,6 +91,7 @@ void LoadAppCodes(TAppCodeList& list, const std::string& folder, std::string_vie
         if (!code.empty())
             list.Add(code);
     }
+    return notice;
 }
 
 void SaveAppCodes(const TAppCodeList& list, const std::string& folder, std::string_view passText)
@@ -106,6 +109,7 @@ void SaveAppCodes(const TAppCodeList& list, const std::string& folder, std::stri
 
     if (!folder.empty())
         MakeFolder(folder);
+    KeepDamagedAppCodesFile(fileName);
     ini.SaveToFile(fileName, PrivateFileMode);
 }
 

@@ -38,13 +38,16 @@ std::string AppCodeKey(size_t index);
 // out). A missing file or section gives no codes. Up to "Count" entries are read
 // (no more than the section has keys); a missing or empty entry, or one that
 // deciphers to the empty text, is skipped. A damaged entry raises EAppCodeError; a
-// file that cannot be read raises EFileError.
-void LoadAppCodes(TAppCodeList& list, const std::string& folder,
-                  std::string_view passText = DefaultAppCodePassText);
+// file that cannot be read raises EFileError. Returns what the user is to be
+// told once about the file (lines that cannot be read, permissions made
+// private: AppCodesFileCheck.h), empty when nothing.
+std::string LoadAppCodes(TAppCodeList& list, const std::string& folder,
+                         std::string_view passText = DefaultAppCodePassText);
 
 // Replaces the section of the file in folder with the non-empty codes of list, in
 // order: "Count" = their number, then one key each (every earlier key of the
-// section is erased). Creates the folder when it is missing. Failures raise
+// section is erased). Creates the folder when it is missing. A file holding
+// lines that cannot be read is first kept as "AppCodes.ini.bad". Failures raise
 // EFileError (the old file stays as it was).
 void SaveAppCodes(const TAppCodeList& list, const std::string& folder,
                   std::string_view passText = DefaultAppCodePassText);

@@ -24,9 +24,9 @@ TMappedFile::TMappedFile(const std::string& fileName)
         throw EFileError(text);
     }
     if (st.st_size == 0) {
-        // An empty file cannot be mapped.
+        // An empty file cannot be mapped, nor read as any of our files.
         ::close(fd);
-        throw EFileError(SystemErrorText(EINVAL));
+        throw EReadError("The file \"" + fileName + "\" is empty or damaged.");
     }
     size_ = static_cast<size_t>(st.st_size);
     void* base = ::mmap(nullptr, size_, PROT_READ, MAP_PRIVATE, fd, 0);

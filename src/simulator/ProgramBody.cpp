@@ -96,7 +96,8 @@ bool TSimProgram::Start()
     // file costs its codes, not the start of the program.
     KnownAppCodes.Clear();
     try {
-        LoadKnownAppCodes();
+        if (const std::string notice = LoadKnownAppCodes(); !notice.empty())
+            CurrentUserInteraction().ShowMessageBox(notice, mkWarning, mbOK, 0, 2);
     } catch (const EVEXAExcept& failure) {
         CurrentUserInteraction().ShowMessageBox(failure.Message(), mkError, mbOK, failure.HelpContext(), 2);
     }

@@ -204,9 +204,13 @@ void TProgramBody::Finish()
 
 void TProgramBody::ReadKnownAppCodes()
 {
-    // A damaged file costs its codes, not the start of the program.
+    // A damaged file costs its codes, not the start of the program; lines
+    // that cannot be read and a file others could read are named once.
     try {
-        LoadKnownAppCodes();
+        if (const std::string notice = LoadKnownAppCodes(); !notice.empty()) {
+            RestoreCursor();
+            CurrentUserInteraction().ShowMessageBox(notice, mkWarning, mbOK, 0, 2);
+        }
     } catch (const EVEXAExcept& failure) {
         RestoreCursor();
         ShowFailure(failure);

@@ -18,7 +18,9 @@
 #include <functional>
 #include <fstream>
 #include <sstream>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace vexa;
 namespace fs = std::filesystem;
@@ -92,7 +94,7 @@ protected:
         if (withFolder)
             arguments << QString::fromStdString(Handheld());
         process.start(VEXASYNC_PROGRAM, arguments);
-        EXPECT_TRUE(process.waitForFinished(60000));
+        EXPECT_TRUE(process.waitForFinished(runTimeoutMs)) << "vexasync did not end";
         TRun run;
         run.Exit = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
         run.Out = process.readAllStandardOutput().toStdString();
@@ -112,6 +114,7 @@ protected:
 
     TempDir root;
     bool withLogOption = true;
+    int runTimeoutMs = 60000;
 };
 
 } // namespace
@@ -307,12 +310,40 @@ TEST_F(SyncHostTest, WithoutAStoredTargetFolderTheHomeFoldersOneIsUsed)
 TEST_F(SyncHostTest, AFileThatIsNoDatabaseIsLoggedAndLeftAlone)
 {
     WriteBytes(Handheld() + "/junk.pdb", {1, 2, 3});
+    WriteBytes(ToPalm() + "/update.ido", UpdateFileOfSize(500));
     const TRun run = Run({"--type", "sync"});
-    EXPECT_EQ(run.Exit, 0);
+    EXPECT_EQ(run.Exit, 0) << run.Err;
     EXPECT_TRUE(LogHas("22\t- File left alone: " + Handheld()
                        + "/junk.pdb: Not a handheld database: the file is shorter than a database header"))
         << LogText();
     EXPECT_EQ(ReadBytes(Handheld() + "/junk.pdb"), (std::vector<uint8_t> {1, 2, 3}));
+    // The update file went: something was synchronised.
+    EXPECT_TRUE(fs::exists(Handheld() + "/VEXAomKT 0.pdb"));
+    EXPECT_EQ(run.Err.find("nothing was synchronised"), std::string::npos) << run.Err;
+}
+
+TEST_F(SyncHostTest, EveryDatabaseLeftAloneAndNothingElseToDoFails)
+{
+    WriteBytes(Handheld() + "/junk.pdb", {1, 2, 3});
+    WriteBytes(Handheld() + "/cut.PDB", std::vector<uint8_t>(40, 'x'));
+    const TRun run = Run({"--type", "sync"});
+    EXPECT_NE(run.Exit, 0) << run.Out << run.Err;
+    EXPECT_NE(run.Err.find("vexasync: nothing was synchronised: the 2 database files of the handheld folder were "
+                           "left alone (see the \"File left alone\" lines)"),
+              std::string::npos)
+        << run.Err;
+    EXPECT_TRUE(LogHas("22\t- File left alone: " + Handheld() + "/junk.pdb: Not a handheld database: the file is "
+                       "shorter than a database header"))
+        << LogText();
+    EXPECT_EQ(ReadBytes(Handheld() + "/junk.pdb"), (std::vector<uint8_t> {1, 2, 3}));
+}
+
+TEST_F(SyncHostTest, ASyncWithNothingToDoSucceeds)
+{
+    const TRun run = Run({"--type", "sync"});
+    EXPECT_EQ(run.Exit, 0) << run.Out << run.Err;
+    EXPECT_NE(run.Out.find("Result: 0 "), std::string::npos) << run.Out;
+    EXPECT_EQ(run.Err.find("nothing was synchronised"), std::string::npos) << run.Err;
 }
 
 TEST_F(SyncHostTest, AFolderInUseIsRefused)
@@ -416,6 +447,60 @@ TEST_F(SyncHostTest, ALogNameThatIsASymbolicLinkIsNotFollowed)
     EXPECT_EQ(run.Exit, 0) << run.Err;
     EXPECT_NE(run.Err.find("the log file " + LogFile() + " cannot be written"), std::string::npos) << run.Err;
     EXPECT_EQ(ReadBytes(victim), (std::vector<uint8_t>{'k', 'e', 'e', 'p'}));
+}
+
+TEST_F(SyncHostTest, AFifoAtTheLogsNameNeverHoldsTheSync)
+{
+    // Without a reader the open would wait for one; with one the log would go
+    // into whatever reads it. Either way the log is shown on the screen only.
+    for (const bool withReader : {false, true}) {
+        fs::remove_all(Handheld());
+        fs::create_directories(Handheld());
+        fs::remove(ToPalm() + "/update.ido.sent");
+        fs::remove(LogFile());
+        ASSERT_EQ(::mkfifo(LogFile().c_str(), 0600), 0);
+        const int reader = withReader ? ::open(LogFile().c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC) : -1;
+        WriteBytes(ToPalm() + "/update.ido", UpdateFileOfSize(500));
+        runTimeoutMs = 20000;
+        const TRun run = Run({"--type", "sync"});
+        EXPECT_EQ(run.Exit, 0) << withReader << run.Err;
+        EXPECT_NE(run.Err.find("vexasync: the log file " + LogFile()
+                               + " cannot be written: it is no regular file (the log is shown here only)"),
+                  std::string::npos)
+            << withReader << run.Err;
+        EXPECT_NE(run.Out.find("- Syncronized -> handheld: update.ido"), std::string::npos) << run.Out;
+        EXPECT_TRUE(fs::exists(ToPalm() + "/update.ido.sent")) << withReader;
+        if (reader >= 0) {
+            char byte;
+            EXPECT_LE(::read(reader, &byte, 1), 0) << "the log went into the FIFO";
+            ::close(reader);
+        }
+        EXPECT_TRUE(fs::is_fifo(LogFile()));
+    }
+}
+
+TEST_F(SyncHostTest, AnAppCodesFileWithLinesThatCannotBeReadIsNamedOnceAndKept)
+{
+    const std::string codes = Config() + "/VEXA/AppCodes.ini";
+    const std::string text = "[Application codes]\r\nCount=0\r\nthis line lost its equals sign\r\n";
+    WriteBytes(codes, std::vector<uint8_t>(text.begin(), text.end()));
+    ASSERT_EQ(::chmod(codes.c_str(), 0644), 0);
+    WriteBytes(ToPalm() + "/update.ido", UpdateFileOfSize(500));
+    const TRun run = Run({"--type", "sync"});
+    EXPECT_EQ(run.Exit, 0) << run.Err;
+    const std::string notice = "22\t  -The application code file \"" + codes
+                               + "\" could be read by other users; now only you may read it. The application code "
+                                 "file \""
+                               + codes + "\" holds lines that cannot be read (line 3);";
+    const std::string log = LogText();
+    const size_t first = log.find(notice);
+    EXPECT_NE(first, std::string::npos) << log;
+    EXPECT_EQ(log.find("holds lines that cannot be read", first + notice.size()), std::string::npos) << log;
+    EXPECT_EQ(ReadBytes(codes), std::vector<uint8_t>(text.begin(), text.end()));
+    struct stat info {};
+    ASSERT_EQ(::stat(codes.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    EXPECT_FALSE(fs::exists(codes + ".bad"));
 }
 
 TEST_F(SyncHostTest, WrongCommandLineShowsTheUsage)

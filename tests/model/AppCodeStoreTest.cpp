@@ -282,3 +282,74 @@ TEST(AppCodeStoreTest, ThePassTextIsAParameter)
     EXPECT_EQ(DecipherByTheFormat(ReadIni(dir).ReadString("Application codes", "A"), "another pass text"),
               std::string("one\0\0\0\0\0", 8));
 }
+
+namespace {
+
+std::string ReadText(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+} // namespace
+
+TEST(AppCodeStoreTest, LinesThatCannotBeReadAreNamedOnceAndTheFileIsKeptUntilCodesAreSaved)
+{
+    TempDir dir;
+    const std::string path = dir.File("AppCodes.ini");
+    const std::string text = "[Application codes]\r\nCount=3\r\nA=" + EncryptText("one")
+                             + "\r\nthis line lost its equals sign\r\nC=" + EncryptText("three") + "\r\nD\x01\r\n";
+    WriteText(path, text);
+    ASSERT_EQ(::chmod(path.c_str(), 0600), 0);
+
+    TAppCodeList list;
+    EXPECT_EQ(LoadAppCodes(list, dir.Path()),
+              "The application code file \"" + path
+                  + "\" holds lines that cannot be read (line 4, 6); they are passed over, and the codes they may "
+                    "hold are not known. The file is left as it is; when codes are saved, it is first kept as \""
+                  + path + ".bad\".");
+    EXPECT_EQ(list.Items(), (std::vector<std::string>{"one", "three"}));
+    EXPECT_EQ(ReadText(path), text);
+    EXPECT_FALSE(std::filesystem::exists(path + ".bad"));
+
+    list.Add("four");
+    SaveAppCodes(list, dir.Path());
+    EXPECT_EQ(ReadText(path + ".bad"), text);
+    EXPECT_EQ(FileMode(path + ".bad"), 0600u);
+    TAppCodeList saved;
+    EXPECT_EQ(LoadAppCodes(saved, dir.Path()), "");
+    EXPECT_EQ(saved.Items(), (std::vector<std::string>{"one", "three", "four"}));
+
+    // A file that reads whole leaves no copy behind when it is saved.
+    std::filesystem::remove(path + ".bad");
+    SaveAppCodes(saved, dir.Path());
+    EXPECT_FALSE(std::filesystem::exists(path + ".bad"));
+}
+
+TEST(AppCodeStoreTest, AFileOthersCanReadIsMadePrivateWhenRead)
+{
+    TempDir dir;
+    const std::string path = dir.File("AppCodes.ini");
+    SaveAppCodes(ListOf({"one"}), dir.Path());
+    const std::string text = ReadText(path);
+    for (const unsigned mode : {0644u, 0640u, 0604u}) {
+        ASSERT_EQ(::chmod(path.c_str(), mode), 0);
+        TAppCodeList list;
+        LoadAppCodes(list, dir.Path());
+        EXPECT_EQ(FileMode(path), 0600u) << std::oct << mode;
+        EXPECT_EQ(list.Items(), std::vector<std::string>{"one"});
+        EXPECT_EQ(ReadText(path), text);
+    }
+}
+
+TEST(AppCodeStoreTest, MakingTheFilePrivateIsToldOnce)
+{
+    TempDir dir;
+    const std::string path = dir.File("AppCodes.ini");
+    SaveAppCodes(ListOf({"one"}), dir.Path());
+    ASSERT_EQ(::chmod(path.c_str(), 0644), 0);
+    TAppCodeList list;
+    EXPECT_EQ(LoadAppCodes(list, dir.Path()),
+              "The application code file \"" + path + "\" could be read by other users; now only you may read it.");
+    EXPECT_EQ(LoadAppCodes(list, dir.Path()), "");
+}

@@ -1,9 +1,11 @@
 #include "platform/handheld/HotSyncLog.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <ctime>
 #include <fcntl.h>
 #include <mutex>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace vexa {
@@ -55,10 +57,21 @@ void LogAddEntry(const std::string& text, int32_t activity, bool timeStamp)
 
 std::FILE* OpenSyncLogForAppend(const std::string& fileName)
 {
-    // A symbolic link planted at the log's name is never followed.
-    const int fd = ::open(fileName.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
+    // A symbolic link planted at the log's name is never followed, and the
+    // open never waits: a FIFO or a device there would hold the sync for
+    // ever. Only a regular file is written to.
+    const int fd =
+        ::open(fileName.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
     if (fd < 0)
         return nullptr;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        errno = EINVAL;
+        return nullptr;
+    }
+    // Writes to the regular file wait as usual.
+    ::fcntl(fd, F_SETFL, O_APPEND);
     std::FILE* file = ::fdopen(fd, "a");
     if (!file)
         ::close(fd);

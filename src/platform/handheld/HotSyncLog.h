@@ -28,7 +28,8 @@ VEXA_HANDHELD_API void LogAddEntry(const std::string& text, int32_t activity, bo
 VEXA_HANDHELD_API void SetSyncLogFile(const std::string& fileName);
 VEXA_HANDHELD_API std::string SyncLogFile();
 // Opens the log file for appending (created with the usual mode), not through
-// a symbolic link; nullptr with errno set when it cannot.
+// a symbolic link and without waiting; only a regular file is taken (anything
+// else gives EINVAL); nullptr with errno set when it cannot.
 VEXA_HANDHELD_API std::FILE* OpenSyncLogForAppend(const std::string& fileName);
 // Called with every entry as it is added (the host prints it); empty: none.
 VEXA_HANDHELD_API void SetSyncLogEcho(std::function<void(const std::string& text, int32_t activity)> echo);

@@ -40,6 +40,7 @@ struct TSession {
     std::map<uint8_t, TOpenDb> Open;
     uint32_t ConduitHandle = 0;
     uint32_t NextConduitHandle = 1;
+    THhFolderCounts Counts;
 };
 
 TSession& Session()
@@ -131,6 +132,7 @@ void CloseAll(TSession& s)
     }
     s.Folder.clear();
     s.Files.clear();
+    s.Counts = {};
 }
 
 bool IsOpen(const TSession& s, const std::string& name)
@@ -207,6 +209,13 @@ std::string HhAttachedFolder()
     return s.Folder;
 }
 
+THhFolderCounts HhFolderCounts()
+{
+    TSession& s = Session();
+    std::lock_guard guard(s.Lock);
+    return s.Counts;
+}
+
 std::vector<TDbListEntry> HhListDatabases(uint32_t creator)
 {
     TSession& s = Session();
@@ -219,6 +228,7 @@ std::vector<TDbListEntry> HhListDatabases(uint32_t creator)
     ScanFolder(s.Folder, good, damaged);
     for (const TDamaged& file : damaged)
         LogAddEntry("- File left alone: " + file.FileName + ": " + file.Reason, slWarning, false);
+    s.Counts.LeftAlone = static_cast<int>(damaged.size());
     std::map<std::string, bool> seen;
     for (const TScanned& db : good) {
         if (seen[db.Header.Name])
@@ -377,6 +387,7 @@ int32_t SyncCloseDB(uint8_t handle)
         try {
             SavePdbFile(db->FileName, db->Db);
             s.Files[db->Db.Name] = db->FileName;
+            ++s.Counts.Saved;
         } catch (const std::exception&) {
             result = HhErrFileIo;
         }

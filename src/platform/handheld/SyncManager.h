@@ -37,6 +37,15 @@ VEXA_HANDHELD_API std::string HhAttachedFolder();
 // (activity 22) and left out.
 VEXA_HANDHELD_API std::vector<TDbListEntry> HhListDatabases(uint32_t creator);
 
+// What became of the attached folder: the .pdb files that the last
+// HhListDatabases left alone, and the databases saved (made or changed) since
+// the attach.
+struct THhFolderCounts {
+    int LeftAlone = 0;
+    int Saved = 0;
+};
+VEXA_HANDHELD_API THhFolderCounts HhFolderCounts();
+
 // --- The plug-in's side ---
 
 VEXA_HANDHELD_API int32_t SyncReadSystemInfo(TSystemInfo& info);

@@ -1,5 +1,7 @@
 #include "platform/spreadsheet/CalcSession.h"
 
+#include "platform/spreadsheet/OfficePipe.h"
+
 #include <com/sun/star/beans/PropertyValue.hpp>
 #include <com/sun/star/bridge/UnoUrlResolver.hpp>
 #include <com/sun/star/bridge/XUnoUrlResolver.hpp>
@@ -255,6 +257,12 @@ bool TCalcSession::Connect(const std::string& PipeName)
             d->remote.set(remote, UNO_QUERY_THROW);
         } catch (const css::connection::NoConnectException&) {
             return false;
+        }
+        // The socket was this user's just before the connect; the program
+        // that answered must be this user's as well, or nothing is asked of it.
+        if (const std::string foreign = ForeignPipePeer(PipeName); !foreign.empty()) {
+            d->remote.clear();
+            throw ESpreadsheetError(foreign);
         }
         d->desktop = css::frame::Desktop::create(d->remote);
         return true;

@@ -1,5 +1,6 @@
 #include "platform/spreadsheet/SpreadsheetLink.h"
 
+#include "platform/spreadsheet/OfficePipe.h"
 #include "platform/spreadsheet/OfficeSessionLoader.h"
 
 #include <QDir>
@@ -19,7 +20,6 @@
 #include <thread>
 #include <unistd.h>
 #include <pwd.h>
-#include <sys/stat.h>
 
 namespace vexa::spreadsheet {
 
@@ -37,27 +37,6 @@ bool OfficeHasUserInterface()
                 .entryList({QStringLiteral("libvclplug_*")}, QDir::Files)
                 .isEmpty();
 }
-
-namespace {
-
-// The office listens on a socket in a shared temporary folder, named after the
-// user's id and the pipe; anyone can make one of that name first. The text why
-// the pipe is not ours, or empty when it is (or does not exist yet).
-std::string ForeignPipeText(const std::string& pipe)
-{
-    const uid_t user = ::getuid();
-    for (const char* folder : {"/tmp", "/var/tmp"}) {
-        const std::string path = std::string(folder) + "/OSL_PIPE_" + std::to_string(user) + "_" + pipe;
-        struct stat info {};
-        if (::lstat(path.c_str(), &info) != 0)
-            continue;
-        if (info.st_uid != user || !S_ISSOCK(info.st_mode))
-            return "The pipe " + pipe + " (" + path + ") belongs to another user; it is not used.";
-    }
-    return {};
-}
-
-} // namespace
 
 QString DefaultPipeName()
 {
@@ -155,15 +134,24 @@ struct TSpreadsheetLink::TShared {
         return result.get();
     }
 
+    // One attempt to attach through the pipe: nothing is connected to but a
+    // socket of this user, checked just before the connect; a pipe that is
+    // not ours ends the attach. False when no office listens yet.
+    bool TryConnect(TOfficeSession& session, const std::string& pipe)
+    {
+        const TPipeSocketCheck check = CheckPipeSocket(pipe);
+        if (check.State == TPipeSocketState::Foreign)
+            throw ESpreadsheetError(check.Reason);
+        return check.State == TPipeSocketState::Ours && session.Connect(pipe);
+    }
+
     void Attach(TOfficeSession& session)
     {
         const std::string pipe = options.PipeName.toStdString();
         session.SetHidden(options.Hidden);
         if (session.Connected())
             return;
-        if (const std::string foreign = ForeignPipeText(pipe); !foreign.empty())
-            throw ESpreadsheetError(foreign);
-        if (session.Connect(pipe))
+        if (TryConnect(session, pipe))
             return;
         if (options.OfficeCommand.isEmpty())
             throw ESpreadsheetError("No Calc accepts on the pipe " + pipe + ".");
@@ -177,7 +165,7 @@ struct TSpreadsheetLink::TShared {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(AttachWaitMs);
         while (std::chrono::steady_clock::now() < deadline) {
             std::this_thread::sleep_for(std::chrono::milliseconds(ConnectRetryMs));
-            if (session.Connect(pipe)) {
+            if (TryConnect(session, pipe)) {
                 startedOwn.store(true);
                 return;
             }

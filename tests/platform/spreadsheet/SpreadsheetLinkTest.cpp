@@ -8,8 +8,12 @@
 #include <QElapsedTimer>
 #include <QSignalSpy>
 
+#include <atomic>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <thread>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -209,6 +213,56 @@ TEST_F(SpreadsheetLinkTest, APipeOfAnotherUserIsNeverUsed)
         }
         EXPECT_FALSE(link.HasWorkbook());
     }
+    const int accepted = ::accept4(planted, nullptr, nullptr, SOCK_CLOEXEC);
+    EXPECT_LT(accepted, 0) << "the link connected to the planted socket";
+    if (accepted >= 0)
+        ::close(accepted);
+    ::close(planted);
+    ::unlink(path.c_str());
+}
+
+TEST_F(SpreadsheetLinkTest, APipePlantedByAnotherUserWhileCalcStartsIsNeverConnectedTo)
+{
+    // The office's command line names the pipe for everyone to read: another
+    // user plants a socket there while the link waits for the office to come.
+    const uid_t otherUser = ::getuid() == 0 ? 65534 : 0;
+    {
+        const std::string probe = Workbook("owner-probe");
+        std::ofstream(probe).put('x');
+        if (::chown(probe.c_str(), otherUser, otherUser) != 0)
+            GTEST_SKIP() << "only root can give the planted socket to another user";
+    }
+    TLinkOptions options = Attached();
+    options.PipeName = QStringLiteral("vexa-test-raced-%1").arg(::getpid());
+    // An "office" that starts and never listens: the link keeps waiting.
+    options.OfficeCommand = QStringLiteral("true");
+    const std::string path = "/tmp/OSL_PIPE_" + std::to_string(::getuid()) + "_" + options.PipeName.toStdString();
+    ::unlink(path.c_str());
+    const int planted = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    ASSERT_GE(planted, 0);
+    std::atomic<bool> plantedInTime {false};
+    std::thread planter([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(700));
+        sockaddr_un address {};
+        address.sun_family = AF_UNIX;
+        std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+        plantedInTime = ::bind(planted, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0
+                        && ::chown(path.c_str(), otherUser, otherUser) == 0 && ::listen(planted, 4) == 0;
+    });
+    {
+        TSpreadsheetLink link(options);
+        try {
+            link.Open(QString::fromStdString(Workbook("raced.xlsx")), 8000);
+            ADD_FAILURE() << "opened through another user's pipe";
+        } catch (const ESpreadsheetError& error) {
+            EXPECT_NE(std::string(error.what()).find("belongs to another user"), std::string::npos) << error.what();
+            EXPECT_NE(std::string(error.what()).find(path), std::string::npos) << error.what();
+        }
+        EXPECT_FALSE(link.HasWorkbook());
+        EXPECT_FALSE(link.StartedOwnOffice());
+    }
+    planter.join();
+    EXPECT_TRUE(plantedInTime);
     const int accepted = ::accept4(planted, nullptr, nullptr, SOCK_CLOEXEC);
     EXPECT_LT(accepted, 0) << "the link connected to the planted socket";
     if (accepted >= 0)

@@ -23,15 +23,18 @@ class SendCommandLineProgramTest : public QObject {
 private slots:
     void failedSendEndsWithItsReasonOnStandardError_data()
     {
-        QTest::addColumn<bool>("fileExists");
+        // What is at the file's name; the reason ("%1": the file's name).
+        QTest::addColumn<QString>("content");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("missing file") << false << QStringLiteral("Cannot find file: ");
-        QTest::newRow("link offline") << true << QString::fromLatin1(NotConnectedText);
+        QTest::newRow("missing file") << QString() << QStringLiteral("Cannot find file: %1");
+        QTest::newRow("link offline") << QStringLiteral("application") << QString::fromLatin1(NotConnectedText);
+        QTest::newRow("empty file") << QStringLiteral("empty")
+                                    << QStringLiteral("The file \"%1\" is empty or damaged.");
     }
 
     void failedSendEndsWithItsReasonOnStandardError()
     {
-        QFETCH(bool, fileExists);
+        QFETCH(QString, content);
         QFETCH(QString, reason);
         QTemporaryDir home;
         QVERIFY(home.isValid());
@@ -46,7 +49,10 @@ private slots:
             settings.write("[Communication]\nComPort=/nonexistent/ttyVEXA-send\n\n[Splash]\nDontShow=true\n");
         }
         const QString file = root.filePath("crane.idt");
-        if (fileExists) {
+        if (content == QStringLiteral("empty")) {
+            QFile empty(file);
+            QVERIFY(empty.open(QIODevice::WriteOnly));
+        } else if (content == QStringLiteral("application")) {
             TApplInfo appl;
             appl.AddModule(TModuleId(mtHVQ << 8));
             appl.SetDescription("Crane");
@@ -74,7 +80,8 @@ private slots:
         const QString errors = QString::fromLocal8Bit(program.readAllStandardError());
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
         QCOMPARE(program.exitCode(), 1);
-        QVERIFY2(errors.contains(reason), qPrintable(errors));
+        QVERIFY2(errors.contains(reason.contains(QStringLiteral("%1")) ? reason.arg(file) : reason), qPrintable(errors));
+        QVERIFY2(!errors.contains(QStringLiteral("Invalid argument")), qPrintable(errors));
         QVERIFY2(errors.contains(QString::fromLatin1(NotSentNotice({TCommandLineAction::SendFile, file.toStdString()}))),
                  qPrintable(errors));
     }

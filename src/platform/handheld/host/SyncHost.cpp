@@ -55,6 +55,20 @@ std::string PrivateRuntimeFolder()
     return runtime;
 }
 
+// Why the log file could not be opened: what is at its name when that is no
+// regular file, else the system's text.
+std::string LogFileFailureText(const std::string& fileName, int error)
+{
+    struct stat info {};
+    if (::lstat(fileName.c_str(), &info) == 0) {
+        if (S_ISLNK(info.st_mode))
+            return "it is a symbolic link";
+        if (!S_ISREG(info.st_mode))
+            return "it is no regular file";
+    }
+    return std::strerror(error);
+}
+
 } // namespace
 
 std::string DefaultSyncLogFile()
@@ -111,7 +125,7 @@ int RunSyncHost(const TSyncHostOptions& options, std::ostream& out, std::ostream
         if (std::FILE* probe = OpenSyncLogForAppend(logFile)) {
             std::fclose(probe);
         } else {
-            err << "vexasync: the log file " << logFile << " cannot be written: " << std::strerror(errno)
+            err << "vexasync: the log file " << logFile << " cannot be written: " << LogFileFailureText(logFile, errno)
                 << " (the log is shown here only)" << std::endl;
             logFile.clear();
         }
@@ -141,6 +155,10 @@ int RunSyncHost(const TSyncHostOptions& options, std::ostream& out, std::ostream
     if (stored && AfterSync(*stored) != *stored && !SaveSyncAction(AfterSync(*stored)))
         err << "vexasync: the sync action cannot be stored" << std::endl;
     SetSyncLogEcho({});
+    // Handheld files that were all refused, with nothing else to do, are no
+    // success: a script must see that nothing was synchronised.
+    const THhFolderCounts counts = HhFolderCounts();
+    const bool allRefused = counts.LeftAlone > 0 && databases.empty() && counts.Saved == 0;
     HhDetachFolder();
 
     std::ostringstream hex;
@@ -148,6 +166,12 @@ int RunSyncHost(const TSyncHostOptions& options, std::ostream& out, std::ostream
     out << "Result: " << result << " (" << hex.str() << ")" << std::endl;
     if (!logFile.empty())
         out << "Log: " << logFile << std::endl;
+    if (allRefused) {
+        err << "vexasync: nothing was synchronised: the " << counts.LeftAlone << " database file"
+            << (counts.LeftAlone == 1 ? " of the handheld folder was" : "s of the handheld folder were")
+            << " left alone (see the \"File left alone\" lines)" << std::endl;
+        return 1;
+    }
     return result == 0 ? 0 : 1;
 }
 

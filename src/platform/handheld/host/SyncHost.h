@@ -11,8 +11,10 @@
 
 namespace vexa {
 
-// The exit status: 0 when the sync's result was 0, 1 for another result, 2
-// when the sync could not start (a message on err says why).
+// The exit status: 0 when the sync's result was 0, 1 for another result and
+// when every database file of the handheld folder was left alone and nothing
+// was synchronised (a summary line on err says so), 2 when the sync could not
+// start (a message on err says why).
 int RunSyncHost(const TSyncHostOptions& options, std::ostream& out, std::ostream& err);
 
 // The log file used without --log: $XDG_STATE_HOME/VEXA/vexasync.log
