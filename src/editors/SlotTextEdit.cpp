@@ -39,10 +39,17 @@ void ShowMark(QLineEdit* edit, const QString& text)
 {
     const QString hint = SlotTextHint(text, SlotBytes(edit));
     edit->setToolTip(hint);
-    if (QAction* mark = SlotTextMark(edit)) {
-        mark->setToolTip(hint);
-        mark->setVisible(!hint.isEmpty());
-    }
+    QAction* mark = SlotTextMark(edit);
+    if (!mark)
+        return;
+    mark->setToolTip(hint);
+    // A hidden action would still leave its button in the edit: the mark is
+    // added while it is needed and taken away after.
+    const bool shown = edit->actions().contains(mark);
+    if (!hint.isEmpty() && !shown)
+        edit->addAction(mark, QLineEdit::TrailingPosition);
+    else if (hint.isEmpty() && shown)
+        edit->removeAction(mark);
 }
 
 } // namespace
@@ -67,10 +74,13 @@ QString SlotTextHint(const QString& text, int slotBytes)
 
 QAction* SlotTextMark(const QLineEdit* edit)
 {
-    for (QAction* action : edit->actions())
-        if (action->objectName() == QLatin1String(MarkName))
-            return action;
-    return nullptr;
+    return edit->findChild<QAction*>(QLatin1String(MarkName), Qt::FindDirectChildrenOnly);
+}
+
+bool SlotTextMarked(const QLineEdit* edit)
+{
+    QAction* mark = SlotTextMark(edit);
+    return mark && edit->actions().contains(mark);
 }
 
 void LimitToSlot(QLineEdit* edit, int slotBytes)
@@ -79,8 +89,6 @@ void LimitToSlot(QLineEdit* edit, int slotBytes)
     RestrictToFileText(edit);
     auto* mark = new QAction(edit->style()->standardIcon(QStyle::SP_MessageBoxWarning), QString(), edit);
     mark->setObjectName(QLatin1String(MarkName));
-    mark->setVisible(false);
-    edit->addAction(mark, QLineEdit::TrailingPosition);
     FitLimit(edit, 0);
     ShowMark(edit, edit->text());
     QObject::connect(edit, &QLineEdit::textChanged, edit, [edit](const QString& text) {

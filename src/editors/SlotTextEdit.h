@@ -30,8 +30,9 @@ void ShowSlotText(QLineEdit* edit, const QString& text);
 // What the master makes of a text in a slot of slotBytes bytes, for the
 // user. Empty for a text that arrives as it is.
 QString SlotTextHint(const QString& text, int slotBytes);
-// The warning mark of an edit set up by LimitToSlot; shown while its text
-// arrives changed.
+// The warning mark of an edit set up by LimitToSlot, and whether the edit
+// shows it (while its text arrives changed).
 QAction* SlotTextMark(const QLineEdit* edit);
+bool SlotTextMarked(const QLineEdit* edit);
 
 } // namespace vexa

@@ -150,14 +150,14 @@ private slots:
         QLineEdit* name = dlg_->VINPage()->edName1;
         QAction* mark = SlotTextMark(name);
         QVERIFY(mark);
-        QVERIFY(!mark->isVisible());
+        QVERIFY(!SlotTextMarked(name));
         name->clear();
         TypeText(name, QStringLiteral("Größe €"));
         QCOMPARE(name->text(), QStringLiteral("Größe €"));
-        QVERIFY(mark->isVisible());
+        QVERIFY(SlotTextMarked(name));
         QCOMPARE(mark->toolTip(), QStringLiteral("The master cannot show \"€\": it receives \"Größe ?\"."));
         QTest::keyClick(name, Qt::Key_Backspace);
-        QVERIFY(!mark->isVisible());
+        QVERIFY(!SlotTextMarked(name));
     }
 
     // A 52-character row from a file is shown whole and marked, not only in
@@ -170,10 +170,10 @@ private slots:
         QCOMPARE(row->text(), QString::fromLatin1(LongRow));
         QAction* mark = SlotTextMark(row);
         QVERIFY(mark);
-        QVERIFY(mark->isVisible());
+        QVERIFY(SlotTextMarked(row));
         QCOMPARE(mark->toolTip(),
                  QStringLiteral("Longer than the master keeps: it receives \"Hydraulic oil temperature too h\"."));
-        QVERIFY(!SlotTextMark(Imsg().edIMSGText11)->isVisible());
+        QVERIFY(!SlotTextMarked(Imsg().edIMSGText11));
         QVERIFY(dlg_->CollectPage());
         QVERIFY(!dlg_->PendingChanges());
     }
