@@ -19,6 +19,8 @@ void AddNodes(QTreeWidgetItem* parent, QTreeWidget* tree, const std::vector<TChe
     for (const TCheckNode& node : nodes) {
         auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(tree);
         item->setText(0, QString::fromStdString(node.Text));
+        // A long entry is cut at the list's edge; its whole text shows on hover.
+        item->setToolTip(0, item->text(0));
         if (node.Channel)
             item->setData(0, ChannelRole, static_cast<qlonglong>(node.Channel->GetId()));
         if (node.StateImage >= 0)

@@ -1,5 +1,6 @@
 #include "editors/GraphCommentDlg.h"
 
+#include "desktop/FileTextFilter.h"
 #include "desktop/FaceDialogFrame.h"
 #include "desktop/FormHelpers.h"
 #include "desktop/VX.h"
@@ -41,9 +42,11 @@ TGraphCommentDlg::TGraphCommentDlg(const TGraphInfo& graph, const TApplInfo& app
     edHeader = new QLineEdit(this);
     edHeader->setObjectName(QStringLiteral("edHeader"));
     edHeader->setMaxLength(HeaderLength);
+    RestrictToFileText(edHeader);
     meComment = new QPlainTextEdit(this);
     meComment->setObjectName(QStringLiteral("meComment"));
     meComment->setTabChangesFocus(true);
+    RestrictToFileText(meComment);
     connect(meComment, &QPlainTextEdit::textChanged, this, &TGraphCommentDlg::LimitComment);
     lblDescription = Fact(this, "lblDescription");
     lblVersion = Fact(this, "lblVersion");

@@ -1,5 +1,6 @@
 #include "editors/InfoDlg.h"
 
+#include "desktop/FileTextFilter.h"
 #include "editors/DialogTexts.h"
 #include "desktop/FaceDialogFrame.h"
 #include "desktop/FormHelpers.h"
@@ -73,6 +74,7 @@ TInfoDlg::TInfoDlg(TApplInfo& appl, bool hintsShown, QWidget* parent) : QDialog(
     edApplDesc->setObjectName(QStringLiteral("edApplDesc"));
     edApplDesc->setMaxLength(ApplDescriptionLength);
     edApplDesc->setProperty("HelpContext", DescriptionHelp);
+    RestrictToFileText(edApplDesc);
     edApplVers = new QLineEdit(this);
     edApplVers->setObjectName(QStringLiteral("edApplVers"));
     edApplVers->setMaxLength(ApplVersionLength);
@@ -81,6 +83,7 @@ TInfoDlg::TInfoDlg(TApplInfo& appl, bool hintsShown, QWidget* parent) : QDialog(
     meComm->setObjectName(QStringLiteral("meComm"));
     meComm->setProperty("HelpContext", CommentHelp);
     meComm->setEnabled(commentAllowed);
+    RestrictToFileText(meComm);
     connect(meComm, &QPlainTextEdit::textChanged, this, &TInfoDlg::LimitComment);
     cbLang1 = LanguageCombo(this, "cbLang1");
     cbLang2 = LanguageCombo(this, "cbLang2");

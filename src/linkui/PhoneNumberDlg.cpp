@@ -1,5 +1,6 @@
 #include "linkui/PhoneNumberDlg.h"
 
+#include "desktop/FileTextFilter.h"
 #include "desktop/FormHelpers.h"
 #include "desktop/VX.h"
 #include "link/PhoneBook.h"
@@ -24,6 +25,7 @@ TPhoneNumberDlg::TPhoneNumberDlg(QSettings& settings, bool vxHints, QWidget* dia
     lblName = new QLabel(QStringLiteral("&Name"), this);
     edName = new QLineEdit(this);
     edName->setObjectName(QStringLiteral("edName"));
+    RestrictToFileText(edName);
     lblName->setBuddy(edName);
     lblNumber = new QLabel(QStringLiteral("&Telephone number"), this);
     edNumber = new QLineEdit(this);

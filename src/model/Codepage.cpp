@@ -156,7 +156,27 @@ std::string FromUtf8(std::string_view text, const ReverseMap& reverse)
     return out;
 }
 
+std::string CharactersLacked(std::string_view text, const ReverseMap& reverse)
+{
+    std::u32string seen;
+    std::string lacked;
+    size_t i = 0;
+    while (i < text.size()) {
+        const char32_t cp = NextCodePoint(text, i);
+        if (cp < 0x80 || reverse.count(cp) != 0 || seen.find(cp) != std::u32string::npos)
+            continue;
+        seen += cp;
+        AppendUtf8(lacked, cp);
+    }
+    return lacked;
+}
+
 } // namespace
+
+bool AnsiHasCharacter(char32_t character) { return character < 0x80 || AnsiReverse().count(character) != 0; }
+bool OemHasCharacter(char32_t character) { return character < 0x80 || OemReverse().count(character) != 0; }
+std::string CharactersAnsiLacks(std::string_view utf8) { return CharactersLacked(utf8, AnsiReverse()); }
+std::string CharactersOemLacks(std::string_view utf8) { return CharactersLacked(utf8, OemReverse()); }
 
 std::string AnsiToUtf8(std::string_view ansiBytes) { return ToUtf8(ansiBytes, Ansi1252High); }
 std::string Utf8ToAnsi(std::string_view utf8) { return FromUtf8(utf8, AnsiReverse()); }

@@ -23,4 +23,15 @@ std::string TruncateUtf8ToBytes(std::string_view utf8, size_t maxBytes, bool oem
 // read back. A verify compares a sent text in this form.
 std::string OemSlotText(std::string_view utf8, size_t slotBytes);
 
+// Whether a character (a Unicode code point) has a byte in the files' code
+// page (Windows-1252) or in the wire's (code page 850). Everything below 0x80
+// has one in both.
+bool AnsiHasCharacter(char32_t character);
+bool OemHasCharacter(char32_t character);
+
+// The characters of a UTF-8 text that the code page lacks, each once, in the
+// order they first appear (UTF-8). Empty when the text converts unchanged.
+std::string CharactersAnsiLacks(std::string_view utf8);
+std::string CharactersOemLacks(std::string_view utf8);
+
 } // namespace vexa

@@ -63,3 +63,38 @@ TEST(CodepageTest, SlotTextIsWhatTheWireCarries)
     EXPECT_EQ(OemSlotText(std::string("ab\0cd", 5), 20), "ab");
     EXPECT_EQ(OemSlotText("short", 20), "short");
 }
+
+// Which characters a code page holds: Windows-1252 has "€" and "ä" but no
+// Polish or Czech letters; code page 850 has "ä" and box lines but neither
+// "€" nor those letters.
+TEST(CodepageTest, CharactersACodePageLacks)
+{
+    struct Case {
+        const char* text;
+        const char* ansiLacks;
+        const char* oemLacks;
+    };
+    const Case cases[] = {
+        {"plain ASCII 0-9", "", ""},
+        {"Größe", "", ""},
+        {"€ 12", "", "€"},
+        {"Łódź", "Łź", "Łź"},
+        {"Łódź Größe €", "Łź", "Łź€"},
+        {"řeka ř", "ř", "ř"},
+        {"╬ ░", "╬░", ""},
+        {"☃☃", "☃", "☃"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(CharactersAnsiLacks(c.text), c.ansiLacks);
+        EXPECT_EQ(CharactersOemLacks(c.text), c.oemLacks);
+        // A text converts unchanged exactly when its code page lacks nothing of it.
+        EXPECT_EQ(AnsiToUtf8(Utf8ToAnsi(c.text)) == c.text, std::string(c.ansiLacks).empty());
+        EXPECT_EQ(OemToUtf8(Utf8ToOem(c.text)) == c.text, std::string(c.oemLacks).empty());
+    }
+    EXPECT_TRUE(AnsiHasCharacter(U'€'));
+    EXPECT_FALSE(OemHasCharacter(U'€'));
+    EXPECT_FALSE(AnsiHasCharacter(U'Ł'));
+    EXPECT_TRUE(AnsiHasCharacter(U'a'));
+    EXPECT_TRUE(OemHasCharacter(U'ß'));
+}

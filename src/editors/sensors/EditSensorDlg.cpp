@@ -1,5 +1,6 @@
 #include "editors/sensors/EditSensorDlg.h"
 
+#include "desktop/FileTextFilter.h"
 #include "desktop/FaceDialogFrame.h"
 #include "desktop/FormHelpers.h"
 #include "desktop/LocaleDecimalSeparator.h"
@@ -56,6 +57,8 @@ TEditSensorDlg::TEditSensorDlg(QWidget* library, bool hintsShown) : QDialog(libr
     addRow(lblName, "lblName", QStringLiteral("&Name"), edName, "edName", SensorNameMaxLength);
     addRow(lblUnit1, "lblUnit1", QStringLiteral("Unit, language &1"), edUnit1, "edUnit1", SensorUnitMaxLength);
     addRow(lblUnit2, "lblUnit2", QStringLiteral("Unit, language &2"), edUnit2, "edUnit2", SensorUnitMaxLength);
+    for (QLineEdit* text : {edName, edUnit1, edUnit2})
+        RestrictToFileText(text);
     addRow(lblMin, "lblMin", QStringLiteral("&Min [mV]"), edMin, "edMin", 0);
     addRow(lblMax, "lblMax", QStringLiteral("Ma&x [mV]"), edMax, "edMax", 0);
     addRow(lblScMin, "lblScMin", QStringLiteral("&Scaled min"), edScMin, "edScMin", 0);

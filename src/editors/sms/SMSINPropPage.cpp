@@ -1,5 +1,6 @@
 #include "editors/sms/SMSINPropPage.h"
 
+#include "desktop/FileTextFilter.h"
 #include "desktop/FormHelpers.h"
 #include "desktop/ValidatedEdits.h"
 #include "editors/sms/SmsTextSlots.h"
@@ -25,6 +26,7 @@ TSMSINPropPage::TSMSINPropPage(QWidget* parent) : TScaledInputPage("SMSINProp", 
     lblSMSINPhones = Label("lblSMSINPhones", QStringLiteral("Phone numbers"), edSMSINPhone[0]);
     edSMSINMsg = Edit("edSMSINMsg");
     edSMSINMsg->setMaxLength(SmsInMessageMaxLength);
+    RestrictToFileText(edSMSINMsg);
     lblSMSINMsg = Label("lblSMSINMsg", QStringLiteral("Incoming message (SMS)"), edSMSINMsg);
     edSMSINSyntax = Edit("edSMSINSyntax");
     SetEditEditable(edSMSINSyntax, false);

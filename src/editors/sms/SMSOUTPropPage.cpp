@@ -1,5 +1,6 @@
 #include "editors/sms/SMSOUTPropPage.h"
 
+#include "desktop/FileTextFilter.h"
 #include "desktop/ValidatedEdits.h"
 #include "editors/ChannelPicker.h"
 #include "editors/DialogTexts.h"
@@ -28,6 +29,7 @@ TSMSOUTPropPage::TSMSOUTPropPage(QWidget* parent) : TScaledInputPage("SMSOUTProp
     edSMSOUTText = new QPlainTextEdit(this);
     edSMSOUTText->setObjectName(QStringLiteral("edSMSOUTText"));
     edSMSOUTText->setTabChangesFocus(true);
+    RestrictToFileText(edSMSOUTText);
     lblSMSOUTText = Label("lblSMSOUTText", QStringLiteral("Outgoing message (SMS)"), edSMSOUTText);
     cbSMSOUTChannel = new TChannelPicker(this);
     cbSMSOUTChannel->setObjectName(QStringLiteral("cbSMSOUTChannel"));

@@ -1,5 +1,6 @@
 #include "tool/modprops/FMIDialog.h"
 
+#include "desktop/FileTextFilter.h"
 #include "desktop/FaceDialogFrame.h"
 #include "desktop/FormHelpers.h"
 #include "desktop/VX.h"
@@ -40,6 +41,7 @@ TFMIDialog::TFMIDialog(QWidget* parent)
     sgTexts->horizontalHeader()->setDefaultSectionSize(ColumnWidth);
     sgTexts->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     sgTexts->setEditTriggers(QAbstractItemView::AllEditTriggers);
+    sgTexts->setItemDelegate(new TFileTextDelegate(sgTexts));
     sgTexts->setWordWrap(false);
     sgTexts->setMinimumSize(3 * ColumnWidth + 24, 18 * RowHeight);
     for (int row = 0; row < int(FmiCount); ++row) {

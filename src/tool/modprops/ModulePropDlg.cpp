@@ -1,5 +1,6 @@
 #include "tool/modprops/ModulePropDlg.h"
 
+#include "desktop/FileTextFilter.h"
 #include "desktop/FaceDialogFrame.h"
 #include "desktop/FormHelpers.h"
 #include "desktop/VX.h"
@@ -113,6 +114,8 @@ void TModulePropDlg::CreatePages()
     edName2 = NewEdit(tsNames, "edName2");
     edName1->setMaxLength(NameMaxLength);
     edName2->setMaxLength(NameMaxLength);
+    RestrictToFileText(edName1);
+    RestrictToFileText(edName2);
     AddRow(grid, QStringLiteral("Name, language &1"), edName1);
     AddRow(grid, QStringLiteral("Name, language &2"), edName2);
     EndGrid(grid);

@@ -1,6 +1,7 @@
 #include "tool/send/SendCheck.h"
 
 #include "model/ApplInfo.h"
+#include "tool/send/MasterTextWarnings.h"
 
 #include <exception>
 #include <utility>
@@ -28,6 +29,12 @@ TSendCheck RunSendCheck(TApplInfo& appl, bool online)
         result.SendEnabled = online;
     result.Errors = std::move(trees.Errors);
     result.Warnings = std::move(trees.Warnings);
+    // Texts the master would receive changed are warned of beside the check's own warnings.
+    if (std::optional<TCheckNode> texts = MasterTextWarningNode(appl)) {
+        if (result.Warnings.size() == 1 && result.Warnings.front().Text == NoWarningsText)
+            result.Warnings.clear();
+        result.Warnings.push_back(std::move(*texts));
+    }
     result.Statistics = std::move(trees.Statistics);
     return result;
 }

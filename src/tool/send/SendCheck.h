@@ -1,7 +1,8 @@
 #pragma once
 // What the send dialog shows about the current application, without widgets:
-// the check's trees (editors/CheckTree), the info text and whether the Send
-// button may be pressed.
+// the check's trees (editors/CheckTree), with the channel texts that the
+// master receives changed among the warnings, the info text and whether the
+// Send button may be pressed.
 
 #include "editors/CheckTree.h"
 

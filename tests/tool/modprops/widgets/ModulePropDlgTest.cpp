@@ -3,6 +3,7 @@
 // the module only through its OK, and the hints of its face.
 
 #include "DialogDriver.h"
+#include "FileTextRefusal.h"
 #include "ToolTestEnvironment.h"
 
 #include "desktop/VX.h"
@@ -232,6 +233,39 @@ private slots:
         QVERIFY(dialog.Changed());
         QCOMPARE(module->FmiTexts[2][0], std::string("Oil pressure low"));
         QVERIFY(!appl_->Saved);
+    }
+
+    // The module's names and its FMI texts go into the application file: a
+    // character the file cannot hold is refused, a paste keeps the rest.
+    void textEditsRefuseWhatAFileCannotHold()
+    {
+        TModule* module = appl_->AddModule(MakeModuleId(mtGJF2, 0));
+        TModulePropDlg dialog;
+        dialog.SetModule(module);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        for (QLineEdit* edit : {dialog.edName1, dialog.edName2}) {
+            const QString fault = vexa::testing::FileTextRefusalFault(edit);
+            QVERIFY2(fault.isEmpty(), qPrintable(edit->objectName() + QStringLiteral(": ") + fault));
+        }
+
+        QString faults;
+        ActOnNextDialog<TFMIDialog>([&](TFMIDialog* fmi) {
+            for (int column : {1, 2}) {
+                // The editor the table opens on a text cell.
+                const QModelIndex cell = fmi->sgTexts->model()->index(3, column);
+                QWidget* editor = fmi->sgTexts->itemDelegateForIndex(cell)->createEditor(
+                    fmi->sgTexts->viewport(), QStyleOptionViewItem(), cell);
+                editor->show();
+                faults += vexa::testing::FileTextRefusalFault(editor);
+                delete editor;
+            }
+            fmi->btnOk->click();
+        });
+        dialog.PageControl->setCurrentWidget(dialog.tsJ1939);
+        dialog.btnFMI->click();
+        QVERIFY2(faults.isEmpty(), qPrintable(faults));
+        dialog.reject();
     }
 
     void hintsFollowTheSetting()

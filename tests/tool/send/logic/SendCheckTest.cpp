@@ -196,3 +196,61 @@ TEST(SendCheck, LeavesAreCountedThroughAllLevels)
     EXPECT_EQ(CountLeaves(tree), 3);
     EXPECT_EQ(CountLeaves(leaf("leaf")), 0);
 }
+
+namespace {
+
+const TCheckNode* FindStartingWith(const std::vector<TCheckNode>& nodes, const std::string& start)
+{
+    for (const TCheckNode& node : nodes)
+        if (node.Text.rfind(start, 0) == 0)
+            return &node;
+    return nullptr;
+}
+
+} // namespace
+
+// Before a send, the warnings name every channel text that the master would
+// receive other than the application holds it: a character its code page
+// lacks ("€" arrives as "?") and a stored text longer than its slot (cut).
+TEST(SendCheck, WarnsOfTextsTheMasterReceivesChanged)
+{
+    TApplInfo appl;
+    WithMaster(appl);
+    TChannel* tank = Add(appl, ctVIN, mtHVQ, 1);
+    tank->Name1 = "Price €";
+    tank->Name2 = "Tank";
+    TChannel* message = Add(appl, ctIMSG, mtHVQ, 1);
+    message->Name1 = message->Name2 = "Oil";
+    message->Texts[0] = "Hydraulic oil temperature too high - stop the engine";
+    const TSendCheck check = RunSendCheck(appl, true);
+    ASSERT_TRUE(check.Checked);
+    const TCheckNode* texts = FindStartingWith(check.Warnings, "Texts the master receives changed");
+    ASSERT_NE(texts, nullptr);
+    EXPECT_EQ(texts->Text, "Texts the master receives changed: 2");
+    ASSERT_EQ(texts->Children.size(), 2u);
+    EXPECT_EQ(texts->Children[0].Channel, tank);
+    EXPECT_EQ(texts->Children[0].Text,
+              tank->GetDisplayName() + ": \"Price €\" arrives as \"Price ?\" (it cannot show \"€\")");
+    EXPECT_EQ(texts->Children[1].Channel, message);
+    EXPECT_EQ(texts->Children[1].Text, message->GetDisplayName() +
+                                           ": \"Hydraulic oil temperature too high - stop the engine\" arrives as "
+                                           "\"Hydraulic oil temperature too h\" (longer than it keeps)");
+    EXPECT_EQ(Find(check.Warnings, NoWarningsText), nullptr);
+    // A warning lets the user go on.
+    EXPECT_TRUE(check.SendEnabled);
+}
+
+TEST(SendCheck, NoTextWarningWhenEveryTextArrivesAsStored)
+{
+    TApplInfo appl;
+    WithMaster(appl);
+    TChannel* tank = Add(appl, ctVIN, mtHVQ, 1);
+    tank->Name1 = "Größe Ölstand";
+    tank->Name2 = "Tank";
+    TChannel* message = Add(appl, ctIMSG, mtHVQ, 1);
+    message->Name1 = message->Name2 = "Oil";
+    message->Texts[0] = "Hydraulic oil temperature too h";
+    const TSendCheck check = RunSendCheck(appl, true);
+    ASSERT_TRUE(check.Checked);
+    EXPECT_EQ(FindStartingWith(check.Warnings, "Texts the master receives changed"), nullptr);
+}

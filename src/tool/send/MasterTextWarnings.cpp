@@ -1,0 +1,54 @@
+#include "tool/send/MasterTextWarnings.h"
+
+#include "model/Channel.h"
+#include "model/Codepage.h"
+#include "model/MasterTextChanges.h"
+
+#include <string>
+
+namespace vexa {
+
+namespace {
+
+std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
+
+// Each character of a UTF-8 text in quotes, separated by commas.
+std::string QuotedCharacters(const std::string& characters)
+{
+    std::string list;
+    for (size_t i = 0; i < characters.size();) {
+        size_t length = 1;
+        while (i + length < characters.size() && (static_cast<unsigned char>(characters[i + length]) & 0xC0) == 0x80)
+            ++length;
+        list += (list.empty() ? "" : ", ") + Quoted(characters.substr(i, length));
+        i += length;
+    }
+    return list;
+}
+
+} // namespace
+
+std::string MasterTextWarningText(const TMasterTextChange& change)
+{
+    std::string reasons;
+    if (!change.Lacking.empty())
+        reasons = "it cannot show " + QuotedCharacters(change.Lacking);
+    if (change.TooLong)
+        reasons += std::string(reasons.empty() ? "" : "; ") + "longer than it keeps";
+    const std::string channel = change.Channel ? change.Channel->GetDisplayName() + ": " : std::string();
+    return channel + Quoted(change.Text) + " arrives as " + Quoted(change.Received) + " (" + reasons + ")";
+}
+
+std::optional<TCheckNode> MasterTextWarningNode(const TApplInfo& appl)
+{
+    const std::vector<TMasterTextChange> changes = FindMasterTextChanges(appl);
+    if (changes.empty())
+        return std::nullopt;
+    TCheckNode node;
+    node.Text = std::string(MasterTextsChangedText) + ": " + std::to_string(changes.size());
+    for (const TMasterTextChange& change : changes)
+        node.Children.push_back({MasterTextWarningText(change), change.Channel, -1, {}});
+    return node;
+}
+
+} // namespace vexa

@@ -1,0 +1,24 @@
+#pragma once
+// The send dialog's warning about channel texts that the master receives
+// changed (model/MasterTextChanges): one node with an entry per text, naming
+// its channel, the text, what the master receives and why.
+
+#include "editors/CheckTree.h"
+
+#include <optional>
+
+namespace vexa {
+
+class TApplInfo;
+struct TMasterTextChange;
+
+inline constexpr const char* MasterTextsChangedText = "Texts the master receives changed";
+
+// One entry: the channel, the text, what arrives and why.
+std::string MasterTextWarningText(const TMasterTextChange& change);
+
+// The node (its text followed by ": " and the count of entries); none when
+// every text arrives as stored.
+std::optional<TCheckNode> MasterTextWarningNode(const TApplInfo& appl);
+
+} // namespace vexa

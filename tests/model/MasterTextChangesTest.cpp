@@ -1,0 +1,93 @@
+#include "model/ApplInfo.h"
+#include "model/Channel.h"
+#include "model/MasterTextChanges.h"
+#include "model/ModuleTypes.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+using namespace vexa;
+
+namespace {
+
+TChannel* AddChannel(TApplInfo& appl, uint8_t kind, unsigned number, const std::string& name)
+{
+    auto channel = std::make_unique<TChannel>(kind);
+    channel->SetId(MakeChannelId(kind, mtHVQ, 0, number));
+    channel->Name1 = name;
+    channel->Name2 = name;
+    channel->Unit1 = "bar";
+    channel->Unit2 = "bar";
+    return appl.AddChannel(std::move(channel));
+}
+
+// A display row of 52 characters, as a file written elsewhere may hold it.
+const std::string LongRow = "Hydraulic oil temperature too high - stop the engine";
+
+} // namespace
+
+TEST(MasterTextChangesTest, OneTextInItsSlot)
+{
+    struct Case {
+        const char* text;
+        size_t slot;
+        bool changed;
+        const char* received;
+        const char* lacking;
+        bool tooLong;
+    };
+    const Case cases[] = {
+        {"Größe", 10, false, "", "", false},
+        {"Größe €", 26, true, "Größe ?", "€", false},
+        {"123456789", 10, false, "", "", false},
+        {"1234567890", 10, true, "123456789", "", true},
+        {"€€ 4567890", 10, true, "?? 456789", "€", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const auto change = MasterTextChange(c.text, c.slot);
+        ASSERT_EQ(change.has_value(), c.changed);
+        if (!change)
+            continue;
+        EXPECT_EQ(change->Text, c.text);
+        EXPECT_EQ(change->Received, c.received);
+        EXPECT_EQ(change->Lacking, c.lacking);
+        EXPECT_EQ(change->TooLong, c.tooLong);
+    }
+}
+
+TEST(MasterTextChangesTest, EuroAndOverLongRowAreListedWithTheirChannels)
+{
+    TApplInfo appl;
+    TChannel* tank = AddChannel(appl, ctVIN, 1, "Größe €");
+    TChannel* message = AddChannel(appl, ctIMSG, 2, "Warning");
+    message->Texts[0] = LongRow;
+    AddChannel(appl, ctVIN, 3, "Pumpendruck");
+
+    const std::vector<TMasterTextChange> changes = FindMasterTextChanges(appl);
+    ASSERT_EQ(changes.size(), 3u);
+    // Both names of the first channel.
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(changes[size_t(i)].Channel, tank);
+        EXPECT_EQ(changes[size_t(i)].Received, "Größe ?");
+        EXPECT_EQ(changes[size_t(i)].Lacking, "€");
+        EXPECT_FALSE(changes[size_t(i)].TooLong);
+    }
+    EXPECT_EQ(changes[2].Channel, message);
+    EXPECT_EQ(changes[2].Text, LongRow);
+    EXPECT_EQ(changes[2].Received, LongRow.substr(0, 31));
+    EXPECT_TRUE(changes[2].TooLong);
+    EXPECT_EQ(changes[2].Lacking, "");
+}
+
+TEST(MasterTextChangesTest, NoneForAnApplicationWhoseTextsArriveAsStored)
+{
+    TApplInfo appl;
+    TChannel* message = AddChannel(appl, ctIMSG, 2, "Größe Ölstand");
+    message->Texts[0] = LongRow.substr(0, 31);
+    message->StateNames[0] = "Ä";
+    AddChannel(appl, ctSSC, 1, "Zustand ß");
+    EXPECT_TRUE(FindMasterTextChanges(appl).empty());
+}
