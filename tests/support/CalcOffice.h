@@ -37,10 +37,10 @@ public:
         // request (81): it is started once more.
         for (int start = 0; start < 3; ++start) {
             process_.start();
-            if (!process_.waitForStarted(10000))
+            if (!process_.waitForStarted(60000))
                 return "LibreOffice Calc (soffice.bin) does not start: " + process_.errorString().toStdString() +
                        " (scripts/install-deps.sh installs it)";
-            for (int i = 0; i < 240; ++i) {
+            for (int i = 0; i < 480; ++i) {
                 if (process_.waitForFinished(250))
                     break;
                 try {
@@ -51,7 +51,7 @@ public:
                 }
             }
             if (process_.state() != QProcess::NotRunning)
-                return "LibreOffice Calc does not accept on its pipe within 60 s";
+                return "LibreOffice Calc does not accept on its pipe within 120 s";
             if (process_.exitCode() != 81)
                 return "LibreOffice Calc ended at its start with exit code " + std::to_string(process_.exitCode());
         }
@@ -68,7 +68,7 @@ public:
                 inspector_->TerminateOffice();
         } catch (const std::exception&) {
         }
-        if (!process_.waitForFinished(10000)) {
+        if (!process_.waitForFinished(30000)) {
             process_.kill();
             process_.waitForFinished(5000);
         }
