@@ -34,7 +34,12 @@ public:
         process_.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
         inspector_ = std::make_unique<vexa::spreadsheet::TCalcSession>();
         // The first start on a new profile ends with the office's restart
-        // request (81): it is started once more.
+        // request (81). An office that goes away under a pending call may
+        // leave the call waiting for good, so the profile is made by a start
+        // of its own, without a connection, before the office that serves.
+        if (const std::string failure = MakeProfile(); !failure.empty())
+            return failure;
+        // Should it still ask to be restarted: it is started once more.
         for (int start = 0; start < 3; ++start) {
             process_.start();
             if (!process_.waitForStarted(60000))
@@ -85,6 +90,31 @@ public:
     void Continue() { ::kill(pid_t(process_.processId()), SIGCONT); }
 
 private:
+    // Starts the office on the new profile until it has set itself up and
+    // ends again (on its own or with its restart request).
+    std::string MakeProfile()
+    {
+        QProcess first;
+        first.setProgram(process_.program());
+        QStringList arguments = Arguments();
+        arguments.removeLast(); // no --accept: nothing connects to it
+        arguments << QStringLiteral("--terminate_after_init");
+        first.setArguments(arguments);
+        first.setStandardInputFile(QProcess::nullDevice());
+        first.setProcessChannelMode(QProcess::ForwardedChannels);
+        first.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
+        first.start();
+        if (!first.waitForStarted(60000))
+            return "LibreOffice Calc (soffice.bin) does not start: " + first.errorString().toStdString() +
+                   " (scripts/install-deps.sh installs it)";
+        if (!first.waitForFinished(120000)) {
+            first.kill();
+            first.waitForFinished(10000);
+            return "LibreOffice Calc does not set up its profile within 120 s";
+        }
+        return std::string();
+    }
+
     // The office answers a whole load and close (a first start may still
     // drop its first connections); otherwise the connection is dropped.
     bool WarmedUp()
