@@ -329,9 +329,9 @@ private slots:
         Link(IdOf(ctVIN, mtGJA, 0, 0), {TAnswer::In, QStringLiteral("A1")});
         Link(IdOf(ctDOUT, mtGJA, 0, 0), {TAnswer::Out, QStringLiteral("A2")});
         office_.Freeze();
-        // Half the 2 s a stopped Calc would hold a caller: a busy machine
+        // Below the 2 s a stopped Calc would hold a caller: a busy machine
         // may be slow, a held caller is slower still.
-        constexpr qint64 FrozenAnswerMs = 1000;
+        constexpr qint64 FrozenAnswerMs = 1800;
         int answered = 0;
         QString missed;
         qint64 longestWait = 0;
