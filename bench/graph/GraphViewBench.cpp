@@ -48,9 +48,9 @@ constexpr int GraphHeight = 1080;
 constexpr int Runs = 25;
 
 // The page around a graph of the given size.
-QSize PageSize(int graphWidth, int graphHeight)
+QSize PageSize(const TGraphPage& page, int graphWidth, int graphHeight)
 {
-    return {TGraphPage::RightPanelWidth + 44 + 14 + graphWidth, 18 + 34 + graphHeight};
+    return {page.RightPanelWidth() + 44 + 14 + graphWidth, 18 + 34 + graphHeight};
 }
 
 struct LoggedView {
@@ -66,7 +66,7 @@ struct LoggedView {
         for (int i = 0; i < Slots; ++i)
             graph.ChannelColors[static_cast<size_t>(i)] = 0x00FFFF - i * 0x1010;
         page = std::make_unique<TGraphPage>(graph, appl);
-        page->resize(PageSize(GraphWidth, GraphHeight));
+        page->resize(PageSize(*page, GraphWidth, GraphHeight));
         page->show();
         page->FillGraphChannels();
         for (int slot = 0; slot < Slots; ++slot) {

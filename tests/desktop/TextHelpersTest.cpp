@@ -1,5 +1,6 @@
 // Shortened file names and texts, durations as text, opening files.
 
+#include "FontRows.h"
 #include "desktop/FileHelpers.h"
 #include "desktop/SecondsToText.h"
 #include "desktop/TextShortening.h"
@@ -85,9 +86,11 @@ private slots:
         QCOMPARE(FitTextToWidth(text, CharCount, maxWidth), result);
     }
 
+    void fitTextToWidthWithAFont_data() { test::AddFontRows(); }
     void fitTextToWidthWithAFont()
     {
-        const QFontMetrics metrics(QFont(QStringLiteral("DejaVu Sans"), 10));
+        const test::RowFont font;
+        const QFontMetrics metrics(QApplication::font());
         const QString text = QStringLiteral("Analog input channel with a very long descriptive name");
         const int maxWidth = metrics.horizontalAdvance(text) / 2;
         const QString fitted = FitTextToWidth(text, metrics, maxWidth);

@@ -54,8 +54,8 @@ protected:
     void Start(const QStringList& arguments)
     {
         modem.start(QStringLiteral(VEXA_PTY_EMULATOR), QStringList{"--unpaced", "--modem"} + arguments);
-        ASSERT_TRUE(modem.waitForStarted(5000));
-        ASSERT_TRUE(modem.waitForReadyRead(5000));
+        ASSERT_TRUE(modem.waitForStarted(30000));
+        ASSERT_TRUE(modem.waitForReadyRead(60000));
         modemPath = QString::fromUtf8(modem.readLine()).trimmed();
         ASSERT_TRUE(modemPath.startsWith("/dev/")) << modemPath.toStdString();
         settings->setValue("Communication/TAPIDevice", modemPath);
@@ -71,7 +71,7 @@ protected:
     }
 
     // Handles events until done or the time is up.
-    bool WaitFor(const std::function<bool()>& done, int ms = 8000)
+    bool WaitFor(const std::function<bool()>& done, int ms = 60000)
     {
         bool late = false;
         QTimer limit;

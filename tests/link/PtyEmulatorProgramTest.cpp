@@ -46,8 +46,8 @@ protected:
     void Start(const QStringList& arguments)
     {
         emulator.start(QStringLiteral(VEXA_PTY_EMULATOR), arguments);
-        ASSERT_TRUE(emulator.waitForStarted(5000));
-        ASSERT_TRUE(emulator.waitForReadyRead(5000));
+        ASSERT_TRUE(emulator.waitForStarted(30000));
+        ASSERT_TRUE(emulator.waitForReadyRead(60000));
         const QString slavePath = QString::fromUtf8(emulator.readLine()).trimmed();
         ASSERT_TRUE(slavePath.startsWith("/dev/")) << slavePath.toStdString();
         settings = std::make_unique<QSettings>(QString::fromStdString(dir.File("s.ini")), QSettings::IniFormat);

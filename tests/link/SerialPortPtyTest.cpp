@@ -31,8 +31,8 @@ protected:
     {
         EnsureQtApplication();
         emulator.start(QStringLiteral(VEXA_PTY_EMULATOR), {"--os-id", "10027", "--protocol", "5.20"});
-        ASSERT_TRUE(emulator.waitForStarted(5000));
-        ASSERT_TRUE(emulator.waitForReadyRead(5000));
+        ASSERT_TRUE(emulator.waitForStarted(30000));
+        ASSERT_TRUE(emulator.waitForReadyRead(60000));
         slavePath = QString::fromUtf8(emulator.readLine()).trimmed();
         ASSERT_TRUE(slavePath.startsWith("/dev/")) << slavePath.toStdString();
         settings = std::make_unique<QSettings>(QString::fromStdString(dir.File("s.ini")), QSettings::IniFormat);

@@ -34,13 +34,18 @@ public:
         process_.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
         inspector_ = std::make_unique<vexa::spreadsheet::TCalcSession>();
         // The first start on a new profile ends with the office's restart
-        // request (81): it is started once more.
+        // request (81). An office that goes away under a pending call may
+        // leave the call waiting for good, so the profile is made by a start
+        // of its own, without a connection, before the office that serves.
+        if (const std::string failure = MakeProfile(); !failure.empty())
+            return failure;
+        // Should it still ask to be restarted: it is started once more.
         for (int start = 0; start < 3; ++start) {
             process_.start();
-            if (!process_.waitForStarted(10000))
+            if (!process_.waitForStarted(60000))
                 return "LibreOffice Calc (soffice.bin) does not start: " + process_.errorString().toStdString() +
                        " (scripts/install-deps.sh installs it)";
-            for (int i = 0; i < 240; ++i) {
+            for (int i = 0; i < 480; ++i) {
                 if (process_.waitForFinished(250))
                     break;
                 try {
@@ -51,7 +56,7 @@ public:
                 }
             }
             if (process_.state() != QProcess::NotRunning)
-                return "LibreOffice Calc does not accept on its pipe within 60 s";
+                return "LibreOffice Calc does not accept on its pipe within 120 s";
             if (process_.exitCode() != 81)
                 return "LibreOffice Calc ended at its start with exit code " + std::to_string(process_.exitCode());
         }
@@ -68,7 +73,7 @@ public:
                 inspector_->TerminateOffice();
         } catch (const std::exception&) {
         }
-        if (!process_.waitForFinished(10000)) {
+        if (!process_.waitForFinished(30000)) {
             process_.kill();
             process_.waitForFinished(5000);
         }
@@ -85,6 +90,31 @@ public:
     void Continue() { ::kill(pid_t(process_.processId()), SIGCONT); }
 
 private:
+    // Starts the office on the new profile until it has set itself up and
+    // ends again (on its own or with its restart request).
+    std::string MakeProfile()
+    {
+        QProcess first;
+        first.setProgram(process_.program());
+        QStringList arguments = Arguments();
+        arguments.removeLast(); // no --accept: nothing connects to it
+        arguments << QStringLiteral("--terminate_after_init");
+        first.setArguments(arguments);
+        first.setStandardInputFile(QProcess::nullDevice());
+        first.setProcessChannelMode(QProcess::ForwardedChannels);
+        first.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
+        first.start();
+        if (!first.waitForStarted(60000))
+            return "LibreOffice Calc (soffice.bin) does not start: " + first.errorString().toStdString() +
+                   " (scripts/install-deps.sh installs it)";
+        if (!first.waitForFinished(120000)) {
+            first.kill();
+            first.waitForFinished(10000);
+            return "LibreOffice Calc does not set up its profile within 120 s";
+        }
+        return std::string();
+    }
+
     // The office answers a whole load and close (a first start may still
     // drop its first connections); otherwise the connection is dropped.
     bool WarmedUp()

@@ -53,6 +53,7 @@ TGraphPage::TGraphPage(TGraphInfo& graph, TApplInfo& applInfo, QWidget* parent)
     CreateRightPanel();
     CreateGraphPanel();
     CreatePopupMenu();
+    LayoutRightPanel();
     for (size_t i = 0; i < ViewMin.size(); ++i) {
         ViewMin[i] = 0;
         ViewMax[i] = 100;
@@ -109,7 +110,6 @@ void TGraphPage::CreateChannelsPage()
         auto* box = new QCheckBox(page);
         box->setObjectName(QStringLiteral("CheckBox") + QString::number(slot));
         box->setVisible(false);
-        box->setGeometry(4, 4 + slot * 18, RightPanelWidth - TabStripWidth - 8, 17);
         box->installEventFilter(this);
         connect(box, &QCheckBox::toggled, this, [this, slot] { CheckBoxClick(slot); });
         checkBoxes_[At(slot)] = box;
@@ -326,6 +326,7 @@ void TGraphPage::AddNotebookPage(const QString& caption, QWidget* page)
     page->setParent(nbGraph_);
     nbGraph_->addWidget(page);
     tstGraph_->Tabs().Add(caption);
+    LayoutGraph();
 }
 
 QWidget* TGraphPage::NotebookPage() const { return nbGraph_->currentWidget(); }
@@ -343,31 +344,58 @@ void TGraphPage::resizeEvent(QResizeEvent* event)
     LayoutGraph();
 }
 
+void TGraphPage::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        LayoutGraph();
+}
+
+int TGraphPage::RightPanelWidth() const
+{
+    const int labelWidth = ActiveLabelLeft + activeChanLbl_->fontMetrics().horizontalAdvance(
+                                                 QString::fromLatin1(NoChannelsText)) + 4;
+    int pageWidth = 0;
+    for (int i = 0; i < nbGraph_->count(); ++i)
+        if (const QWidget* page = nbGraph_->widget(i); page->layout())
+            pageWidth = std::max(pageWidth, page->minimumSizeHint().width());
+    return std::max({RightPanelMinWidth, labelWidth, pageWidth + TabStripWidth});
+}
+
 void TGraphPage::LayoutRightPanel()
 {
     const int h = height();
-    pnlRight_->setGeometry(width() - RightPanelWidth, 0, RightPanelWidth, h);
-    activeShape_->setGeometry(6, 6, 12, 12);
-    // Above the channel tabs, so it takes the panel's width.
-    activeChanLbl_->setGeometry(24, 4, RightPanelWidth - 24 - 2, 16);
-    const int bodyTop = 24;
+    const int panelWidth = RightPanelWidth();
+    pnlRight_->setGeometry(width() - panelWidth, 0, panelWidth, h);
+    // Above the channel tabs, so it takes the panel's width; as high as a line.
+    const int labelHeight = std::max(16, activeChanLbl_->fontMetrics().height());
+    activeChanLbl_->setGeometry(ActiveLabelLeft, 4, panelWidth - ActiveLabelLeft - 2, labelHeight);
+    activeShape_->setGeometry(6, 4 + (labelHeight - 12) / 2, 12, 12);
+    const int bodyTop = 4 + labelHeight + 4;
     const int bodyHeight = std::max(0, h - bodyTop - NotebookTabHeight);
-    nbGraph_->setGeometry(0, bodyTop, RightPanelWidth - TabStripWidth, bodyHeight);
-    vertTabSet_->setGeometry(RightPanelWidth - TabStripWidth, bodyTop, TabStripWidth, bodyHeight);
-    tstGraph_->setGeometry(0, h - NotebookTabHeight, RightPanelWidth, NotebookTabHeight);
+    const int pageWidth = panelWidth - TabStripWidth;
+    nbGraph_->setGeometry(0, bodyTop, pageWidth, bodyHeight);
+    vertTabSet_->setGeometry(pageWidth, bodyTop, TabStripWidth, bodyHeight);
+    tstGraph_->setGeometry(0, h - NotebookTabHeight, panelWidth, NotebookTabHeight);
+    // The channels' check boxes one under the other, a line of the font high.
+    const int boxHeight = std::max(17, checkBoxes_[0]->sizeHint().height());
+    for (int slot = 0; slot < GraphSlotCount; ++slot)
+        checkBoxes_[At(slot)]->setGeometry(4, 4 + slot * (boxHeight + 1), pageWidth - 8, boxHeight);
     // From the bottom of the channel page: value group 7 pixels above it, the
     // x/y group right above, the x/y box 2 pixels above that.
-    const int pageWidth = RightPanelWidth - TabStripWidth;
-    const int valueTop = bodyHeight - 7 - 56;
-    gbValue_->setGeometry(2, valueTop, pageWidth - 4, 56);
-    gbXY_->setGeometry(2, valueTop - 50, pageWidth - 4, 50);
-    cbXYmode_->setGeometry(4, valueTop - 50 - 2 - 18, pageWidth - 8, 18);
+    const int valueHeight = std::max(56, gbValue_->minimumSizeHint().height());
+    const int xyHeight = std::max(50, gbXY_->minimumSizeHint().height());
+    const int xyBoxHeight = std::max(18, cbXYmode_->sizeHint().height());
+    const int valueTop = bodyHeight - 7 - valueHeight;
+    gbValue_->setGeometry(2, valueTop, pageWidth - 4, valueHeight);
+    gbXY_->setGeometry(2, valueTop - xyHeight, pageWidth - 4, xyHeight);
+    cbXYmode_->setGeometry(4, valueTop - xyHeight - 2 - xyBoxHeight, pageWidth - 8, xyBoxHeight);
 }
 
 void TGraphPage::LayoutGraph()
 {
     LayoutRightPanel();
-    const int panelWidth = std::max(0, width() - RightPanelWidth);
+    const int panelWidth = std::max(0, width() - pnlRight_->width());
     pnlGraph_->setGeometry(0, 0, panelWidth, height());
     width_ = std::max(0, panelWidth - ScaleWidth - RightMargin);
     height_ = std::max(0, height() - CursorBarHeight - BottomHeight);

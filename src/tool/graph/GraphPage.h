@@ -49,7 +49,9 @@ class TGraphPage : public QWidget {
     Q_OBJECT
 
 public:
-    static constexpr int RightPanelWidth = 166;
+    // The right panel (active channel, notebook, channel tabs) is this wide
+    // at least, wider where its texts need it with the page's font.
+    static constexpr int RightPanelMinWidth = 166;
     static constexpr const char* NoChannelsText = "No channels selected";
 
     TGraphPage(TGraphInfo& graph, TApplInfo& applInfo, QWidget* parent = nullptr);
@@ -67,6 +69,10 @@ public:
     // Lays the graph area out for the page's size and rebuilds the plot
     // points of a log holding data.
     void LayoutGraph();
+    // The right panel's width: the channel label's "No channels selected" on
+    // one line beside the colour box, and every notebook page at its
+    // smallest width beside the channel tabs.
+    int RightPanelWidth() const;
     // The view forgets the log: scales of the channels, x/y off, bars off,
     // the log cleared.
     void ResetGraphView();
@@ -178,6 +184,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

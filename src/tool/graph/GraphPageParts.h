@@ -22,6 +22,7 @@ inline constexpr int RightMargin = 14;  // the vertical value bar
 inline constexpr int CursorButtonWidth = 11;
 inline constexpr int TabStripWidth = 20;
 inline constexpr int NotebookTabHeight = 22;
+inline constexpr int ActiveLabelLeft = 24; // right of the active channel's colour box
 
 inline size_t At(int slot) { return static_cast<size_t>(slot); }
 

@@ -2,6 +2,7 @@
 // shown for a record, what OK and Cancel write into the record and the
 // creator values, the settings button, and moving the desktop folders.
 
+#include "FontRows.h"
 #include "ModalDriver.h"
 
 #include "conduit/ConduitIdentity.h"
@@ -255,8 +256,10 @@ private slots:
         QCOMPARE(CmGetCreatorValueDword(ConduitCreator, FormatFlagsValue, 77), 3u);
     }
 
+    void BrowserRefusesTheDesktopFolders_data() { test::AddFontRows(); }
     void BrowserRefusesTheDesktopFolders()
     {
+        const test::RowFont font;
         QTemporaryDir root;
         QVERIFY(QDir(root.path()).mkpath("To Palm"));
         QVERIFY(QDir(root.path()).mkpath("Old FROM PALM copy"));
@@ -271,8 +274,10 @@ private slots:
         QVERIFY(!browser.btnOk->isEnabled());
     }
 
+    void StatusLineIsCutInTheMiddle_data() { test::AddFontRows(); }
     void StatusLineIsCutInTheMiddle()
     {
+        const test::RowFont font;
         const QFontMetrics metrics(QApplication::font());
         QCOMPARE(BrowserStatusText("/data", metrics, 290), QStringLiteral("/data/{From Palm|To Palm}"));
         const QString longPath = "/data/" + QString(200, 'x') + "/end";

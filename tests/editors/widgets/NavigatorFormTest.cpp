@@ -3,6 +3,7 @@
 // label for a channel that uses itself, stores its place under "NavForm" as
 // it hides, and a double click on the centre shows the channel editor.
 
+#include "FontRows.h"
 #include "editors/NavigatorForm.h"
 #include "editors/NavigatorHost.h"
 #include "editors/NavigatorLayout.h"
@@ -73,8 +74,10 @@ private slots:
         appl_.reset();
     }
 
+    void hiddenItIgnoresChannels_data() { test::AddFontRows(); }
     void hiddenItIgnoresChannels()
     {
+        const test::RowFont font;
         TChannel* channel = Add(*appl_, ctMEM, 1);
         TestNavigatorHost host;
         TNavigatorForm form(host, nullptr, false);

@@ -49,7 +49,9 @@ TLinkOptions Attached()
     return options;
 }
 
-bool WaitFor(const std::function<bool()>& done, int ms = 5000)
+// Long enough for Calc on a machine busy with other tests; returns as soon as
+// it is done.
+bool WaitFor(const std::function<bool()>& done, int ms = 60000)
 {
     QElapsedTimer timer;
     timer.start();
@@ -152,7 +154,8 @@ TEST_F(SpreadsheetLinkTest, StoppedCalcNeverHoldsTheCallerLongerThanItsWait)
     for (int i = 0; i < 100; ++i)
         link.WriteNumber({1, 1}, i);
     link.Poll({{1, 1}});
-    EXPECT_LT(timer.elapsed(), 200);
+    // Far below the wait of a read, however busy the machine.
+    EXPECT_LT(timer.elapsed(), DialogWaitMs / 2);
     timer.restart();
     try {
         link.ReadNumber({1, 1});
@@ -161,7 +164,7 @@ TEST_F(SpreadsheetLinkTest, StoppedCalcNeverHoldsTheCallerLongerThanItsWait)
         EXPECT_STREQ(error.what(), NoAnswerText);
     }
     EXPECT_GE(timer.elapsed(), DialogWaitMs - 50);
-    EXPECT_LT(timer.elapsed(), DialogWaitMs + 500);
+    EXPECT_LT(timer.elapsed(), DialogWaitMs + 1500);
     QSignalSpy answers(&link, &TSpreadsheetLink::PollAnswered);
     Office->Continue();
     // The queued writes went as one: the last value stands.

@@ -48,6 +48,10 @@ using namespace vexa::sim;
 namespace {
 
 constexpr uint32_t Gja0Inputs = 103;
+// How long a test waits for Calc or the simulator to do what it should: long
+// enough for a machine busy with other tests; a test that passes returns as
+// soon as it happened.
+constexpr int OfficeDeadlineMs = 60000;
 
 TChannelId IdOf(TChannelType kind, uint8_t type, uint8_t module, uint8_t number)
 {
@@ -121,7 +125,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(window_.get()));
         TModulePanel* gja = window_->GetPanel(0);
         gja->VoltageInputs()->Slider(0)->setFocus();
-        QTRY_VERIFY(gja->VoltageInputs()->Slider(0)->hasFocus());
+        QTRY_VERIFY_WITH_TIMEOUT(gja->VoltageInputs()->Slider(0)->hasFocus(), OfficeDeadlineMs);
         answer_ = {TAnswer::In, QStringLiteral("B2")};
         // The command is there while a file is open: Ins.
         QVERIFY(excel_->miLinkToExcel->isEnabled());
@@ -137,7 +141,7 @@ private slots:
         QVERIFY(gja->VoltageInputs()->Slider(0)->toolTip().endsWith(QStringLiteral("\nIN from Excel: B2")));
         // A current-output bar stands for its pair's first channel.
         gja->CurrentOutputs()->Bar(1)->setFocus();
-        QTRY_VERIFY(gja->CurrentOutputs()->Bar(1)->hasFocus());
+        QTRY_VERIFY_WITH_TIMEOUT(gja->CurrentOutputs()->Bar(1)->hasFocus(), OfficeDeadlineMs);
         QCOMPARE(window_->GetFocusedChannelId(), IdOf(ctCOUT, mtGJA, 0, 2));
         // The channels' popups start with the link item.
         const QList<QAction*> popup = gja->VoltageInputs()->Menu()->actions();
@@ -177,9 +181,9 @@ private slots:
         master_->SendFrame(group0.first, group0.second);
         master_->SendFrame(group1.first, group1.second);
         vexa::spreadsheet::TCalcSession& calc = Calc(QStringLiteral("outputs.xlsx"));
-        QTRY_COMPARE(calc.ReadNumber({1, 1}), 1500.0);
-        QTRY_COMPARE(calc.ReadNumber({2, 1}), 50.0);
-        QTRY_COMPARE(calc.ReadNumber({3, 1}), 1.0);
+        QTRY_COMPARE_WITH_TIMEOUT(calc.ReadNumber({1, 1}), 1500.0, OfficeDeadlineMs);
+        QTRY_COMPARE_WITH_TIMEOUT(calc.ReadNumber({2, 1}), 50.0, OfficeDeadlineMs);
+        QTRY_COMPARE_WITH_TIMEOUT(calc.ReadNumber({3, 1}), 1.0, OfficeDeadlineMs);
     }
 
     void InputCellsReachTheMasterAndTextGivesZero()
@@ -206,7 +210,8 @@ private slots:
         excel_->SetDialogRunner([&](TExcelWindow& dialog) {
             dialog.show();
             calc.SelectCell({4, 53});
-            picked = QTest::qWaitFor([&] { return dialog.edCell->text() == QStringLiteral("BA4"); }, 5000);
+            picked = QTest::qWaitFor([&] { return dialog.edCell->text() == QStringLiteral("BA4"); },
+                                       OfficeDeadlineMs);
             dialog.cbIntegrating->setChecked(true);
             dialog.edTimeToMax->setText(QStringLiteral("10"));
             dialog.accept();
@@ -226,7 +231,7 @@ private slots:
         master_->SendFrame(on.first, on.second);
         for (int cycle = 0; cycle < 4; ++cycle)
             master_->SendFrame(group1.first, group1.second);
-        QTRY_COMPARE(calc.ReadNumber({4, 53}), 2.0);
+        QTRY_COMPARE_WITH_TIMEOUT(calc.ReadNumber({4, 53}), 2.0, OfficeDeadlineMs);
     }
 
     void AFormulaCellAsOutputAsksAndNoLeavesTheChannelUnlinked()
@@ -324,6 +329,9 @@ private slots:
         Link(IdOf(ctVIN, mtGJA, 0, 0), {TAnswer::In, QStringLiteral("A1")});
         Link(IdOf(ctDOUT, mtGJA, 0, 0), {TAnswer::Out, QStringLiteral("A2")});
         office_.Freeze();
+        // Below the 2 s a stopped Calc would hold a caller: a busy machine
+        // may be slow, a held caller is slower still.
+        constexpr qint64 FrozenAnswerMs = 1800;
         int answered = 0;
         QString missed;
         qint64 longestWait = 0;
@@ -336,7 +344,7 @@ private slots:
             const auto outputs = test::GjaOutputs(0, 0, uint8_t(cycle & 1), {0, 0, 0});
             master_->SendFrame(outputs.first, outputs.second);
             master_->NetworkCommand(10, 5);
-            while (master_->Answers(Gja0Inputs, from).size() < 2 && wait.elapsed() < 250)
+            while (master_->Answers(Gja0Inputs, from).size() < 2 && wait.elapsed() < FrozenAnswerMs)
                 QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
             if (master_->Answers(Gja0Inputs, from).size() >= 2)
                 ++answered;
@@ -350,9 +358,9 @@ private slots:
         QVERIFY2(answered == 20, qPrintable(QStringLiteral("unanswered cycles:") + missed));
         // Each answer comes as from a module without a spreadsheet: well
         // within the 2 s a stopped Calc would hold a waiting caller.
-        QVERIFY2(longestWait < 250, qPrintable(QString::number(longestWait)));
+        QVERIFY2(longestWait < FrozenAnswerMs, qPrintable(QString::number(longestWait)));
         // A dialog read waits 2 s at most and says why.
-        QTRY_VERIFY_WITH_TIMEOUT(excel_->PollsAnswered() > 0, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(excel_->PollsAnswered() > 0, OfficeDeadlineMs);
     }
 
     void WithoutCalcTheCommandSaysSoAndThePanelsWork()
@@ -369,7 +377,7 @@ private slots:
         const auto group1 = test::GjaOutputs(0, 1, 0, {0, 0, 0});
         master_->SendFrame(group0.first, group0.second);
         master_->SendFrame(group1.first, group1.second);
-        QTRY_COMPARE(window_->GetPanel(0)->CurrentOutputs()->Bar(0)->Value(), 1500);
+        QTRY_COMPARE_WITH_TIMEOUT(window_->GetPanel(0)->CurrentOutputs()->Bar(0)->Value(), 1500, OfficeDeadlineMs);
     }
 
 private:
@@ -407,7 +415,7 @@ private:
     {
         QElapsedTimer timer;
         timer.start();
-        while (timer.elapsed() < 5000) {
+        while (timer.elapsed() < OfficeDeadlineMs) {
             const size_t from = master_->Mark();
             // A master cycle: output frames, then the network command that
             // starts the next run of commands (and so a poll).

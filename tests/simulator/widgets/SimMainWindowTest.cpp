@@ -1,5 +1,6 @@
 // The simulator's main window and program start against a peer on the virtual
 // bus of this test program.
+#include "FontRows.h"
 #include "CanBusPeer.h"
 #include "ScriptedUserInteraction.h"
 #include "desktop/HistorySettings.h"
@@ -268,8 +269,10 @@ private slots:
         QVERIFY(window.StatusBar()->PanelText(CanPanel).endsWith(QStringLiteral(": OK")));
     }
 
+    void theCanPanelWidthFollowsItsText_data() { test::AddFontRows(); }
     void theCanPanelWidthFollowsItsText()
     {
+        const test::RowFont font;
         test::UseBus(QStringLiteral("virtualcan"), test::TestBusUrl());
         TMainWindow window;
         window.resize(767, 560);

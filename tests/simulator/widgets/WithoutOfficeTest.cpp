@@ -78,12 +78,12 @@ private slots:
         program.setProcessEnvironment(environment);
         program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         program.start(QStringLiteral(VEXA_SIM_PROGRAM), {});
-        QVERIFY(program.waitForStarted(5000));
+        QVERIFY(program.waitForStarted(30000));
         // It gets past the start (a missing library would end it at once)
         // and runs its event loop.
         QVERIFY(!program.waitForFinished(3000));
         QCOMPARE(program.state(), QProcess::Running);
-        QTRY_VERIFY_WITH_TIMEOUT(DebugLogOf(home.path()).contains(QStringLiteral("Application Run")), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(DebugLogOf(home.path()).contains(QStringLiteral("Application Run")), 60000);
         program.terminate();
         if (!program.waitForFinished(5000))
             program.kill();

@@ -1,6 +1,7 @@
 // The channel cell of the module pages: its size, what it paints for each
 // state, its clicks, focus, hints, and dragging one cell onto another.
 
+#include "FontRows.h"
 #include "desktop/FormHelpers.h"
 #include "tool/controls/ChannelCellLayout.h"
 #include "tool/controls/ChannelControl.h"
@@ -304,8 +305,10 @@ private slots:
         QCOMPARE(events.exits, 1);
     }
 
+    void LongNamesKeepBeginningAndEnd_data() { test::AddFontRows(); }
     void LongNamesKeepBeginningAndEnd()
     {
+        const test::RowFont font;
         cell_->SetDeclared(true);
         cell_->SetChannelName("Oil");
         QCOMPARE(cell_->ChannelName(), QString("Oil"));

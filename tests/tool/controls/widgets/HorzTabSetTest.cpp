@@ -1,6 +1,7 @@
 // The horizontal tab set: selection and its events, the caption list keeping
 // the selection consistent, mouse, keyboard, scrolling and painting.
 
+#include "FontRows.h"
 #include "model/Exceptions.h"
 #include "tool/controls/HorzTabSet.h"
 #include "tool/controls/TabScroller.h"
@@ -63,12 +64,16 @@ class HorzTabSetTest : public QObject {
 private slots:
     void AccentsOfCapitalsStayOffTheEdges_data()
     {
+        test::AddFontColumns();
         QTest::addColumn<int>("position");
-        QTest::newRow("tabs below the base line") << int(tpBottom);
-        QTest::newRow("tabs above the base line") << int(tpTop);
+        for (const test::FontRowData& font : test::FontRowList()) {
+            QTest::addRow("tabs below the base line, %s", font.Name) << font.Family << font.Points << int(tpBottom);
+            QTest::addRow("tabs above the base line, %s", font.Name) << font.Family << font.Points << int(tpTop);
+        }
     }
     void AccentsOfCapitalsStayOffTheEdges()
     {
+        const test::RowFont font;
         QFETCH(int, position);
         const auto picture = [position](const QString& first) {
             THorzTabSet tabs;

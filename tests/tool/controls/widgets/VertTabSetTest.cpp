@@ -1,6 +1,7 @@
 // The vertical tab set: its change event is asked before a change and may
 // refuse it; the strip runs down the control.
 
+#include "FontRows.h"
 #include "model/Exceptions.h"
 #include "tool/controls/TabScroller.h"
 #include "tool/controls/VertTabSet.h"
@@ -132,8 +133,10 @@ private slots:
         QCOMPARE(picture.pixel(1, 2), tabs.palette().color(QPalette::WindowText).rgb());
     }
 
+    void StandardStyleCaptionsPaint_data() { test::AddFontRows(); }
     void StandardStyleCaptionsPaint()
     {
+        const test::RowFont font;
         TVertTabSet tabs;
         tabs.SetTabs(Channels(3));
         const QImage first = tabs.grab().toImage();

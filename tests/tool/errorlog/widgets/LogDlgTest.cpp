@@ -2,6 +2,7 @@
 // by a header click, the dates of a WYK8 application, the text save, the log
 // emptied on hiding and the "LogDlg" settings.
 
+#include "FontRows.h"
 #include "ToolTestEnvironment.h"
 
 #include "desktop/VX.h"
@@ -207,8 +208,10 @@ private slots:
 
     // At its default width the date column shows a whole date and time of the
     // user's locale, one late in the year and the day, in both grids.
+    void dateColumnFitsADateAndTime_data() { test::AddFontRows(); }
     void dateColumnFitsADateAndTime()
     {
+        const test::RowFont font;
         TErrorLog log;
         const TDateTime late = EncodeDateTime({2028, 12, 28, 23, 58, 58, 0});
         log.Add(std::make_unique<TLogRecord>(1, 5, 10, 10, 0x0101, late));

@@ -35,9 +35,9 @@ constexpr int Slots = GraphBenchmarkSlots;
 
 size_t At(int slot) { return static_cast<size_t>(slot); }
 
-QSize PageSize(int graphWidth, int graphHeight)
+QSize PageSize(const TGraphPage& page, int graphWidth, int graphHeight)
 {
-    return {TGraphPage::RightPanelWidth + 44 + 14 + graphWidth, 18 + 34 + graphHeight};
+    return {page.RightPanelWidth() + 44 + 14 + graphWidth, 18 + 34 + graphHeight};
 }
 
 // The graph as the drawing rule draws it, one line per call.
@@ -227,7 +227,7 @@ private slots:
         if (static_cast<TLog>(log) == TLog::Benchmark)
             AddGraphBenchmarkChannels(appl);
         TGraphPage page(graph, appl);
-        page.resize(PageSize(size.width(), size.height()));
+        page.resize(PageSize(page, size.width(), size.height()));
         page.show();
         page.FillGraphChannels();
         if (static_cast<TLog>(log) == TLog::Benchmark) {

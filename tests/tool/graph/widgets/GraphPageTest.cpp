@@ -1,6 +1,7 @@
 // The graph page on its own: channel list, curves in the curve image, cursors,
 // the rubber band and x/y mode.
 
+#include "FontRows.h"
 #include "ToolTestEnvironment.h"
 
 #include "model/ApplInfo.h"
@@ -72,7 +73,7 @@ struct GraphFixture {
         for (size_t i = 0; i < 10; ++i)
             graph.ChannelColors[i] = colors[i];
         page = std::make_unique<TGraphPage>(graph, appl);
-        page->resize(TGraphPage::RightPanelWidth + 44 + 14 + W, 18 + 34 + H);
+        page->resize(page->RightPanelWidth() + 44 + 14 + W, 18 + 34 + H);
         page->show();
         page->FillGraphChannels();
     }
@@ -160,8 +161,10 @@ private slots:
         QCOMPARE(f.page->ChannelTabs()->Tabs().Count(), 10);
     }
 
+    void NoChannelsSelectedShowsWhole_data() { test::AddFontRows(); }
     void NoChannelsSelectedShowsWhole()
     {
+        const test::RowFont font;
         GraphFixture f;
         f.vin->Selected = false;
         f.din->Selected = false;
@@ -179,8 +182,10 @@ private slots:
         QVERIFY(label->geometry().bottom() < f.page->ChannelTabs()->geometry().top());
     }
 
+    void TheStatisticsShowWholeBesideTheirCaptions_data() { test::AddFontRows(); }
     void TheStatisticsShowWholeBesideTheirCaptions()
     {
+        const test::RowFont font;
         GraphFixture f;
         f.Log(600, [](int32_t i) { return static_cast<float>(i % 10); }, [](int32_t i) { return float(i % 2); });
         auto* notebook = f.page->findChild<QStackedWidget*>(QStringLiteral("nbGraph"));

@@ -3,10 +3,12 @@
 // trigger slot after "Trigger on this channel", and the stop timer on a clock
 // of the test's.
 
+#include "FontRows.h"
 #include "ToolTestEnvironment.h"
 
 #include "../../../desktop/MessageBoxDriver.h"
 
+#include "model/ApplInfo.h"
 #include "model/GraphInfo.h"
 #include "tool/graph/GraphPage.h"
 #include "tool/graph/GraphPageParts.h"
@@ -16,6 +18,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QStackedWidget>
 #include <QtTest>
 
 using namespace vexa;
@@ -86,24 +89,29 @@ private slots:
         QCOMPARE(graph.StopTime, 120.0f);
     }
 
+    void theTriggerCheckBoxShowsItsWholeText_data() { test::AddFontRows(); }
     void theTriggerCheckBoxShowsItsWholeText()
     {
+        const test::RowFont font;
         // The page stands in the graph's right panel, beside the tab strip.
         TGraphInfo graph;
-        QWidget panel;
-        panel.resize(TGraphPage::RightPanelWidth, 400);
-        TTriggerPage page(graph, &panel);
-        page.setGeometry(0, 0, TGraphPage::RightPanelWidth - graphpage::TabStripWidth, 400);
-        panel.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&panel));
-        QString shown = page.cbTrigChan->text();
+        TApplInfo appl;
+        TGraphPage graphPage(graph, appl);
+        auto* page = new TTriggerPage(graph);
+        graphPage.AddNotebookPage(QStringLiteral("Trig"), page);
+        graphPage.resize(graphPage.RightPanelWidth() + 300, 500);
+        graphPage.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&graphPage));
+        graphPage.findChild<QStackedWidget*>(QStringLiteral("nbGraph"))->setCurrentWidget(page);
+        QString shown = page->cbTrigChan->text();
         shown.replace(QLatin1Char('\n'), QLatin1Char(' '));
         QCOMPARE(shown, QStringLiteral("Trigger on this channel"));
-        QVERIFY2(page.cbTrigChan->width() >= page.cbTrigChan->sizeHint().width(),
-                 qPrintable(QStringLiteral("%1 px wide, the text needs %2")
-                                .arg(page.cbTrigChan->width())
-                                .arg(page.cbTrigChan->sizeHint().width())));
-        QVERIFY(page.cbTrigChan->geometry().right() < page.width());
+        QTRY_VERIFY2(page->cbTrigChan->width() >= page->cbTrigChan->sizeHint().width(),
+                     qPrintable(QStringLiteral("%1 px wide, the text needs %2")
+                                    .arg(page->cbTrigChan->width())
+                                    .arg(page->cbTrigChan->sizeHint().width())));
+        QVERIFY(page->cbTrigChan->geometry().right() < page->width());
+        QVERIFY(page->width() + graphpage::TabStripWidth <= graphPage.RightPanelWidth());
     }
 
     void handlersSetTheEnabledStates()

@@ -1,6 +1,7 @@
 // The system overview: its rows, their parts and values, the module they point
 // at, and the main window's page that follows the document.
 
+#include "FontRows.h"
 #include "ToolTestEnvironment.h"
 
 #include "model/ApplInfo.h"
@@ -132,8 +133,10 @@ private slots:
         QCOMPARE(panel.GetModuleId(), TModuleId(-1));
     }
 
+    void valuesFollowStatusClearAndModule_data() { test::AddFontRows(); }
     void valuesFollowStatusClearAndModule()
     {
+        const test::RowFont font;
         TApplInfo appl;
         TModule* module = appl.AddModule(HvqMaster);
         QWidget host;

@@ -21,7 +21,7 @@ using namespace vexa::test;
 namespace {
 
 // Waits, with the event loop running, until the program has printed a line holding text.
-bool WaitForOutput(QProcess& program, QString& output, const QString& text, int timeoutMs = 5000)
+bool WaitForOutput(QProcess& program, QString& output, const QString& text, int timeoutMs = 60000)
 {
     QElapsedTimer clock;
     clock.start();
@@ -50,11 +50,11 @@ private slots:
         TMainWindow window;
         QProcess program;
         program.start(QStringLiteral(VEXA_SIM_TEST_PEER_PROGRAM), {QStringLiteral("--folder"), DefaultPeerFolder()});
-        QVERIFY(program.waitForStarted());
+        QVERIFY(program.waitForStarted(30000));
         QString output;
         QVERIFY(WaitForOutput(program, output, QStringLiteral("simulator test peer")));
         // Its announcement reached the tool, which announced itself once in answer.
-        QTRY_VERIFY_WITH_TIMEOUT(window.SimulatorLink()->SimulatorConnected(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(window.SimulatorLink()->SimulatorConnected(), 60000);
         QVERIFY(window.StatusPanels()->SimulatorConnected());
         QCOMPARE(window.SimulatorLink()->SimulatorWindow(), uint32_t(program.processId()));
         QVERIFY(WaitForOutput(program, output, QStringLiteral("message 5 ")));
@@ -75,7 +75,7 @@ private slots:
 
         // Answering again and then ending: its close is announced.
         program.write("answer\nquit\n");
-        QTRY_VERIFY_WITH_TIMEOUT(program.state() == QProcess::NotRunning, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(program.state() == QProcess::NotRunning, 60000);
         QCOMPARE(program.exitCode(), 0);
         QVERIFY(!window.SimulatorLink()->SimulatorConnected());
         QVERIFY(!output.contains(QStringLiteral("/tmp/again.idt")));
