@@ -6,14 +6,22 @@ function(vexa_sources out dir)
   set(${out} ${_src} PARENT_SCOPE)
 endfunction()
 
+# vexa_discover_gtests(<target>): the GoogleTest program's tests, listed when
+# ctest runs. The listing and every test run on the offscreen platform, so that
+# ctest works (ctest -N too) in a terminal without a display.
+function(vexa_discover_gtests target)
+  set_property(TARGET ${target} PROPERTY CROSSCOMPILING_EMULATOR
+    "${CMAKE_COMMAND};-E;env;QT_QPA_PLATFORM=offscreen")
+  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST)
+endfunction()
+
 # vexa_gtest(<target> <dir> LIBS ...): one GoogleTest program from every .cpp in <dir>.
 function(vexa_gtest target dir)
   cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
   file(GLOB _src CONFIGURE_DEPENDS "${dir}/*.cpp")
   add_executable(${target} ${_src})
   target_link_libraries(${target} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
-  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  vexa_discover_gtests(${target})
 endfunction()
 
 # vexa_qtests(<dir> LIBS ...): one QTest program per .cpp in <dir> whose name ends in Test.cpp.

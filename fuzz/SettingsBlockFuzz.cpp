@@ -4,6 +4,6 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    vexafuzz::FuzzSettingsBlock(vexafuzz::FuzzSimulatorWindow(), data, size);
+    vexafuzz::FuzzSettingsBlock(vexafuzz::FreshSimulatorWindow(), data, size);
     return 0;
 }

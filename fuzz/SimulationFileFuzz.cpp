@@ -4,6 +4,6 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    vexafuzz::FuzzSimulationFile(vexafuzz::FuzzSimulatorWindow(), data, size);
+    vexafuzz::FuzzSimulationFile(vexafuzz::FreshSimulatorWindow(), data, size);
     return 0;
 }

@@ -1,10 +1,12 @@
 #pragma once
-// The simulator's main window for the fuzz targets of its files: one window
-// per process (offscreen, its settings, cache and runtime folders in the
-// scratch folder, no CAN interface, no office for the spreadsheet links) with a
-// small application of every simulated module type open. Message boxes take
-// their default answers; questions for an application code are cancelled. Shared by the libFuzzer targets and the corpus replay
-// tests, which keep their own application object and window.
+// The simulator's main window for the fuzz targets of its files: a new window
+// for every input (offscreen, its settings, cache and runtime folders in the
+// scratch folder, no CAN interface, no office and no spreadsheet plug-in for
+// the links) with a small application of every simulated module type open, so
+// that an input read alone meets the same window as in the run that found it.
+// Message boxes take their default answers; questions for an application code
+// are cancelled. Shared by the libFuzzer targets and the corpus replay tests,
+// which keep their own application object.
 
 #include "FuzzScratchFile.h"
 
@@ -17,6 +19,7 @@
 #include "model/Module.h"
 #include "model/ModuleTypes.h"
 #include "model/Version.h"
+#include "platform/spreadsheet/OfficeSessionLoader.h"
 #include "simulator/CanBinding.h"
 #include "simulator/MainWindow.h"
 
@@ -65,10 +68,12 @@ inline void PrepareSimulatorEnvironment()
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
 }
 
-// Settings for a window without a bus and without an office.
+// Settings for a window without a bus and without an office: the spreadsheet
+// plug-in is looked for nowhere, so the links' office is never loaded.
 inline void UseQuietSimulatorSettings()
 {
     using namespace vexa;
+    ::setenv(spreadsheet::PluginPathVariable, "", 1);
     SetSettingsProgram(QStringLiteral("VEXAsimulate"));
     QSettings& settings = SettingsStore();
     settings.clear();
@@ -81,26 +86,32 @@ inline void UseQuietSimulatorSettings()
     ProgramVersion.SetVersion(2, 5);
 }
 
-// The fuzz targets' window, made on first use with the application open
-// (and with the application object, unless there is one).
-inline vexa::sim::TMainWindow& FuzzSimulatorWindow()
+// A new window for the next input, with the application open; the window of
+// the input before goes first, and the settings and the versions are set anew
+// (the first call also makes the application object, unless there is one).
+// The last window stays to the end of the process, as a program's would.
+inline vexa::sim::TMainWindow& FreshSimulatorWindow()
 {
-    static vexa::sim::TMainWindow* window = [] {
+    static const std::string application = [] {
         // A test program has made its application object (and its folders) already.
         if (!QCoreApplication::instance()) {
             PrepareSimulatorEnvironment();
             static int argc = 1;
             static char name[] = "vexa_fuzz";
             static char* argv[] = {name, nullptr};
-            static QApplication application(argc, argv);
+            static QApplication qtApplication(argc, argv);
         }
-        UseQuietSimulatorSettings();
-        auto* made = new vexa::sim::TMainWindow();
-        // Nobody enters application codes: a file of an unknown code is refused.
-        vexa::InstallAppCodeEntry(nullptr);
-        made->OpenSimulationFile(QString::fromStdString(WriteSimulatorApplication("fuzz.idt")), false);
-        return made;
+        return WriteSimulatorApplication("fuzz.idt");
     }();
+    static vexa::sim::TMainWindow* window = nullptr;
+    delete window;
+    // What the old window left to be deleted later goes with it.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    UseQuietSimulatorSettings();
+    window = new vexa::sim::TMainWindow();
+    // Nobody enters application codes: a file of an unknown code is refused.
+    vexa::InstallAppCodeEntry(nullptr);
+    window->OpenSimulationFile(QString::fromStdString(application), false);
     return *window;
 }
 

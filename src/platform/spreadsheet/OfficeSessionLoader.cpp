@@ -12,6 +12,8 @@ namespace vexa::spreadsheet {
 namespace {
 
 struct TLoadedPlugin {
+    // Kept for the life of the process: the office's libraries do not like to go.
+    std::unique_ptr<QLibrary> library;
     TCreateOfficeSession create = nullptr;
     std::string failure;
 };
@@ -39,15 +41,15 @@ const TLoadedPlugin& LoadPlugin()
                 tried << path;
                 continue;
             }
-            // Never unloaded: the office's libraries do not like to go.
-            auto* library = new QLibrary(path);
+            // Never unloaded, not even when the object goes at the process's end.
+            auto library = std::make_unique<QLibrary>(path);
             library->setLoadHints(QLibrary::PreventUnloadHint);
             if (auto create = reinterpret_cast<TCreateOfficeSession>(library->resolve(CreateOfficeSessionSymbol))) {
                 plugin.create = create;
+                plugin.library = std::move(library);
                 return;
             }
             plugin.failure = library->errorString().toStdString();
-            delete library;
             return;
         }
         plugin.failure = std::string(CalcPluginName) + " was not found" +

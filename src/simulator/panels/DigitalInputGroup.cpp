@@ -64,7 +64,11 @@ void TDigitalInputGroup::Refresh()
         }
         Button(i)->setEnabled(true);
         SetHints({Label(i), Button(i)}, QString::fromStdString(channel->GetDisplayName()));
-        Button(i)->SetDown(channel->MeasuredInt != 0);
+        const bool down = channel->MeasuredInt != 0;
+        Button(i)->SetDown(down);
+        // The channel holds the state the button shows, also when the button
+        // was down (or up) already and so did not report a change.
+        channel->MeasuredInt = down ? 1 : 0;
     }
 }
 

@@ -171,6 +171,39 @@ private slots:
         QTRY_VERIFY(group->Button(3)->Down());
     }
 
+    // A digital input's live value is the state its button shows, 0 or 1:
+    // a stored value other than that is taken as pressed, whether the button
+    // was up or down before, and nothing more reaches the module when it was
+    // down already.
+    void ARefreshTakesAnyOtherValueThanZeroAsPressed()
+    {
+        TApplInfo appl;
+        appl.AddModule(MakeModuleId(mtGJE, 0));
+        TChannel* din = AddChannel(appl, ctDIN, mtGJE, 3);
+        GroupsPanel panel(appl, mtGJE);
+        std::vector<std::pair<int, int>> sent;
+        panel.SetOnInputChange([&](TChannelType, int index, int value, uint32_t) { sent.emplace_back(index, value); });
+        TDigitalInputGroup* group = panel.DigitalInputs();
+        struct TCase {
+            bool downBefore;
+            int16_t stored;
+            bool down;
+            int16_t live;
+        };
+        for (const TCase& c : {TCase{false, 0x6E69, true, 1}, TCase{true, 0x6E69, true, 1}, TCase{true, -1, true, 1},
+                               TCase{true, 0, false, 0}, TCase{false, 0, false, 0}}) {
+            group->Button(3)->SetDown(c.downBefore);
+            sent.clear();
+            din->MeasuredInt = c.stored;
+            panel.RefreshChannels();
+            QCOMPARE(group->Button(3)->Down(), c.down);
+            QCOMPARE(din->MeasuredInt, c.live);
+            const auto expected = c.down == c.downBefore ? std::vector<std::pair<int, int>>{}
+                                                         : std::vector<std::pair<int, int>>{{3, c.live}};
+            QCOMPARE(sent, expected);
+        }
+    }
+
     void PwmPairsRunBothWays()
     {
         TApplInfo appl;

@@ -1,6 +1,7 @@
 // Replays the seed corpora of the fuzz targets of the simulator's files in the
-// window the targets use: settings blocks (.iss) and simulation files (.ist)
-// saved by the window itself, and damaged ones.
+// window the targets use, a new one for each seed: settings blocks (.iss) and
+// simulation files (.ist) saved by the window itself, and damaged ones. And
+// settings files that the fuzzer imported one after another into one window.
 
 #include "SettingsBlockFuzzInput.h"
 #include "SimulationFileFuzzInput.h"
@@ -17,6 +18,8 @@
 #include "simulator/panels/SliderInputGroup.h"
 #include "simulator/MainWindow.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QtTest>
 
 using namespace vexa;
@@ -43,10 +46,14 @@ class FileCorpusReplayTest : public QObject {
 private slots:
     void initTestCase()
     {
-        window_ = &vexafuzz::FuzzSimulatorWindow();
-        QCOMPARE(window_->PanelCount(), 7);
         if (test::WritingCorpusSeeds())
             WriteSeeds();
+    }
+
+    void init()
+    {
+        window_ = &vexafuzz::FreshSimulatorWindow();
+        QCOMPARE(window_->PanelCount(), 7);
     }
 
     void SettingsBlockSeedsReadByName()
@@ -54,7 +61,8 @@ private slots:
         const auto seeds = test::CorpusSeeds(SettingsTarget);
         QVERIFY(seeds.size() >= 5);
         for (const auto& seed : seeds) {
-            const bool whole = vexafuzz::FuzzSettingsBlock(*window_, seed.Bytes.data(), seed.Bytes.size());
+            sim::TMainWindow& window = vexafuzz::FreshSimulatorWindow();
+            const bool whole = vexafuzz::FuzzSettingsBlock(window, seed.Bytes.data(), seed.Bytes.size());
             QVERIFY2(whole == test::NameStartsWith(seed.Name, "whole-"), seed.Name.c_str());
         }
     }
@@ -64,8 +72,47 @@ private slots:
         const auto seeds = test::CorpusSeeds(SimulationTarget);
         QVERIFY(seeds.size() >= 4);
         for (const auto& seed : seeds) {
-            const bool opened = vexafuzz::FuzzSimulationFile(*window_, seed.Bytes.data(), seed.Bytes.size());
+            sim::TMainWindow& window = vexafuzz::FreshSimulatorWindow();
+            const bool opened = vexafuzz::FuzzSimulationFile(window, seed.Bytes.data(), seed.Bytes.size());
             QVERIFY2(opened == test::NameStartsWith(seed.Name, "opens-"), seed.Name.c_str());
+        }
+    }
+
+    // Each input meets a window as new: what one input set (here the display
+    // language) is not there for the next.
+    void EveryInputMeetsANewWindow()
+    {
+        QCOMPARE(int(window_->DisplayLanguage()), 0);
+        window_->SetDisplayLanguage(1);
+        sim::TMainWindow& next = vexafuzz::FreshSimulatorWindow();
+        QCOMPARE(int(next.DisplayLanguage()), 0);
+        QCOMPARE(next.PanelCount(), 7);
+    }
+
+    // Settings files imported one after another into one window, as the
+    // fuzzer did: each read, exported, the export read again and exported
+    // once more. The two exports are the same, whatever the reads before left
+    // in the window (here a digital input's button held down, whose channel
+    // then took a stored value other than 0 or 1 as it stood).
+    void EveryExportAfterASequenceOfImportsImportsToItself()
+    {
+        const QDir files(QStringLiteral(VEXA_SETTINGS_SEQUENCE_DIR));
+        for (const char* name : {"1.iss", "2.iss", "3.iss", "4.iss"}) {
+            QFile file(files.filePath(QString::fromLatin1(name)));
+            QVERIFY2(file.open(QIODevice::ReadOnly), name);
+            const QByteArray bytes = file.readAll();
+            TSeqReader reader(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.constData()),
+                                                       size_t(bytes.size())));
+            try {
+                window_->ReadSettingsBlock(reader, QStringLiteral("sequence.iss"));
+            } catch (const EReadError&) {
+                // Read in part: what came before the short read is applied.
+            }
+            const QByteArray first = vexafuzz::ExportSettingsBlock(*window_, "sequence-first.iss");
+            TSeqReader again(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(first.constData()),
+                                                      size_t(first.size())));
+            window_->ReadSettingsBlock(again, QStringLiteral("sequence-first.iss"));
+            QVERIFY2(vexafuzz::ExportSettingsBlock(*window_, "sequence-second.iss") == first, name);
         }
     }
 
@@ -87,6 +134,7 @@ private slots:
 private:
     void WriteSeeds()
     {
+        window_ = &vexafuzz::FreshSimulatorWindow();
         // The window's own block and simulation file of its application.
         const QByteArray block = vexafuzz::ExportSettingsBlock(*window_, "seed.iss");
         test::WriteCorpusSeed(SettingsTarget, "whole-exported.iss", Bytes(block));

@@ -110,7 +110,7 @@ void WriteSeeds()
 
 } // namespace
 
-TEST(ErrorLogFuzzReplayTest, EverySeedRunsAndTheWritersSeedsRead)
+TEST(ErrorLogCorpusReplayTest, EverySeedRunsAndTheWritersSeedsRead)
 {
     const size_t inputs = appltest::ReplayCorpus(CorpusFolder, WriteSeeds, [](const auto& path, const auto& bytes) {
         EXPECT_TRUE(vexafuzz::FuzzErrorLogFile(bytes.data(), bytes.size())) << path;
