@@ -19,8 +19,7 @@ namespace vexa {
 std::unique_ptr<QPrinter> MakePdfPrinter()
 {
     auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    printer->setOutputFormat(QPrinter::PdfFormat);
-    printer->setOutputFileName(QString());
+    ForgetPdfFileName(*printer);
     // A PDF page has no unprintable border: the pages keep their own margins.
     printer->setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
     return printer;
@@ -140,7 +139,7 @@ void TPrintCommand::Execute(const TApplInfo& applInfo, const TPrintCommandContex
         CurrentUserInteraction().ShowMessageBox(failure.Message(), mkError, mbOK, failure.HelpContext(), 2);
     }
     if (askedForFile)
-        printer_->setOutputFileName(QString());
+        ForgetPdfFileName(*printer_);
 }
 
 } // namespace vexa

@@ -27,7 +27,7 @@ void SetHelpContext(QWidget* control, int helpContext) { control->setProperty("H
 void KeepPrinterOnly(QPrinter& printer)
 {
     if (printer.outputFormat() == QPrinter::PdfFormat)
-        printer.setOutputFileName(QString());
+        ForgetPdfFileName(printer);
 }
 
 QString PrinterCaption(const QPrinter& printer)
@@ -200,7 +200,7 @@ void TPrintDlg::PrintFromPreview(QPrintPreviewDialog* preview)
     printer_.setOutputFileName(*chosen);
     if (auto* pages = preview->findChild<QPrintPreviewWidget*>())
         pages->print();
-    printer_.setOutputFileName(QString());
+    ForgetPdfFileName(printer_);
     preview->accept();
 }
 

@@ -214,8 +214,10 @@ private slots:
         QCOMPARE(PdfPages(target), 1);
         QVERIFY(user.boxes.empty());
         QCOMPARE(user.busyDepth, 0);
-        // The name asked for served this job only.
+        // The name asked for served this job only, and the printer stays the
+        // PDF file whatever printers the machine has.
         QVERIFY(command.Printer().outputFileName().isEmpty());
+        QCOMPARE(command.Printer().outputFormat(), QPrinter::PdfFormat);
     }
 
     // "Select..." chooses the printer only: the PDF printer picked there with
@@ -245,7 +247,8 @@ private slots:
                 auto* printers = selection->findChild<QComboBox*>(QStringLiteral("printers"));
                 auto* fileName = selection->findChild<QLineEdit*>(QStringLiteral("filename"));
                 QVERIFY(printers && fileName);
-                const int pdf = printers->findText(QStringLiteral("PDF"), Qt::MatchContains);
+                // The file entry, never a queue of the machine.
+                const int pdf = printers->findText(QStringLiteral("Print to File"), Qt::MatchStartsWith);
                 QVERIFY(pdf >= 0);
                 printers->setCurrentIndex(pdf);
                 fileName->setText(selectionsFile);
