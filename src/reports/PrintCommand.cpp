@@ -19,8 +19,7 @@ namespace vexa {
 std::unique_ptr<QPrinter> MakePdfPrinter()
 {
     auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    printer->setOutputFormat(QPrinter::PdfFormat);
-    printer->setOutputFileName(QString());
+    ForgetPdfFileName(*printer);
     // A PDF page has no unprintable border: the pages keep their own margins.
     printer->setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
     return printer;
@@ -44,7 +43,8 @@ TPrintCommand::TPrintCommand(QWidget* parent, QSettings* settings, const TSystem
     const TSystemPrinters system = printers ? printers() : TSystemPrinters();
     systemHasPrinters_ = !system.names.isEmpty();
     const std::optional<QString> remembered = settings_ ? ReadRememberedPrinter(*settings_) : std::nullopt;
-    if (const std::optional<QString> name = StartPrinterName(system, remembered)) {
+    const std::optional<QString> name = StartPrinterName(system, remembered);
+    if (name && SystemPrinterOpens(*name)) {
         printer_->setOutputFormat(QPrinter::NativeFormat);
         printer_->setPrinterName(*name);
     }
@@ -64,12 +64,16 @@ std::optional<QString> TPrintCommand::ChoosePdfFile(const TPrintCommandContext& 
 {
     const QString suggested = SuggestedPdfFile(context.documentName, context.filePath);
     if (chooseFile_)
-        return chooseFile_(suggested);
-    const QString chosen = QFileDialog::getSaveFileName(parent_, QStringLiteral("Print to file"), suggested,
-                                                        QStringLiteral("PDF file (*.pdf)"));
-    if (chosen.isEmpty())
-        return std::nullopt;
-    return chosen;
+        return AskForPdfFile(suggested, chooseFile_);
+    return AskForPdfFile(suggested, [this](const QString& offered) -> std::optional<QString> {
+        // The question before a file is replaced is ours, asked once.
+        const QString chosen =
+            QFileDialog::getSaveFileName(parent_, QStringLiteral("Print to file"), offered,
+                                         QStringLiteral("PDF file (*.pdf)"), nullptr, QFileDialog::DontConfirmOverwrite);
+        if (chosen.isEmpty())
+            return std::nullopt;
+        return chosen;
+    });
 }
 
 namespace {
@@ -120,9 +124,8 @@ void TPrintCommand::Execute(const TApplInfo& applInfo, const TPrintCommandContex
     if (choice.graph)
         OfferPrintTags(context);
 
-    // A PDF file asked for here serves this job only; a name chosen through
-    // "Select..." stays for the run of the program.
-    const bool askedForFile = printer_->outputFormat() == QPrinter::PdfFormat && printer_->outputFileName().isEmpty();
+    // The PDF file is asked for at every print and serves this job only.
+    const bool askedForFile = printer_->outputFormat() == QPrinter::PdfFormat;
     if (askedForFile) {
         const std::optional<QString> chosen = ChoosePdfFile(context);
         if (!chosen)
@@ -136,7 +139,7 @@ void TPrintCommand::Execute(const TApplInfo& applInfo, const TPrintCommandContex
         CurrentUserInteraction().ShowMessageBox(failure.Message(), mkError, mbOK, failure.HelpContext(), 2);
     }
     if (askedForFile)
-        printer_->setOutputFileName(QString());
+        ForgetPdfFileName(*printer_);
 }
 
 } // namespace vexa

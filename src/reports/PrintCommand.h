@@ -8,6 +8,7 @@
 // be written is shown in the error box with its name and the reason.
 
 #include "reports/GraphPrintView.h"
+#include "reports/PdfFileQuestion.h"
 #include "reports/SystemPrinters.h"
 
 #include <QObject>
@@ -49,9 +50,9 @@ class TPrintCommand : public QObject {
     Q_OBJECT
 public:
     // settings: the tool's settings that remember the printer (none: nothing
-    // remembered); printers: where the system's printers are learnt.
-    explicit TPrintCommand(QWidget* parent, QSettings* settings = nullptr,
-                           const TSystemPrinterSource& printers = QuerySystemPrinters);
+    // remembered); printers: where the system's printers are learnt (the
+    // program passes InstalledSystemPrinters()).
+    TPrintCommand(QWidget* parent, QSettings* settings, const TSystemPrinterSource& printers);
     ~TPrintCommand() override;
 
     QPrinter& Printer() const { return *printer_; }
@@ -62,10 +63,7 @@ public:
     // Stand-ins for tests: the options dialog's answer (the dialog is set up
     // but not shown) and the save dialog's.
     void SetRunOptions(std::function<int(TPrintDlg&)> run) { runOptions_ = std::move(run); }
-    void SetChooseFile(std::function<std::optional<QString>(const QString& suggested)> choose)
-    {
-        chooseFile_ = std::move(choose);
-    }
+    void SetChooseFile(TChooseSaveFile choose) { chooseFile_ = std::move(choose); }
 
 private:
     std::optional<QString> ChoosePdfFile(const TPrintCommandContext& context);
@@ -79,7 +77,7 @@ private:
     bool systemHasPrinters_ = false;
     std::unique_ptr<QPrinter> printer_;
     std::function<int(TPrintDlg&)> runOptions_;
-    std::function<std::optional<QString>(const QString&)> chooseFile_;
+    TChooseSaveFile chooseFile_;
 };
 
 // The PDF file suggested for a document: its name with the extension .pdf in

@@ -24,6 +24,12 @@ void SetHelpContext(QWidget* control, int helpContext) { control->setProperty("H
 
 } // namespace
 
+void KeepPrinterOnly(QPrinter& printer)
+{
+    if (printer.outputFormat() == QPrinter::PdfFormat)
+        ForgetPdfFileName(printer);
+}
+
 QString PrinterCaption(const QPrinter& printer)
 {
     const QString name = QString::fromStdString(PrinterDisplayName(printer));
@@ -163,6 +169,7 @@ void TPrintDlg::btnSetupClick()
     // Every page is printed: the dialog offers no page range.
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
     dialog.exec();
+    KeepPrinterOnly(printer_);
     ShowPrinterName();
 }
 
@@ -187,16 +194,13 @@ QPrintPreviewDialog* TPrintDlg::MakePreview()
 
 void TPrintDlg::PrintFromPreview(QPrintPreviewDialog* preview)
 {
-    const QString kept = printer_.outputFileName();
-    if (kept.isEmpty()) {
-        const std::optional<QString> chosen = choosePdfFile_ ? choosePdfFile_() : std::nullopt;
-        if (!chosen)
-            return;
-        printer_.setOutputFileName(*chosen);
-    }
+    const std::optional<QString> chosen = choosePdfFile_ ? choosePdfFile_() : std::nullopt;
+    if (!chosen)
+        return;
+    printer_.setOutputFileName(*chosen);
     if (auto* pages = preview->findChild<QPrintPreviewWidget*>())
         pages->print();
-    printer_.setOutputFileName(kept);
+    ForgetPdfFileName(printer_);
     preview->accept();
 }
 

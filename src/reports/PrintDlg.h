@@ -40,8 +40,8 @@ public:
     void SetGraphLogged(bool logged);
     // What the preview draws its pages with.
     void SetOnPreview(std::function<void(QPrinter&)> paint) { onPreview_ = std::move(paint); }
-    // Asks for the PDF file that printing from the preview writes when the
-    // printer's PDF file has no name (none: the user cancelled).
+    // Asks for the PDF file that printing from the preview writes on the PDF
+    // printer (none: the user cancelled).
     void SetChoosePdfFile(std::function<std::optional<QString>()> choose) { choosePdfFile_ = std::move(choose); }
     // The choices as they stand.
     TPrintChoice Choice() const;
@@ -70,8 +70,8 @@ protected:
 
 private:
     void ShowPrinterName();
-    // The preview's print command on a PDF file: a file without a name is
-    // asked for as OK asks, and serves this print only.
+    // The preview's print command on the PDF printer: the file is asked for
+    // as OK asks, and serves this print only.
     void PrintFromPreview(QPrintPreviewDialog* preview);
     void EnableGraphChoices();
 
@@ -81,6 +81,11 @@ private:
     std::function<void(QPrinter&)> onPreview_;
     std::function<std::optional<QString>()> choosePdfFile_;
 };
+
+// What the printer selection of "&Select..." leaves on the printer: the
+// printer only. A PDF file named there is forgotten, as the file is asked for
+// at every print.
+void KeepPrinterOnly(QPrinter& printer);
 
 // The name "Printer name:" shows: the system printer's, the PDF file's, or
 // "PDF file" while no name is chosen.

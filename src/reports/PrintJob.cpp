@@ -43,6 +43,12 @@ std::string PrinterDisplayName(const QPrinter& printer)
     return printer.printerName().toStdString();
 }
 
+void ForgetPdfFileName(QPrinter& printer)
+{
+    printer.setOutputFileName(QString());
+    printer.setOutputFormat(QPrinter::PdfFormat);
+}
+
 namespace {
 
 int PrintPages(QPrinter& printer, const std::string& printerName, const TApplInfo& applInfo,

@@ -46,6 +46,10 @@ struct TGraphPrintSource {
 // PDF file's name (empty when none is chosen yet).
 std::string PrinterDisplayName(const QPrinter& printer);
 
+// Leaves the printer on a PDF file without a name. (Qt's printer takes an
+// empty file name for a move to the system's default printer.)
+void ForgetPdfFileName(QPrinter& printer);
+
 // Prints what choice asks for, in this order: the channel table, the module
 // pages, the graph page; nothing (not even an empty file) when that gives no
 // page (nothing chosen, or only the module pages of an application without

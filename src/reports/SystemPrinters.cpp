@@ -9,7 +9,23 @@ namespace {
 
 const QString PrinterValue = QStringLiteral("Print/Printer");
 
+TSystemPrinterSource& InstalledSource()
+{
+    static TSystemPrinterSource source;
+    return source;
+}
+
 } // namespace
+
+TSystemPrinterSource InstalledSystemPrinters()
+{
+    const TSystemPrinterSource& installed = InstalledSource();
+    return installed ? installed : TSystemPrinterSource(QuerySystemPrinters);
+}
+
+void InstallSystemPrinters(TSystemPrinterSource source) { InstalledSource() = std::move(source); }
+
+bool SystemPrinterOpens(const QString& name) { return !name.isEmpty() && !QPrinterInfo::printerInfo(name).isNull(); }
 
 TSystemPrinters QuerySystemPrinters()
 {

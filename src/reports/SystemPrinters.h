@@ -25,6 +25,18 @@ struct TSystemPrinters {
 using TSystemPrinterSource = std::function<TSystemPrinters()>;
 TSystemPrinters QuerySystemPrinters();
 
+// The source the tool's print command takes: the system's, or the list a test
+// installed, so that a test never learns (nor prints on) the machine's printers.
+TSystemPrinterSource InstalledSystemPrinters();
+// Installs a source in place of the system's; an empty one brings the system's back.
+void InstallSystemPrinters(TSystemPrinterSource source);
+
+// Whether the system can open a printer of that name. A name of a list that
+// is not the system's (a printer since removed, a test's list) is none, and
+// the print command then keeps the PDF file rather than letting the system
+// fall back on a printer of its own choosing.
+bool SystemPrinterOpens(const QString& name);
+
 // The printer offered at the start: a system printer's name, or none for the
 // PDF file. remembered: the printer printed on last (an empty name for the
 // PDF file); none when nothing is stored.

@@ -172,7 +172,7 @@ void TMainWindow::CreateDocuments()
         return ChooseFileToSave(this, state, bool(documents_->Hooks.exportText));
     };
     hooks.filePathChanged = [](const std::string& folder) { ToolPaths.filePath = QString::fromStdString(folder); };
-    printCommand_ = new TPrintCommand(this, &SettingsStore());
+    printCommand_ = new TPrintCommand(this, &SettingsStore(), InstalledSystemPrinters());
     hooks.print = [this] { PrintDocument(); };
 
     documents_->SetDocument(0, {}, true);

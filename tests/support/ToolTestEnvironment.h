@@ -7,6 +7,7 @@
 #include "tool/LastChanceHandler.h"
 #include "tool/documents/BackupFile.h"
 #include "desktop/SettingsStore.h"
+#include "reports/SystemPrinters.h"
 
 #include <QDir>
 #include <QFile>
@@ -54,6 +55,17 @@ public:
     std::function<void(const std::string&)> OnShown;
 };
 
+// The printers the tool's print command learns in a test: a list of its own
+// with a default printer, as a desktop has, that is no queue of any system (a
+// queue's name holds no blank). So a test chooses its printer itself (the PDF
+// file) and never prints on the machine's printers.
+inline constexpr const char* TestDefaultPrinter = "Test laser (no queue)";
+inline TSystemPrinters TestSystemPrinters()
+{
+    return {{QStringLiteral("Test plotter (no queue)"), QString::fromLatin1(TestDefaultPrinter)},
+            QString::fromLatin1(TestDefaultPrinter)};
+}
+
 // The folders every test program of the tool runs in: set in main() before the
 // application object exists, so the settings store, the private temporary
 // folder and the peer sockets land inside them.
@@ -69,6 +81,7 @@ public:
         QDir().mkpath(runtime);
         QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         qputenv("XDG_RUNTIME_DIR", runtime.toUtf8());
+        InstallSystemPrinters(TestSystemPrinters);
     }
     QString ConfigFolder() const { return QDir(root_.path()).filePath(QStringLiteral("config")); }
     QString RuntimeFolder() const { return QDir(root_.path()).filePath(QStringLiteral("runtime")); }

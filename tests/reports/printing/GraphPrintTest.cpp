@@ -9,6 +9,7 @@
 
 #include "GraphLogSamples.h"
 #include "PdfTestSupport.h"
+#include "PrintedInk.h"
 #include "TempDir.h"
 
 #include <QImage>
@@ -401,5 +402,59 @@ TEST_F(GraphPrintTest, DamagedLogsStillPrintTheirPage)
         if (std::string(c.name) == "interval-0") {
             EXPECT_EQ(LeftValue(PdfWords(pdf), "Min"), std::vector<std::string>{"bar"});
         }
+    }
+}
+
+// The page header and the captions above the plot are read on paper: at
+// 300 dpi every word of them covers dark, uncoloured ink, whatever colours
+// the curves, the legend and the print tags drew with, in colour and in black
+// and white, on a graph-only job and after the channel pages.
+TEST_F(GraphPrintTest, HeaderAndCaptionsAreDarkInkInBothColourModes)
+{
+    appl.SetDescription("Crane");
+    TGraphLogSample log(appl);
+    // White, blue, yellow and green curves (0x00BBGGRR) on a dark background,
+    // with print tags: the last colours drawn before anything else are theirs.
+    const int32_t colours[] = {0xFFFFFF, 0xFF0000, 0x00FFFF, 0x00FF00};
+    for (int i = 0; i < 4; ++i)
+        log.AddSlot(Ramp(100, 0, 0.1f), "S" + std::to_string(i), "bar", 0, 10, ctVIN, colours[i]);
+    log.graph.BackgroundColor = 0x202020;
+    log.graph.Title = "Lift";
+    log.Finish();
+    for (int s = 0; s < 4; ++s)
+        log.view.PrintTags[static_cast<size_t>(s)] = {true, 2.0f + static_cast<float>(s), 5.0f};
+
+    const TGraphPlotFrame frame =
+        TGraphPlotFrame::ForPage(metrics.width, metrics.height, metrics.M / 2 + 10 * metrics.h8);
+    const double plotTop = metrics.Points(frame.Top);
+    const struct {
+        const char* name;
+        bool colour;
+        bool channels;
+    } cases[] = {
+        {"colour", true, false},
+        {"black-and-white", false, false},
+        {"colour-after-channels", true, true},
+        {"black-and-white-after-channels", false, true},
+    };
+    for (const auto& c : cases) {
+        pdf = dir.File(std::string(c.name) + ".pdf");
+        TPrintChoice choice;
+        choice.channels = c.channels;
+        choice.graph = true;
+        choice.color = c.colour;
+        auto printer = PdfPrinter(pdf);
+        const int printed = PrintApplication(*printer, appl, choice, PinnedPrintTime, UsLocale(), log.Source());
+        ASSERT_GE(printed, 1) << c.name;
+        std::vector<std::string> headerWords;
+        for (const vexa::test::TInkedWord& w : vexa::test::InkOfWordsAbove(QString::fromStdString(pdf), printed, plotTop)) {
+            headerWords.push_back(w.text);
+            EXPECT_TRUE(w.dark) << c.name << ": \"" << w.text << "\" has no dark ink";
+            EXPECT_FALSE(w.coloured) << c.name << ": \"" << w.text << "\" is coloured";
+        }
+        // The header's words and the captions above the plot.
+        for (const char* word : {"Crane,", "Page", "Lift", "Start", "Total"})
+            EXPECT_NE(std::find(headerWords.begin(), headerWords.end(), word), headerWords.end())
+                << c.name << ": " << word;
     }
 }

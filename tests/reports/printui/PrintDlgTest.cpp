@@ -17,7 +17,13 @@
 #include "TempDir.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QPrintDialog>
+#include <QTimer>
 #include <QLabel>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
@@ -47,6 +53,10 @@ void FillApplication(TApplInfo& appl, int channels)
         appl.AddChannel(std::move(channel));
     }
 }
+
+// Every print command of these tests learns its printers here, never from the
+// machine: whatever printers the system has, nothing is printed on them.
+TSystemPrinters NoSystemPrinters() { return {}; }
 
 int PdfPages(const QString& path)
 {
@@ -145,7 +155,7 @@ private slots:
             graph.ChannelCount = c.slotCount;
             graph.HasData = true;
             QWidget window;
-            TPrintCommand command(&window);
+            TPrintCommand command(&window, nullptr, NoSystemPrinters);
             command.SetRunOptions([](TPrintDlg& dialog) {
                 dialog.cbGraph->setChecked(true);
                 return int(QDialog::Accepted);
@@ -189,7 +199,7 @@ private slots:
         TApplInfo appl;
         FillApplication(appl, 3);
         QWidget window;
-        TPrintCommand command(&window);
+        TPrintCommand command(&window, nullptr, NoSystemPrinters);
         QString suggested;
         const QString target = QString::fromStdString(dir.File("out.pdf"));
         command.SetRunOptions([](TPrintDlg&) { return int(QDialog::Accepted); });
@@ -204,7 +214,81 @@ private slots:
         QCOMPARE(PdfPages(target), 1);
         QVERIFY(user.boxes.empty());
         QCOMPARE(user.busyDepth, 0);
-        // The name asked for served this job only.
+        // The name asked for served this job only, and the printer stays the
+        // PDF file whatever printers the machine has.
+        QVERIFY(command.Printer().outputFileName().isEmpty());
+        QCOMPARE(command.Printer().outputFormat(), QPrinter::PdfFormat);
+    }
+
+    // "Select..." chooses the printer only: the PDF printer picked there with
+    // a file of the selection's own asks at OK for the file, beginning with
+    // the document's name, and a file that exists is replaced only after the
+    // question (No: the save dialog again; Yes: replaced).
+    void SelectedPdfPrinterAsksForTheFileAtEveryPrint()
+    {
+        ScriptedUserInteraction user;
+        TempDir dir;
+        TApplInfo appl;
+        FillApplication(appl, 3);
+        QWidget window;
+        TPrintCommand command(&window, nullptr, NoSystemPrinters);
+        const QString selectionsFile = QString::fromStdString(dir.File("print.pdf"));
+        const QString earlier = QString::fromStdString(dir.File("crane.pdf"));
+        {
+            QFile file(earlier);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("earlier");
+        }
+        bool selected = false;
+        command.SetRunOptions([&](TPrintDlg& dialog) {
+            QTimer::singleShot(0, [&] {
+                auto* selection = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+                QVERIFY(selection);
+                auto* printers = selection->findChild<QComboBox*>(QStringLiteral("printers"));
+                auto* fileName = selection->findChild<QLineEdit*>(QStringLiteral("filename"));
+                QVERIFY(printers && fileName);
+                // The file entry, never a queue of the machine.
+                const int pdf = printers->findText(QStringLiteral("Print to File"), Qt::MatchStartsWith);
+                QVERIFY(pdf >= 0);
+                printers->setCurrentIndex(pdf);
+                fileName->setText(selectionsFile);
+                selection->accept();
+                selected = true;
+            });
+            dialog.btnSetupClick();
+            return int(QDialog::Accepted);
+        });
+        QStringList offered;
+        QList<std::optional<QString>> answers{earlier, std::nullopt};
+        command.SetChooseFile([&](const QString& suggested) {
+            offered << suggested;
+            return answers.isEmpty() ? std::optional<QString>() : answers.takeFirst();
+        });
+        user.answers.push_back(mrNo);
+        command.Execute(appl, {dir.File("crane.idt"), dir.File("elsewhere"), true});
+        QVERIFY(selected);
+        QCOMPARE(command.Printer().outputFormat(), QPrinter::PdfFormat);
+        // Asked for, beginning with the document's name; after No, again with the name chosen.
+        QCOMPARE(offered, QStringList({earlier, earlier}));
+        QCOMPARE(int(user.boxes.size()), 1);
+        QCOMPARE(user.boxes[0].Text, ReplaceFileQuestion(earlier));
+        QCOMPARE(user.boxes[0].Kind, mkConfirmation);
+        QVERIFY(!QFile::exists(selectionsFile));
+        QFile kept(earlier);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), QByteArray("earlier"));
+        kept.close();
+
+        // Yes replaces it; the selection's file is never written.
+        offered.clear();
+        answers = {earlier};
+        user.answers.push_back(mrYes);
+        command.SetRunOptions([](TPrintDlg&) { return int(QDialog::Accepted); });
+        command.Execute(appl, {dir.File("crane.idt"), dir.File("elsewhere"), true});
+        QCOMPARE(offered, QStringList({earlier}));
+        QCOMPARE(int(user.boxes.size()), 2);
+        QCOMPARE(PdfPages(earlier), 1);
+        QVERIFY(!QFile::exists(selectionsFile));
         QVERIFY(command.Printer().outputFileName().isEmpty());
     }
 
@@ -217,7 +301,7 @@ private slots:
         TApplInfo appl;
         FillApplication(appl, 3);
         QWidget window;
-        TPrintCommand command(&window, nullptr, [] { return TSystemPrinters(); });
+        TPrintCommand command(&window, nullptr, NoSystemPrinters);
         QStringList suggestions;
         QStringList targets{QString::fromStdString(dir.File("from-preview.pdf")),
                             QString::fromStdString(dir.File("from-ok.pdf"))};
@@ -257,7 +341,7 @@ private slots:
         TApplInfo appl;
         FillApplication(appl, 3);
         QWidget window;
-        TPrintCommand command(&window, nullptr, [] { return TSystemPrinters(); });
+        TPrintCommand command(&window, nullptr, NoSystemPrinters);
         int asked = 0;
         command.SetChooseFile([&](const QString&) {
             ++asked;
@@ -290,21 +374,28 @@ private slots:
         TApplInfo appl;
         FillApplication(appl, 1);
         QWidget window;
+        int prints = 0;
         const auto print = [&](const TSystemPrinterSource& printers) {
             TPrintCommand command(&window, &settings, printers);
             command.SetRunOptions([](TPrintDlg&) { return int(QDialog::Accepted); });
-            command.SetChooseFile([&](const QString&) { return std::optional<QString>(QString::fromStdString(dir.File("out.pdf"))); });
+            // A new file at each print: no question about replacing one.
+            command.SetChooseFile([&](const QString&) {
+                return std::optional<QString>(QString::fromStdString(dir.File("out" + std::to_string(++prints) + ".pdf")));
+            });
             command.Execute(appl, {"crane.idt", dir.Path(), true});
         };
         print([] { return TSystemPrinters(); });
         QVERIFY(!settings.contains(QStringLiteral("Print/Printer")));
 
-        // A printer list the print command cannot open leaves the PDF file chosen.
-        print([] { return TSystemPrinters{{QStringLiteral("Office")}, QStringLiteral("Office")}; });
+        // A list whose default printer the system cannot open (no queue's
+        // name holds a blank) leaves the PDF file chosen, whatever printers
+        // the machine has: the print writes the file asked for.
+        const TSystemPrinters office{{QStringLiteral("Office laser (no queue)")}, QStringLiteral("Office laser (no queue)")};
+        print([&] { return office; });
+        QCOMPARE(PdfPages(QString::fromStdString(dir.File("out2.pdf"))), 1);
         QVERIFY(settings.contains(QStringLiteral("Print/Printer")));
         QCOMPARE(settings.value(QStringLiteral("Print/Printer")).toString(), QString());
-        QCOMPARE(StartPrinterName({{QStringLiteral("Office")}, QStringLiteral("Office")}, ReadRememberedPrinter(settings)),
-                 std::nullopt);
+        QCOMPARE(StartPrinterName(office, ReadRememberedPrinter(settings)), std::nullopt);
     }
 
     void CancelledFileOrNothingChosenPrintsNothing()
@@ -314,7 +405,7 @@ private slots:
         TApplInfo appl;
         FillApplication(appl, 3);
         QWidget window;
-        TPrintCommand command(&window);
+        TPrintCommand command(&window, nullptr, NoSystemPrinters);
         int asked = 0;
         command.SetChooseFile([&](const QString&) {
             ++asked;
@@ -345,7 +436,7 @@ private slots:
         TApplInfo appl;
         FillApplication(appl, 3);
         QWidget window;
-        TPrintCommand command(&window);
+        TPrintCommand command(&window, nullptr, NoSystemPrinters);
         const QString target = QString::fromStdString(dir.File("no-such-folder/out.pdf"));
         command.SetRunOptions([](TPrintDlg&) { return int(QDialog::Accepted); });
         command.SetChooseFile([&](const QString&) { return std::optional<QString>(target); });
@@ -359,11 +450,12 @@ private slots:
 
     void PreviewShowsThePagesOfThePdf()
     {
+        ScriptedUserInteraction user;
         TempDir dir;
         TApplInfo appl;
         FillApplication(appl, 64);
         QWidget window;
-        TPrintCommand command(&window);
+        TPrintCommand command(&window, nullptr, NoSystemPrinters);
         int previewPages = -1;
         command.SetRunOptions([&](TPrintDlg& dialog) {
             QPrintPreviewDialog* preview = dialog.MakePreview();
@@ -381,7 +473,9 @@ private slots:
         QVERIFY(previewPages > 1);
         QCOMPARE(previewPages, PdfPages(target));
 
-        // All three parts: the channel pages, the HVQ's page and the graph.
+        // All three parts: the channel pages, the HVQ's page and the graph,
+        // replacing the file written before when the user says so.
+        user.answers.push_back(mrYes);
         TGraphInfo graph;
         graph.HasData = true;
         TPrintCommandContext context{{}, dir.Path(), true};
@@ -400,6 +494,7 @@ private slots:
             return int(QDialog::Accepted);
         });
         command.Execute(appl, context);
+        QCOMPARE(user.Texts(), std::vector<std::string>({ReplaceFileQuestion(target)}));
         QCOMPARE(previewPages, channelPages + 2);
         QCOMPARE(previewPages, PdfPages(target));
     }

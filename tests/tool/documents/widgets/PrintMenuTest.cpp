@@ -8,6 +8,7 @@
 #include "model/Module.h"
 #include "model/ModuleTypes.h"
 #include "reports/PrintDlg.h"
+#include "reports/SystemPrinters.h"
 #include "tool/documents/DocumentController.h"
 #include "tool/MainWindow.h"
 
@@ -16,6 +17,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -48,6 +50,8 @@ private slots:
         const QString application = dir_.filePath("plant.idt");
         stored.SaveToFile(application.toStdString());
 
+        // As on a desktop with printers.
+        QCOMPARE(InstalledSystemPrinters()().defaultName, QString::fromLatin1(TestDefaultPrinter));
         TMainWindow window;
         window.show();
         QAction* miPrint = window.findChild<QAction*>(QStringLiteral("miPrint"));
@@ -73,6 +77,9 @@ private slots:
             auto* options = qobject_cast<TPrintDlg*>(QApplication::activeModalWidget());
             QVERIFY(options);
             optionsShown = true;
+            // The system's list has a default printer that no system can open:
+            // the PDF file stays the printer.
+            QCOMPARE(options->lblPrinter->text(), QStringLiteral("PDF file"));
             QTimer::singleShot(0, [&] {
                 auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
                 QVERIFY(dialog);

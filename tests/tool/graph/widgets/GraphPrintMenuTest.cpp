@@ -3,6 +3,7 @@
 // tags are offered for a graph of several channels, and the graph page shows
 // the log's title, legend and statistics.
 
+#include "PrintedInk.h"
 #include "ToolTestEnvironment.h"
 
 #include "model/ApplInfo.h"
@@ -157,6 +158,50 @@ private slots:
         QCOMPARE(window.GraphLog().PlotValues[1].Count(), 1000);
         QVERIFY(!window.HasPrintTags());
         QVERIFY(Run(QStringLiteral("pdftotext"), {pdf, "-"}).contains(QStringLiteral("Statistics, Boom")));
+    }
+
+    // The graph page printed from the tool with the graph's own colours: the
+    // header and the captions down to "Total time" are dark ink on the page,
+    // in colour and in black and white.
+    void HeaderReadableInBothColourModes()
+    {
+        TMainWindow window;
+        window.resize(1000, 700);
+        window.show();
+        window.OpenGraphFile(WriteTwoSlotLog(dir_));
+        window.CreatePrintTags();
+        for (const bool colour : {true, false}) {
+            const QString pdf = dir_.filePath(colour ? "colour.pdf" : "black.pdf");
+            QTimer::singleShot(0, [&] {
+                auto* options = qobject_cast<TPrintDlg*>(QApplication::activeModalWidget());
+                QVERIFY(options);
+                options->cbChannels->setChecked(false);
+                options->cbGraph->click();
+                (colour ? options->rbColor : options->rbBW)->click();
+                QTimer::singleShot(0, [&] {
+                    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+                    QVERIFY(dialog);
+                    dialog->selectFile(pdf);
+                    static_cast<QDialog*>(dialog)->accept();
+                });
+                options->btnOk->click();
+            });
+            window.findChild<QAction*>(QStringLiteral("miPrint"))->trigger();
+            const std::vector<TInkedWord> all = InkOfWordsAbove(pdf, 1, 1e9);
+            const auto total = std::find_if(all.begin(), all.end(), [](const TInkedWord& w) { return w.text == "Total"; });
+            QVERIFY2(total != all.end(), colour ? "colour" : "black and white");
+            int header = 0;
+            for (const TInkedWord& w : all) {
+                if (w.yMax > total->yMax + 1)
+                    continue;
+                ++header;
+                QVERIFY2(w.dark && !w.coloured, qPrintable(QStringLiteral("%1: \"%2\" is not dark ink")
+                                                               .arg(colour ? "colour" : "black and white",
+                                                                    QString::fromStdString(w.text))));
+            }
+            // File name, description, page, print time, title, start and total time.
+            QVERIFY(header >= 10);
+        }
     }
 
 private:
