@@ -1,5 +1,7 @@
 #include "desktop/FirstPlace.h"
 
+#include "desktop/FramePlacement.h"
+
 #include <QWidget>
 
 namespace vexa {
@@ -11,7 +13,11 @@ void TFirstPlace::Apply(QWidget& window)
     applied_ = true;
     if (stored_ || !finder_)
         return;
-    window.move(finder_(window.frameGeometry().size()));
+    const QPoint corner = finder_(window.frameGeometry().size());
+    window.move(corner);
+    // Under a window manager the frame may land a title bar higher, over
+    // the menus it is to leave free: once framed it goes to the corner.
+    PlaceFrameOnceFramed(&window, corner);
 }
 
 } // namespace vexa
