@@ -161,6 +161,8 @@ void TChannelDlg::CreateForm()
 void TChannelDlg::ReadPosition()
 {
     QSettings& settings = host_.Settings();
+    firstPlace_.SetStored(settings.contains(SettingsSection + QStringLiteral("/Top")) ||
+                          settings.contains(SettingsSection + QStringLiteral("/Left")));
     const int top = settings.value(SettingsSection + QStringLiteral("/Top"), 0).toInt();
     const int left = settings.value(SettingsSection + QStringLiteral("/Left"), 0).toInt();
     move(left, top);
@@ -388,6 +390,7 @@ void TChannelDlg::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
     if (event->spontaneous())
         return;
+    firstPlace_.Apply(*this);
     ShowChannel(host_.GetCurrentChannel(), true);
     host_.SetChannelButtonHint(QStringLiteral("Hide channel info"));
 }
@@ -398,7 +401,8 @@ void TChannelDlg::hideEvent(QHideEvent* event)
     if (event->spontaneous())
         return;
     host_.SetChannelButtonHint(QStringLiteral("Show channel info"));
-    WritePosition();
+    if (firstPlace_.HasPlace())
+        WritePosition();
     ShowChannel(nullptr, false);
 }
 

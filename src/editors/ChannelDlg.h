@@ -7,6 +7,7 @@
 // buffer back. It keeps the channel's id, not the channel, and looks it up
 // again before every use. The main window is reached only through the host.
 
+#include "desktop/FirstPlace.h"
 #include "model/ChannelEditorInterface.h"
 #include "model/ChannelKinds.h"
 #include "model/Identities.h"
@@ -201,6 +202,8 @@ public:
     void CollectDigitalCombineModes();
     void CollectAnalogCombineModes(bool egas);
     bool CollectMultiFunction();
+    // Where the window opens on its first showing when no place was stored.
+    void SetFirstPlace(TFirstPlace::TFinder finder) { firstPlace_.SetFinder(std::move(finder)); }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -296,6 +299,7 @@ private:
     TChannel* currentChannel_ = nullptr;
     std::unique_ptr<TChannel> editBuffer_;
     bool pendingChanges_ = false;
+    TFirstPlace firstPlace_;
     // The editor is asking the user (collect or apply question) right now.
     bool asking_ = false;
     bool loading_ = false;

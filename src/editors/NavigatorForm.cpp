@@ -95,6 +95,8 @@ TNavigatorForm::TNavigatorForm(TNavigatorHost& host, QWidget* owner, bool always
     stCenter->hide();
 
     QSettings& settings = host_.Settings();
+    firstPlace_.SetStored(settings.contains(SettingsSection + QStringLiteral("/Top")) ||
+                          settings.contains(SettingsSection + QStringLiteral("/Left")));
     move(settings.value(SettingsSection + QStringLiteral("/Left"), 0).toInt(),
          settings.value(SettingsSection + QStringLiteral("/Top"), 0).toInt());
     // Without a stored width the users' column is in view, whatever the font.
@@ -313,6 +315,7 @@ void TNavigatorForm::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
     if (event->spontaneous())
         return;
+    firstPlace_.Apply(*this);
     host_.SetNavigatorButtonHint(QStringLiteral("Hide navigator"));
     ShowChannel(host_.GetCurrentChannel());
 }
@@ -323,6 +326,8 @@ void TNavigatorForm::hideEvent(QHideEvent* event)
     if (event->spontaneous())
         return;
     host_.SetNavigatorButtonHint(QStringLiteral("Show navigator"));
+    if (!firstPlace_.HasPlace())
+        return;
     QSettings& settings = host_.Settings();
     settings.setValue(SettingsSection + QStringLiteral("/Top"), pos().y());
     settings.setValue(SettingsSection + QStringLiteral("/Left"), pos().x());

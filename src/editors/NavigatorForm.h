@@ -4,6 +4,7 @@
 // label travels there and asks the main window to make that channel current;
 // the main window then centres the navigator on it.
 
+#include "desktop/FirstPlace.h"
 #include "editors/NavigatorLayout.h"
 #include "model/Identities.h"
 
@@ -46,6 +47,8 @@ public:
 
     // The canvas's painting (lines, counts, the self loop, the travel frame).
     void PaintCanvas(QPainter& painter);
+    // Where the window opens on its first showing when no place was stored.
+    void SetFirstPlace(TFirstPlace::TFinder finder) { firstPlace_.SetFinder(std::move(finder)); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -68,6 +71,7 @@ private:
     QLabel* stCenter = nullptr;
     int h_ = 0;
     bool ready_ = false;
+    TFirstPlace firstPlace_;
     TChannelId channelId_ = NoChannelId;
     std::vector<TChannel*> inputs_;
     std::vector<TChannel*> users_;

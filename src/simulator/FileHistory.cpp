@@ -1,5 +1,7 @@
 #include "simulator/FileHistory.h"
 
+#include "desktop/FileHelpers.h"
+
 namespace vexa::sim {
 
 namespace {
@@ -14,8 +16,12 @@ qsizetype ExtensionDot(const QString& fileName)
 
 } // namespace
 
-bool SameHistoryFile(const QString& a, const QString& b)
+bool SameHistoryFile(const QString& givenA, const QString& givenB)
 {
+    // An entry of older settings may name the file relative to the folder the
+    // simulator runs in.
+    const QString a = AbsoluteFileName(givenA);
+    const QString b = AbsoluteFileName(givenB);
     const qsizetype dotA = ExtensionDot(a);
     const qsizetype dotB = ExtensionDot(b);
     const QString stemA = dotA < 0 ? a : a.left(dotA);

@@ -1,8 +1,8 @@
 #pragma once
 // The simulator's recent files: at most four paths, newest first. Two entries
-// name the same file when their folders and base names are equal as written
-// (file names differ by case here) and their extensions equal in any case
-// (".IST" is ".ist").
+// name the same file when, made absolute against the current folder, their
+// folders and base names are equal as written (file names differ by case
+// here) and their extensions equal in any case (".IST" is ".ist").
 
 #include <QString>
 #include <QStringList>

@@ -92,7 +92,7 @@ public:
     // raises EFileError before anything changes; any later failure is shown
     // and the caption ends in " - NoName". FromTool: the file comes from the
     // development tool (its name and application code are the tool's).
-    void OpenSimulationFile(const QString& fileName, bool fromTool);
+    void OpenSimulationFile(const QString& givenName, bool fromTool);
     // A file named on a command line, this start's or a second start's that
     // handed it over: opened as the user's own; a failure is shown.
     void OpenNamedFile(const QString& fileName);
@@ -121,8 +121,8 @@ public:
     // extension; failures are shown. Import raises EFileError when the file
     // cannot be opened, otherwise reads the block and returns true. Export
     // returns false, writing nothing, when there is no panel.
-    void SaveSimulationFile(const QString& FileName);
-    bool ImportSettingsFile(const QString& FileName);
+    void SaveSimulationFile(const QString& givenName);
+    bool ImportSettingsFile(const QString& givenName);
     bool ExportSettingsFile(const QString& FileName);
     QString SettingsFile() const { return settingsFile_; }
     // Opening the File menu: the save and settings commands need a current file.

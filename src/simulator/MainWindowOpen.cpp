@@ -113,7 +113,7 @@ void TMainWindow::CreateOpenCommands()
 void TMainWindow::OpenCommand()
 {
     const QString fileName =
-        QFileDialog::getOpenFileName(this, QString(), lastFilePath_,
+        QFileDialog::getOpenFileName(this, QString(), AbsoluteFileName(lastFilePath_),
                                      QStringLiteral("VEXA files (*.idt *.vxt *.ist *.idl)"));
     if (fileName.isEmpty())
         return;
@@ -199,8 +199,11 @@ void TMainWindow::BuildPanel(uint8_t moduleType, uint8_t moduleNumber, bool simu
         AddJ1939Panel(panel, module);
 }
 
-void TMainWindow::OpenSimulationFile(const QString& fileName, bool fromTool)
+void TMainWindow::OpenSimulationFile(const QString& givenName, bool fromTool)
 {
+    // The caption and the recent files keep the name whichever folder the
+    // simulator runs in later.
+    const QString fileName = AbsoluteFileName(givenName);
     const TSimFileKind kind = SimFileKindOf(fileName.toStdString());
     // A running replay ends before its log and panels go.
     replay_->StopRunning();
@@ -273,7 +276,7 @@ void TMainWindow::OpenSimulationFile(const QString& fileName, bool fromTool)
     scrollBox_->show();
     scrollBox_->verticalScrollBar()->show();
     if (!currentFile_.isEmpty())
-        lastFilePath_ = QFileInfo(currentFile_).absolutePath();
+        lastFilePath_ = QFileInfo(AbsoluteFileName(currentFile_)).path();
     QCoreApplication::processEvents();
     ResumeAndRestart();
     if (opened) {

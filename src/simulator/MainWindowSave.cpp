@@ -4,6 +4,7 @@
 // save leaves the old file whole.
 #include "simulator/MainWindow.h"
 #include "simulator/links/ExcelLinks.h"
+#include "desktop/FileHelpers.h"
 
 #include "model/ApplInfo.h"
 #include "model/FileWriter.h"
@@ -53,8 +54,9 @@ void TMainWindow::miFileClick()
         action->setEnabled(open);
 }
 
-void TMainWindow::SaveSimulationFile(const QString& FileName)
+void TMainWindow::SaveSimulationFile(const QString& givenName)
 {
+    const QString FileName = AbsoluteFileName(givenName);
     const bool simulation = IsSimulationName(FileName);
     try {
         // A settings file without a panel has no block: nothing is written.
@@ -74,12 +76,13 @@ void TMainWindow::SaveSimulationFile(const QString& FileName)
         ShowError(error);
     }
     if (!currentFile_.isEmpty())
-        lastFilePath_ = QFileInfo(currentFile_).absolutePath();
+        lastFilePath_ = QFileInfo(AbsoluteFileName(currentFile_)).path();
     miFileClick();
 }
 
-bool TMainWindow::ImportSettingsFile(const QString& FileName)
+bool TMainWindow::ImportSettingsFile(const QString& givenName)
 {
+    const QString FileName = AbsoluteFileName(givenName);
     TSeqReader reader(FileName.toStdString());
     excelLinks_->miResetLinksClick();
     // The tool link's backup of the panels never becomes the settings file.
@@ -121,7 +124,7 @@ void TMainWindow::SaveAsCommand()
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(QStringLiteral("ist"));
     dialog.setNameFilter(QStringLiteral("VEXAsimulate file (*.ist)"));
-    dialog.setDirectory(lastFilePath_);
+    dialog.setDirectory(AbsoluteFileName(lastFilePath_));
     dialog.selectFile(QFileInfo(currentFile_).completeBaseName());
     AddCurrentFileToHistory();
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
@@ -138,15 +141,15 @@ QString TMainWindow::SettingsFilePreset() const
 
 void TMainWindow::ImportCommand()
 {
-    QFileDialog dialog(this, QStringLiteral("Import settings"), lastSettingsPath_, SettingsFilter);
+    QFileDialog dialog(this, QStringLiteral("Import settings"), AbsoluteFileName(lastSettingsPath_), SettingsFilter);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.selectFile(SettingsFilePreset());
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
-    const QString fileName = dialog.selectedFiles().constFirst();
+    const QString fileName = AbsoluteFileName(dialog.selectedFiles().constFirst());
     try {
         if (ImportSettingsFile(fileName)) {
-            lastSettingsPath_ = QFileInfo(fileName).absolutePath();
+            lastSettingsPath_ = QFileInfo(fileName).path();
             AddToHistory(fileName);
         }
     } catch (const std::exception& error) {
@@ -156,17 +159,17 @@ void TMainWindow::ImportCommand()
 
 void TMainWindow::ExportCommand()
 {
-    QFileDialog dialog(this, QStringLiteral("Export settings"), lastSettingsPath_, SettingsFilter);
+    QFileDialog dialog(this, QStringLiteral("Export settings"), AbsoluteFileName(lastSettingsPath_), SettingsFilter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(QStringLiteral("iss"));
     dialog.selectFile(SettingsFilePreset());
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
-    const QString fileName = dialog.selectedFiles().constFirst();
+    const QString fileName = AbsoluteFileName(dialog.selectedFiles().constFirst());
     if (!ExportSettingsFile(fileName))
         return;
-    lastSettingsPath_ = QFileInfo(fileName).absolutePath();
-    settingsFile_ = QFileInfo(fileName).absoluteFilePath();
+    lastSettingsPath_ = QFileInfo(fileName).path();
+    settingsFile_ = fileName;
     excelLinks_->SaveBeside(settingsFile_);
 }
 

@@ -1,5 +1,6 @@
 #include "simulator/ProgramBody.h"
 
+#include "desktop/FileHelpers.h"
 #include "desktop/FramePlacement.h"
 #include "desktop/QtUserInteraction.h"
 #include "desktop/SettingsStore.h"
@@ -27,7 +28,6 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QDir>
-#include <QFileInfo>
 #include <QElapsedTimer>
 #include <QScreen>
 #include <QTimer>
@@ -150,7 +150,7 @@ bool TSimProgram::HandFileToRunningSimulator() const
         return false;
     const QString socket = QDir(folder).filePath(PeerSocketName(QString::fromLatin1(SimulatorPeerRole), uint32_t(running)));
     const TPeerFrame frame = TPeerFrame::CopyData(uint32_t(QCoreApplication::applicationPid()), FileOpenDataKind,
-                                                  QFileInfo(file).absoluteFilePath().toUtf8());
+                                                  AbsoluteFileName(file).toUtf8());
     return SendPeerFrame(socket, frame) == TPeerSendResult::Handled;
 }
 
@@ -158,7 +158,7 @@ void TSimProgram::OpenCommandLineFile()
 {
     if (arguments_.isEmpty())
         return;
-    mainWindow_->OpenNamedFile(CommandLineFile());
+    mainWindow_->OpenNamedFile(AbsoluteFileName(CommandLineFile()));
 }
 
 void TSimProgram::ReleaseCanThread()

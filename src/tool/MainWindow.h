@@ -16,6 +16,7 @@
 #include "tool/PageSwitch.h"
 #include "tool/PropertiesChoice.h"
 #include "tool/pages/ModulePageSet.h"
+#include "desktop/SatellitePlacement.h"
 #include "desktop/SplashForm.h"
 #include "tool/WindowPlacement.h"
 #include "reports/GraphPrintView.h"
@@ -227,6 +228,11 @@ public:
     TStatusPanels* StatusPanels() const { return statusPanels_; }
     QToolBar* ToolBar() const { return toolBar_; }
     TComInterface* Link() const { return link_.get(); }
+    // The satellites' first places (MainWindowSatellitePlaces.cpp): the
+    // window's frame, the bottom of its menu bar and tool bar, its screen.
+    TSatelliteSurroundings SatelliteSurroundings() const;
+    // The frame's top-left corner of a satellite without a stored place.
+    QPoint SatelliteFirstPlace(TSatelliteKind kind, QSize frameSize) const;
 
     // The tool bar's buttons in their fixed order (ToolBarButtons.h): a command
     // puts its button in with this; false for a name the bar has no place for.

@@ -25,6 +25,8 @@ void TMainWindow::CreateChannelEditor()
     editorHost_ = std::make_unique<TMainWindowEditorHost>(*this);
     channelDlg_ = new TChannelDlg(*editorHost_, this, ToolProperties.alwaysOnTop);
     MarkSatelliteWindow(channelDlg_, this);
+    channelDlg_->SetFirstPlace(
+        [this](QSize frame) { return SatelliteFirstPlace(TSatelliteKind::ChannelEditor, frame); });
     modulePages_->SetChannelDlg(channelDlg_);
     // Measuring shows live values in it.
     InstallChannelEditor(channelDlg_);

@@ -5,6 +5,7 @@
 
 #include "tool/MainWindow.h"
 
+#include "desktop/FileHelpers.h"
 #include "link/ComInterface.h"
 #include "link/CommProgress.h"
 #include "link/SystemSoftwareUpdate.h"
@@ -25,7 +26,6 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QMenu>
 
 namespace vexa {
@@ -71,7 +71,7 @@ void TMainWindow::miUpdateomKTClick()
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setNameFilters(QtNameFilters(QString::fromLatin1(UpdateFilter)));
     dialog.setDefaultSuffix(QStringLiteral("ido"));
-    dialog.setDirectory(ToolPaths.omKTFilePath);
+    dialog.setDirectory(AbsoluteFileName(ToolPaths.omKTFilePath));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
     UpdateSystemSoftware(dialog.selectedFiles().front());
@@ -82,8 +82,8 @@ bool TMainWindow::UpdateSystemSoftware(const QString& fileName)
     updateSucceeded_ = false;
     TomKT file;
     try {
-        file.FileName = fileName.toStdString();
-        ToolPaths.omKTFilePath = WithTrailingSeparator(QFileInfo(fileName).absolutePath());
+        file.FileName = AbsoluteFileName(fileName).toStdString();
+        ToolPaths.omKTFilePath = AbsoluteFolderOf(fileName);
         file.CheckUpdateFile(false);
         if (!CommandLineSend) {
             TidoFileInfoDlg info(ToolProperties.vxHints, this);

@@ -1,5 +1,5 @@
 // The master-module emulator measures the application it was sent, as a
-// master runs it: the application's channels move with status 0, a channel it
+// master runs it: the application's channels move with status 64 ("OK"), a channel it
 // does not hold is "Undefined channel", and the stream keeps the held master
 // module's system cycle (a fixed cycle overrides it), so that a measurement of
 // 30 s gives time stamps worth 30 s. On the fake port with its virtual clock.
@@ -63,7 +63,7 @@ protected:
     MeasuredValuesReceiver receiver;
 };
 
-TEST_F(HeldMeasuringTest, HeldChannelsMoveWithStatusZeroAndOthersAreUndefined)
+TEST_F(HeldMeasuringTest, HeldChannelsMoveWithStatusOkAndOthersAreUndefined)
 {
     MakeHeldMaster();
     SendApplication(10);
@@ -73,7 +73,7 @@ TEST_F(HeldMeasuringTest, HeldChannelsMoveWithStatusZeroAndOthersAreUndefined)
     for (const auto& frame : receiver.frames) {
         ASSERT_EQ(frame.Records.size(), held_.size() + 1);
         for (size_t i = 0; i < held_.size(); ++i)
-            EXPECT_EQ(frame.Records[i].Status, 0);
+            EXPECT_EQ(frame.Records[i].Status, 64); // "OK"
         EXPECT_EQ(frame.Records.back().Id, NotHeld);
         EXPECT_EQ(frame.Records.back().Status, 200); // "Undefined channel"
         EXPECT_EQ(frame.Records.back().Value, 0);

@@ -101,7 +101,7 @@ TEST_F(PtyEmulatorProgramTest, SilentDisplayGivesNoResponse)
 }
 
 // In real time on the pseudo-terminal: sent an application, the program
-// measures its channels (moving, status 0) at the application's system cycle,
+// measures its channels (moving, status 64 "OK") at the application's system cycle,
 // so the time stamps keep pace with the clock.
 TEST_F(PtyEmulatorProgramTest, MeasuresTheApplicationItWasSentAtItsCycle)
 {
@@ -133,7 +133,7 @@ TEST_F(PtyEmulatorProgramTest, MeasuresTheApplicationItWasSentAtItsCycle)
     EXPECT_TRUE(receiver.errors.empty());
     for (const auto& frame : receiver.frames)
         for (const auto& record : frame.Records)
-            EXPECT_EQ(record.Status, 0);
+            EXPECT_EQ(record.Status, 64);
     for (int32_t id : ids) {
         const std::vector<int32_t> values = receiver.ValuesOf(id);
         EXPECT_NE(values.front(), values.back()) << id;

@@ -18,7 +18,8 @@
 // have), in that order of the command line.
 // They go out in turn, one every MS milliseconds (--every, default 10), or all
 // together once per master cycle of MS milliseconds (--cycle). It ends after N
-// seconds (default: when killed).
+// seconds (default: when killed). Without --bus, or with wrong arguments, it
+// prints its usage and ends with status 2.
 
 #include "CanBusPeer.h"
 #include "CanMaster.h"
@@ -37,7 +38,9 @@
 namespace {
 
 struct PeerOptions {
-    QString url = QStringLiteral("tcp://127.0.0.1:35468/can0");
+    // The bus to join; there is no default, so that two tries never share a
+    // bus by chance.
+    QString url;
     std::vector<std::pair<uint32_t, QByteArray>> frames;
     int everyMs = 10;
     int cycleMs = 0;
@@ -109,7 +112,7 @@ bool ParseOptions(const QStringList& arguments, PeerOptions& options)
             return false;
         }
     }
-    return options.everyMs > 0 && options.seconds >= 0;
+    return !options.url.isEmpty() && options.everyMs > 0 && options.seconds >= 0;
 }
 
 } // namespace

@@ -19,7 +19,8 @@ namespace vexa::test {
 
 namespace {
 
-constexpr uint8_t HeldChannelStatus = 0;
+// A master reports a channel it measures as "OK".
+constexpr uint8_t HeldChannelStatus = 64;
 constexpr uint8_t UndefinedChannelStatus = 200;
 
 // Every held channel climbs by a different step, so that channels can be told

@@ -1,7 +1,7 @@
 #pragma once
 // Teaches the master-module emulator to measure the application it holds, as a
 // master runs what it was sent: each channel-value request is answered with a
-// ramp for every channel of the held application (status 0) and "Undefined
+// ramp for every channel of the held application (status 64, "OK") and "Undefined
 // channel" (value 0, status 200) for any other id, one frame per system cycle
 // of the held master module (the cycle time its module data carries), unless a
 // fixed cycle is given. Module statuses are "OK". Nothing is held yet: every

@@ -7,7 +7,7 @@
 // its picture is a framed menu that the display's keys change (each key is
 // acknowledged unless --display-keys-silent).
 // It measures the application it holds: module statuses "OK", every channel of
-// the application a ramp with status 0 (other channels "Undefined channel"),
+// the application a ramp with status 64 "OK" (other channels "Undefined channel"),
 // one frame per system cycle of the held master module (--cycle MS instead).
 // With --application it starts holding that application file (as if the tool
 // had sent it; the master's type is the file's).

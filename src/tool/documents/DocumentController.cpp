@@ -1,5 +1,6 @@
 #include "tool/documents/DocumentController.h"
 
+#include "model/AbsoluteFileName.h"
 #include "model/ApplInfo.h"
 #include "model/ErrorLog.h"
 #include "model/GraphInfo.h"
@@ -106,7 +107,7 @@ bool TDocumentController::UpdateSaveButton(bool fromApplication)
 
 void TDocumentController::SetFilePathFrom(const std::string& fileName)
 {
-    filePath_ = FileFolder(fileName);
+    filePath_ = FileFolder(AbsoluteFileName(fileName));
     if (Hooks.filePathChanged)
         Hooks.filePathChanged(filePath_);
 }
@@ -161,8 +162,11 @@ void TDocumentController::OpenFileAsNew(const std::string& fileName)
     OpenDocument(fileName, false);
 }
 
-void TDocumentController::OpenDocument(const std::string& fileName, bool named)
+void TDocumentController::OpenDocument(const std::string& givenName, bool named)
 {
+    // The document and the recent files keep the name whichever folder the
+    // program runs in later.
+    const std::string fileName = AbsoluteFileName(givenName);
     // Checks that refuse the file before anything changes.
     const TDocumentFileType type = CheckFileToOpen(fileName);
     if (!CanOpen(type) || (!named && type != TDocumentFileType::Application))
@@ -333,9 +337,7 @@ bool TDocumentController::SaveDocumentAs()
             } else {
                 WriteDocument(step.fileName);
             }
-            filePath_ = FileFolder(step.fileName);
-            if (Hooks.filePathChanged)
-                Hooks.filePathChanged(filePath_);
+            SetFilePathFrom(step.fileName);
             return true;
         }
     } catch (...) {
@@ -344,8 +346,9 @@ bool TDocumentController::SaveDocumentAs()
     }
 }
 
-void TDocumentController::WriteDocument(const std::string& fileName)
+void TDocumentController::WriteDocument(const std::string& givenName)
 {
+    const std::string fileName = AbsoluteFileName(givenName);
     BusyScope busy;
     if (SameFileText(FileExtension(fileName), GraphLogExtension)) {
         if (!graphLog_)
@@ -390,11 +393,8 @@ void TDocumentController::OpenCommand()
         Hooks.chooseFileToOpen ? Hooks.chooseFileToOpen(filePath_) : std::nullopt;
     if (!chosen)
         return;
-    if (OpenAndReport(*chosen)) {
-        filePath_ = FileFolder(*chosen);
-        if (Hooks.filePathChanged)
-            Hooks.filePathChanged(filePath_);
-    }
+    if (OpenAndReport(*chosen))
+        SetFilePathFrom(*chosen);
 }
 
 bool TDocumentController::SaveCommand()

@@ -1,5 +1,7 @@
 #include "tool/documents/DocumentDialogs.h"
 
+#include "desktop/FileHelpers.h"
+
 #include <QDir>
 #include <QFileDialog>
 
@@ -29,10 +31,10 @@ std::optional<std::string> ChooseFileToOpen(QWidget* parent, const std::string& 
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setNameFilters(QtNameFilters(QString::fromLatin1(OpenDialogFilter)));
     dialog.setDefaultSuffix(QStringLiteral("idt"));
-    dialog.setDirectory(QString::fromStdString(folder));
+    dialog.setDirectory(AbsoluteFileName(QString::fromStdString(folder)));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
-    return dialog.selectedFiles().front().toStdString();
+    return AbsoluteFileName(dialog.selectedFiles().front()).toStdString();
 }
 
 std::optional<std::string> ChooseFileToSave(QWidget* parent, TSaveDialogState& state, bool withText)
@@ -45,14 +47,14 @@ std::optional<std::string> ChooseFileToSave(QWidget* parent, TSaveDialogState& s
     const qsizetype filter = std::clamp<qsizetype>(state.filterIndex, 1, filters.size());
     dialog.selectNameFilter(filters[filter - 1]);
     dialog.setDefaultSuffix(QString::fromStdString(state.defaultExtension));
-    dialog.setDirectory(QString::fromStdString(state.initialFolder));
+    dialog.setDirectory(AbsoluteFileName(QString::fromStdString(state.initialFolder)));
     dialog.selectFile(QString::fromStdString(state.fileName));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     state.filterIndex = static_cast<int>(filters.indexOf(dialog.selectedNameFilter()) + 1);
     if (state.filterIndex < 1)
         state.filterIndex = sfApplication;
-    return dialog.selectedFiles().front().toStdString();
+    return AbsoluteFileName(dialog.selectedFiles().front()).toStdString();
 }
 
 } // namespace vexa

@@ -1,5 +1,6 @@
 #include "tool/documents/DocumentState.h"
 
+#include "model/AbsoluteFileName.h"
 #include "tool/documents/DocumentFiles.h"
 
 #include <algorithm>
@@ -42,12 +43,17 @@ void TDocumentState::Enter(uint8_t kind, const std::string& name)
         name_ = NoNameFileName;
         break;
     }
-    RemoveFromHistory(name_);
+    if (FromFile())
+        RemoveFromHistory(name_);
+    else
+        std::erase_if(history_, [&](const std::string& entry) { return SameFileText(entry, name_); });
 }
 
 void TDocumentState::RemoveFromHistory(const std::string& fileName)
 {
-    std::erase_if(history_, [&](const std::string& entry) { return SameFileText(entry, fileName); });
+    // An entry of older settings may name the file relative to the folder the
+    // program runs in.
+    std::erase_if(history_, [&](const std::string& entry) { return SameAbsoluteFileName(entry, fileName); });
 }
 
 std::vector<std::string> TDocumentState::HistoryForExit() const

@@ -5,8 +5,8 @@
 //   kind 1   an application without a file (received from the master, or
 //            whose graph log was cleared)            name "NoName.idt"
 //   kind 2   an application file, or an application opened from an
-//            error/event log file                    the file's full name
-//   kind 3   a graph-log file                        the file's full name
+//            error/event log file                    the file's absolute name
+//   kind 3   a graph-log file                        the file's absolute name
 //   kind 255 before the first document is made current
 //
 // The history holds at most four file names, most recent first, and never the
@@ -41,7 +41,8 @@ public:
     // of the history (which keeps four entries); a kind outside 0-3 becomes 0;
     // kinds 0 and 1 are named "NoName.idt"; the new name leaves the history.
     void Enter(uint8_t kind, const std::string& name);
-    // Takes every entry naming the file out of the history (letter case ignored).
+    // Takes every entry naming the file out of the history (letter case
+    // ignored; a relative entry names the file in the current folder).
     void RemoveFromHistory(const std::string& fileName);
     // The history written at exit: the current document from a file in front.
     std::vector<std::string> HistoryForExit() const;

@@ -141,6 +141,8 @@ void TMainWindow::CreateMeasuring()
     };
     measureForm_ = new TMeasureForm(this, *applInfo_, std::move(host));
     MarkSatelliteWindow(measureForm_, this);
+    measureForm_->SetFirstPlace(
+        [this](QSize frame) { return SatelliteFirstPlace(TSatelliteKind::Multimeter, frame); });
     SetMeasureControls(0);
 }
 

@@ -312,8 +312,14 @@ void TMeasureForm::UpdateValues()
 void TMeasureForm::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    move(ReadInteger(Section, QStringLiteral("Left"), 0), ReadInteger(Section, QStringLiteral("Top"), 0));
     resize(ReadInteger(Section, QStringLiteral("Width"), 480), ReadInteger(Section, QStringLiteral("Height"), 200));
+    // Once it has been hidden its place is stored.
+    firstPlace_.SetStored(SettingsStore().contains(Section + QStringLiteral("/Left")) ||
+                          SettingsStore().contains(Section + QStringLiteral("/Top")));
+    if (firstPlace_.Stored())
+        move(ReadInteger(Section, QStringLiteral("Left"), 0), ReadInteger(Section, QStringLiteral("Top"), 0));
+    else
+        firstPlace_.Apply(*this);
     if (host_.setButtonHint)
         host_.setButtonHint(QStringLiteral("Hide multimeter"));
     RebuildRows();

@@ -5,6 +5,8 @@
 // popup menu goes to the channel, highlights it, or takes it (or all channels)
 // out of the measured set through the main window.
 
+#include "desktop/FirstPlace.h"
+
 #include <QPointer>
 #include <QWidget>
 
@@ -107,6 +109,8 @@ public:
     void miHighlightClick();
     void miDeselectClick();
     void miDeselectAllClick();
+    // Where the window opens on its first showing when no place was stored.
+    void SetFirstPlace(TFirstPlace::TFinder finder) { firstPlace_.SetFinder(std::move(finder)); }
 
     QAction* miGoto = nullptr;
     QAction* miHighlight = nullptr;
@@ -136,6 +140,7 @@ private:
     std::vector<TChannelPanel*> rows_;
     QPointer<TChannelPanel> popupRow_;
     bool adjusting_ = false;
+    TFirstPlace firstPlace_;
 };
 
 } // namespace vexa

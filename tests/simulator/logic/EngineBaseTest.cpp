@@ -5,6 +5,8 @@
 #include <QDate>
 #include <QProcess>
 
+#include <vector>
+
 namespace vexa::sim {
 namespace {
 
@@ -150,6 +152,28 @@ TEST(CanMasterProgram, AModelsCycleEnablesAndAsksForItsInputs)
     ASSERT_TRUE(wrong.waitForFinished(5000));
     EXPECT_EQ(wrong.exitCode(), 2);
     EXPECT_TRUE(wrong.readAllStandardError().contains("--model"));
+}
+
+TEST(CanMasterProgram, WithoutABusItPrintsItsUsageAndJoinsNone)
+{
+    const std::vector<QStringList> commandLines = {
+        {},
+        {QStringLiteral("--send"), QStringLiteral("0:000000"), QStringLiteral("--every"), QStringLiteral("250")},
+        {QStringLiteral("--model"), QStringLiteral("GJA"), QStringLiteral("--quiet")},
+    };
+    for (const QStringList& arguments : commandLines) {
+        QProcess peer;
+        peer.start(QStringLiteral(VEXA_CAN_PEER_PROGRAM), arguments);
+        const bool ended = peer.waitForFinished(5000);
+        if (!ended) {
+            peer.kill();
+            peer.waitForFinished(5000);
+        }
+        ASSERT_TRUE(ended) << arguments.join(' ').toStdString();
+        EXPECT_EQ(peer.exitCode(), 2) << arguments.join(' ').toStdString();
+        EXPECT_TRUE(peer.readAllStandardError().contains("usage: vexa_can_peer --bus"));
+        EXPECT_FALSE(peer.readAllStandardOutput().contains("ready"));
+    }
 }
 
 } // namespace

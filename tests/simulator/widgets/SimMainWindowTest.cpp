@@ -31,9 +31,11 @@
 #include <QLabel>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLoggingCategory>
 #include <QTemporaryDir>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QtTest>
 
 #include <memory>
@@ -418,6 +420,64 @@ private slots:
         running.Finish();
         // A file the user named: the next start's history begins with it.
         QCOMPARE(ReadHistory().value(0), path);
+        QVERIFY(OpenDebugLog(QString::fromStdString(PrivateTempFolder())));
+    }
+
+    // "vexasim sim/every.idt" in one folder: the caption, the history and the
+    // folder of files name it absolutely, so that the next start, in another
+    // folder, opens it from the history; a second start's hand-over of the
+    // same file, relative to its own folder, leaves it in the history once.
+    void aRelativeNameFromTheStartFolderOpensFromTheHistoryElsewhere()
+    {
+        test::UseBus(QStringLiteral("virtualcan"), UnusedBusUrl());
+        QTemporaryDir start;
+        QTemporaryDir other;
+        QVERIFY(QDir(start.path()).mkdir(QStringLiteral("sim")));
+        const QString every = GjaApplication(start, QStringLiteral("sim/every.idt"));
+        const QString crane = GjaApplication(start, QStringLiteral("crane.idt"));
+        WriteHistory({});
+        const QString previous = QDir::currentPath();
+        const auto back = qScopeGuard([&] { QDir::setCurrent(previous); });
+        QVERIFY(QDir::setCurrent(start.path()));
+        CloseDebugLog();
+        {
+            TSimProgram program({QStringLiteral("sim/every.idt")});
+            QVERIFY(program.Start());
+            QCOMPARE(program.MainWindow()->CurrentFile(), every);
+            QCOMPARE(program.MainWindow()->windowTitle(), QStringLiteral("VEXAsimulate - ") + every);
+            // A second start in the start folder hands over another file, then this one again.
+            for (const QString& name : {QStringLiteral("./crane.idt"), QStringLiteral("sim//every.idt")}) {
+                QProcess second;
+                second.setWorkingDirectory(start.path());
+                second.start(QStringLiteral(VEXA_SIM_PROGRAM), {name});
+                QVERIFY(second.waitForStarted());
+                QTRY_COMPARE_WITH_TIMEOUT(second.state(), QProcess::NotRunning, 10000);
+                QCOMPARE(second.exitCode(), 0);
+                QTRY_COMPARE_WITH_TIMEOUT(program.MainWindow()->CurrentFile(), QDir::cleanPath(start.filePath(name)),
+                                          10000);
+            }
+            QCOMPARE(program.MainWindow()->History(), (QStringList{crane, every}));
+            program.Finish();
+        }
+        QCOMPARE(ReadHistory(), (QStringList{every, crane}));
+        QCOMPARE(SettingsStore().value(QStringLiteral("Paths/LastFile")).toString(), QFileInfo(every).path());
+
+        QVERIFY(QDir::setCurrent(other.path()));
+        {
+            TSimProgram program({});
+            QVERIFY(program.Start());
+            interaction_->boxes.clear();
+            for (const QString& expected : {every, crane}) {
+                const int entry = int(program.MainWindow()->History().indexOf(expected));
+                QVERIFY2(entry >= 0, qPrintable(program.MainWindow()->History().join(QLatin1Char(' '))));
+                program.MainWindow()->miHistoryClick(entry);
+                QCOMPARE(program.MainWindow()->CurrentFile(), expected);
+                QCOMPARE(program.MainWindow()->PanelCount(), 1);
+            }
+            QVERIFY(interaction_->Texts().empty());
+            QCOMPARE(program.MainWindow()->History(), QStringList{every});
+            program.Finish();
+        }
         QVERIFY(OpenDebugLog(QString::fromStdString(PrivateTempFolder())));
     }
 

@@ -33,6 +33,8 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QMenuBar>
+#include <QToolBar>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QScopeGuard>
@@ -79,6 +81,24 @@ void TakePortMessage(ScriptedInteraction& interaction)
     interaction.shown.erase(interaction.shown.begin());
     QVERIFY(!LinkOnline);
 }
+
+// Every caption a main window of the tool takes, in order.
+class TitleWatcher : public QObject {
+public:
+    explicit TitleWatcher(QStringList& captions) : captions_(captions) { qApp->installEventFilter(this); }
+    ~TitleWatcher() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::WindowTitleChange && qobject_cast<TMainWindow*>(watched))
+            captions_ << static_cast<QWidget*>(watched)->windowTitle();
+        return false;
+    }
+
+private:
+    QStringList& captions_;
+};
 
 // The application last sent: one master module, described as "Backup".
 void WriteBackupFile()
@@ -659,6 +679,102 @@ private slots:
         QCOMPARE(int(folder.permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
                                              QFile::ReadOther | QFile::WriteOther | QFile::ExeOther)),
                  0);
+    }
+
+    // A file on the command line while the port cannot be opened: the port's
+    // box comes first, then the file is shown and stays the document (clicks
+    // and pending events never turn it back into an empty "NoName.idt").
+    void commandLineFileStaysTheDocumentThroughAStartWithoutPort()
+    {
+        QTemporaryDir folder;
+        const QString file = QDir(folder.path()).filePath(QStringLiteral("crane.idt"));
+        {
+            TApplInfo appl;
+            appl.AddModule(TModuleId(mtHVQ << 8));
+            appl.SetDescription("Crane");
+            appl.SaveToFile(file.toStdString());
+        }
+        const QString shown = QStringLiteral("VEXAdevelop - ") + file;
+        QStringList captions;
+        TitleWatcher watcher(captions);
+        QStringList captionsAtBoxes;
+        interaction_->OnShown = [&](const std::string&) { captionsAtBoxes << captions.value(captions.size() - 1); };
+        TProgramBody program(Options({file}));
+        program.Start();
+        TakePortMessage(*interaction_);
+        QVERIFY(interaction_->shown.empty());
+        QCOMPARE(captionsAtBoxes.size(), 1);
+        QVERIFY(!captionsAtBoxes.front().contains(file));
+        TMainWindow* window = program.MainWindow();
+        QCOMPARE(window->windowTitle(), shown);
+        // What the user does first: a click into the window, then anything pending.
+        QTest::mouseClick(window->PageControl(), Qt::LeftButton);
+        QTest::mouseClick(window->StatusPanels(), Qt::LeftButton);
+        QTest::qWait(300);
+        QCOMPARE(window->windowTitle(), shown);
+        QCOMPARE(window->DocumentKind(), 2);
+        QVERIFY(interaction_->shown.empty());
+        // Shown once, and never replaced once shown.
+        const qsizetype first = captions.indexOf(shown);
+        QVERIFY(first >= 0);
+        for (qsizetype i = first; i < captions.size(); ++i)
+            QCOMPARE(captions[i], shown);
+        program.Finish();
+    }
+
+    // Without a stored place the channel editor, the navigator and the
+    // multimeter open beside or inside the main window on the screen, never
+    // over its menu bar and tool bar (they stay above the main window and
+    // would take the clicks meant for the menus).
+    void firstStartSatellitesLeaveTheMenusFree()
+    {
+        TProgramBody program(Options());
+        program.Start();
+        TakePortMessage(*interaction_);
+        TMainWindow* window = program.MainWindow();
+        QVERIFY(window->ToolBar()->isVisible());
+        const QRect frame = window->frameGeometry();
+        const int menusBottom = window->ToolBar()->mapToGlobal(QPoint(0, window->ToolBar()->height())).y();
+        QVERIFY(menusBottom > window->menuBar()->mapToGlobal(QPoint(0, 0)).y());
+        const QRect menus(frame.topLeft(), QPoint(frame.right(), menusBottom - 1));
+        const QRect screen = window->screen()->availableGeometry();
+        for (const char* command : {"miChanDlg", "miNavigator", "miMultimeter"})
+            window->findChild<QAction*>(QString::fromLatin1(command))->trigger();
+        const QList<QWidget*> satellites{window->ChannelDlg(), window->Navigator(), window->MeasureForm()};
+        for (QWidget* satellite : satellites) {
+            QVERIFY2(satellite->isVisible(), qPrintable(satellite->objectName()));
+            const QRect place = satellite->frameGeometry();
+            QVERIFY2(!place.intersects(menus), qPrintable(satellite->objectName()));
+            QVERIFY2(screen.contains(place), qPrintable(satellite->objectName()));
+        }
+        program.Finish();
+    }
+
+    void storedSatellitePlacesAreKept()
+    {
+        const QPoint editor(30, 40);
+        const QPoint navigator(50, 60);
+        const QPoint meter(70, 80);
+        SettingsStore().setValue("ChannelDlg/Left", editor.x());
+        SettingsStore().setValue("ChannelDlg/Top", editor.y());
+        SettingsStore().setValue("NavForm/Left", navigator.x());
+        SettingsStore().setValue("NavForm/Top", navigator.y());
+        SettingsStore().setValue("MeasForm/Left", meter.x());
+        SettingsStore().setValue("MeasForm/Top", meter.y());
+        TProgramBody program(Options());
+        program.Start();
+        TMainWindow* window = program.MainWindow();
+        for (const char* command : {"miChanDlg", "miNavigator", "miMultimeter"})
+            window->findChild<QAction*>(QString::fromLatin1(command))->trigger();
+        QCOMPARE(window->ChannelDlg()->pos(), editor);
+        QCOMPARE(window->Navigator()->pos(), navigator);
+        QCOMPARE(window->MeasureForm()->pos(), meter);
+        // Moved by the user and hidden, the multimeter comes back where it was put.
+        window->MeasureForm()->move(90, 100);
+        window->MeasureForm()->hide();
+        window->MeasureForm()->show();
+        QCOMPARE(window->MeasureForm()->pos(), QPoint(90, 100));
+        program.Finish();
     }
 
     void historyIsReadAndWrittenBack()

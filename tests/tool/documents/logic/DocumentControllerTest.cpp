@@ -513,6 +513,56 @@ TEST_F(DocumentControllerTest, HistoryCommand)
     }
 }
 
+// Names given relative to the folder the tool was started in (a command line,
+// a dialog that answers relative to its start folder, a drop) are kept
+// absolute: the document, the recent files and the folder of documents still
+// name the files once the tool runs in another folder.
+TEST_F(DocumentControllerTest, NamesTakenRelativeToTheStartFolderAreKeptAbsolute)
+{
+    const std::string a = Application("A.idt", "A");
+    const std::string b = Application("B.idt", "B");
+    std::filesystem::create_directory(dir.File("sub"));
+    TempDir elsewhere;
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(dir.Path());
+    std::vector<std::string> folders;
+    TDocumentController controller(appl, &graphLog, &errorLog, {}, "./");
+    controller.Hooks = docs.Hooks;
+    controller.Hooks.filePathChanged = [&](const std::string& folder) { folders.push_back(folder); };
+    controller.SetDocument(dkEmpty, {}, true);
+
+    // The command line.
+    controller.OpenFile("./A.idt");
+    EXPECT_EQ(controller.DocumentName(), a);
+    EXPECT_EQ(controller.Caption(), Caption(a));
+    // The open dialog.
+    choices = {"sub/../B.idt"};
+    controller.OpenCommand();
+    EXPECT_EQ(controller.DocumentName(), b);
+    EXPECT_EQ(controller.FilePath(), dir.Path() + "/");
+    // Save As.
+    choices = {"./sub/Neu.idt"};
+    EXPECT_TRUE(controller.SaveAsCommand());
+    EXPECT_EQ(controller.DocumentName(), dir.File("sub/Neu.idt"));
+    EXPECT_EQ(controller.FilePath(), dir.File("sub/"));
+    EXPECT_EQ(folders, (Names{dir.Path() + "/", dir.File("sub/")}));
+    // A drop.
+    controller.DropFilesCommand({"A.idt"});
+    EXPECT_EQ(controller.DocumentName(), a);
+    EXPECT_EQ(controller.History(), (Names{dir.File("sub/Neu.idt"), b}));
+    EXPECT_TRUE(user.boxes.empty()) << LastBox();
+
+    // From another folder every entry opens, and each file is there once.
+    std::filesystem::current_path(elsewhere.Path());
+    controller.HistoryCommand(0);
+    EXPECT_EQ(controller.DocumentName(), dir.File("sub/Neu.idt"));
+    controller.HistoryCommand(1);
+    EXPECT_EQ(controller.DocumentName(), b);
+    EXPECT_EQ(controller.HistoryForExit(), (Names{b, dir.File("sub/Neu.idt"), a}));
+    EXPECT_TRUE(user.boxes.empty()) << LastBox();
+    std::filesystem::current_path(previous);
+}
+
 TEST_F(DocumentControllerTest, NewAsksAndEmpties)
 {
     const std::string file = Application("plant.idt", "Plant");

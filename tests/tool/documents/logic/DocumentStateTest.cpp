@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 using namespace vexa;
 using Names = std::vector<std::string>;
 
@@ -87,4 +89,25 @@ TEST(DocumentState, SavingUnderTheSameNameKeepsAFullHistory)
     EXPECT_EQ(state.Name(), "/C.IDT");
     state.Enter(dkApplicationFile, "/d.idt");
     EXPECT_EQ(state.History(), (Names{"/C.IDT", "/1.idt", "/2.idt", "/3.idt"}));
+}
+
+TEST(DocumentState, ARelativeEntryOfOlderSettingsLeavesWhenItsFileBecomesTheDocument)
+{
+    // Older settings kept names relative to the folder the tool ran in; they
+    // stay as they are until the file they name (from the folder the tool
+    // runs in now) becomes the document, so the history holds each file once.
+    const std::string here = std::filesystem::current_path().string();
+    TDocumentState state({"./Neu.idt", "sim/every.idt", "/d/A.idt"});
+    state.Enter(dkEmpty, {});
+    EXPECT_EQ(state.History(), (Names{"./Neu.idt", "sim/every.idt", "/d/A.idt"}));
+    state.Enter(dkApplicationFile, here + "/Neu.idt");
+    EXPECT_EQ(state.History(), (Names{"sim/every.idt", "/d/A.idt"}));
+    state.Enter(dkApplicationFile, here + "/sim/every.idt");
+    EXPECT_EQ(state.History(), (Names{here + "/Neu.idt", "/d/A.idt"}));
+    state.RemoveFromHistory("/d/x/../A.idt");
+    EXPECT_EQ(state.History(), (Names{here + "/Neu.idt"}));
+    // The empty document's name is no file: only an entry written so leaves.
+    TDocumentState unnamed({here + "/NoName.idt", "NoName.idt"});
+    unnamed.Enter(dkEmpty, {});
+    EXPECT_EQ(unnamed.History(), (Names{here + "/NoName.idt"}));
 }

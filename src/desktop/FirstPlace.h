@@ -1,0 +1,40 @@
+#pragma once
+// The place of a window that has none stored yet: on its first showing it
+// goes where the finder its owner gave says (for the tool's satellite
+// windows, beside or inside the main window). A window with a stored place,
+// or without a finder, stays where it is.
+
+#include <QPoint>
+#include <QSize>
+
+#include <functional>
+#include <utility>
+
+class QWidget;
+
+namespace vexa {
+
+class TFirstPlace {
+public:
+    // The frame's top-left corner for a window of that frame size.
+    using TFinder = std::function<QPoint(QSize frameSize)>;
+
+    void SetFinder(TFinder finder) { finder_ = std::move(finder); }
+    // Whether the window's place came from the settings.
+    void SetStored(bool stored) { stored_ = stored; }
+    bool Stored() const { return stored_; }
+    // Whether the window has a place worth storing: a stored one, or it was
+    // shown. One that was never shown keeps none, so its first showing at a
+    // later start still finds its place.
+    bool HasPlace() const { return stored_ || applied_; }
+    // Called as the window is shown: the first time, without a stored place,
+    // it is moved to the place found.
+    void Apply(QWidget& window);
+
+private:
+    TFinder finder_;
+    bool stored_ = false;
+    bool applied_ = false;
+};
+
+} // namespace vexa
