@@ -40,8 +40,14 @@ void ShowMark(QLineEdit* edit, const QString& text)
     const QString hint = SlotTextHint(text, SlotBytes(edit));
     edit->setToolTip(hint);
     QAction* mark = SlotTextMark(edit);
-    if (!mark)
-        return;
+    if (!mark) {
+        // Made the first time a text needs it, so an edit whose texts arrive
+        // as they stand carries no mark at all.
+        if (hint.isEmpty())
+            return;
+        mark = new QAction(edit->style()->standardIcon(QStyle::SP_MessageBoxWarning), QString(), edit);
+        mark->setObjectName(QLatin1String(MarkName));
+    }
     mark->setToolTip(hint);
     // A hidden action would still leave its button in the edit: the mark is
     // added while it is needed and taken away after.
@@ -87,8 +93,6 @@ void LimitToSlot(QLineEdit* edit, int slotBytes)
 {
     edit->setProperty(SlotBytesProperty, slotBytes);
     RestrictToFileText(edit);
-    auto* mark = new QAction(edit->style()->standardIcon(QStyle::SP_MessageBoxWarning), QString(), edit);
-    mark->setObjectName(QLatin1String(MarkName));
     FitLimit(edit, 0);
     ShowMark(edit, edit->text());
     QObject::connect(edit, &QLineEdit::textChanged, edit, [edit](const QString& text) {

@@ -148,13 +148,13 @@ private slots:
     {
         Show(ctVIN);
         QLineEdit* name = dlg_->VINPage()->edName1;
-        QAction* mark = SlotTextMark(name);
-        QVERIFY(mark);
         QVERIFY(!SlotTextMarked(name));
         name->clear();
         TypeText(name, QStringLiteral("Größe €"));
         QCOMPARE(name->text(), QStringLiteral("Größe €"));
         QVERIFY(SlotTextMarked(name));
+        QAction* mark = SlotTextMark(name);
+        QVERIFY(mark);
         QCOMPARE(mark->toolTip(), QStringLiteral("The master cannot show \"€\": it receives \"Größe ?\"."));
         QTest::keyClick(name, Qt::Key_Backspace);
         QVERIFY(!SlotTextMarked(name));
