@@ -12,6 +12,7 @@
 // the frame's bounds) is a finding. Shared by the libFuzzer target and the
 // corpus replay test.
 
+#include "FuzzCoreApplication.h"
 #include "FuzzScratchFile.h"
 
 #include "link/ComInterface.h"
@@ -71,16 +72,6 @@ public:
     int replies = 0;
     int errors = 0;
 };
-
-inline void EnsureCoreApplication()
-{
-    if (QCoreApplication::instance())
-        return;
-    static int argc = 1;
-    static char name[] = "vexa_fuzz";
-    static char* argv[] = {name, nullptr};
-    static QCoreApplication application(argc, argv);
-}
 
 inline void CheckIdle(const vexa::TComInterface& link)
 {

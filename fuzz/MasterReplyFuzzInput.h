@@ -24,6 +24,7 @@
 // finding. Every input starts from a fresh link and reset link globals. Shared
 // by the libFuzzer target and the corpus replay test.
 
+#include "FuzzCoreApplication.h"
 #include "FuzzScratchFile.h"
 
 #include "link/ApplicationReceive.h"
@@ -152,16 +153,6 @@ private:
     vexa::TVirtualClock& clock_;
     vexa::TVirtualClock::TEventId id_ = 0;
 };
-
-inline void EnsureLinkApplication()
-{
-    if (QCoreApplication::instance())
-        return;
-    static int argc = 1;
-    static char name[] = "vexa_fuzz";
-    static char* argv[] = {name, nullptr};
-    static QCoreApplication application(argc, argv);
-}
 
 // The link's globals as the program starts, put back before every input.
 struct TLinkGlobals {
@@ -443,7 +434,7 @@ inline bool FuzzMasterReplies(const uint8_t* data, size_t size)
     if (data[0] % MasterOperationCount == moModem)
         return RunModem(data + MasterReplyHeaderSize, size - MasterReplyHeaderSize);
 
-    EnsureLinkApplication();
+    EnsureCoreApplication();
     LinkGlobalsAtStart().Restore();
     TVirtualClock clock;
     auto owned = std::make_unique<TFakeLinkPort>(clock);

@@ -16,6 +16,7 @@
 // starts from new links. Shared by the libFuzzer target and the corpus replay
 // test.
 
+#include "FuzzCoreApplication.h"
 #include "platform/peerlink/PeerEndpoint.h"
 #include "platform/peerlink/PeerFrame.h"
 #include "platform/peerlink/SimulatorIpc.h"
@@ -33,16 +34,6 @@
 #include <vector>
 
 namespace vexafuzz {
-
-inline void EnsurePeerApplication()
-{
-    if (QCoreApplication::instance())
-        return;
-    static int argc = 1;
-    static char name[] = "vexa_fuzz";
-    static char* argv[] = {name, nullptr};
-    static QCoreApplication application(argc, argv);
-}
 
 inline void CheckPeer(bool condition)
 {
@@ -186,7 +177,7 @@ inline int FuzzPeerMessages(const uint8_t* data, size_t size)
 {
     if (size < 1)
         return 0;
-    EnsurePeerApplication();
+    EnsureCoreApplication();
     const std::vector<vexa::TPeerFrame> frames = ConnectionFrames(data + 1, size - 1);
     return (data[0] & 1) == 0 ? FeedTool(frames) : FeedSimulator(frames);
 }

@@ -117,7 +117,7 @@ struct TRecording {
 // Runs the header's operation against the master and returns the seed.
 TRecording Record(std::vector<uint8_t> header, TWholeMaster& whole, TMasterLogStore* logs = nullptr)
 {
-    vexafuzz::EnsureLinkApplication();
+    vexafuzz::EnsureCoreApplication();
     vexafuzz::LinkGlobalsAtStart().Restore();
     TVirtualClock clock;
     auto owned = std::make_unique<TFakeLinkPort>(clock);
