@@ -27,6 +27,15 @@ constexpr float ScaleLimit = 32000;
 
 QString ScaleText(float value) { return LocaleNumberText(FormatFixed(value, 7, 1)); }
 
+// The edits show one decimal only: a scale left as shown keeps the value it
+// stands for, so an OK without an edit changes nothing.
+bool ValidateScaleEdit(QLineEdit* edit, float& value, bool& changed, float min, float max, const QString& caption)
+{
+    if (edit->text() == ScaleText(value) && value >= min && value <= max)
+        return true;
+    return ValidateSingleEdit(edit, value, changed, min, max, caption);
+}
+
 } // namespace
 
 TGraphChanDlg::TGraphChanDlg(bool hintsShown, QWidget* parent) : QDialog(parent)
@@ -125,9 +134,9 @@ void TGraphChanDlg::btnOKClick()
     float min = channel_->GraphMin;
     float max = channel_->GraphMax;
     bool changed = false;
-    if (!ValidateSingleEdit(edMin, min, changed, -ScaleLimit, ScaleLimit, QStringLiteral("Min")))
+    if (!ValidateScaleEdit(edMin, min, changed, -ScaleLimit, ScaleLimit, QStringLiteral("Min")))
         return;
-    if (!ValidateSingleEdit(edMax, max, changed, min, ScaleLimit, QStringLiteral("Max")))
+    if (!ValidateScaleEdit(edMax, max, changed, min, ScaleLimit, QStringLiteral("Max")))
         return;
     if (max <= min) {
         FocusControlOnPage(edMax);

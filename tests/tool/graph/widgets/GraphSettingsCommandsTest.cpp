@@ -284,6 +284,43 @@ private slots:
         QVERIFY(Appl().Saved);
     }
 
+    // The edits show one decimal: a scale with more, left as shown, keeps its
+    // stored value and OK changes nothing; a value typed over it is taken.
+    void aScaleLeftAsShownKeepsItsStoredDecimals()
+    {
+        TChannel* channel = Appl().FindChannel(Fp1);
+        channel->GraphMin = -12.34f;
+        channel->GraphMax = 87.66f;
+        window_->GraphView()->FillGraphChannels();
+        QString shownMin;
+        QString shownMax;
+        window_->ExecGraphDialog = [&](QDialog& shown) {
+            auto& dialog = dynamic_cast<TGraphChanDlg&>(shown);
+            shownMin = dialog.edMin->text();
+            shownMax = dialog.edMax->text();
+            dialog.btnOKClick();
+            return dialog.result();
+        };
+        window_->EditGraphChannel(0);
+        QCOMPARE(shownMin, QStringLiteral("-12.3"));
+        QCOMPARE(shownMax, QStringLiteral("87.7"));
+        QCOMPARE(channel->GraphMin, -12.34f);
+        QCOMPARE(channel->GraphMax, 87.66f);
+        QVERIFY(Appl().Saved);
+
+        window_->ExecGraphDialog = [](QDialog& shown) {
+            auto& dialog = dynamic_cast<TGraphChanDlg&>(shown);
+            dialog.edMax->setText(QStringLiteral("87.7"));
+            dialog.edMin->setText(QStringLiteral("-12.5"));
+            dialog.btnOKClick();
+            return dialog.result();
+        };
+        window_->EditGraphChannel(0);
+        QCOMPARE(channel->GraphMin, -12.5f);
+        QCOMPARE(channel->GraphMax, 87.66f);
+        QVERIFY(!Appl().Saved);
+    }
+
     void aColourChangeReachesTheSlot()
     {
         window_->GraphView()->FillGraphChannels();
