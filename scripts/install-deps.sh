@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  g++ cmake ninja-build pkg-config
+  g++ cmake ninja-build pkg-config lld
   qt6-base-dev qt6-serialport-dev qt6-serialbus-dev libsocketcan-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   nettle-dev
