@@ -16,6 +16,9 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <cmath>
+#include <optional>
+
 namespace vexa::sim {
 
 namespace {
@@ -96,8 +99,11 @@ void TExcelWindow::UpdateWindow(TChannelType Kind, const TExcelCell* Link)
         SetCell(Link->Row, Link->Column);
         cbIntegrating->setChecked(Link->Integrating);
         cbUniVal->setChecked(Link->AsPercent);
-        edTimeToMax->setText(QString::number(double(Link->TimeToMax), 'f', 2));
+        FLinkTime = Link->TimeToMax;
+        FShownTime = QString::number(double(Link->TimeToMax), 'f', 2);
+        edTimeToMax->setText(FShownTime);
     } else {
+        FShownTime.clear();
         (OutputOnly(Kind) ? rgOut : rgIn)->setChecked(true);
     }
     const bool timed = cbIntegrating->isChecked();
@@ -119,11 +125,24 @@ void TExcelWindow::CellSelected(int Row, int Column)
     SetCell(Row, Column);
 }
 
-float TExcelWindow::TimeToMax() const
+namespace {
+
+std::optional<float> TypedTime(const QString& text)
 {
     bool ok = false;
-    const float value = QLocale::c().toFloat(edTimeToMax->text().trimmed(), &ok);
-    return ok ? value : 0.0f;
+    const float value = QLocale::c().toFloat(text.trimmed(), &ok);
+    if (!ok || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+} // namespace
+
+float TExcelWindow::TimeToMax() const
+{
+    if (!FShownTime.isEmpty() && edTimeToMax->text().trimmed() == FShownTime)
+        return FLinkTime;
+    return TypedTime(edTimeToMax->text()).value_or(0.0f);
 }
 
 void TExcelWindow::accept()
@@ -135,6 +154,14 @@ void TExcelWindow::accept()
                 "' is not a cell reference. Give the column letters (A to ZZ) and the row number, for example B7.",
             mkWarning, mbOK, 0, 0);
         edCell->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    if (cbIntegrating->isChecked() && !TypedTime(edTimeToMax->text())) {
+        CurrentUserInteraction().ShowMessageBox(
+            "'" + edTimeToMax->text().toStdString() +
+                "' is not a time. Give the time to the maximum in seconds, for example 10 or 2.5.",
+            mkWarning, mbOK, 0, 0);
+        edTimeToMax->setFocus(Qt::OtherFocusReason);
         return;
     }
     FRow = cell->Row;

@@ -7,6 +7,7 @@
 #include "model/ChannelKinds.h"
 
 #include <QDialog>
+#include <QString>
 
 class QCheckBox;
 class QLabel;
@@ -33,6 +34,8 @@ public:
     // The parsed cell of an accepted dialog.
     int Row() const { return FRow; }
     int Column() const { return FColumn; }
+    // The time to the maximum: the link's own while its time is left as
+    // shown (the edit shows two decimals), else the number typed (0 when none).
     float TimeToMax() const;
 
     QLabel* lbMain;
@@ -47,8 +50,8 @@ public:
     QLabel* lbSec;
 
 public slots:
-    // OK: the reference must be a cell (A-ZZ, row from 1); otherwise a
-    // message and the dialog stays open.
+    // OK: the reference must be a cell (A-ZZ, row from 1), and the time of an
+    // integrating link a number; otherwise a message and the dialog stays open.
     void accept() override;
 
 protected:
@@ -60,6 +63,9 @@ private:
 
     int FRow = 1;
     int FColumn = 1;
+    // The link's time and its text in the edit; no text without a link.
+    float FLinkTime = 0;
+    QString FShownTime;
 };
 
 } // namespace vexa::sim
