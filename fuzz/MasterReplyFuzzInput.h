@@ -26,6 +26,7 @@
 
 #include "FuzzCoreApplication.h"
 #include "FuzzScratchFile.h"
+#include "VirtualClockTimer.h"
 
 #include "link/ApplicationReceive.h"
 #include "link/ChannelTransfer.h"
@@ -127,31 +128,6 @@ private:
     size_t size_;
     size_t at_ = 0;
     std::vector<uint8_t> pending_;
-};
-
-// A one-shot timer on the port's virtual clock.
-class TClockTimer : public vexa::TOneShotTimer {
-public:
-    explicit TClockTimer(vexa::TVirtualClock& clock) : clock_(clock) {}
-    ~TClockTimer() override { Stop(); }
-    void Start(uint32_t milliseconds, std::function<void()> fired) override
-    {
-        Stop();
-        id_ = clock_.ScheduleAfter(int64_t(milliseconds) * 1000, [this, fired = std::move(fired)] {
-            id_ = 0;
-            fired();
-        });
-    }
-    void Stop() override
-    {
-        if (id_ != 0)
-            clock_.Cancel(id_);
-        id_ = 0;
-    }
-
-private:
-    vexa::TVirtualClock& clock_;
-    vexa::TVirtualClock::TEventId id_ = 0;
 };
 
 // The link's globals as the program starts, put back before every input.
@@ -336,7 +312,7 @@ inline bool RunScreen(vexa::TComInterface& link, vexa::TFakeLinkPort& port, cons
             ++pictures;
             (void)picture.Dark(vexa::DisplayWidth - 1, vexa::DisplayHeight - 1);
         },
-        nullptr, [&port] { return std::make_unique<TClockTimer>(port.Clock()); });
+        nullptr, vexa::test::VirtualClockTimers(port.Clock()));
     vexa::LinkOnline = true;
     session.Start();
     for (int step = 0; step < 8 && session.Running() && !exhausted(); ++step) {
