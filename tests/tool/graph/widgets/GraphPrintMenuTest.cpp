@@ -71,6 +71,17 @@ QString Run(const QString& program, const QStringList& arguments)
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
+// Answers the print's file question, once it shows, with the file pdf.
+void AnswerPdfFileQuestion(const QString& pdf)
+{
+    QTimer::singleShot(0, [pdf] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        dialog->selectFile(pdf);
+        static_cast<QDialog*>(dialog)->accept();
+    });
+}
+
 } // namespace
 
 class GraphPrintMenuTest : public QObject {
@@ -102,12 +113,7 @@ private slots:
             options->cbBlock->setChecked(true);
             options->cbGraph->click();
             options->rbColor->click();
-            QTimer::singleShot(0, [&] {
-                auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-                QVERIFY(dialog);
-                dialog->selectFile(pdf);
-                static_cast<QDialog*>(dialog)->accept();
-            });
+            AnswerPdfFileQuestion(pdf);
             options->btnOk->click();
         });
         window.findChild<QAction*>(QStringLiteral("miPrint"))->trigger();
@@ -143,12 +149,7 @@ private slots:
             QVERIFY(options);
             options->cbChannels->setChecked(false);
             options->cbGraph->setChecked(true);
-            QTimer::singleShot(0, [&] {
-                auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-                QVERIFY(dialog);
-                dialog->selectFile(pdf);
-                static_cast<QDialog*>(dialog)->accept();
-            });
+            AnswerPdfFileQuestion(pdf);
             options->btnOk->click();
         });
         user_->answers.push_back(mrNo);
@@ -178,12 +179,7 @@ private slots:
                 options->cbChannels->setChecked(false);
                 options->cbGraph->click();
                 (colour ? options->rbColor : options->rbBW)->click();
-                QTimer::singleShot(0, [&] {
-                    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-                    QVERIFY(dialog);
-                    dialog->selectFile(pdf);
-                    static_cast<QDialog*>(dialog)->accept();
-                });
+                AnswerPdfFileQuestion(pdf);
                 options->btnOk->click();
             });
             window.findChild<QAction*>(QStringLiteral("miPrint"))->trigger();
