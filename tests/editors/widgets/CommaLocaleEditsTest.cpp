@@ -5,6 +5,7 @@
 
 #include "CollectRefusal.h"
 #include "EditorTestHost.h"
+#include "ModalDialogDriver.h"
 
 #include "editors/ChannelDlg.h"
 #include "editors/FunctionPages.h"
@@ -36,6 +37,8 @@
 using namespace vexa;
 using namespace vexa::test;
 
+using vexa::testing::WhileModal;
+
 namespace {
 
 constexpr TChannelId VinId = MakeChannelId(ctVIN, mtHVQ, 0, 3);
@@ -52,19 +55,6 @@ void AddSample(TApplInfo& appl, uint8_t kind)
             entry.Objects.clear();
     channel->SetId(MakeChannelId(kind, mtHVQ, 0, 3));
     appl.AddChannel(std::move(channel));
-}
-
-// Runs the action once the dialog's modal run has started; a dialog the
-// action leaves open is closed after a while, so a failing test never blocks.
-void WhileModal(QDialog* dlg, std::function<void()> action)
-{
-    QTimer::singleShot(0, dlg, [dlg, action] {
-        action();
-        QTimer::singleShot(3000, dlg, [dlg] {
-            if (dlg->isVisible())
-                dlg->done(-99);
-        });
-    });
 }
 
 // What one editor shows for a stored 2.50 and what it stores for a typed text.

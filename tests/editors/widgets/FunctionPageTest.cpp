@@ -4,6 +4,7 @@
 // of the common page that have object lists, and their way through the file.
 
 #include "EditorTestHost.h"
+#include "ModalDialogDriver.h"
 #include "MessageBoxDriver.h"
 
 #include "editors/ChannelDlg.h"
@@ -46,6 +47,8 @@
 using namespace vexa;
 using namespace vexa::test;
 
+using vexa::testing::WhileModal;
+
 namespace {
 
 constexpr TModuleId HvqId = MakeModuleId(mtHVQ, 0);
@@ -83,19 +86,6 @@ void FillKinds(TApplInfo& appl)
 TChannel* Sample(TApplInfo& appl, uint8_t kind, uint8_t number = 3)
 {
     return appl.FindChannel(MakeChannelId(kind, mtHVQ, 0, number));
-}
-
-// Runs the action once the dialog's modal run has started; a dialog the
-// action leaves open is closed after a while, so a failing test never blocks.
-void WhileModal(QDialog* dlg, std::function<void()> action)
-{
-    QTimer::singleShot(0, dlg, [dlg, action] {
-        action();
-        QTimer::singleShot(3000, dlg, [dlg] {
-            if (dlg->isVisible())
-                dlg->done(-99);
-        });
-    });
 }
 
 std::vector<const TBaseObject*> Identities(const TObjectListEntry& list)

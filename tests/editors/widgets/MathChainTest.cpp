@@ -4,6 +4,7 @@
 // and the way of a chain through Apply and the file).
 
 #include "EditorTestHost.h"
+#include "ModalDialogDriver.h"
 
 #include "editors/ChannelDlg.h"
 #include "editors/ChannelPicker.h"
@@ -37,6 +38,8 @@
 using namespace vexa;
 using namespace vexa::test;
 
+using vexa::testing::WhileModal;
+
 namespace {
 
 TChannelId AddChannel(TApplInfo& appl, uint8_t kind, uint8_t number, const std::string& name,
@@ -48,19 +51,6 @@ TChannelId AddChannel(TApplInfo& appl, uint8_t kind, uint8_t number, const std::
     channel->Name1 = name;
     channel->Unit1 = unit;
     return appl.AddChannel(std::move(channel))->GetId();
-}
-
-// Runs the action once the dialog's modal run has started; a dialog the
-// action leaves open is closed after a while, so a failing test never blocks.
-void WhileModal(QDialog* dlg, std::function<void()> action)
-{
-    QTimer::singleShot(0, dlg, [dlg, action] {
-        action();
-        QTimer::singleShot(3000, dlg, [dlg] {
-            if (dlg->isVisible())
-                dlg->done(-99);
-        });
-    });
 }
 
 QAction* Command(QMenu* menu, const QString& caption)

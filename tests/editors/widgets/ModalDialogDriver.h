@@ -35,4 +35,17 @@ void ActOnNextDialog(std::function<void(Dialog*)> action)
     QTimer::singleShot(0, [poll] { (*poll)(300); });
 }
 
+// Runs the action once the dialog's modal run has started; a dialog the
+// action leaves open is closed after a while, so a failing test never blocks.
+inline void WhileModal(QDialog* dlg, std::function<void()> action)
+{
+    QTimer::singleShot(0, dlg, [dlg, action] {
+        action();
+        QTimer::singleShot(3000, dlg, [dlg] {
+            if (dlg->isVisible())
+                dlg->done(-99);
+        });
+    });
+}
+
 } // namespace vexa::testing

@@ -12,6 +12,7 @@
 #include "model/ObjectList.h"
 
 #include "EditorTestHost.h"
+#include "ModalDialogDriver.h"
 #include "ScriptedUserInteraction.h"
 
 #include <QAction>
@@ -30,6 +31,8 @@
 using namespace vexa;
 using namespace vexa::test;
 
+using vexa::testing::WhileModal;
+
 namespace {
 
 TChannelId AddChannel(TApplInfo& appl, uint8_t kind, uint8_t number, const std::string& name,
@@ -41,19 +44,6 @@ TChannelId AddChannel(TApplInfo& appl, uint8_t kind, uint8_t number, const std::
     channel->Name1 = name;
     channel->Unit1 = unit;
     return appl.AddChannel(std::move(channel))->GetId();
-}
-
-// Runs the action once the dialog's modal run has started; a dialog the
-// action leaves open is closed after a while, so a failing test never blocks.
-void WhileModal(QDialog* dlg, std::function<void()> action)
-{
-    QTimer::singleShot(0, dlg, [dlg, action] {
-        action();
-        QTimer::singleShot(3000, dlg, [dlg] {
-            if (dlg->isVisible())
-                dlg->done(-99);
-        });
-    });
 }
 
 void Choose(TChannelPicker* picker, TChannelId id) { picker->UserChanged(PickerIndexOf(picker->Items(), id)); }
