@@ -60,6 +60,17 @@ bool WaitFor(const std::function<bool()>& done, int ms = 60000)
     return done();
 }
 
+// The message of an open that fails; empty when the workbook opened.
+std::string OpenFailure(TSpreadsheetLink& link, const std::string& workbook, int timeoutMs)
+{
+    try {
+        link.Open(QString::fromStdString(workbook), timeoutMs);
+    } catch (const ESpreadsheetError& error) {
+        return error.what();
+    }
+    return std::string();
+}
+
 class SpreadsheetLinkTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_EQ(OfficeFailure, "") << "Calc is needed for these tests"; }
@@ -177,12 +188,9 @@ TEST_F(SpreadsheetLinkTest, NoOfficeOnThePipeIsACleanFailure)
     TLinkOptions options = Attached();
     options.PipeName = QStringLiteral("vexa-test-nobody-listens");
     TSpreadsheetLink link(options);
-    try {
-        link.Open(QString::fromStdString(Workbook("none.xlsx")), 5000);
-        ADD_FAILURE() << "opened without an office";
-    } catch (const ESpreadsheetError& error) {
-        EXPECT_NE(std::string(error.what()).find("No Calc accepts on the pipe"), std::string::npos) << error.what();
-    }
+    const std::string failure = OpenFailure(link, Workbook("none.xlsx"), 5000);
+    EXPECT_NE(failure, "") << "opened without an office";
+    EXPECT_NE(failure.find("No Calc accepts on the pipe"), std::string::npos) << failure;
     EXPECT_FALSE(link.HasWorkbook());
 }
 
@@ -208,12 +216,9 @@ TEST_F(SpreadsheetLinkTest, APipeOfAnotherUserIsNeverUsed)
     }
     {
         TSpreadsheetLink link(options);
-        try {
-            link.Open(QString::fromStdString(Workbook("planted.xlsx")), 5000);
-            ADD_FAILURE() << "opened through another user's pipe";
-        } catch (const ESpreadsheetError& error) {
-            EXPECT_NE(std::string(error.what()).find("belongs to another user"), std::string::npos) << error.what();
-        }
+        const std::string failure = OpenFailure(link, Workbook("planted.xlsx"), 5000);
+        EXPECT_NE(failure, "") << "opened through another user's pipe";
+        EXPECT_NE(failure.find("belongs to another user"), std::string::npos) << failure;
         EXPECT_FALSE(link.HasWorkbook());
     }
     const int accepted = ::accept4(planted, nullptr, nullptr, SOCK_CLOEXEC);
@@ -254,13 +259,10 @@ TEST_F(SpreadsheetLinkTest, APipePlantedByAnotherUserWhileCalcStartsIsNeverConne
     });
     {
         TSpreadsheetLink link(options);
-        try {
-            link.Open(QString::fromStdString(Workbook("raced.xlsx")), 8000);
-            ADD_FAILURE() << "opened through another user's pipe";
-        } catch (const ESpreadsheetError& error) {
-            EXPECT_NE(std::string(error.what()).find("belongs to another user"), std::string::npos) << error.what();
-            EXPECT_NE(std::string(error.what()).find(path), std::string::npos) << error.what();
-        }
+        const std::string failure = OpenFailure(link, Workbook("raced.xlsx"), 8000);
+        EXPECT_NE(failure, "") << "opened through another user's pipe";
+        EXPECT_NE(failure.find("belongs to another user"), std::string::npos) << failure;
+        EXPECT_NE(failure.find(path), std::string::npos) << failure;
         EXPECT_FALSE(link.HasWorkbook());
         EXPECT_FALSE(link.StartedOwnOffice());
     }
