@@ -31,6 +31,18 @@ const char* const DialogHint =
 
 bool OutputOnly(TChannelType kind) { return kind == ctCOUT || kind == ctDOUT || kind == ctALRM || kind == ctPWM; }
 
+// The edit shows a link's time with two decimals.
+QString TimeText(float seconds) { return QString::number(double(seconds), 'f', 2); }
+
+std::optional<float> TypedTime(const QString& text)
+{
+    bool ok = false;
+    const float value = QLocale::c().toFloat(text.trimmed(), &ok);
+    if (!ok || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
 } // namespace
 
 TExcelWindow::TExcelWindow(QWidget* parent)
@@ -58,8 +70,7 @@ TExcelWindow::TExcelWindow(QWidget* parent)
     edTimeToMax = new QLineEdit(QStringLiteral("10"), plMain);
     edTimeToMax->setObjectName(QStringLiteral("edTimeToMax"));
     lbSec = new QLabel(QStringLiteral("sec"), plMain);
-    for (QWidget* w : {static_cast<QWidget*>(lbTime), static_cast<QWidget*>(edTimeToMax), static_cast<QWidget*>(lbSec)})
-        w->setEnabled(false);
+    EnableTime(false);
     grid->addWidget(lbMain, 0, 0, 1, 3);
     grid->addWidget(rgNone, 1, 0, 1, 3);
     grid->addWidget(rgOut, 2, 0, 1, 2);
@@ -100,15 +111,12 @@ void TExcelWindow::UpdateWindow(TChannelType Kind, const TExcelCell* Link)
         cbIntegrating->setChecked(Link->Integrating);
         cbUniVal->setChecked(Link->AsPercent);
         FLinkTime = Link->TimeToMax;
-        FShownTime = QString::number(double(Link->TimeToMax), 'f', 2);
-        edTimeToMax->setText(FShownTime);
+        edTimeToMax->setText(TimeText(Link->TimeToMax));
     } else {
-        FShownTime.clear();
+        FLinkTime.reset();
         (OutputOnly(Kind) ? rgOut : rgIn)->setChecked(true);
     }
-    const bool timed = cbIntegrating->isChecked();
-    for (QWidget* w : {static_cast<QWidget*>(lbTime), static_cast<QWidget*>(edTimeToMax), static_cast<QWidget*>(lbSec)})
-        w->setEnabled(timed);
+    EnableTime(cbIntegrating->isChecked());
 }
 
 void TExcelWindow::SetCell(int Row, int Column)
@@ -125,23 +133,10 @@ void TExcelWindow::CellSelected(int Row, int Column)
     SetCell(Row, Column);
 }
 
-namespace {
-
-std::optional<float> TypedTime(const QString& text)
-{
-    bool ok = false;
-    const float value = QLocale::c().toFloat(text.trimmed(), &ok);
-    if (!ok || !std::isfinite(value))
-        return std::nullopt;
-    return value;
-}
-
-} // namespace
-
 float TExcelWindow::TimeToMax() const
 {
-    if (!FShownTime.isEmpty() && edTimeToMax->text().trimmed() == FShownTime)
-        return FLinkTime;
+    if (FLinkTime && edTimeToMax->text().trimmed() == TimeText(*FLinkTime))
+        return *FLinkTime;
     return TypedTime(edTimeToMax->text()).value_or(0.0f);
 }
 
@@ -177,11 +172,16 @@ void TExcelWindow::showEvent(QShowEvent* event)
             choice->setFocus(Qt::OtherFocusReason);
 }
 
+void TExcelWindow::EnableTime(bool on)
+{
+    for (QWidget* w : {static_cast<QWidget*>(lbTime), static_cast<QWidget*>(edTimeToMax), static_cast<QWidget*>(lbSec)})
+        w->setEnabled(on);
+}
+
 void TExcelWindow::cbIntegratingClick()
 {
     const bool on = cbIntegrating->isChecked();
-    for (QWidget* w : {static_cast<QWidget*>(lbTime), static_cast<QWidget*>(edTimeToMax), static_cast<QWidget*>(lbSec)})
-        w->setEnabled(on);
+    EnableTime(on);
     if (on)
         cbUniVal->setChecked(false);
 }

@@ -7,7 +7,8 @@
 #include "model/ChannelKinds.h"
 
 #include <QDialog>
-#include <QString>
+
+#include <optional>
 
 class QCheckBox;
 class QLabel;
@@ -58,14 +59,15 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // "Time to max", its edit and "sec" together.
+    void EnableTime(bool on);
     void cbIntegratingClick();
     void cbUniValClick();
 
     int FRow = 1;
     int FColumn = 1;
-    // The link's time and its text in the edit; no text without a link.
-    float FLinkTime = 0;
-    QString FShownTime;
+    // The time of the link shown, none without a link.
+    std::optional<float> FLinkTime;
 };
 
 } // namespace vexa::sim
