@@ -166,11 +166,11 @@ EditVerdict<int32_t> CheckFixedEditText(std::string_view text, std::optional<int
 }
 
 EditVerdict<float> CheckSingleEditText(std::string_view text, std::optional<float> shown, float min, float max,
-                                       std::string_view caption, const TDecimalNotation& notation)
+                                       std::string_view caption, const TDecimalNotation& notation, int decimals)
 {
     const std::string& separator = notation.DecimalSeparator;
     double value = 0;
-    if (shown && text == SingleEditText(*shown, separator)) {
+    if (shown && text == SingleEditText(*shown, separator, decimals)) {
         value = *shown;
     } else {
         const std::optional<double> typed = ParseDecimalText(text, notation);
@@ -190,9 +190,9 @@ std::string FixedEditText(int32_t value, std::string_view decimalSeparator)
     return WithDecimalSeparator(FormatFixed(FromFixed256(value)), decimalSeparator);
 }
 
-std::string SingleEditText(float value, std::string_view decimalSeparator)
+std::string SingleEditText(float value, std::string_view decimalSeparator, int decimals)
 {
-    return WithDecimalSeparator(FormatFixed(value), decimalSeparator);
+    return WithDecimalSeparator(FormatFixed(value, 7, decimals), decimalSeparator);
 }
 
 } // namespace vexa

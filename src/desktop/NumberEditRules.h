@@ -52,13 +52,14 @@ EditVerdict<int64_t> CheckIntegerEditText(std::string_view text, int64_t min, in
 // the notation.
 EditVerdict<int32_t> CheckFixedEditText(std::string_view text, std::optional<int32_t> shown, int32_t min, int32_t max,
                                         std::string_view caption, const TDecimalNotation& notation);
-// A single-precision number within min..max and within +-32000; shown as above.
+// A single-precision number within min..max and within +-32000; shown as above,
+// with the given number of decimals.
 EditVerdict<float> CheckSingleEditText(std::string_view text, std::optional<float> shown, float min, float max,
-                                       std::string_view caption, const TDecimalNotation& notation);
+                                       std::string_view caption, const TDecimalNotation& notation, int decimals = 2);
 
 // The texts written into an edit for a value, with the given decimal separator.
 std::string FixedEditText(int32_t value, std::string_view decimalSeparator);  // value / 256 with two decimals
-std::string SingleEditText(float value, std::string_view decimalSeparator);   // two decimals
+std::string SingleEditText(float value, std::string_view decimalSeparator, int decimals = 2);
 
 // Largest magnitude of the fixed and single edits.
 inline constexpr double DecimalEditLimit = 32000.0;

@@ -89,13 +89,15 @@ bool ValidateFixedEdit(QLineEdit* edit, int32_t& value, bool& changed, int32_t m
     return true;
 }
 
-bool ValidateSingleEdit(QLineEdit* edit, float& value, bool& changed, float min, float max, const QString& caption)
+bool ValidateSingleEdit(QLineEdit* edit, float& value, bool& changed, float min, float max, const QString& caption,
+                        int decimals)
 {
     const TDecimalNotation notation = LocaleDecimalNotation();
-    const auto verdict = CheckSingleEditText(edit->text().toStdString(), value, min, max, caption.toStdString(), notation);
+    const auto verdict =
+        CheckSingleEditText(edit->text().toStdString(), value, min, max, caption.toStdString(), notation, decimals);
     if (!verdict.valid)
         return Refuse(edit, verdict.message);
-    Store(edit, value, changed, verdict.value, SingleEditText(verdict.value, notation.DecimalSeparator));
+    Store(edit, value, changed, verdict.value, SingleEditText(verdict.value, notation.DecimalSeparator, decimals));
     return true;
 }
 

@@ -30,7 +30,10 @@ inline constexpr int32_t LargestFixedValue = 32000 * 256;
 // decimal number (written back with two decimals); without, whole units.
 bool ValidateFixedEdit(QLineEdit* edit, int32_t& value, bool& changed, int32_t min, int32_t max,
                        const QString& caption, bool showDecimals);
-bool ValidateSingleEdit(QLineEdit* edit, float& value, bool& changed, float min, float max, const QString& caption);
+// An edit that shows fewer decimals gives their number: left as shown, it
+// keeps the value it stands for.
+bool ValidateSingleEdit(QLineEdit* edit, float& value, bool& changed, float min, float max, const QString& caption,
+                        int decimals = 2);
 // Digits, "+" first only and, when allowed, "*" wildcards at the end.
 bool ValidatePhoneEdit(QLineEdit* edit, QString& number, bool& changed, bool allowWildcard);
 

@@ -25,16 +25,10 @@ namespace {
 
 constexpr float ScaleLimit = 32000;
 
-QString ScaleText(float value) { return LocaleNumberText(FormatFixed(value, 7, 1)); }
+// The scale edits show one decimal.
+constexpr int ScaleDecimals = 1;
 
-// The edits show one decimal only: a scale left as shown keeps the value it
-// stands for, so an OK without an edit changes nothing.
-bool ValidateScaleEdit(QLineEdit* edit, float& value, bool& changed, float min, float max, const QString& caption)
-{
-    if (edit->text() == ScaleText(value) && value >= min && value <= max)
-        return true;
-    return ValidateSingleEdit(edit, value, changed, min, max, caption);
-}
+QString ScaleText(float value) { return LocaleNumberText(FormatFixed(value, 7, ScaleDecimals)); }
 
 } // namespace
 
@@ -134,9 +128,9 @@ void TGraphChanDlg::btnOKClick()
     float min = channel_->GraphMin;
     float max = channel_->GraphMax;
     bool changed = false;
-    if (!ValidateScaleEdit(edMin, min, changed, -ScaleLimit, ScaleLimit, QStringLiteral("Min")))
+    if (!ValidateSingleEdit(edMin, min, changed, -ScaleLimit, ScaleLimit, QStringLiteral("Min"), ScaleDecimals))
         return;
-    if (!ValidateScaleEdit(edMax, max, changed, min, ScaleLimit, QStringLiteral("Max")))
+    if (!ValidateSingleEdit(edMax, max, changed, min, ScaleLimit, QStringLiteral("Max"), ScaleDecimals))
         return;
     if (max <= min) {
         FocusControlOnPage(edMax);

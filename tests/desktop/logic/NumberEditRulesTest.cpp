@@ -193,6 +193,10 @@ TEST(NumberEditRules, SingleValues)
     // Left as shown, the value is kept; typed, it is read.
     EXPECT_EQ(CheckSingleEditText("12,35", 12.345f, -100, 100, "Min", German).value, 12.345f);
     EXPECT_EQ(CheckSingleEditText("12,35", std::nullopt, -100, 100, "Min", German).value, 12.35f);
+    // An edit that shows one decimal: "12,3" left as shown keeps 12.345.
+    EXPECT_EQ(SingleEditText(12.345f, ",", 1), "12,3");
+    EXPECT_EQ(CheckSingleEditText("12,3", 12.345f, -100, 100, "Min", German, 1).value, 12.345f);
+    EXPECT_EQ(CheckSingleEditText("12,3", 12.345f, -100, 100, "Min", German).value, 12.3f);
 }
 
 TEST(PhoneNumberRule, AcceptsAndRefuses)
