@@ -21,6 +21,7 @@
 #include <QCheckBox>
 #include <QFileDialog>
 #include <QProcess>
+#include <QPrintPreviewDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -88,8 +89,12 @@ void AnswerPdfFileQuestion(const QString& pdf)
 }
 
 // File > Print... into the file pdf: the channel pages when asked, and the
-// graph in colour or in black and white.
-void PrintFromMenu(TMainWindow& window, const QString& pdf, bool channels, bool colour)
+// graph in colour or in black and white; with OK, or with the print command
+// of the preview, after which the print options are closed.
+enum class TPrintFrom { Ok, Preview };
+
+void PrintFromMenu(TMainWindow& window, const QString& pdf, bool channels, bool colour,
+                   TPrintFrom from = TPrintFrom::Ok)
 {
     QTimer::singleShot(0, [&] {
         auto* options = qobject_cast<TPrintDlg*>(QApplication::activeModalWidget());
@@ -99,7 +104,17 @@ void PrintFromMenu(TMainWindow& window, const QString& pdf, bool channels, bool 
             options->cbGraph->click();
         (colour ? options->rbColor : options->rbBW)->click();
         AnswerPdfFileQuestion(pdf);
-        options->btnOk->click();
+        if (from == TPrintFrom::Ok) {
+            options->btnOk->click();
+            return;
+        }
+        QPrintPreviewDialog* preview = options->MakePreview();
+        preview->show();
+        for (QAction* action : preview->findChildren<QAction*>())
+            if (action->text() == QLatin1String("Print"))
+                action->trigger();
+        delete preview;
+        options->btnCancel->click();
     });
     window.findChild<QAction*>(QStringLiteral("miPrint"))->trigger();
 }
@@ -233,7 +248,7 @@ private slots:
 
     // Prints in a row on the print command's one printer: a colour graph
     // whose last print tag is drawn in white (or blue), then black and white
-    // pages. Every page of every job has its header in dark ink, and the black
+    // pages, with OK or from the preview. Every page of every job has its header in dark ink, and the black
     // and white pages hold no coloured ink.
     void EveryPrintOfARunStartsWithBlackHeaders()
     {
@@ -241,9 +256,11 @@ private slots:
             const char* name;
             int32_t lastTagColour;
             bool channelsAfter;
+            TPrintFrom from;
         } cases[] = {
-            {"white-tag-then-channels", 0xFFFFFF, true},
-            {"blue-tag-then-graph", 0xFF0000, false},
+            {"white-tag-then-channels", 0xFFFFFF, true, TPrintFrom::Ok},
+            {"blue-tag-then-graph", 0xFF0000, false, TPrintFrom::Ok},
+            {"white-tag-then-preview", 0xFFFFFF, true, TPrintFrom::Preview},
         };
         for (const auto& c : cases) {
             TMainWindow window;
@@ -258,7 +275,7 @@ private slots:
             } jobs[] = {{"colour", false, true}, {"black-and-white", c.channelsAfter, false}};
             for (const auto& job : jobs) {
                 const QString pdf = dir_.filePath(QStringLiteral("%1-%2.pdf").arg(c.name, job.name));
-                PrintFromMenu(window, pdf, job.channels, job.colour);
+                PrintFromMenu(window, pdf, job.channels, job.colour, job.colour ? TPrintFrom::Ok : c.from);
                 const int pages = job.channels ? 2 : 1;
                 for (int page = 1; page <= pages; ++page) {
                     QString fault;
