@@ -21,15 +21,32 @@ QFont ArialFont(int pointSize, bool bold, QPaintDevice& device)
     return QFont(font, &device);
 }
 
+// A printer keeps its paint engine from job to job, and the engine keeps the
+// pen, brush, font and clip the last job left it (a print tag's colour after
+// a colour graph page); a new painter starts with the default pen and no
+// brush, so setting those again would change nothing the engine hears of.
+// Each is changed first, so the job's own state reaches the engine.
+void StartFromCleanSlate(QPainter& painter, const QFont& font)
+{
+    painter.setPen(Qt::NoPen);
+    painter.setPen(QPen(Qt::black, 1));
+    painter.setBrush(Qt::black);
+    painter.setBrush(Qt::NoBrush);
+    QFont other(font);
+    other.setPointSize(font.pointSize() + 1);
+    painter.setFont(other);
+    painter.setFont(font);
+    painter.setClipRect(QRect(0, 0, 1, 1));
+    painter.setClipping(false);
+}
+
 } // namespace
 
 TPrintCanvas::TPrintCanvas(QPainter& painter, QPagedPaintDevice& device, const TReportLocale& locale)
     : painter_(painter), device_(device), locale_(locale), font_(ArialFont(8, false, device)),
       metrics_(font_, &device)
 {
-    painter_.setPen(QPen(Qt::black, 1));
-    painter_.setBrush(Qt::NoBrush);
-    painter_.setFont(font_);
+    StartFromCleanSlate(painter_, font_);
 }
 
 int TPrintCanvas::PageWidth() const { return device_.width(); }

@@ -4,7 +4,9 @@
 // own units, with the font always "Arial" (fontconfig gives its
 // metric-compatible stand-in) in black, the pen black and no fill. Texts are
 // placed by their baseline, left-aligned at x or right-aligned so that they end
-// at x. The locale gives the numbers and the print time their form.
+// at x. The locale gives the numbers and the print time their form. A canvas
+// starts with all of that really set on the device, whatever an earlier job
+// on the same printer left there.
 
 #include "reports/ReportLocale.h"
 

@@ -21,19 +21,24 @@
 #include <QCheckBox>
 #include <QFileDialog>
 #include <QProcess>
+#include <QPrintPreviewDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
+#include <algorithm>
+#include <array>
+
 using namespace vexa;
 using namespace vexa::test;
 
 namespace {
 
-// A graph log of two measured voltage inputs on an HVQ, 300 samples.
-QString WriteTwoSlotLog(const QTemporaryDir& dir)
+// A graph log of two measured voltage inputs on an HVQ, 300 samples between 1
+// and 8 on the scale 0 to 10, the curves in those colours (0x00BBGGRR).
+QString WriteTwoSlotLog(const QTemporaryDir& dir, const std::array<int32_t, 2>& colours = {})
 {
     SampleInterval = 50;
     TApplInfo appl;
@@ -51,8 +56,9 @@ QString WriteTwoSlotLog(const QTemporaryDir& dir)
         channel->GraphMax = 10;
         graph.Channels[slot] = appl.AddChannel(std::move(channel));
         graph.Visible[slot] = true;
+        graph.ChannelColors[slot] = colours[slot];
         for (int32_t i = 0; i < 300; ++i)
-            graph.Samples[slot].Put(i, static_cast<float>((i + static_cast<int32_t>(slot) * 3) % 10));
+            graph.Samples[slot].Put(i, static_cast<float>(1 + (i + static_cast<int32_t>(slot) * 3) % 8));
     }
     appl.CollectMeasuredChannels();
     graph.ChannelCount = 2;
@@ -80,6 +86,64 @@ void AnswerPdfFileQuestion(const QString& pdf)
         dialog->selectFile(pdf);
         static_cast<QDialog*>(dialog)->accept();
     });
+}
+
+// File > Print... into the file pdf: the channel pages when asked, and the
+// graph in colour or in black and white; with OK, or with the print command
+// of the preview, after which the print options are closed.
+enum class TPrintFrom { Ok, Preview };
+
+void PrintFromMenu(TMainWindow& window, const QString& pdf, bool channels, bool colour,
+                   TPrintFrom from = TPrintFrom::Ok)
+{
+    QTimer::singleShot(0, [&] {
+        auto* options = qobject_cast<TPrintDlg*>(QApplication::activeModalWidget());
+        QVERIFY(options);
+        options->cbChannels->setChecked(channels);
+        if (!options->cbGraph->isChecked())
+            options->cbGraph->click();
+        (colour ? options->rbColor : options->rbBW)->click();
+        AnswerPdfFileQuestion(pdf);
+        if (from == TPrintFrom::Ok) {
+            options->btnOk->click();
+            return;
+        }
+        QPrintPreviewDialog* preview = options->MakePreview();
+        preview->show();
+        for (QAction* action : preview->findChildren<QAction*>())
+            if (action->text() == QLatin1String("Print"))
+                action->trigger();
+        delete preview;
+        options->btnCancel->click();
+    });
+    window.findChild<QAction*>(QStringLiteral("miPrint"))->trigger();
+}
+
+// Whether the page's header, down to the line of lastWord (the title, or
+// "Total" on the graph page), is dark, uncoloured ink on paper; in black and
+// white no word of the whole page may be coloured. Returns the number of words
+// of the header (0 when lastWord is missing); what is wrong goes into fault.
+int ReadableHeaderWords(const QString& pdf, int page, const std::string& lastWord, bool colour, QString& fault)
+{
+    const std::vector<TInkedWord> all = InkOfWordsAbove(pdf, page, 1e9);
+    const auto last = std::find_if(all.begin(), all.end(), [&](const TInkedWord& w) { return w.text == lastWord; });
+    if (last == all.end()) {
+        fault = QStringLiteral("no \"%1\"").arg(QString::fromStdString(lastWord));
+        return 0;
+    }
+    int header = 0;
+    for (const TInkedWord& w : all) {
+        const QString word = QString::fromStdString(w.text);
+        if (w.yMax > last->yMax + 1) {
+            if (!colour && w.coloured)
+                fault = QStringLiteral("\"%1\" is coloured").arg(word);
+            continue;
+        }
+        ++header;
+        if (!w.dark || w.coloured)
+            fault = QStringLiteral("\"%1\" of the header is not dark ink").arg(word);
+    }
+    return header;
 }
 
 } // namespace
@@ -173,30 +237,55 @@ private slots:
         window.CreatePrintTags();
         for (const bool colour : {true, false}) {
             const QString pdf = dir_.filePath(colour ? "colour.pdf" : "black.pdf");
-            QTimer::singleShot(0, [&] {
-                auto* options = qobject_cast<TPrintDlg*>(QApplication::activeModalWidget());
-                QVERIFY(options);
-                options->cbChannels->setChecked(false);
-                options->cbGraph->click();
-                (colour ? options->rbColor : options->rbBW)->click();
-                AnswerPdfFileQuestion(pdf);
-                options->btnOk->click();
-            });
-            window.findChild<QAction*>(QStringLiteral("miPrint"))->trigger();
-            const std::vector<TInkedWord> all = InkOfWordsAbove(pdf, 1, 1e9);
-            const auto total = std::find_if(all.begin(), all.end(), [](const TInkedWord& w) { return w.text == "Total"; });
-            QVERIFY2(total != all.end(), colour ? "colour" : "black and white");
-            int header = 0;
-            for (const TInkedWord& w : all) {
-                if (w.yMax > total->yMax + 1)
-                    continue;
-                ++header;
-                QVERIFY2(w.dark && !w.coloured, qPrintable(QStringLiteral("%1: \"%2\" is not dark ink")
-                                                               .arg(colour ? "colour" : "black and white",
-                                                                    QString::fromStdString(w.text))));
-            }
+            PrintFromMenu(window, pdf, false, colour);
+            QString fault;
+            const int header = ReadableHeaderWords(pdf, 1, "Total", colour, fault);
+            QVERIFY2(fault.isEmpty(), qPrintable(QStringLiteral("%1: %2").arg(colour ? "colour" : "black and white", fault)));
             // File name, description, page, print time, title, start and total time.
             QVERIFY(header >= 10);
+        }
+    }
+
+    // Prints in a row on the print command's one printer: a colour graph
+    // whose last print tag is drawn in white (or blue), then black and white
+    // pages, with OK or from the preview. Every page of every job has its header in dark ink, and the black
+    // and white pages hold no coloured ink.
+    void EveryPrintOfARunStartsWithBlackHeaders()
+    {
+        const struct {
+            const char* name;
+            int32_t lastTagColour;
+            bool channelsAfter;
+            TPrintFrom from;
+        } cases[] = {
+            {"white-tag-then-channels", 0xFFFFFF, true, TPrintFrom::Ok},
+            {"blue-tag-then-graph", 0xFF0000, false, TPrintFrom::Ok},
+            {"white-tag-then-preview", 0xFFFFFF, true, TPrintFrom::Preview},
+        };
+        for (const auto& c : cases) {
+            TMainWindow window;
+            window.resize(1000, 700);
+            window.show();
+            window.OpenGraphFile(WriteTwoSlotLog(dir_, {0x00FFFF, c.lastTagColour}));
+            window.CreatePrintTags();
+            const struct {
+                const char* name;
+                bool channels;
+                bool colour;
+            } jobs[] = {{"colour", false, true}, {"black-and-white", c.channelsAfter, false}};
+            for (const auto& job : jobs) {
+                const QString pdf = dir_.filePath(QStringLiteral("%1-%2.pdf").arg(c.name, job.name));
+                PrintFromMenu(window, pdf, job.channels, job.colour, job.colour ? TPrintFrom::Ok : c.from);
+                const int pages = job.channels ? 2 : 1;
+                for (int page = 1; page <= pages; ++page) {
+                    QString fault;
+                    const int header =
+                        ReadableHeaderWords(pdf, page, page == pages ? "Total" : "Channels", job.colour, fault);
+                    const QString where = QStringLiteral("%1, %2, page %3").arg(c.name, job.name).arg(page);
+                    QVERIFY2(fault.isEmpty(), qPrintable(where + QStringLiteral(": ") + fault));
+                    QVERIFY2(header >= 8, qPrintable(where));
+                }
+            }
         }
     }
 
