@@ -300,6 +300,25 @@ std::string ReadText(const std::string& path)
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// After a load that passed over part of the file (whose content was text):
+// the file is as it was and no copy is made; saving the loaded codes and one
+// more keeps the file beside it as ".bad" (only its owner may read it), and
+// the saved file reads whole with those codes.
+void ExpectTheFileIsKeptUntilCodesAreSaved(const TempDir& dir, const std::string& text, TAppCodeList loaded)
+{
+    const std::string path = dir.File("AppCodes.ini");
+    EXPECT_EQ(ReadText(path), text);
+    EXPECT_FALSE(std::filesystem::exists(path + ".bad"));
+
+    loaded.Add("one more");
+    SaveAppCodes(loaded, dir.Path());
+    EXPECT_EQ(ReadText(path + ".bad"), text);
+    EXPECT_EQ(FileMode(path + ".bad"), 0600u);
+    TAppCodeList saved;
+    EXPECT_EQ(LoadAppCodes(saved, dir.Path()), "");
+    EXPECT_EQ(saved.Items(), loaded.Items());
+}
+
 } // namespace
 
 TEST(AppCodeStoreTest, LinesThatCannotBeReadAreNamedOnceAndTheFileIsKeptUntilCodesAreSaved)
@@ -318,20 +337,11 @@ TEST(AppCodeStoreTest, LinesThatCannotBeReadAreNamedOnceAndTheFileIsKeptUntilCod
                     "hold are not known. The file is left as it is; when codes are saved, it is first kept as \""
                   + path + ".bad\".");
     EXPECT_EQ(list.Items(), (std::vector<std::string>{"one", "three"}));
-    EXPECT_EQ(ReadText(path), text);
-    EXPECT_FALSE(std::filesystem::exists(path + ".bad"));
-
-    list.Add("four");
-    SaveAppCodes(list, dir.Path());
-    EXPECT_EQ(ReadText(path + ".bad"), text);
-    EXPECT_EQ(FileMode(path + ".bad"), 0600u);
-    TAppCodeList saved;
-    EXPECT_EQ(LoadAppCodes(saved, dir.Path()), "");
-    EXPECT_EQ(saved.Items(), (std::vector<std::string>{"one", "three", "four"}));
+    ExpectTheFileIsKeptUntilCodesAreSaved(dir, text, list);
 
     // A file that reads whole leaves no copy behind when it is saved.
     std::filesystem::remove(path + ".bad");
-    SaveAppCodes(saved, dir.Path());
+    SaveAppCodes(list, dir.Path());
     EXPECT_FALSE(std::filesystem::exists(path + ".bad"));
 }
 
@@ -413,17 +423,7 @@ TEST(AppCodeStoreTest, AnEntryThatCannotBeDecipheredCostsNoOtherCode)
         TAppCodeList list;
         EXPECT_EQ(LoadAppCodes(list, dir.Path()), UndecipherableNotice(path, "B", lines));
         EXPECT_EQ(list.Items(), (std::vector<std::string>{"first", "Dritter Code"}));
-        EXPECT_EQ(ReadText(path), text);
-        EXPECT_FALSE(std::filesystem::exists(path + ".bad"));
-
-        // Saving keeps the file as it was beside it, then writes the good codes.
-        list.Add("fourth");
-        SaveAppCodes(list, dir.Path());
-        EXPECT_EQ(ReadText(path + ".bad"), text);
-        EXPECT_EQ(FileMode(path + ".bad"), 0600u);
-        TAppCodeList saved;
-        EXPECT_EQ(LoadAppCodes(saved, dir.Path()), "");
-        EXPECT_EQ(saved.Items(), (std::vector<std::string>{"first", "Dritter Code", "fourth"}));
+        ExpectTheFileIsKeptUntilCodesAreSaved(dir, text, list);
         EXPECT_EQ(ReadIni(dir).ReadString("Other", "Keep"), "me");
     }
 }
