@@ -16,6 +16,20 @@
 using namespace vexa;
 using namespace vexa::testing;
 
+namespace {
+
+// A field of 9 characters whose text goes into a file, shown and focused.
+void ShowShortField(QLineEdit& edit)
+{
+    edit.setMaxLength(9);
+    RestrictToFileText(&edit);
+    edit.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&edit));
+    edit.setFocus();
+}
+
+} // namespace
+
 class FileTextFilterTest : public QObject {
     Q_OBJECT
 
@@ -137,11 +151,9 @@ private slots:
         QFETCH(int, cursorAfter);
         QFETCH(QString, hint);
         QLineEdit edit;
-        edit.setMaxLength(9);
-        RestrictToFileText(&edit);
-        edit.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&edit));
-        edit.setFocus();
+        ShowShortField(edit);
+        if (QTest::currentTestFailed())
+            return;
         edit.setText(shown);
         edit.setCursorPosition(cursor);
         if (selectAll)
@@ -163,11 +175,9 @@ private slots:
     void typingIntoAFullField()
     {
         QLineEdit edit;
-        edit.setMaxLength(9);
-        RestrictToFileText(&edit);
-        edit.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&edit));
-        edit.setFocus();
+        ShowShortField(edit);
+        if (QTest::currentTestFailed())
+            return;
         QTest::keyClicks(&edit, QStringLiteral("ABCDEFGH"));
         QToolTip::hideText();
         QTest::keyClicks(&edit, QStringLiteral("IJ"));
