@@ -1,21 +1,28 @@
 #pragma once
 // One input of the "AppCodes.ini" fuzz target: the bytes are the file of known
 // application codes as the program finds it at start-up. A file that reads
-// gives codes that are neither empty nor held twice (letter case aside); the
-// codes are then saved into a copy of the file (its other sections kept) and
-// must read back the same, in order. A file that does not read is refused
-// with the program's own error and a text. Anything else (another exception, a
-// sanitizer report, codes that change on the round trip) is a finding. Shared
-// by the libFuzzer target and the corpus replay test.
+// gives codes that are neither empty nor held twice (letter case aside); lines
+// that cannot be read and entries that cannot be deciphered are passed over
+// and named, and the notice then names the copy kept before codes are saved.
+// The codes are then saved into a copy of the file (its other sections kept):
+// a damaged file must be kept beside it, byte for byte, as the notice said,
+// and the codes must read back the same, in order, from entries that all
+// decipher. A file that cannot be read is refused with the program's own error
+// and a text. Anything else (another exception, a sanitizer report, codes that
+// change on the round trip, a damaged file rewritten without its copy) is a
+// finding. Shared by the libFuzzer target and the corpus replay test.
 
 #include "FuzzScratchFile.h"
 
 #include "model/AppCodeList.h"
 #include "model/AppCodeStore.h"
+#include "model/AppCodesFileCheck.h"
 #include "model/Exceptions.h"
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 namespace vexafuzz {
@@ -27,7 +34,7 @@ inline std::string AppCodesScratchFolder(const std::string& name)
     return folder.string();
 }
 
-// Returns whether the file read.
+// Returns whether the file read whole (no line or entry passed over).
 inline bool FuzzAppCodesFile(const uint8_t* data, size_t size)
 {
     using namespace vexa;
@@ -35,12 +42,9 @@ inline bool FuzzAppCodesFile(const uint8_t* data, size_t size)
     const std::string file = AppCodesFileName(folder);
     WriteScratchFile("appcodes-in/" + std::string(AppCodesFileTitle), data, size);
     TAppCodeList list;
+    std::string notice;
     try {
-        LoadAppCodes(list, folder);
-    } catch (const EAppCodeError& e) {
-        if (e.Message().empty())
-            std::abort();
-        return false;
+        notice = LoadAppCodes(list, folder);
     } catch (const EFileError& e) {
         if (e.Message().empty())
             std::abort();
@@ -50,15 +54,27 @@ inline bool FuzzAppCodesFile(const uint8_t* data, size_t size)
     for (const std::string& code : list.Items())
         if (code.empty() || !unique.Add(code))
             std::abort();
+    const bool damaged = notice.find("\"" + file + DamagedAppCodesFileSuffix + "\"") != std::string::npos;
 
     const std::string copyFolder = AppCodesScratchFolder("appcodes-out");
-    std::filesystem::copy_file(file, AppCodesFileName(copyFolder), std::filesystem::copy_options::overwrite_existing);
+    const std::string copy = AppCodesFileName(copyFolder);
+    const std::string kept = copy + DamagedAppCodesFileSuffix;
+    std::filesystem::remove(kept);
+    std::filesystem::copy_file(file, copy, std::filesystem::copy_options::overwrite_existing);
     SaveAppCodes(list, copyFolder);
-    TAppCodeList again;
-    LoadAppCodes(again, copyFolder);
-    if (again.Items() != list.Items())
+    if (std::filesystem::exists(kept) != damaged)
         std::abort();
-    return true;
+    if (damaged) {
+        std::ifstream in(kept, std::ios::binary);
+        const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        if (bytes != std::string(reinterpret_cast<const char*>(data), size))
+            std::abort();
+    }
+    TAppCodeList again;
+    const std::string againNotice = LoadAppCodes(again, copyFolder);
+    if (again.Items() != list.Items() || againNotice.find("cannot be deciphered") != std::string::npos)
+        std::abort();
+    return !damaged;
 }
 
 } // namespace vexafuzz

@@ -20,7 +20,8 @@ class TEnterAppCodeDlg;
 class TSyncAppCodes {
 public:
     // toolSettings: the tool's settings store. A damaged "AppCodes.ini" is
-    // logged and costs its codes, not the sync.
+    // logged; an entry that cannot be deciphered costs only its own code, a
+    // file that cannot be read its codes, never the sync.
     explicit TSyncAppCodes(QSettings& toolSettings);
     ~TSyncAppCodes();
     TSyncAppCodes(const TSyncAppCodes&) = delete;

@@ -19,30 +19,67 @@ namespace vexa {
 namespace {
 
 constexpr int HintMilliseconds = 5000;
+// QLineEdit's own default length, which cuts nothing a user types or pastes.
+constexpr int EditWithoutLength = 32767;
+// What the cut hint shows of a long cut text.
+constexpr qsizetype CutShown = 20;
 
-void ShowRefusedHint(QWidget* edit, const QString& characters)
+void ShowHint(QWidget* edit, const QString& hint)
 {
-    if (characters.isEmpty())
+    if (hint.isEmpty())
         return;
     const QRect cursor = edit->inputMethodQuery(Qt::ImCursorRectangle).toRect();
     const QPoint at = edit->mapToGlobal(QPoint(cursor.isValid() ? cursor.left() : 0, edit->height()));
-    QToolTip::showText(at, FileTextRefusedHint(characters), edit, QRect(), HintMilliseconds);
+    QToolTip::showText(at, hint, edit, QRect(), HintMilliseconds);
+}
+
+void ShowRefusedHint(QWidget* edit, const QString& characters)
+{
+    if (!characters.isEmpty())
+        ShowHint(edit, FileTextRefusedHint(characters));
+}
+
+// Cuts text[from, to) from its end until the text has at most maxLength
+// characters (never splitting a surrogate pair) and returns what was cut; to
+// shrinks by it.
+QString CutToLength(QString& text, qsizetype from, qsizetype& to, qsizetype maxLength)
+{
+    const qsizetype excess = text.size() - maxLength;
+    if (excess <= 0 || to <= from)
+        return {};
+    qsizetype keep = std::max(from, to - excess);
+    if (keep > from && keep < to && text[keep].isLowSurrogate())
+        --keep;
+    const QString cut = text.mid(keep, to - keep);
+    text.remove(keep, to - keep);
+    to = keep;
+    return cut;
 }
 
 // The validator sees each new text of its edit. What the program sets (which
-// leaves the edit without undo steps) passes; of what the user typed or
-// pasted, the part that differs from the last text is filtered.
+// leaves the edit without undo steps) passes, cut to the length as QLineEdit
+// would; of what the user typed or pasted, the part that differs from the
+// last text is filtered, then cut to the length.
 class TFileTextValidator : public QValidator {
 public:
-    explicit TFileTextValidator(QLineEdit* edit) : QValidator(edit), edit_(edit), lastText_(edit->text())
+    TFileTextValidator(QLineEdit* edit, int maxLength)
+        : QValidator(edit), edit_(edit), lastText_(edit->text()), maxLength_(maxLength)
     {
         QObject::connect(edit, &QLineEdit::textChanged, this, [this](const QString& text) { lastText_ = text; });
     }
 
+    int MaxLength() const { return maxLength_; }
+    void SetMaxLength(int maxLength) { maxLength_ = maxLength; }
+
     State validate(QString& input, int& pos) const override
     {
-        if (!edit_->isUndoAvailable())
+        if (!edit_->isUndoAvailable()) {
+            if (input.size() > maxLength_) {
+                input.truncate(maxLength_);
+                pos = std::min(pos, maxLength_);
+            }
             return Acceptable;
+        }
         const qsizetype shorter = std::min(input.size(), lastText_.size());
         qsizetype prefix = 0;
         while (prefix < shorter && input[prefix] == lastText_[prefix])
@@ -55,24 +92,40 @@ public:
             --prefix;
         if (suffix > 0 && input[input.size() - suffix].isLowSurrogate())
             --suffix;
-        const qsizetype oldSize = input.size();
-        qsizetype to = input.size() - suffix;
+        const qsizetype added = input.size() - suffix;
+        qsizetype to = added;
         const QString refused = RemoveCharactersFileLacks(input, prefix, to);
-        if (refused.isEmpty())
+        const QString cut = CutToLength(input, prefix, to, maxLength_);
+        if (refused.isEmpty() && cut.isEmpty())
             return Acceptable;
-        const qsizetype removed = oldSize - input.size();
-        if (pos >= to + removed)
+        QStringList hints;
+        if (!refused.isEmpty())
+            hints << FileTextRefusedHint(refused);
+        if (!cut.isEmpty())
+            hints << FileTextCutHint(maxLength_, cut);
+        ShowHint(edit_, hints.join(QLatin1Char('\n')));
+        // Nothing of the change is left: the edit takes it back itself and
+        // keeps its undo steps.
+        if (input == lastText_)
+            return Invalid;
+        const qsizetype removed = added - to;
+        if (pos >= added)
             pos -= static_cast<int>(removed);
         else if (pos > to)
             pos = static_cast<int>(to);
-        ShowRefusedHint(edit_, refused);
         return Acceptable;
     }
 
 private:
     QLineEdit* edit_;
     QString lastText_;
+    int maxLength_;
 };
+
+TFileTextValidator* FileTextValidator(const QLineEdit* edit)
+{
+    return dynamic_cast<TFileTextValidator*>(const_cast<QValidator*>(edit->validator()));
+}
 
 // Filters what the user added to a plain-text edit, once the change is done.
 void FilterAddedText(QPlainTextEdit* edit, int position, int added)
@@ -106,6 +159,12 @@ QString FileTextRefusedHint(const QString& characters)
     return QStringLiteral("A file cannot hold %1: left out.").arg(quoted.join(QStringLiteral(", ")));
 }
 
+QString FileTextCutHint(int maxLength, const QString& cut)
+{
+    const QString shown = cut.size() > CutShown ? cut.left(CutShown) + QStringLiteral("...") : cut;
+    return QStringLiteral("At most %1 characters fit: \"%2\" left out.").arg(maxLength).arg(shown);
+}
+
 QString RemoveCharactersFileLacks(QString& text, qsizetype from, qsizetype& to)
 {
     QString refused;
@@ -132,7 +191,31 @@ QString RemoveCharactersFileLacks(QString& text, qsizetype from, qsizetype& to)
     return refused;
 }
 
-void RestrictToFileText(QLineEdit* edit) { edit->setValidator(new TFileTextValidator(edit)); }
+void RestrictToFileText(QLineEdit* edit)
+{
+    if (FileTextValidator(edit))
+        return;
+    edit->setValidator(new TFileTextValidator(edit, edit->maxLength()));
+    edit->setMaxLength(EditWithoutLength);
+}
+
+void SetFileTextMaxLength(QLineEdit* edit, int maxLength)
+{
+    TFileTextValidator* validator = FileTextValidator(edit);
+    if (!validator) {
+        edit->setMaxLength(maxLength);
+        return;
+    }
+    validator->SetMaxLength(maxLength);
+    if (edit->text().size() > maxLength)
+        edit->setText(edit->text().left(maxLength));
+}
+
+int FileTextMaxLength(const QLineEdit* edit)
+{
+    const TFileTextValidator* validator = FileTextValidator(edit);
+    return validator ? validator->MaxLength() : edit->maxLength();
+}
 
 void RestrictToFileText(QPlainTextEdit* edit)
 {

@@ -26,11 +26,9 @@ void FitLimit(QLineEdit* edit, qsizetype shownLength)
 {
     if (SlotBytes(edit) <= 0)
         return;
-    // Setting the limit sets the text anew, which empties the edit's undo history:
-    // only a limit that changes is set.
     const int limit = static_cast<int>(std::max<qsizetype>(SlotTextMaxLength(SlotBytes(edit)), shownLength));
-    if (edit->maxLength() != limit)
-        edit->setMaxLength(limit);
+    if (FileTextMaxLength(edit) != limit)
+        SetFileTextMaxLength(edit, limit);
 }
 
 QString Quoted(const std::string& text) { return QLatin1Char('"') + QString::fromStdString(text) + QLatin1Char('"'); }

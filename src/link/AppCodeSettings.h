@@ -14,9 +14,9 @@ std::string AppCodesFolder();
 // The pass text of the cipher of "AppCodes.ini".
 std::string AppCodePassText();
 // Start-up: KnownAppCodes gets the codes of "AppCodes.ini" in that folder (a
-// missing file gives none; a damaged entry raises EAppCodeError, an unreadable
-// file EFileError). Returns what the user is to be told once about the file
-// (see LoadAppCodes), empty when nothing.
+// missing file gives none; an entry that cannot be deciphered costs only its
+// own code; an unreadable file raises EFileError). Returns what the user is to
+// be told once about the file (see LoadAppCodes), empty when nothing.
 std::string LoadKnownAppCodes();
 
 } // namespace vexa

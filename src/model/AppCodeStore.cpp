@@ -26,15 +26,50 @@ std::optional<std::string> SingleCharacterKey(size_t index)
     return std::string(1, static_cast<char>('A' + index));
 }
 
-// The enciphered entry of the code at index, empty when there is none.
-std::string ReadEntry(const TIniFile& ini, size_t index)
+// The entry of the code at index: its key in the file and its enciphered
+// value (empty when there is none).
+struct TEntry {
+    std::string Key;
+    std::string Value;
+};
+
+TEntry ReadEntry(const TIniFile& ini, size_t index)
 {
     const std::string key = AppCodeKey(index);
     if (ini.ValueExists(AppCodesSection, key))
-        return ini.ReadString(AppCodesSection, key);
+        return {key, ini.ReadString(AppCodesSection, key)};
     if (const std::optional<std::string> oldKey = SingleCharacterKey(index))
-        return ini.ReadString(AppCodesSection, *oldKey);
-    return {};
+        return {*oldKey, ini.ReadString(AppCodesSection, *oldKey)};
+    return {key, {}};
+}
+
+// Deciphers the entries of the file's section: the codes go into list (when
+// one is given; an empty code is skipped), and the keys of the entries that
+// cannot be deciphered are returned. Each entry stands alone, so one that
+// cannot be deciphered costs no other code.
+std::vector<std::string> ReadCodes(const TIniFile& ini, std::string_view passText, TAppCodeList* list)
+{
+    const int32_t count = ini.ReadInteger(AppCodesSection, AppCodesCountKey, 0);
+    if (count <= 0)
+        return {};
+    // Every code has its own key, so a larger count cannot name more codes.
+    const size_t entries = std::min(static_cast<size_t>(count), ini.ReadSection(AppCodesSection).size());
+    std::vector<std::string> undecipherable;
+    for (size_t index = 0; index < entries; ++index) {
+        const TEntry entry = ReadEntry(ini, index);
+        if (entry.Value.empty())
+            continue;
+        std::string code;
+        try {
+            code = DecryptText(entry.Value, passText);
+        } catch (const EAppCodeError&) {
+            undecipherable.push_back(entry.Key);
+            continue;
+        }
+        if (list && !code.empty())
+            list->Add(code);
+    }
+    return undecipherable;
 }
 
 void MakeFolder(const std::string& folder)
@@ -70,7 +105,7 @@ std::string AppCodeKey(size_t index)
 std::string LoadAppCodes(TAppCodeList& list, const std::string& folder, std::string_view passText)
 {
     const std::string fileName = AppCodesFileName(folder);
-    const std::string notice = CheckAppCodesFile(fileName);
+    const TAppCodesFileCheck check = CheckAppCodesFile(fileName);
     TIniFile ini;
     try {
         ini = TIniFile::LoadFromFile(fileName);
@@ -78,19 +113,11 @@ std::string LoadAppCodes(TAppCodeList& list, const std::string& folder, std::str
         // The file is named, and left as it is: no code is known from it.
         throw EFileError("The application code file \"" + fileName + "\" cannot be read: " + failure.Message());
     }
-    const int32_t count = ini.ReadInteger(AppCodesSection, AppCodesCountKey, 0);
-    if (count <= 0)
-        return notice;
-    // Every code has its own key, so a larger count cannot name more codes.
-    const size_t entries = std::min(static_cast<size_t>(count), ini.ReadSection(AppCodesSection).size());
-    for (size_t index = 0; index < entries; ++index) {
-        const std::string entry = ReadEntry(ini, index);
-        if (entry.empty())
-            continue;
-        const std::string code = DecryptText(entry, passText);
-        if (!code.empty())
-            list.Add(code);
-    }
+    const std::vector<std::string> undecipherable = ReadCodes(ini, passText, &list);
+    std::string notice = check.PermissionNotice;
+    if (const std::string damage = DamagedAppCodesFileNotice(fileName, check.UnreadableLines, undecipherable);
+        !damage.empty())
+        notice += (notice.empty() ? "" : "\n\n") + damage;
     return notice;
 }
 
@@ -98,6 +125,9 @@ void SaveAppCodes(const TAppCodeList& list, const std::string& folder, std::stri
 {
     const std::string fileName = AppCodesFileName(folder);
     TIniFile ini = TIniFile::LoadFromFile(fileName);
+    // Codes that could not be deciphered are not in the list: the file that
+    // holds them is kept before it is rewritten.
+    const bool undecipherableEntries = !ReadCodes(ini, passText, nullptr).empty();
     ini.EraseSection(AppCodesSection);
 
     std::vector<std::string> codes;
@@ -109,7 +139,7 @@ void SaveAppCodes(const TAppCodeList& list, const std::string& folder, std::stri
 
     if (!folder.empty())
         MakeFolder(folder);
-    KeepDamagedAppCodesFile(fileName);
+    KeepDamagedAppCodesFile(fileName, undecipherableEntries);
     ini.SaveToFile(fileName, PrivateFileMode);
 }
 

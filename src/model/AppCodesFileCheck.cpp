@@ -47,7 +47,7 @@ std::string Named(const std::string& fileName) { return "The application code fi
 
 } // namespace
 
-std::string CheckAppCodesFile(const std::string& fileName)
+TAppCodesFileCheck CheckAppCodesFile(const std::string& fileName)
 {
     const int fd = ::open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
@@ -58,27 +58,36 @@ std::string CheckAppCodesFile(const std::string& fileName)
         ::close(fd);
         return {};
     }
-    std::string notice;
+    TAppCodesFileCheck check;
     if ((info.st_mode & 077) != 0) {
         if (info.st_uid == ::getuid() && ::fchmod(fd, PrivateFileMode) == 0)
-            notice = Named(fileName) + " could be read by other users; now only you may read it.";
+            check.PermissionNotice = Named(fileName) + " could be read by other users; now only you may read it.";
         else
-            notice = Named(fileName) + " can be read by other users and cannot be made private: " + LastErrorText()
-                     + ".";
+            check.PermissionNotice = Named(fileName) + " can be read by other users and cannot be made private: "
+                                     + LastErrorText() + ".";
     }
     ::close(fd);
-    if (const std::vector<int> lines = UnreadableLines(bytes); !lines.empty()) {
-        if (!notice.empty())
-            notice += "\n\n";
-        notice += Named(fileName) + " holds lines that cannot be read (line " + LineNumbersText(lines)
-                  + "); they are passed over, and the codes they may hold are not known. The file is left as it "
-                    "is; when codes are saved, it is first kept as \""
-                  + fileName + DamagedAppCodesFileSuffix + "\".";
-    }
-    return notice;
+    check.UnreadableLines = UnreadableLines(bytes);
+    return check;
 }
 
-void KeepDamagedAppCodesFile(const std::string& fileName)
+std::string DamagedAppCodesFileNotice(const std::string& fileName, const std::vector<int>& unreadableLines,
+                                      const std::vector<std::string>& undecipherableKeys)
+{
+    std::vector<std::string> damage;
+    if (!unreadableLines.empty())
+        damage.push_back("lines that cannot be read (line " + LineNumbersText(unreadableLines) + ")");
+    if (!undecipherableKeys.empty())
+        damage.push_back("entries that cannot be deciphered (key " + NamesText(undecipherableKeys) + ")");
+    if (damage.empty())
+        return {};
+    return Named(fileName) + " holds " + (damage.size() == 1 ? damage[0] : damage[0] + " and " + damage[1])
+           + "; they are passed over, and the codes they may hold are not known. The file is left as it is; when "
+             "codes are saved, it is first kept as \""
+           + fileName + DamagedAppCodesFileSuffix + "\".";
+}
+
+void KeepDamagedAppCodesFile(const std::string& fileName, bool undecipherableEntries)
 {
     const int fd = ::open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
@@ -93,7 +102,7 @@ void KeepDamagedAppCodesFile(const std::string& fileName)
     ::close(fd);
     if (!read)
         throw EFileError(Named(fileName) + " cannot be read: " + failure);
-    if (UnreadableLines(bytes).empty())
+    if (!undecipherableEntries && UnreadableLines(bytes).empty())
         return;
     SaveFileSafely(fileName + DamagedAppCodesFileSuffix,
                    [&bytes](TFileWriter& writer) { writer.Write(bytes.data(), bytes.size()); }, "", PrivateFileMode);

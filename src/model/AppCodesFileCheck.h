@@ -1,25 +1,42 @@
 #pragma once
 // What the user is told about "AppCodes.ini" when it is read, and what is kept
 // of it before it is written again. A file holding lines that cannot be read
-// (as the settings files' check finds them: SettingsFileCheck.h) is named with
-// those lines; it stays as it is until codes are saved, and then its content is
-// first kept beside it as "AppCodes.ini.bad" (only the user may read it). A file
-// that others may read is made private (0600).
+// (as the settings files' check finds them: SettingsFileCheck.h) or entries
+// that cannot be deciphered is named with those lines and the entries' keys;
+// it stays as it is until codes are saved, and then its content is first kept
+// beside it as "AppCodes.ini.bad" (only the user may read it). A file that
+// others may read is made private (0600).
 
 #include <string>
+#include <vector>
 
 namespace vexa {
 
 inline constexpr const char* DamagedAppCodesFileSuffix = ".bad";
 
-// Checks the file before its codes are read: makes it private when others may
-// read it, and returns what the user is told (one text; empty when nothing is
-// to be said, or when there is no file).
-std::string CheckAppCodesFile(const std::string& fileName);
+// What the check of a file finds before its codes are read.
+struct TAppCodesFileCheck {
+    // About the file's permissions (empty when nothing is to be said).
+    std::string PermissionNotice;
+    // The 1-based numbers of the lines that cannot be read.
+    std::vector<int> UnreadableLines;
+};
 
-// Before the file is written again: when it holds lines that cannot be read,
-// its content is kept as fileName + ".bad" (replacing an older copy). Raises
-// EFileError when the copy cannot be made, so the file is not rewritten.
-void KeepDamagedAppCodesFile(const std::string& fileName);
+// Checks the file before its codes are read: makes it private when others may
+// read it. A missing file gives nothing to tell.
+TAppCodesFileCheck CheckAppCodesFile(const std::string& fileName);
+
+// What the user is told once about a file holding lines that cannot be read or
+// entries (named by their keys) that cannot be deciphered; empty when it holds
+// neither.
+std::string DamagedAppCodesFileNotice(const std::string& fileName, const std::vector<int>& unreadableLines,
+                                      const std::vector<std::string>& undecipherableKeys);
+
+// Before the file is written again: when it holds lines that cannot be read, or
+// when its entries cannot all be deciphered (undecipherableEntries, found by
+// the caller, who knows the cipher), its content is kept as fileName + ".bad"
+// (replacing an older copy). Raises EFileError when the copy cannot be made, so
+// the file is not rewritten.
+void KeepDamagedAppCodesFile(const std::string& fileName, bool undecipherableEntries);
 
 } // namespace vexa

@@ -57,11 +57,19 @@ std::vector<int> UnreadableSettingsLines(std::string_view text)
 
 std::string LineNumbersText(const std::vector<int>& lines)
 {
+    std::vector<std::string> numbers;
+    for (const int line : lines)
+        numbers.push_back(std::to_string(line));
+    return NamesText(numbers);
+}
+
+std::string NamesText(const std::vector<std::string>& names)
+{
     constexpr size_t Shown = 10;
     std::string text;
-    for (size_t i = 0; i < lines.size() && i < Shown; ++i)
-        text += (i ? ", " : "") + std::to_string(lines[i]);
-    if (lines.size() > Shown)
+    for (size_t i = 0; i < names.size() && i < Shown; ++i)
+        text += (i ? ", " : "") + names[i];
+    if (names.size() > Shown)
         text += ", ...";
     return text;
 }

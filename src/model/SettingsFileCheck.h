@@ -16,5 +16,7 @@ std::vector<int> UnreadableSettingsLines(std::string_view text);
 
 // "3, 7, 12" (at most ten numbers, then ", ...").
 std::string LineNumbersText(const std::vector<int>& lines);
+// The same for names: "A, C, F" (at most ten, then ", ...").
+std::string NamesText(const std::vector<std::string>& names);
 
 } // namespace vexa

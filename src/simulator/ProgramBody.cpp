@@ -92,8 +92,9 @@ bool TSimProgram::Start()
     const TSimWindowPlacement placement =
         ReadSimWindowPlacement(SettingsStore(), screenSize.width(), screenSize.height());
 
-    // The same known application codes as the development tool's; a damaged
-    // file costs its codes, not the start of the program.
+    // The same known application codes as the development tool's, read the
+    // same way; a file that cannot be read costs its codes, not the start of
+    // the program.
     KnownAppCodes.Clear();
     try {
         if (const std::string notice = LoadKnownAppCodes(); !notice.empty())

@@ -204,8 +204,10 @@ void TProgramBody::Finish()
 
 void TProgramBody::ReadKnownAppCodes()
 {
-    // A damaged file costs its codes, not the start of the program; lines
-    // that cannot be read and a file others could read are named once.
+    // A file that cannot be read costs its codes, not the start of the
+    // program; lines that cannot be read, entries that cannot be deciphered
+    // (each costs only its own code) and a file others could read are named
+    // once.
     try {
         if (const std::string notice = LoadKnownAppCodes(); !notice.empty()) {
             RestoreCursor();

@@ -4,6 +4,10 @@
 #include "TempDir.h"
 #include "UpdateFileBuilder.h"
 
+#include "model/AppCodeCipher.h"
+#include "model/ApplInfo.h"
+#include "model/CodeTransform.h"
+#include "model/ModuleTypes.h"
 #include "platform/handheld/FourCharCode.h"
 #include "platform/handheld/PdbDatabase.h"
 #include "platform/handheld/SyncManager.h"
@@ -500,6 +504,36 @@ TEST_F(SyncHostTest, AnAppCodesFileWithLinesThatCannotBeReadIsNamedOnceAndKept)
     struct stat info {};
     ASSERT_EQ(::stat(codes.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
+    EXPECT_FALSE(fs::exists(codes + ".bad"));
+}
+
+TEST_F(SyncHostTest, AnAppCodesEntryThatCannotBeDecipheredCostsOnlyItsOwnCode)
+{
+    // The good code beside the damaged entry opens its protected application.
+    const std::string codes = Config() + "/VEXA/AppCodes.ini";
+    const std::string text = "[Application codes]\r\nCount=2\r\nA=!!!notbase64***\r\nB=" + EncryptText("Kran-7")
+                             + "\r\n";
+    WriteBytes(codes, std::vector<uint8_t>(text.begin(), text.end()));
+    ASSERT_EQ(::chmod(codes.c_str(), 0600), 0);
+    TApplInfo crane;
+    crane.AddModule(TModuleId(mtHVQ << 8));
+    crane.CodeTransform = MakeCodeTransform("Kran-7");
+    crane.SaveToFile(ToPalm() + "/crane.idt");
+
+    const TRun run = Run({"--type", "sync"});
+    EXPECT_EQ(run.Exit, 0) << run.Err;
+    const std::string notice = "22\t  -The application code file \"" + codes
+                               + "\" holds entries that cannot be deciphered (key A); they are passed over, and the "
+                                 "codes they may hold are not known. The file is left as it is; when codes are "
+                                 "saved, it is first kept as \""
+                               + codes + ".bad\". ";
+    const std::string log = LogText();
+    const size_t first = log.find(notice);
+    EXPECT_NE(first, std::string::npos) << log;
+    EXPECT_EQ(log.find("cannot be deciphered", first + notice.size()), std::string::npos) << log;
+    EXPECT_NE(log.find("- Syncronized -> handheld: crane.idt"), std::string::npos) << log;
+    EXPECT_TRUE(fs::exists(ToPalm() + "/crane.idt.sent"));
+    EXPECT_EQ(ReadBytes(codes), std::vector<uint8_t>(text.begin(), text.end()));
     EXPECT_FALSE(fs::exists(codes + ".bad"));
 }
 

@@ -237,12 +237,21 @@ TEST(AppCodeStoreTest, LoadSkipsEmptyDuplicateAndMissingEntries)
     EXPECT_TRUE(none.Empty());
 }
 
-TEST(AppCodeStoreTest, DamagedEntryPassesToTheCaller)
+TEST(AppCodeStoreTest, AnEntryThatCannotBeDecipheredIsNamedNotRaised)
 {
     TempDir dir;
-    WriteText(dir.File("AppCodes.ini"), "[Application codes]\r\nCount=1\r\nA=@@@@\r\n");
+    const std::string path = dir.File("AppCodes.ini");
+    WriteText(path, "[Application codes]\r\nCount=1\r\nA=@@@@\r\n");
+    ASSERT_EQ(::chmod(path.c_str(), 0600), 0);
     TAppCodeList list;
-    EXPECT_THROW(LoadAppCodes(list, dir.Path()), EAppCodeError);
+    std::string notice;
+    EXPECT_NO_THROW(notice = LoadAppCodes(list, dir.Path()));
+    EXPECT_EQ(notice, "The application code file \"" + path
+                          + "\" holds entries that cannot be deciphered (key A); they are passed over, and the codes "
+                            "they may hold are not known. The file is left as it is; when codes are saved, it is "
+                            "first kept as \""
+                          + path + ".bad\".");
+    EXPECT_TRUE(list.Empty());
 }
 
 TEST(AppCodeStoreTest, EmptyCodesAreNotStored)
@@ -291,6 +300,25 @@ std::string ReadText(const std::string& path)
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// After a load that passed over part of the file (whose content was text):
+// the file is as it was and no copy is made; saving the loaded codes and one
+// more keeps the file beside it as ".bad" (only its owner may read it), and
+// the saved file reads whole with those codes.
+void ExpectTheFileIsKeptUntilCodesAreSaved(const TempDir& dir, const std::string& text, TAppCodeList loaded)
+{
+    const std::string path = dir.File("AppCodes.ini");
+    EXPECT_EQ(ReadText(path), text);
+    EXPECT_FALSE(std::filesystem::exists(path + ".bad"));
+
+    loaded.Add("one more");
+    SaveAppCodes(loaded, dir.Path());
+    EXPECT_EQ(ReadText(path + ".bad"), text);
+    EXPECT_EQ(FileMode(path + ".bad"), 0600u);
+    TAppCodeList saved;
+    EXPECT_EQ(LoadAppCodes(saved, dir.Path()), "");
+    EXPECT_EQ(saved.Items(), loaded.Items());
+}
+
 } // namespace
 
 TEST(AppCodeStoreTest, LinesThatCannotBeReadAreNamedOnceAndTheFileIsKeptUntilCodesAreSaved)
@@ -309,20 +337,11 @@ TEST(AppCodeStoreTest, LinesThatCannotBeReadAreNamedOnceAndTheFileIsKeptUntilCod
                     "hold are not known. The file is left as it is; when codes are saved, it is first kept as \""
                   + path + ".bad\".");
     EXPECT_EQ(list.Items(), (std::vector<std::string>{"one", "three"}));
-    EXPECT_EQ(ReadText(path), text);
-    EXPECT_FALSE(std::filesystem::exists(path + ".bad"));
-
-    list.Add("four");
-    SaveAppCodes(list, dir.Path());
-    EXPECT_EQ(ReadText(path + ".bad"), text);
-    EXPECT_EQ(FileMode(path + ".bad"), 0600u);
-    TAppCodeList saved;
-    EXPECT_EQ(LoadAppCodes(saved, dir.Path()), "");
-    EXPECT_EQ(saved.Items(), (std::vector<std::string>{"one", "three", "four"}));
+    ExpectTheFileIsKeptUntilCodesAreSaved(dir, text, list);
 
     // A file that reads whole leaves no copy behind when it is saved.
     std::filesystem::remove(path + ".bad");
-    SaveAppCodes(saved, dir.Path());
+    SaveAppCodes(list, dir.Path());
     EXPECT_FALSE(std::filesystem::exists(path + ".bad"));
 }
 
@@ -352,4 +371,106 @@ TEST(AppCodeStoreTest, MakingTheFilePrivateIsToldOnce)
     EXPECT_EQ(LoadAppCodes(list, dir.Path()),
               "The application code file \"" + path + "\" could be read by other users; now only you may read it.");
     EXPECT_EQ(LoadAppCodes(list, dir.Path()), "");
+}
+
+namespace {
+
+// The notice of a file whose entries (keys) cannot be deciphered, and whose
+// lines, when any are given, cannot be read.
+std::string UndecipherableNotice(const std::string& path, const std::string& keys, const std::string& lines = {})
+{
+    return "The application code file \"" + path + "\" holds "
+           + (lines.empty() ? "" : "lines that cannot be read (line " + lines + ") and ")
+           + "entries that cannot be deciphered (key " + keys
+           + "); they are passed over, and the codes they may hold are not known. The file is left as it is; when "
+             "codes are saved, it is first kept as \""
+           + path + ".bad\".";
+}
+
+struct TDamagedEntry {
+    const char* name;
+    std::string value;
+    // Whether the entry's line cannot be read either.
+    bool unreadableLine;
+};
+
+std::vector<TDamagedEntry> DamagedEntries()
+{
+    return {
+        {"not Base64", "!!!notbase64***", false},
+        {"a NUL byte", std::string("QUJD\0REVGR0g=", 13), true},
+        {"300,000 characters", std::string(300000, 'x'), false},
+        {"not whole cipher blocks", "QUJDREU=", false},
+        {"another pass text", EncryptText("second code", "another pass text"), false},
+    };
+}
+
+} // namespace
+
+TEST(AppCodeStoreTest, AnEntryThatCannotBeDecipheredCostsNoOtherCode)
+{
+    for (const TDamagedEntry& damaged : DamagedEntries()) {
+        SCOPED_TRACE(damaged.name);
+        TempDir dir;
+        const std::string path = dir.File("AppCodes.ini");
+        const std::string text = "[Other]\r\nKeep=me\r\n[Application codes]\r\nCount=3\r\nA=" + EncryptText("first")
+                                 + "\r\nB=" + damaged.value + "\r\nC=" + EncryptText("Dritter Code") + "\r\n";
+        // The entry of key B is on line 6.
+        const std::string lines = damaged.unreadableLine ? "6" : "";
+        WriteText(path, text);
+        ASSERT_EQ(::chmod(path.c_str(), 0600), 0);
+
+        TAppCodeList list;
+        EXPECT_EQ(LoadAppCodes(list, dir.Path()), UndecipherableNotice(path, "B", lines));
+        EXPECT_EQ(list.Items(), (std::vector<std::string>{"first", "Dritter Code"}));
+        ExpectTheFileIsKeptUntilCodesAreSaved(dir, text, list);
+        EXPECT_EQ(ReadIni(dir).ReadString("Other", "Keep"), "me");
+    }
+}
+
+TEST(AppCodeStoreTest, EveryEntryThatCannotBeDecipheredIsNamedOnce)
+{
+    // The second good code is stored under the older single-character key
+    // (the 27th, "[", is missing).
+    TempDir dir;
+    const std::string path = dir.File("AppCodes.ini");
+    std::string text = "[Application codes]\nCount=28\n";
+    for (size_t i = 0; i < 28; ++i) {
+        if (i == 26)
+            continue;
+        const std::string key = i < 26 ? AppCodeKey(i) : std::string(1, static_cast<char>(65 + i));
+        text += key + "=" + (i == 3 || i == 27 ? EncryptText("code " + std::to_string(i)) : "%%" + key) + "\n";
+    }
+    WriteText(path, text);
+    ASSERT_EQ(::chmod(path.c_str(), 0600), 0);
+    TAppCodeList list;
+    EXPECT_EQ(LoadAppCodes(list, dir.Path()), UndecipherableNotice(path, "A, B, C, E, F, G, H, I, J, K, ..."));
+    EXPECT_EQ(list.Items(), (std::vector<std::string>{"code 3", "code 27"}));
+
+    // A file read whole is saved without a copy; one with such entries only
+    // when codes are saved, with another pass text too.
+    SaveAppCodes(list, dir.Path());
+    EXPECT_EQ(ReadText(path + ".bad"), text);
+    std::filesystem::remove(path + ".bad");
+    SaveAppCodes(list, dir.Path());
+    EXPECT_FALSE(std::filesystem::exists(path + ".bad"));
+    const std::string saved = ReadText(path);
+    TAppCodeList other;
+    EXPECT_EQ(LoadAppCodes(other, dir.Path(), "another pass text"), UndecipherableNotice(path, "A, B"));
+    EXPECT_TRUE(other.Empty());
+    SaveAppCodes(other, dir.Path(), "another pass text");
+    EXPECT_EQ(ReadText(path + ".bad"), saved);
+}
+
+TEST(AppCodeStoreTest, LinesAndEntriesThatCannotBeReadAreNamedInOneNotice)
+{
+    TempDir dir;
+    const std::string path = dir.File("AppCodes.ini");
+    WriteText(path, "[Application codes]\nCount=2\nno equals sign\nA=" + EncryptText("one") + "\nB=!!\n");
+    ASSERT_EQ(::chmod(path.c_str(), 0644), 0);
+    TAppCodeList list;
+    EXPECT_EQ(LoadAppCodes(list, dir.Path()),
+              "The application code file \"" + path + "\" could be read by other users; now only you may read it.\n\n"
+                  + UndecipherableNotice(path, "B", "3"));
+    EXPECT_EQ(list.Items(), std::vector<std::string>{"one"});
 }

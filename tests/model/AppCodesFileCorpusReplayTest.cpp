@@ -1,6 +1,7 @@
 // Replays the seed corpus of the "AppCodes.ini" fuzz target: files saved by
 // the program (none, one, many codes beyond the single letters, codes beside
-// other sections) read and round-trip; damaged entries are refused.
+// other sections) read whole and round-trip; damaged entries are passed over,
+// alone or beside good ones, and the file is kept before codes are saved.
 
 #include "AppCodesFileFuzzInput.h"
 
@@ -56,14 +57,18 @@ void WriteSeeds()
                           Text("[Application codes]\nCount=1\nA=" + key.substr(0, 8) + "\n"));
     test::WriteCorpusSeed(Target, "damaged-other-pass.ini",
                           Text("[Application codes]\nCount=1\nA=" + EncryptText("SECRET", "another pass") + "\n"));
+    test::WriteCorpusSeed(Target, "damaged-beside-good.ini",
+                          Text("[Application codes]\r\nCount=4\r\nA=!!!notbase64***\r\nB=" + key
+                               + "\r\nC=QUJD" + std::string(1, '\0') + "REVGR0g=\r\nD=" + EncryptText("Zweiter")
+                               + "\r\n"));
 }
 
 } // namespace
 
-TEST(AppCodesFileCorpusReplayTest, SavedFilesReadBackAndDamagedEntriesAreRefused)
+TEST(AppCodesFileCorpusReplayTest, SavedFilesReadWholeAndDamagedEntriesArePassedOver)
 {
     const auto seeds = test::SeedsToReplay(Target, WriteSeeds);
-    ASSERT_GE(seeds.size(), 8u);
+    ASSERT_GE(seeds.size(), 9u);
     for (const auto& seed : seeds)
         EXPECT_EQ(vexafuzz::FuzzAppCodesFile(seed.Bytes.data(), seed.Bytes.size()),
                   test::NameStartsWith(seed.Name, "good-"))

@@ -2,7 +2,9 @@
 // Plays a user who types and pastes into a text edit characters that an
 // application file cannot hold (the Polish "Ł" and "ź"), and tells what the
 // edit did wrong: a typed one must be refused, a paste must keep the rest,
-// and a hint at the edit must name what was left out.
+// and a hint at the edit must name what was left out. A paste longer than a
+// line edit keeps as many of the characters a file can hold as fit, and the
+// hint says that the rest was cut.
 
 #include <QApplication>
 #include <QClipboard>
@@ -22,6 +24,36 @@ inline void TypeText(QWidget* widget, const QString& text)
         QTest::sendKeyEvent(QTest::Press, widget, Qt::Key_unknown, key, Qt::NoModifier);
         QTest::sendKeyEvent(QTest::Release, widget, Qt::Key_unknown, key, Qt::NoModifier);
     }
+}
+
+// Empty when a paste longer than the line edit takes first loses what a file
+// cannot hold, then is cut to the edit's length with a hint saying so; else
+// what went wrong. An edit without a length of its own passes.
+inline QString CutPasteFault(QLineEdit* line)
+{
+    constexpr int Long = 300;
+    line->clear();
+    QApplication::clipboard()->setText(QString(Long, QLatin1Char('x')));
+    line->paste();
+    const qsizetype room = line->text().size();
+    if (room >= Long) {
+        QToolTip::hideText();
+        return {};
+    }
+    if (!QToolTip::text().contains(QStringLiteral("At most %1 characters fit").arg(room)))
+        return QStringLiteral("no hint that a paste was cut to %1 characters: \"%2\"").arg(room).arg(QToolTip::text());
+    QToolTip::hideText();
+    line->clear();
+    const QString fitting(room, QLatin1Char('y'));
+    QApplication::clipboard()->setText(QStringLiteral("Ł") + fitting + QStringLiteral("z"));
+    line->paste();
+    QToolTip::hideText();
+    if (line->text() != fitting)
+        return QStringLiteral("pasting \"Ł\" and %1 more characters into a field of %2 gave \"%3\"")
+            .arg(room + 1)
+            .arg(room)
+            .arg(line->text());
+    return {};
 }
 
 // Empty when the edit (a QLineEdit or a QPlainTextEdit) behaves; else what went wrong.
@@ -62,6 +94,8 @@ inline QString FileTextRefusalFault(QWidget* edit)
     if (!QToolTip::text().contains(QStringLiteral("\"Ł\", \"ź\"")))
         return QStringLiteral("no hint naming \"Ł\" and \"ź\" after the paste: \"%1\"").arg(QToolTip::text());
     QToolTip::hideText();
+    if (line)
+        return CutPasteFault(line);
     return {};
 }
 

@@ -227,7 +227,7 @@ void TModulePropDlg::FormShow()
     setWindowTitle(Text(copy.GetFullDesignation()));
     // A longer name from a file stays whole until the user shortens it.
     for (auto [edit, name] : {std::pair{edName1, Text(shown.name1)}, std::pair{edName2, Text(shown.name2)}}) {
-        edit->setMaxLength(std::max(NameMaxLength, int(name.size())));
+        SetFileTextMaxLength(edit, std::max(NameMaxLength, int(name.size())));
         edit->setText(name);
     }
     btnOk->setEnabled(true);

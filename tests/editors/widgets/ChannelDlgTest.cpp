@@ -4,6 +4,7 @@
 #include "EditorTestHost.h"
 #include "MessageBoxDriver.h"
 
+#include "desktop/FileTextFilter.h"
 #include "editors/ChannelDlg.h"
 #include "editors/CommonPropPage.h"
 #include "editors/inputs/VINPropPage.h"
@@ -391,7 +392,7 @@ private slots:
         ShowShown(ctDIN);
         Page().edName1->setText(QString(40, QLatin1Char('n')));
         QCOMPARE(Page().edName1->text().size(), 25);
-        QCOMPARE(Page().edUnit1->maxLength(), 9);
+        QCOMPARE(FileTextMaxLength(Page().edUnit1), 9);
     }
 
     void collectsTheCommonPageFields_data()

@@ -3,6 +3,7 @@
 // open with the application untouched, so Cancel leaves it as it was.
 
 #include "../../desktop/MessageBoxDriver.h"
+#include "desktop/FileTextFilter.h"
 #include "desktop/VX.h"
 #include "editors/InfoDlg.h"
 #include "model/ApplInfo.h"
@@ -34,7 +35,7 @@ private slots:
         TInfoDlg dialog(appl, true);
         dialog.show();
         QCOMPARE(dialog.edApplDesc->text(), QString("Crane"));
-        QCOMPARE(dialog.edApplDesc->maxLength(), 19);
+        QCOMPARE(FileTextMaxLength(dialog.edApplDesc), 19);
         QCOMPARE(dialog.edApplVers->text(), QString("2.05"));
         QCOMPARE(dialog.edApplVers->maxLength(), 5);
         QCOMPARE(dialog.meComm->toPlainText(), QString("Line one\nLine two"));

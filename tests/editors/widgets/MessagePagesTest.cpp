@@ -7,6 +7,7 @@
 #include "MessageBoxDriver.h"
 #include "OutputKindSamples.h"
 
+#include "desktop/FileTextFilter.h"
 #include "desktop/QtUserInteraction.h"
 #include "editors/ChannelDlg.h"
 #include "editors/ChannelPicker.h"
@@ -557,7 +558,7 @@ private slots:
         // Shortened to what fits, the text loses its remark.
         state->setText(QStringLiteral("Transport"));
         QVERIFY(state->toolTip().isEmpty());
-        QCOMPARE(state->maxLength(), 15);
+        QCOMPARE(FileTextMaxLength(state), 15);
         QVERIFY(dlg_->CollectPage());
         QVERIFY(dlg_->PendingChanges());
 

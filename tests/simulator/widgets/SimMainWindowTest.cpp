@@ -8,6 +8,7 @@
 #include "desktop/SplashForm.h"
 #include "link/AppCodeSettings.h"
 #include "model/MappedFile.h"
+#include "model/AppCodeCipher.h"
 #include "model/AppCodeList.h"
 #include "model/AppCodeStore.h"
 #include "model/AppCodeTable.h"
@@ -38,7 +39,12 @@
 #include <QScopeGuard>
 #include <QtTest>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <sys/stat.h>
 
 using namespace vexa;
 using namespace vexa::sim;
@@ -352,6 +358,47 @@ private slots:
             QCOMPARE(AppCodeTable.Slot(19), MakeCodeTransform("code21"));
             program.Finish();
         }
+        SaveAppCodes(TAppCodeList(), AppCodesFolder(), AppCodePassText());
+        QVERIFY(OpenDebugLog(QString::fromStdString(PrivateTempFolder())));
+    }
+
+    void anEntryThatCannotBeDecipheredCostsOnlyItsOwnCode()
+    {
+        // The tool's code file with a damaged entry beside a good one: the
+        // simulator knows the good code, names the file and the entry once
+        // and leaves the file as it is.
+        test::UseBus(QStringLiteral("virtualcan"), UnusedBusUrl());
+        const std::string path = AppCodesFileName(AppCodesFolder());
+        const std::string text = "[Application codes]\r\nCount=2\r\nA=!!!notbase64***\r\nB="
+                                 + EncryptText("Kran-7", AppCodePassText()) + "\r\n";
+        std::filesystem::create_directories(AppCodesFolder());
+        {
+            std::ofstream file(path, std::ios::binary | std::ios::trunc);
+            file << text;
+        }
+        QCOMPARE(::chmod(path.c_str(), 0600), 0);
+        CloseDebugLog();
+        {
+            TSimProgram program({});
+            QVERIFY(program.Start());
+            // Before the CAN interface's own message (no bus answers here).
+            QVERIFY(!interaction_->boxes.empty());
+            QCOMPARE(std::count_if(interaction_->boxes.begin(), interaction_->boxes.end(),
+                                   [](const auto& box) { return box.Text.find("deciphered") != std::string::npos; }),
+                     1);
+            const std::string& notice = interaction_->boxes[0].Text;
+            QVERIFY2(notice.starts_with("The application code file \"" + path
+                                        + "\" holds entries that cannot be deciphered (key A);"),
+                     notice.c_str());
+            QCOMPARE(interaction_->boxes[0].Kind, mkWarning);
+            QCOMPARE(KnownAppCodes.Items(), std::vector<std::string>{"Kran-7"});
+            QCOMPARE(AppCodeTable.AppCodeCount(), 2);
+            QVERIFY(AppCodeTable.Slot(1) == MakeCodeTransform("Kran-7"));
+            program.Finish();
+        }
+        std::ifstream file(path, std::ios::binary);
+        QCOMPARE(std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()), text);
+        QVERIFY(!std::filesystem::exists(path + ".bad"));
         SaveAppCodes(TAppCodeList(), AppCodesFolder(), AppCodePassText());
         QVERIFY(OpenDebugLog(QString::fromStdString(PrivateTempFolder())));
     }

@@ -113,7 +113,8 @@ private slots:
         program.Finish();
     }
 
-    // A file written under another pass text cannot be read: the user is told and start-up goes on.
+    // A file written under another pass text cannot be deciphered: the user is
+    // told of the file and its entries once, and start-up goes on.
     void codesUnderAnotherPassTextAreReportedAndStartGoesOn()
     {
         TAppCodeList codes;
@@ -125,7 +126,12 @@ private slots:
         TProgramBody program(line.Options());
         program.Start();
         QCOMPARE(interaction_->shown.size(), size_t(1));
-        QCOMPARE(interaction_->shown[0].kind, mkError);
+        const QString text = QString::fromStdString(interaction_->shown[0].text);
+        QVERIFY2(text.startsWith(QStringLiteral("The application code file \"%1\" holds entries that cannot be "
+                                                "deciphered (key A);")
+                                     .arg(QString::fromStdString(AppCodesFileName(SettingsFolder().toStdString())))),
+                 qPrintable(text));
+        QCOMPARE(interaction_->shown[0].kind, mkWarning);
         QVERIFY(program.MainWindow()->isVisible());
         QVERIFY(!KnownAppCodes.Contains("secret"));
         QCOMPARE(AppCodeTable.AppCodeCount(), 1);

@@ -4,8 +4,11 @@
 #include "ToolTestEnvironment.h"
 
 #include "desktop/QtUserInteraction.h"
+#include "link/AppCodeSettings.h"
 #include "link/ComInterface.h"
 #include "link/FakeLinkPort.h"
+#include "linkui/AppCodesDlg.h"
+#include "model/AppCodeCipher.h"
 #include "model/AppCodeList.h"
 #include "model/AppCodeStore.h"
 #include "model/AppCodeTable.h"
@@ -68,7 +71,7 @@ void TakePortMessage(ScriptedInteraction& interaction)
 {
     QVERIFY(!interaction.shown.empty());
     // A damaged code file is reported before it: the port message waits for the main window.
-    if (interaction.shown.size() > 1 && interaction.shown.front().text.starts_with("An entry of the application code"))
+    if (interaction.shown.size() > 1 && interaction.shown.front().text.starts_with("The application code file"))
         std::swap(interaction.shown[0], interaction.shown[1]);
     const QString text = QString::fromStdString(interaction.shown.front().text);
     QVERIFY2(text.startsWith(QStringLiteral("Port is missing: serial port ") + MissingPort + QLatin1Char('.')),
@@ -425,21 +428,60 @@ private slots:
 
     void damagedCodeFileIsReportedAndStartGoesOn()
     {
+        // An entry that cannot be deciphered beside a good one: the good code is
+        // known, the file and the entry are named, and the file is kept until
+        // the code manager saves the codes.
         QDir().mkpath(SettingsFolder());
-        QFile file(QString::fromStdString(AppCodesFileName(SettingsFolder().toStdString())));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("[Application codes]\nCount=1\nA=not base64 at all!\n");
-        file.close();
+        const QString path = QString::fromStdString(AppCodesFileName(SettingsFolder().toStdString()));
+        const QByteArray damaged = QByteArray("[Application codes]\nCount=2\nA=!!!notbase64***\nB=")
+                                   + QByteArray::fromStdString(EncryptText("Kran-7", AppCodePassText())) + "\n";
+        const auto removeFiles = qScopeGuard([&] {
+            QFile::remove(path);
+            QFile::remove(path + QStringLiteral(".bad"));
+        });
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(damaged);
+            QVERIFY(file.setPermissions(QFile::ReadOwner | QFile::WriteOwner));
+        }
 
         TProgramBody program(Options());
         program.Start();
         TakePortMessage(*interaction_);
         QVERIFY(program.MainWindow()->isVisible());
         QCOMPARE(interaction_->shown.size(), size_t(1));
-        QCOMPARE(interaction_->shown[0].kind, mkError);
-        QCOMPARE(AppCodeTable.AppCodeCount(), 1);
+        const QString text = QString::fromStdString(interaction_->shown[0].text);
+        QVERIFY2(text.startsWith(QStringLiteral("The application code file \"%1\" holds entries that cannot be "
+                                                "deciphered (key A);").arg(path)),
+                 qPrintable(text));
+        QCOMPARE(interaction_->shown[0].kind, mkWarning);
+        QCOMPARE(KnownAppCodes.Items(), std::vector<std::string>{"Kran-7"});
+        QCOMPARE(AppCodeTable.AppCodeCount(), 2);
+        QVERIFY(AppCodeTable.Slot(1) == MakeCodeTransform("Kran-7"));
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readAll(), damaged);
+        }
+
+        // The manager saves the codes it was given, one more among them.
+        QTimer::singleShot(0, [] {
+            auto* manager = qobject_cast<TAppCodesDlg*>(QApplication::activeModalWidget());
+            QVERIFY(manager);
+            manager->AddCode("Kran-8");
+            manager->btnOk->click();
+        });
+        QCOMPARE(RunAppCodeManager(program.MainWindow()), int(mrOk));
         program.Finish();
-        file.remove();
+        QFile kept(path + QStringLiteral(".bad"));
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), damaged);
+        QCOMPARE(kept.permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
+                 QFile::Permissions());
+        TAppCodeList saved;
+        QCOMPARE(LoadAppCodes(saved, SettingsFolder().toStdString(), AppCodePassText()), std::string());
+        QCOMPARE(saved.Items(), (std::vector<std::string>{"Kran-7", "Kran-8"}));
     }
 
     void damagedSettingsFileIsNamedOnceAndKept()

@@ -8,6 +8,7 @@
 
 #include "ChannelSamples.h"
 
+#include "desktop/FileTextFilter.h"
 #include "desktop/VX.h"
 #include "editors/GraphChanDlg.h"
 #include "editors/GraphCommentDlg.h"
@@ -366,7 +367,7 @@ private slots:
         window_->ExecGraphDialog = [](QDialog& shown) {
             auto& dialog = dynamic_cast<TGraphCommentDlg&>(shown);
             if (dialog.edHeader->text() != "Lift" || dialog.meComment->toPlainText() != "First\nSecond" ||
-                dialog.lblDescription->text() != "Kran Nord" || dialog.edHeader->maxLength() != 30)
+                dialog.lblDescription->text() != "Kran Nord" || FileTextMaxLength(dialog.edHeader) != 30)
                 return int(QDialog::Rejected);
             return int(QDialog::Accepted);
         };

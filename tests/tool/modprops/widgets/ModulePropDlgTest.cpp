@@ -6,6 +6,7 @@
 #include "FileTextRefusal.h"
 #include "ToolTestEnvironment.h"
 
+#include "desktop/FileTextFilter.h"
 #include "desktop/VX.h"
 #include "model/ApplInfo.h"
 #include "model/Module.h"
@@ -85,8 +86,8 @@ private slots:
         QCOMPARE(dialog.windowTitle(), QString::fromStdString(module->GetFullDesignation()));
         QCOMPARE(dialog.PageControl->currentWidget(), dialog.tsNames);
         QCOMPARE(dialog.edName1->text(), QStringLiteral("Crane"));
-        QCOMPARE(dialog.edName1->maxLength(), 15);
-        QCOMPARE(dialog.edName2->maxLength(), 15);
+        QCOMPARE(FileTextMaxLength(dialog.edName1), 15);
+        QCOMPARE(FileTextMaxLength(dialog.edName2), 15);
         QTRY_COMPARE(QApplication::focusWidget(), dialog.edName1);
         QCOMPARE(dialog.VX1->toolTip(),
                  QStringLiteral("Enter module name (two languages). This name is shown in block\n"
