@@ -1,5 +1,7 @@
 #include "CanBusPeer.h"
 
+#include "platform/can/virtualbus/VirtualBusHost.h"
+
 #include <QCanBus>
 #include <QCanBusDevice>
 #include <QCanBusFrame>
@@ -11,28 +13,43 @@
 #include <QAbstractSocket>
 #include <QVariant>
 
+#include <cstdio>
+
 namespace vexa::test {
 
 namespace {
 
+struct PeerThreadObjects {
+    QThread* thread = nullptr;
+    // Lives on the thread: the owner of the virtual buses the peers host.
+    QObject* anchor = nullptr;
+};
+
 // The peers' thread lives as long as the application object: the virtual bus
 // that a peer hosts keeps running in it.
-QThread* PeerThread()
+const PeerThreadObjects& PeerThread()
 {
-    static QThread* thread = [] {
-        auto* created = new QThread;
-        created->setObjectName(QStringLiteral("bus peer"));
-        created->start();
+    static PeerThreadObjects objects = [] {
+        PeerThreadObjects created;
+        created.thread = new QThread;
+        created.thread->setObjectName(QStringLiteral("bus peer"));
+        created.anchor = new QObject;
+        created.anchor->moveToThread(created.thread);
+        created.thread->start();
         qAddPostRoutine([] {
             // The thread object itself stays: the bus's objects may outlive it.
-            QThread* peer = PeerThread();
-            peer->quit();
-            peer->wait();
+            const PeerThreadObjects& peer = PeerThread();
+            QObject* anchor = peer.anchor;
+            QMetaObject::invokeMethod(anchor, [anchor] { delete anchor; }, Qt::BlockingQueuedConnection);
+            peer.thread->quit();
+            peer.thread->wait();
         });
         return created;
     }();
-    return thread;
+    return objects;
 }
+
+void NoteOfTheHost(const QString& text) { std::fprintf(stderr, "%s\n", qPrintable(text)); }
 
 void RunOnPeerThread(QObject* host, const std::function<void()>& work)
 {
@@ -47,8 +64,11 @@ void RunOnPeerThread(QObject* host, const std::function<void()>& work)
 TCanBusPeer::TCanBusPeer(const QString& url)
 {
     host_ = new QObject;
-    host_->moveToThread(PeerThread());
+    host_->moveToThread(PeerThread().thread);
     RunOnPeerThread(host_, [&] {
+        // The first node on the port hosts the bus, with our host rather than
+        // the plug-in's.
+        HostVirtualBus(url, PeerThread().anchor, NoteOfTheHost);
         device_ = QCanBus::instance()->createDevice(QStringLiteral("virtualcan"), url);
         if (!device_)
             return;

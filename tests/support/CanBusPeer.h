@@ -3,7 +3,9 @@
 // sends frames, records every frame it receives with the time of arrival and
 // waits for frames. It sits directly on Qt Serial Bus (not on our CAN layer) in
 // a thread of its own, so it answers whatever the code under test is doing.
-// The first node that opens a port of the virtual bus in a process hosts the bus.
+// The first node that opens a port of the virtual bus in a process hosts the
+// bus, with our host (platform/can/virtualbus) as the simulator does; its notes
+// of refused lines go to the standard error.
 
 #include <QByteArray>
 #include <QString>
