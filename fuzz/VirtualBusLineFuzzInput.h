@@ -16,6 +16,7 @@
 // difference, a node that dies) is a finding. Shared by the libFuzzer target
 // and the corpus replay test.
 
+#include "FuzzCoreApplication.h"
 #include "platform/can/virtualbus/VirtualBusHost.h"
 #include "platform/can/virtualbus/VirtualBusLine.h"
 #include "platform/can/virtualbus/VirtualBusLineReader.h"
@@ -27,11 +28,9 @@
 #include <QHostAddress>
 #include <QTcpSocket>
 
-#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace vexafuzz {
@@ -195,13 +194,7 @@ private:
     template <typename Done>
     static bool PumpUntil(Done done)
     {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(VirtualBusWaitMs);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() >= deadline)
-                return false;
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-        }
-        return true;
+        return PumpEventsUntil(done, VirtualBusWaitMs);
     }
 
     vexa::TVirtualBusHost host_;
@@ -225,16 +218,6 @@ struct TVirtualBusResult {
     size_t Refused = 0;  // lines the host refused
 };
 
-inline void EnsureVirtualBusApplication()
-{
-    if (!QCoreApplication::instance()) {
-        static int argc = 1;
-        static char name[] = "vexa_fuzz";
-        static char* argv[] = {name, nullptr};
-        static QCoreApplication application(argc, argv);
-    }
-}
-
 inline TVirtualBusResult FuzzVirtualBusLines(const uint8_t* data, size_t size)
 {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
@@ -256,7 +239,7 @@ inline TVirtualBusResult FuzzVirtualBusLines(const uint8_t* data, size_t size)
     for (const TReadLine& line : ReadLines({ended}))
         TakeLine(line, expected, result.Refused);
 
-    EnsureVirtualBusApplication();
+    EnsureCoreApplication();
     static TVirtualBusBench bench;
     const uint64_t refusedBefore = bench.Host().RefusedLines();
     const std::vector<QCanBusFrame> received =

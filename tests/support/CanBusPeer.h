@@ -79,4 +79,20 @@ QString TestBusUrl(quint16 port = TestBusPort());
 // A free TCP port now (for a bus that must not be the process's own).
 quint16 FreeTcpPort();
 
+// A TCP port of this machine held, as long as the object lives, by a socket
+// that does not listen: no process can host a virtual bus on it, and a node
+// that connects to it is refused.
+class TUnhostablePort {
+public:
+    TUnhostablePort();
+    ~TUnhostablePort();
+    TUnhostablePort(const TUnhostablePort&) = delete;
+    TUnhostablePort& operator=(const TUnhostablePort&) = delete;
+    quint16 Port() const { return port_; }
+
+private:
+    int socket_ = -1;
+    quint16 port_ = 0;
+};
+
 } // namespace vexa::test
