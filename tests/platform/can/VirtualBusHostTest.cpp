@@ -220,17 +220,19 @@ TEST_F(VirtualBusHostTest, RefusedLinesAreCountedAndNotedTwicePerConnection)
     EXPECT_TRUE(notes[1].endsWith(QStringLiteral(" refused"))) << notes[1].toStdString();
 }
 
-TEST_F(VirtualBusHostTest, ANoteShowsBinaryBytesEscapedAndALongLineCut)
+TEST_F(VirtualBusHostTest, ANoteShowsBinaryBytesEscapedALongLineCutAndAnyTextAsItIs)
 {
     ASSERT_TRUE(test::WriteAsHostileNode(port, QByteArray("can0:\x01\xff\\#\n", 10)));
     ASSERT_TRUE(test::WriteAsHostileNode(port, QByteArray(100, 'q') + "\n"));
-    for (int i = 0; i < 200 && Notes().size() < 2; ++i)
+    ASSERT_TRUE(test::WriteAsHostileNode(port, "can0:%1%2\n"));
+    for (int i = 0; i < 200 && Notes().size() < 3; ++i)
         std::this_thread::sleep_for(10ms);
     const std::vector<QString> notes = Notes();
-    ASSERT_EQ(notes.size(), 2u);
+    ASSERT_EQ(notes.size(), 3u);
     EXPECT_TRUE(notes[0].contains(QStringLiteral("\"can0:\\x01\\xff\\x5c#\""))) << notes[0].toStdString();
     EXPECT_TRUE(notes[1].contains(QStringLiteral("\"") + QString(40, QLatin1Char('q')) + QStringLiteral("...\"")))
         << notes[1].toStdString();
+    EXPECT_TRUE(notes[2].contains(QStringLiteral("refused: \"can0:%1%2\"; further"))) << notes[2].toStdString();
 }
 
 TEST_F(VirtualBusHostTest, ANodeThatDoesNotReadHasItsFramesDroppedNotHeld)
