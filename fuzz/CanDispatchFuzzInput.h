@@ -16,6 +16,7 @@
 // thread ended) is a finding. Shared by the libFuzzer target and the corpus
 // replay test.
 
+#include "FuzzCoreApplication.h"
 #include "model/Identities.h"
 #include "model/ModuleTypes.h"
 #include "platform/can/CanConfig.h"
@@ -165,14 +166,7 @@ private:
     template <typename Done>
     static bool PumpUntil(Done done)
     {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(CanDispatchWaitMs);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() >= deadline)
-                return false;
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
-        }
-        return true;
+        return PumpEventsUntil(done, CanDispatchWaitMs);
     }
 
     // On the receive thread.

@@ -1,5 +1,7 @@
 #include "CanBusPeer.h"
 
+#include "platform/can/virtualbus/VirtualBusHost.h"
+
 #include <QCanBus>
 #include <QCanBusDevice>
 #include <QCanBusFrame>
@@ -11,28 +13,48 @@
 #include <QAbstractSocket>
 #include <QVariant>
 
+#include <cstdio>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 namespace vexa::test {
 
 namespace {
 
+struct PeerThreadObjects {
+    QThread* thread = nullptr;
+    // Lives on the thread: the owner of the virtual buses the peers host.
+    QObject* anchor = nullptr;
+};
+
 // The peers' thread lives as long as the application object: the virtual bus
 // that a peer hosts keeps running in it.
-QThread* PeerThread()
+const PeerThreadObjects& PeerThread()
 {
-    static QThread* thread = [] {
-        auto* created = new QThread;
-        created->setObjectName(QStringLiteral("bus peer"));
-        created->start();
+    static PeerThreadObjects objects = [] {
+        PeerThreadObjects created;
+        created.thread = new QThread;
+        created.thread->setObjectName(QStringLiteral("bus peer"));
+        created.anchor = new QObject;
+        created.anchor->moveToThread(created.thread);
+        created.thread->start();
         qAddPostRoutine([] {
             // The thread object itself stays: the bus's objects may outlive it.
-            QThread* peer = PeerThread();
-            peer->quit();
-            peer->wait();
+            const PeerThreadObjects& peer = PeerThread();
+            QObject* anchor = peer.anchor;
+            QMetaObject::invokeMethod(anchor, [anchor] { delete anchor; }, Qt::BlockingQueuedConnection);
+            peer.thread->quit();
+            peer.thread->wait();
         });
         return created;
     }();
-    return thread;
+    return objects;
 }
+
+void NoteOfTheHost(const QString& text) { std::fprintf(stderr, "%s\n", qPrintable(text)); }
 
 void RunOnPeerThread(QObject* host, const std::function<void()>& work)
 {
@@ -47,8 +69,11 @@ void RunOnPeerThread(QObject* host, const std::function<void()>& work)
 TCanBusPeer::TCanBusPeer(const QString& url)
 {
     host_ = new QObject;
-    host_->moveToThread(PeerThread());
+    host_->moveToThread(PeerThread().thread);
     RunOnPeerThread(host_, [&] {
+        // The first node on the port hosts the bus, with our host rather than
+        // the plug-in's.
+        HostVirtualBus(url, PeerThread().anchor, NoteOfTheHost);
         device_ = QCanBus::instance()->createDevice(QStringLiteral("virtualcan"), url);
         if (!device_)
             return;
@@ -195,6 +220,25 @@ quint16 FreeTcpPort()
     QTcpServer probe;
     probe.listen(QHostAddress::LocalHost, 0);
     return probe.serverPort();
+}
+
+TUnhostablePort::TUnhostablePort()
+{
+    // Without SO_REUSEADDR: no other socket may bind the port, listening or not.
+    socket_ = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof(address);
+    if (socket_ >= 0 && ::bind(socket_, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0 &&
+        ::getsockname(socket_, reinterpret_cast<sockaddr*>(&address), &length) == 0)
+        port_ = ntohs(address.sin_port);
+}
+
+TUnhostablePort::~TUnhostablePort()
+{
+    if (socket_ >= 0)
+        ::close(socket_);
 }
 
 quint16 TestBusPort()

@@ -3,7 +3,9 @@
 // sends frames, records every frame it receives with the time of arrival and
 // waits for frames. It sits directly on Qt Serial Bus (not on our CAN layer) in
 // a thread of its own, so it answers whatever the code under test is doing.
-// The first node that opens a port of the virtual bus in a process hosts the bus.
+// The first node that opens a port of the virtual bus in a process hosts the
+// bus, with our host (platform/can/virtualbus) as the simulator does; its notes
+// of refused lines go to the standard error.
 
 #include <QByteArray>
 #include <QString>
@@ -76,5 +78,21 @@ quint16 TestBusPort();
 QString TestBusUrl(quint16 port = TestBusPort());
 // A free TCP port now (for a bus that must not be the process's own).
 quint16 FreeTcpPort();
+
+// A TCP port of this machine held, as long as the object lives, by a socket
+// that does not listen: no process can host a virtual bus on it, and a node
+// that connects to it is refused.
+class TUnhostablePort {
+public:
+    TUnhostablePort();
+    ~TUnhostablePort();
+    TUnhostablePort(const TUnhostablePort&) = delete;
+    TUnhostablePort& operator=(const TUnhostablePort&) = delete;
+    quint16 Port() const { return port_; }
+
+private:
+    int socket_ = -1;
+    quint16 port_ = 0;
+};
 
 } // namespace vexa::test

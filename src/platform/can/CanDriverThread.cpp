@@ -63,6 +63,14 @@ QThread* CanDriverThread()
     return driver.thread;
 }
 
+QObject* CanDriverAnchor()
+{
+    CanDriverThread();
+    DriverThread& driver = Driver();
+    std::lock_guard<std::mutex> lock(driver.mutex);
+    return driver.ended ? nullptr : driver.anchor;
+}
+
 bool RunOnCanDriver(const std::function<void()>& work)
 {
     QThread* thread = CanDriverThread();

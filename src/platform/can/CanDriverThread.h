@@ -14,6 +14,11 @@ namespace vexa {
 // object is destroyed.
 QThread* CanDriverThread();
 
+// An object of the driver thread that lives as long as the thread: the owner
+// of what the process keeps there (a virtual bus it hosts). Null once the
+// thread has ended.
+QObject* CanDriverAnchor();
+
 // Runs `work` on the driver thread and returns when it is done (directly when
 // called on the driver thread). False when the driver thread has already ended.
 bool RunOnCanDriver(const std::function<void()>& work);

@@ -2,8 +2,8 @@
 
 #include "platform/can/CanClock.h"
 #include "platform/can/CanDriverThread.h"
-#include "platform/can/RelaySockets.h"
 #include "platform/can/SocketCanBitRate.h"
+#include "platform/can/virtualbus/VirtualBusHost.h"
 
 #include <QAbstractSocket>
 #include <QCanBus>
@@ -123,8 +123,10 @@ TCanStatus TCanInterface::Open()
     }
 
     TCanStatus status = TCanStatus::Ok;
+    QString hosted;
     QString note;
     const bool ran = RunOnCanDriver([&] {
+        hosted = HostVirtualBusIfFree();
         QString error;
         device_ = QCanBus::instance()->createDevice(config_.plugin, config_.interfaceName, &error);
         if (!device_) {
@@ -163,6 +165,7 @@ TCanStatus TCanInterface::Open()
         }
         SendFramesAtOnce();
     });
+    Note(hosted);
     Note(note);
     if (!ran)
         return TCanStatus::Closed;
@@ -215,13 +218,24 @@ void TCanInterface::SendFramesAtOnce()
 {
     // The virtual bus carries each frame as a small TCP segment: without this a
     // frame written soon after another can wait for the previous one's
-    // acknowledgement (tens of milliseconds). That holds for this node's own
-    // connection and, when this process hosts the bus, for the relay's.
+    // acknowledgement (tens of milliseconds). Our host of the bus does the
+    // same for its side.
     if (!device_ || config_.plugin != QLatin1String(VirtualCanPlugin))
         return;
     for (QAbstractSocket* socket : device_->findChildren<QAbstractSocket*>())
         socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
-    SetNoDelayOnRelaySockets(VirtualBusPort(config_.interfaceName));
+}
+
+QString TCanInterface::HostVirtualBusIfFree()
+{
+    // Qt's plug-in would host the bus itself in the first process that opens a
+    // node on the port, and pass any line a connection writes on to every
+    // node; ours passes on well-formed lines only. The host stays for the
+    // process, as the plug-in's would.
+    if (config_.plugin != QLatin1String(VirtualCanPlugin))
+        return QString();
+    TVirtualBusHost* host = HostVirtualBus(config_.interfaceName, CanDriverAnchor(), debugSink_);
+    return host ? QStringLiteral("virtual CAN bus hosted on 127.0.0.1:%1").arg(host->Port()) : QString();
 }
 
 void TCanInterface::DeleteDevice()

@@ -38,7 +38,9 @@ public:
     TCanInterface& operator=(const TCanInterface&) = delete;
 
     // Lines for the program's debug log (for example a bit rate that could not
-    // be set); called on the caller's thread.
+    // be set); called on the caller's thread. A virtual bus that Open() hosts
+    // keeps the sink as long as the process runs and calls it on the CAN
+    // driver thread (for a refused line).
     void SetDebugSink(std::function<void(const QString&)> sink);
 
     // Whether the plug-in is installed, and whether it offers the interface.
@@ -89,6 +91,7 @@ private:
     void OnFramesWritten(qint64 count);
     void DeleteDevice();
     void SendFramesAtOnce();
+    QString HostVirtualBusIfFree();
     QString ApplyBitRate();
     void Note(const QString& line);
 

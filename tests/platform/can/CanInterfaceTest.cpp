@@ -1,5 +1,6 @@
 #include "CanBusPeer.h"
 #include "TestBusJoin.h"
+#include "VirtualBusLines.h"
 #include "platform/can/CanInterface.h"
 
 #include <QProcess>
@@ -260,6 +261,50 @@ TEST(CanInterfaceHostingTheBus, TheSecondFrameOfAPairIsNotHeldBack)
     std::sort(gaps.begin(), gaps.end());
     EXPECT_LT(gaps[gaps.size() / 2], 10.0) << "median gap in ms";
     EXPECT_LT(gaps[gaps.size() * 3 / 4], 20.0) << "gap in ms of the third quarter";
+}
+
+// The bus hosted by our interface (as a simulator started before its master)
+// with a node of Qt's plug-in on it: whatever another connection writes that
+// no node of the plug-in would, frames flow on both ways.
+TEST(CanInterfaceHostingTheBus, AHostileWriteReachesNoNodeAndFramesFlowOn)
+{
+    const quint16 port = test::FreeTcpPort();
+    const QString url = test::TestBusUrl(port);
+    TCanInterface can;
+    ASSERT_TRUE(test::OpenOnTestBus(can, url)) << can.LastError().toStdString();
+    TCanBusPeer peer(url);
+    ASSERT_TRUE(peer.Connected());
+    ASSERT_TRUE(peer.AwaitJoined([&can] { test::WriteJoinProbe(can); }));
+    const auto readFromPeer = [&can](uint8_t mark) {
+        const auto deadline = std::chrono::steady_clock::now() + 2s;
+        while (std::chrono::steady_clock::now() < deadline) {
+            can.Wait(CanFramesAvailable, 100, nullptr);
+            CanRxFrame frames[200];
+            int count = 0;
+            can.Read(frames, 200, &count);
+            for (int i = 0; i < count; ++i)
+                if (frames[i].ArbitrationId == 0x301 && frames[i].DataLength == 1 && frames[i].Data[0] == mark)
+                    return true;
+        }
+        return false;
+    };
+    uint8_t mark = 0;
+    for (const test::THostileBusWrite& hostile : test::HostileBusWrites()) {
+        SCOPED_TRACE(hostile.name);
+        ASSERT_TRUE(test::WriteAsHostileNode(port, hostile.bytes));
+        ++mark;
+        const size_t from = peer.ReceivedCount();
+        CanTxFrame frame;
+        frame.ArbitrationId = 0x300;
+        frame.DataLength = 1;
+        frame.Data[0] = mark;
+        ASSERT_EQ(can.Write(frame), TCanStatus::Ok);
+        EXPECT_TRUE(peer.AwaitFrame(
+            [mark](const TPeerFrame& f) { return f.id == 0x300 && f.data == QByteArray(1, char(mark)); }, 2000, from));
+        peer.Send(0x301, QByteArray(1, char(mark)));
+        EXPECT_TRUE(readFromPeer(mark));
+    }
+    EXPECT_TRUE(can.IsOpen());
 }
 
 // The bus hosted by a peer program that then ends: the interface is closed.

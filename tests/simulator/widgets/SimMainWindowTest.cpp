@@ -51,7 +51,13 @@ using namespace vexa::sim;
 
 namespace {
 
-QString UnusedBusUrl() { return test::TestBusUrl(test::FreeTcpPort()); }
+// A bus that nobody hosts and nobody can host: its port is held by a socket
+// that does not listen.
+QString UnusedBusUrl()
+{
+    static const test::TUnhostablePort port;
+    return test::TestBusUrl(port.Port());
+}
 
 // An application with a GJA at 0, saved in the folder under that name.
 QString GjaApplication(const QTemporaryDir& folder, const QString& name)
@@ -148,13 +154,22 @@ private slots:
         TMainWindow window;
         window.show();
         QCOMPARE(window.TrafficLevel(), 0);
+        // The levels the window shows, each as it takes it: a pass with frames
+        // may be followed by one without within milliseconds.
+        int shown = 0;
+        bool barFollows = true;
+        QObject watcher;
+        connect(window.CanThread(), &TThreadCAN::CanTraffic, &watcher, [&] {
+            shown = std::max(shown, window.TrafficLevel());
+            barFollows = barFollows && window.StatusBar()->TrafficLevel() == window.TrafficLevel();
+        }, Qt::QueuedConnection);
         const size_t from = peer_->ReceivedCount();
         window.StartCanThread();
         QVERIFY(peer_->AwaitFrame([](const test::TPeerFrame& f) { return f.id == KeepAliveId; }, 1000, from));
         for (int i = 0; i < 5; ++i)
             peer_->Send(102, QByteArray(2, 0));
-        QTRY_VERIFY_WITH_TIMEOUT(window.TrafficLevel() > 0, 2000);
-        QCOMPARE(window.StatusBar()->TrafficLevel(), window.TrafficLevel());
+        QTRY_VERIFY_WITH_TIMEOUT(shown > 0, 2000);
+        QVERIFY(barFollows);
         peer_->Send(0, QByteArray(3, 0));
         QTRY_COMPARE_WITH_TIMEOUT(window.PollRequests(), 1, 2000);
         QTRY_COMPARE_WITH_TIMEOUT(window.TrafficLevel(), 0, 2000);

@@ -1,0 +1,255 @@
+#pragma once
+// One input of the virtual-bus line fuzz target: the bytes one connection
+// writes to our host of the virtual CAN bus.
+//
+// First the line reader and the line check alone: the bytes are read once
+// whole and once in pieces at places the bytes themselves choose; both
+// readings give the same lines, the reader never holds more than a line's
+// worth, and every line that passes is exactly of the plug-in's form (it
+// writes back, from the frame read, to the same text).
+//
+// Then through the host of this process (on a free local port) to a node of
+// Qt's plug-in on channel can0: the bytes, a "\n" and a closing frame are
+// written on one connection, and the node receives exactly the frames on can0
+// that passed, with their identifier, kind and data, then the closing frame
+// and nothing more; the host counts the refused lines. Anything else (a sanitizer report, a
+// difference, a node that dies) is a finding. Shared by the libFuzzer target
+// and the corpus replay test.
+
+#include "FuzzCoreApplication.h"
+#include "platform/can/virtualbus/VirtualBusHost.h"
+#include "platform/can/virtualbus/VirtualBusLine.h"
+#include "platform/can/virtualbus/VirtualBusLineReader.h"
+
+#include <QCanBus>
+#include <QCanBusDevice>
+#include <QCanBusFrame>
+#include <QCoreApplication>
+#include <QHostAddress>
+#include <QTcpSocket>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace vexafuzz {
+
+using vexa::TVirtualBusFrame;
+using vexa::TVirtualBusLineReader;
+
+inline constexpr uint32_t VirtualBusClosingId = 0x7FE;
+inline constexpr int VirtualBusWaitMs = 5000;
+
+inline void CheckLine(bool condition)
+{
+    if (!condition)
+        std::abort();
+}
+
+struct TReadLine {
+    std::string Text;
+    TVirtualBusLineReader::TEnd End;
+    bool operator==(const TReadLine&) const = default;
+};
+
+inline std::vector<TReadLine> ReadLines(const std::vector<std::string_view>& pieces)
+{
+    std::vector<TReadLine> lines;
+    TVirtualBusLineReader reader;
+    const auto take = [&](std::string_view text, TVirtualBusLineReader::TEnd end) {
+        CheckLine(text.size() <= vexa::MaxVirtualBusLineLength);
+        CheckLine(end != TVirtualBusLineReader::TEnd::Newline || text.find('\n') == std::string_view::npos);
+        lines.push_back({std::string(text), end});
+    };
+    for (const std::string_view piece : pieces) {
+        reader.Feed(piece, take);
+        CheckLine(reader.Held() <= vexa::MaxVirtualBusLineLength);
+    }
+    reader.Finish(take);
+    CheckLine(reader.Held() == 0);
+    return lines;
+}
+
+// A frame's text as the plug-in writes it (lower-case hexadecimal).
+inline std::string VirtualBusFrameText(const TVirtualBusFrame& frame)
+{
+    static const char digits[] = "0123456789abcdef";
+    std::string text = std::to_string(frame.Id) + '#';
+    text += frame.Remote ? "R" : "";
+    text += frame.Extended ? "X" : "";
+    text += frame.FlexibleDataRate ? "F" : "";
+    text += frame.BitrateSwitch ? "B" : "";
+    text += frame.ErrorStateIndicator ? "E" : "";
+    text += '#';
+    for (uint8_t i = 0; i < frame.Length; ++i) {
+        text += digits[frame.Data[i] >> 4];
+        text += digits[frame.Data[i] & 0x0F];
+    }
+    return text;
+}
+
+// The frame's text with its data in lower case.
+inline std::string LowerCaseData(std::string_view text)
+{
+    std::string lower(text);
+    for (size_t i = lower.rfind('#'); i < lower.size(); ++i)
+        if (lower[i] >= 'A' && lower[i] <= 'F')
+            lower[i] = static_cast<char>(lower[i] - 'A' + 'a');
+    return lower;
+}
+
+// The frames on can0 that a line passes on, checked to be of the plug-in's form.
+inline void TakeLine(const TReadLine& line, std::vector<TVirtualBusFrame>& can0, size_t& refused)
+{
+    const vexa::TVirtualBusLine read = line.End == TVirtualBusLineReader::TEnd::Newline
+                                           ? vexa::ReadVirtualBusLine(line.Text)
+                                           : vexa::TVirtualBusLine();
+    switch (read.Kind) {
+    case vexa::TVirtualBusLineKind::Refused:
+        CheckLine(read.Channel == -1 && read.FrameText.empty());
+        ++refused;
+        return;
+    case vexa::TVirtualBusLineKind::Connect:
+    case vexa::TVirtualBusLineKind::Disconnect:
+        CheckLine(line.Text == (read.Kind == vexa::TVirtualBusLineKind::Connect ? "connect:can" : "disconnect:can") +
+                                   std::to_string(read.Channel));
+        return;
+    case vexa::TVirtualBusLineKind::Frame:
+        break;
+    }
+    const auto frame = vexa::ReadVirtualBusFrame(read.FrameText);
+    CheckLine(frame.has_value());
+    CheckLine(line.Text == "can" + std::to_string(read.Channel) + ':' + std::string(read.FrameText));
+    CheckLine(VirtualBusFrameText(*frame) == LowerCaseData(read.FrameText));
+    CheckLine(frame->Extended ? frame->Id <= 0x1FFFFFFF : frame->Id <= 0x7FF);
+    CheckLine(frame->FlexibleDataRate ? frame->Length <= 64 : frame->Length <= 8);
+    if (read.Channel == 0)
+        can0.push_back(*frame);
+}
+
+// The host on a free local port, a node of Qt's plug-in on its can0 and the
+// connection that writes the inputs, all on this thread.
+class TVirtualBusBench {
+public:
+    TVirtualBusBench()
+    {
+        CheckLine(host_.Listen(0));
+        const QString url = QStringLiteral("tcp://127.0.0.1:%1/can0").arg(host_.Port());
+        node_.reset(QCanBus::instance()->createDevice(QStringLiteral("virtualcan"), url));
+        CheckLine(node_ && node_->connectDevice());
+        writer_.connectToHost(QHostAddress::LocalHost, host_.Port());
+        CheckLine(PumpUntil([this] {
+            return node_->state() == QCanBusDevice::ConnectedState &&
+                   writer_.state() == QAbstractSocket::ConnectedState;
+        }));
+        // The host passes frames to the node once it has taken its "connect" in.
+        CheckLine(PumpUntil([this] {
+            writer_.write("can0:2047##\n");
+            bool seen = false;
+            for (const QCanBusFrame& frame : node_->readAllFrames())
+                seen = seen || frame.frameId() == 2047;
+            return seen;
+        }));
+        Close();
+    }
+
+    // Writes the bytes and a "\n", then the closing frame; returns the frames
+    // that reached the node before the closing frame.
+    std::vector<QCanBusFrame> Write(const QByteArray& bytes)
+    {
+        writer_.write(bytes);
+        writer_.write("\n");
+        return Close();
+    }
+
+    const vexa::TVirtualBusHost& Host() const { return host_; }
+
+private:
+    // Writes a closing frame of its own number and takes the frames in until
+    // it comes.
+    std::vector<QCanBusFrame> Close()
+    {
+        ++closings_;
+        QByteArray mark(8, '\0');
+        for (int i = 0; i < 8; ++i)
+            mark[i] = static_cast<char>(closings_ >> (8 * i));
+        writer_.write("can0:" + QByteArray::number(VirtualBusClosingId) + "##" + mark.toHex() + "\n");
+        std::vector<QCanBusFrame> received;
+        bool closed = false;
+        CheckLine(PumpUntil([&] {
+            for (const QCanBusFrame& frame : node_->readAllFrames()) {
+                CheckLine(!closed);
+                if (frame.frameId() == VirtualBusClosingId && frame.payload() == mark)
+                    closed = true;
+                else
+                    received.push_back(frame);
+            }
+            return closed;
+        }));
+        CheckLine(node_->state() == QCanBusDevice::ConnectedState);
+        return received;
+    }
+
+    template <typename Done>
+    static bool PumpUntil(Done done)
+    {
+        return PumpEventsUntil(done, VirtualBusWaitMs);
+    }
+
+    vexa::TVirtualBusHost host_;
+    std::unique_ptr<QCanBusDevice> node_;
+    QTcpSocket writer_;
+    uint64_t closings_ = 0;
+};
+
+inline bool SameFrame(const QCanBusFrame& received, const TVirtualBusFrame& sent)
+{
+    const bool remote = received.frameType() == QCanBusFrame::RemoteRequestFrame;
+    const QByteArray data(reinterpret_cast<const char*>(sent.Data.data()), sent.Length);
+    return received.frameId() == sent.Id && received.hasExtendedFrameFormat() == sent.Extended &&
+           remote == sent.Remote && received.hasFlexibleDataRateFormat() == sent.FlexibleDataRate &&
+           received.hasBitrateSwitch() == sent.BitrateSwitch &&
+           received.hasErrorStateIndicator() == sent.ErrorStateIndicator && (remote || received.payload() == data);
+}
+
+struct TVirtualBusResult {
+    size_t Frames = 0;   // frames on can0 that reached the node
+    size_t Refused = 0;  // lines the host refused
+};
+
+inline TVirtualBusResult FuzzVirtualBusLines(const uint8_t* data, size_t size)
+{
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+
+    // The reader alone: whole, and in pieces of 1 to 256 bytes that the bytes choose.
+    const std::vector<TReadLine> whole = ReadLines({bytes});
+    std::vector<std::string_view> pieces;
+    for (size_t at = 0, i = 0; at < size; ++i) {
+        const size_t length = 1 + static_cast<uint8_t>(bytes[i % size]);
+        pieces.push_back(bytes.substr(at, length));
+        at += length;
+    }
+    CheckLine(ReadLines(pieces) == whole);
+
+    // What the host passes on: the lines of the bytes ended by the "\n" after them.
+    const std::string ended = std::string(bytes) + '\n';
+    std::vector<TVirtualBusFrame> expected;
+    TVirtualBusResult result;
+    for (const TReadLine& line : ReadLines({ended}))
+        TakeLine(line, expected, result.Refused);
+
+    EnsureCoreApplication();
+    static TVirtualBusBench bench;
+    const uint64_t refusedBefore = bench.Host().RefusedLines();
+    const std::vector<QCanBusFrame> received =
+        bench.Write(QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)));
+    CheckLine(received.size() == expected.size());
+    for (size_t i = 0; i < received.size(); ++i)
+        CheckLine(SameFrame(received[i], expected[i]));
+    CheckLine(bench.Host().RefusedLines() - refusedBefore == result.Refused);
+    result.Frames = received.size();
+    return result;
+}
+
+} // namespace vexafuzz

@@ -1,0 +1,266 @@
+// Our host of the virtual bus, on the CAN driver thread as the programs host
+// it, with nodes that speak the bus's lines over TCP directly: it passes on
+// only well-formed frames, to the other nodes of their channel, and stays
+// within bounded memory whatever a node writes or fails to read.
+#include "CanBusPeer.h"
+#include "ProcessMemory.h"
+#include "VirtualBusLines.h"
+#include "platform/can/CanDriverThread.h"
+#include "platform/can/virtualbus/VirtualBusHost.h"
+
+#include <QHostAddress>
+#include <QTcpSocket>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace vexa {
+namespace {
+
+using namespace std::chrono_literals;
+
+// A node on the bus that writes and reads the lines itself.
+class TRawNode {
+public:
+    TRawNode(uint16_t port, const QByteArray& join)
+    {
+        socket_.connectToHost(QHostAddress::LocalHost, port);
+        connected_ = socket_.waitForConnected(3000);
+        if (connected_ && !join.isEmpty())
+            Write(join);
+    }
+
+    bool Connected() const { return connected_; }
+
+    void Write(const QByteArray& bytes)
+    {
+        socket_.write(bytes);
+        while (socket_.bytesToWrite() > 0 && socket_.waitForBytesWritten(5000)) {
+        }
+    }
+
+    // What arrived within `ms`, or until what arrived ends with `last`.
+    QByteArray Read(int ms, const QByteArray& last = QByteArray())
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+        while (std::chrono::steady_clock::now() < deadline) {
+            if (!last.isEmpty() && received_.endsWith(last))
+                break;
+            if (socket_.waitForReadyRead(10))
+                received_ += socket_.readAll();
+        }
+        received_ += socket_.readAll();
+        return std::exchange(received_, QByteArray());
+    }
+
+    QTcpSocket& Socket() { return socket_; }
+
+private:
+    QTcpSocket socket_;
+    QByteArray received_;
+    bool connected_ = false;
+};
+
+// The host on a free port of its own, on the CAN driver thread.
+class VirtualBusHostTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        port = test::FreeTcpPort();
+        RunOnCanDriver([this] {
+            host = HostVirtualBus(test::TestBusUrl(port), CanDriverAnchor(), [this](const QString& note) {
+                std::lock_guard<std::mutex> lock(mutex);
+                notes.push_back(note);
+            });
+        });
+        ASSERT_NE(host, nullptr);
+        ASSERT_EQ(host->Port(), port);
+    }
+
+    void TearDown() override
+    {
+        RunOnCanDriver([this] { delete host; });
+    }
+
+    // Writes a probe frame from `from` until `to` receives it: the host has
+    // taken both nodes in.
+    static bool AwaitJoined(TRawNode& from, TRawNode& to)
+    {
+        for (int i = 0; i < 60; ++i) {
+            from.Write("can0:2040##\n");
+            if (to.Read(50, "2040##\n").endsWith("2040##\n"))
+                return true;
+        }
+        return false;
+    }
+
+    std::vector<QString> Notes()
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        return notes;
+    }
+
+    uint16_t port = 0;
+    TVirtualBusHost* host = nullptr;
+    std::mutex mutex;
+    std::vector<QString> notes;
+};
+
+TEST_F(VirtualBusHostTest, OnlyWellFormedFramesPassToTheOtherNodesOfTheirChannel)
+{
+    TRawNode writer(port, "connect:can0\n");
+    TRawNode reader0(port, "connect:can0\n");
+    TRawNode reader1(port, "connect:can1\n");
+    TRawNode reader9(port, "connect:can9\n");
+    ASSERT_TRUE(writer.Connected() && reader0.Connected() && reader1.Connected() && reader9.Connected());
+    ASSERT_TRUE(AwaitJoined(writer, reader0));
+    writer.Read(50);
+
+    // A refused line after every frame: each hostile write that ends its line.
+    std::vector<QByteArray> refused;
+    for (const test::THostileBusWrite& hostile : test::HostileBusWrites())
+        if (hostile.bytes.endsWith('\n'))
+            refused.push_back(hostile.bytes);
+    QByteArray written;
+    QByteArray expected[VirtualBusChannels];
+    uint64_t refusedLines = 0;
+    for (const test::TWellFormedBusLine& line : test::WellFormedBusLines()) {
+        if (QByteArray(line.frame).isEmpty())
+            continue;  // connect and disconnect are the writer's own
+        written += QByteArray(line.line) + "\n";
+        expected[line.channel] += QByteArray(line.frame) + "\n";
+        written += refused[refusedLines++ % refused.size()];
+    }
+    written += "can0:2041##\n";
+    expected[0] += "2041##\n";
+    const uint64_t refusedBefore = host->RefusedLines();
+    writer.Write(written);
+
+    EXPECT_EQ(reader0.Read(3000, "2041##\n"), expected[0]);
+    EXPECT_EQ(reader1.Read(200), expected[1]);
+    EXPECT_EQ(reader9.Read(200), expected[9]);
+    EXPECT_EQ(writer.Read(200), QByteArray()) << "no frame goes back to its writer";
+    EXPECT_EQ(host->RefusedLines() - refusedBefore, refusedLines);
+}
+
+TEST_F(VirtualBusHostTest, ANodeThatLeavesItsChannelGetsNoMoreOfItsFrames)
+{
+    TRawNode writer(port, "connect:can0\n");
+    TRawNode reader(port, "connect:can0\n");
+    ASSERT_TRUE(AwaitJoined(writer, reader));
+    reader.Write("disconnect:can0\n");
+    std::this_thread::sleep_for(100ms);
+    writer.Write("can0:1##\n");
+    EXPECT_EQ(reader.Read(300), QByteArray());
+    reader.Write("connect:can0\n");
+    ASSERT_TRUE(AwaitJoined(writer, reader));
+}
+
+TEST_F(VirtualBusHostTest, EachHostileWriteIsRefusedAndFramesFlowOn)
+{
+    TRawNode writer(port, "connect:can0\n");
+    TRawNode reader(port, "connect:can0\n");
+    ASSERT_TRUE(AwaitJoined(writer, reader));
+    for (const test::THostileBusWrite& hostile : test::HostileBusWrites()) {
+        SCOPED_TRACE(hostile.name);
+        const uint64_t refusedBefore = host->RefusedLines();
+        ASSERT_TRUE(test::WriteAsHostileNode(port, hostile.bytes));
+        writer.Write("can0:7##01\n");
+        EXPECT_EQ(reader.Read(2000, "7##01\n"), QByteArray("7##01\n"));
+        for (int i = 0; i < 100 && host->RefusedLines() == refusedBefore; ++i)
+            std::this_thread::sleep_for(10ms);
+        EXPECT_EQ(host->RefusedLines(), refusedBefore + 1);
+    }
+}
+
+TEST_F(VirtualBusHostTest, AnEndlessLineHoldsNoMemoryAndTheNextLinePasses)
+{
+    TRawNode writer(port, "connect:can0\n");
+    TRawNode reader(port, "connect:can0\n");
+    ASSERT_TRUE(AwaitJoined(writer, reader));
+    const long before = test::ResidentKiB();
+    const QByteArray piece(1 << 20, 'z');
+    for (int mib = 0; mib < 64; ++mib)
+        writer.Write(piece);
+    std::this_thread::sleep_for(300ms);
+    const long after = test::ResidentKiB();
+    EXPECT_LT(after - before, 16 * 1024) << "KiB more after 64 MiB without a newline";
+    writer.Write("\ncan0:8##02\n");
+    EXPECT_EQ(reader.Read(2000, "8##02\n"), QByteArray("8##02\n"));
+    EXPECT_EQ(host->RefusedLines(), 1u);
+}
+
+TEST_F(VirtualBusHostTest, RefusedLinesAreCountedAndNotedTwicePerConnection)
+{
+    {
+        TRawNode hostile(port, "connect:can0\n");
+        QByteArray lines;
+        for (int i = 0; i < 1000; ++i)
+            lines += "can0:garbage\n";
+        hostile.Write(lines);
+    }
+    for (int i = 0; i < 200 && Notes().size() < 2; ++i)
+        std::this_thread::sleep_for(10ms);
+    std::this_thread::sleep_for(50ms);
+    EXPECT_EQ(host->RefusedLines(), 1000u);
+    const std::vector<QString> notes = Notes();
+    ASSERT_EQ(notes.size(), 2u);
+    const QString prefix = QStringLiteral("virtual CAN bus %1: ").arg(port);
+    EXPECT_TRUE(notes[0].startsWith(prefix + QStringLiteral("a line not of the bus's form from 127.0.0.1:")))
+        << notes[0].toStdString();
+    EXPECT_TRUE(notes[0].endsWith(QStringLiteral("refused: \"can0:garbage\"; further refused lines of that node are "
+                                                 "counted")))
+        << notes[0].toStdString();
+    EXPECT_TRUE(notes[1].startsWith(prefix + QStringLiteral("1000 lines from 127.0.0.1:"))) << notes[1].toStdString();
+    EXPECT_TRUE(notes[1].endsWith(QStringLiteral(" refused"))) << notes[1].toStdString();
+}
+
+TEST_F(VirtualBusHostTest, ANoteShowsBinaryBytesEscapedALongLineCutAndAnyTextAsItIs)
+{
+    ASSERT_TRUE(test::WriteAsHostileNode(port, QByteArray("can0:\x01\xff\\#\n", 10)));
+    ASSERT_TRUE(test::WriteAsHostileNode(port, QByteArray(100, 'q') + "\n"));
+    ASSERT_TRUE(test::WriteAsHostileNode(port, "can0:%1%2\n"));
+    for (int i = 0; i < 200 && Notes().size() < 3; ++i)
+        std::this_thread::sleep_for(10ms);
+    const std::vector<QString> notes = Notes();
+    ASSERT_EQ(notes.size(), 3u);
+    EXPECT_TRUE(notes[0].contains(QStringLiteral("\"can0:\\x01\\xff\\x5c#\""))) << notes[0].toStdString();
+    EXPECT_TRUE(notes[1].contains(QStringLiteral("\"") + QString(40, QLatin1Char('q')) + QStringLiteral("...\"")))
+        << notes[1].toStdString();
+    EXPECT_TRUE(notes[2].contains(QStringLiteral("refused: \"can0:%1%2\"; further"))) << notes[2].toStdString();
+}
+
+TEST_F(VirtualBusHostTest, ANodeThatDoesNotReadHasItsFramesDroppedNotHeld)
+{
+    TRawNode writer(port, "connect:can0\n");
+    TRawNode idle(port, "connect:can0\n");
+    ASSERT_TRUE(AwaitJoined(writer, idle));
+    idle.Socket().setReadBufferSize(1);
+    const long before = test::ResidentKiB();
+    QByteArray burst;
+    for (int i = 0; i < 100000; ++i)
+        burst += "can0:2047##0102030405060708\n";
+    for (int i = 0; i < 10 && host->DroppedFrames() == 0; ++i)
+        writer.Write(burst);
+    std::this_thread::sleep_for(200ms);
+    EXPECT_GT(host->DroppedFrames(), 0u);
+    EXPECT_LT(test::ResidentKiB() - before, 64 * 1024) << "KiB more";
+    // A node that reads gets the frames written after it joined.
+    TRawNode reader(port, "connect:can0\n");
+    ASSERT_TRUE(AwaitJoined(writer, reader));
+}
+
+TEST_F(VirtualBusHostTest, APortThatIsHostedAlreadyIsNotHostedAgain)
+{
+    TVirtualBusHost* second = reinterpret_cast<TVirtualBusHost*>(1);
+    RunOnCanDriver([&] { second = HostVirtualBus(test::TestBusUrl(port), CanDriverAnchor()); });
+    EXPECT_EQ(second, nullptr);
+}
+
+} // namespace
+} // namespace vexa

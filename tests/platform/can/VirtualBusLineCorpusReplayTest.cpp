@@ -1,0 +1,55 @@
+// Replays the seed corpus of the virtual-bus line fuzz target: every form of
+// line the plug-in's nodes write, the malformed lines that once ended a
+// process on the bus, and a mix, through the line reader and through our host
+// to a node of Qt's plug-in.
+
+#include "VirtualBusLineFuzzInput.h"
+
+#include "FuzzCorpus.h"
+#include "VirtualBusLines.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using namespace vexa;
+
+constexpr const char* Target = "VirtualBusLineFuzz";
+
+std::vector<uint8_t> Bytes(const std::string& text) { return {text.begin(), text.end()}; }
+
+// Each seed is followed by a "\n" when it is written to the host.
+void WriteSeeds()
+{
+    std::string forms;
+    for (const test::TWellFormedBusLine& line : test::WellFormedBusLines())
+        forms += std::string(forms.empty() ? "" : "\n") + line.line;
+    test::WriteCorpusSeed(Target, "frames-9-refused-0-every-form.bin", Bytes(forms));
+    test::WriteCorpusSeed(Target, "frames-0-refused-1-no-fields.bin", Bytes("connect:can0\ncan0:garbage"));
+    test::WriteCorpusSeed(Target, "frames-0-refused-1-empty-frame.bin", Bytes("connect:can0\ncan0:"));
+    test::WriteCorpusSeed(Target, "frames-0-refused-1-bad-hex.bin", Bytes("can0:291##0g1z"));
+    test::WriteCorpusSeed(Target, "frames-0-refused-1-long-line.bin", Bytes("can0:291##" + std::string(1000, 'a')));
+    test::WriteCorpusSeed(Target, "frames-0-refused-1-binary.bin", Bytes(std::string("can0:\x01\xff#\x80\x00#\x7f", 12)));
+    test::WriteCorpusSeed(Target, "frames-2-refused-3-mixed.bin",
+                          Bytes(std::string("can0:1##\ngarbage\ncan0:2##01\ncan0:3#\n\x00\xff", 38)));
+}
+
+} // namespace
+
+TEST(VirtualBusLineCorpusReplayTest, EverySeedPassesItsWellFormedFramesOnlyToTheNode)
+{
+    const auto seeds = test::SeedsToReplay(Target, WriteSeeds);
+    ASSERT_GE(seeds.size(), 7u);
+    for (const auto& seed : seeds) {
+        const vexafuzz::TVirtualBusResult result = vexafuzz::FuzzVirtualBusLines(seed.Bytes.data(), seed.Bytes.size());
+        // "frames-N-refused-M-...": N frames reach the node, M lines are refused.
+        if (test::NameStartsWith(seed.Name, "frames-")) {
+            const size_t refusedAt = seed.Name.find("-refused-");
+            ASSERT_NE(refusedAt, std::string::npos) << seed.Name;
+            EXPECT_EQ(result.Frames, size_t(std::stoul(seed.Name.substr(7)))) << seed.Name;
+            EXPECT_EQ(result.Refused, size_t(std::stoul(seed.Name.substr(refusedAt + 9)))) << seed.Name;
+        }
+    }
+}
