@@ -12,10 +12,13 @@
 #include "tool/ProgramBody.h"
 #include "tool/documents/DocumentController.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QFileDialog>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 using namespace vexa;
@@ -161,6 +164,43 @@ private slots:
         // Each file once.
         QCOMPARE(window->History(), QStringList{saved});
         next.Finish();
+    }
+
+    // A first start keeps its folder as the folders of documents and of update
+    // files: started again from another folder, "Update omKT..." opens there.
+    void aFirstStartKeepsItsFolderForTheUpdateFiles()
+    {
+        QTemporaryDir start;
+        QTemporaryDir other;
+        QVERIFY(QDir::setCurrent(start.path()));
+        {
+            TProgramBody program(Options());
+            program.Start();
+            program.Finish();
+        }
+        const QString folder = start.path() + QLatin1Char('/');
+        const auto settings = SettingsOnDisk();
+        QCOMPARE(settings->value("Paths/omKTFilePath").toString(), folder);
+        QCOMPARE(settings->value("Paths/FilePath").toString(), folder);
+
+        QVERIFY(QDir::setCurrent(other.path()));
+        TProgramBody next(Options());
+        next.Start();
+        TMainWindow* window = next.MainWindow();
+        QString shownFolder;
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, [&] {
+            if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+                shownFolder = dialog->directory().absolutePath();
+                dialog->reject();
+            }
+        });
+        poll.start(20);
+        window->miUpdateomKTClick();
+        poll.stop();
+        QCOMPARE(shownFolder, start.path());
+        next.Finish();
+        QCOMPARE(SettingsOnDisk()->value("Paths/omKTFilePath").toString(), folder);
     }
 
 private:
