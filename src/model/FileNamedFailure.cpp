@@ -11,7 +11,7 @@ std::string TextNamingFile(const std::string& text, const std::string& fileName)
     if (fileName.empty() || text.find(fileName) != std::string::npos)
         return text;
     if (!text.empty() && text.back() == '.')
-        return text + " File: " + fileName;
+        return text + " File name: \"" + fileName + "\"";
     return text + ": " + fileName;
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // A refusal of a file names the file, so the user knows which one to look at:
 // the reader's text is kept and the file is added to it, "Cannot read from
-// file: /home/ann/crane.idt". A text of whole sentences keeps its full stop and
-// gets "File: " and the name after it.
+// file: /home/ann/crane.idt". A text of whole sentences is followed by the name
+// as the corrupt-file text names it: "... cannot be opened. File name:
+// "/home/ann/hvq.ido"".
 
 #include <exception>
 #include <string>

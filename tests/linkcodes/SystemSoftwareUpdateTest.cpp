@@ -195,7 +195,7 @@ TEST_F(SystemSoftwareUpdateTest, DownloadFailureLeavesTheApplicationInTheBackupF
 TEST_F(SystemSoftwareUpdateTest, BadFilesAndMissingBootCodeAreRefusedBeforeAnythingIsSent)
 {
     // The refusals of the file name it.
-    const std::string named = " File: " + dir.File("hvq.ido");
+    const std::string named = " File name: \"" + dir.File("hvq.ido") + "\"";
     file.Records.pop_back();
     EXPECT_EQ(Update(), "Not an Intel Hex file." + named);
     EXPECT_TRUE(port->Writes().empty());

@@ -26,10 +26,13 @@ TEST(FileNamedFailureTest, TheTextNamesTheFile)
         {"Cannot read from file", "Cannot read from file: " + File},
         {"Permission denied", "Permission denied: " + File},
         {"This omKT file is created by a newer version of quillmake and cannot be opened.",
-         "This omKT file is created by a newer version of quillmake and cannot be opened. File: " + File},
+         "This omKT file is created by a newer version of quillmake and cannot be opened. File name: \"" + File +
+             "\""},
         {"This omKT file is too old and cannot be opened. Please try again with an updated omKT file.",
-         "This omKT file is too old and cannot be opened. Please try again with an updated omKT file. File: " + File},
+         "This omKT file is too old and cannot be opened. Please try again with an updated omKT file. File name: \"" +
+             File + "\""},
         // Named already: kept as it is.
+        {"This file is corrupt. File name: \"" + File + "\"", "This file is corrupt. File name: \"" + File + "\""},
         {"Cannot find file: " + File, "Cannot find file: " + File},
         {"The file \"" + File + "\" is empty or damaged.", "The file \"" + File + "\" is empty or damaged."},
     };
@@ -69,7 +72,7 @@ TEST(FileNamedFailureTest, TheFailureKeepsItsClass)
     ExpectRenamed<EWriteError>("Cannot write to file", "Cannot write to file: " + File);
     ExpectRenamed<EFileError>("Permission denied", "Permission denied: " + File);
     ExpectRenamed<EStreamReadError>("Cannot read from file", "Cannot read from file: " + File);
-    ExpectRenamed<Exception>("Not an Intel Hex file.", "Not an Intel Hex file. File: " + File);
+    ExpectRenamed<Exception>("Not an Intel Hex file.", "Not an Intel Hex file. File name: \"" + File + "\"");
 }
 
 TEST(FileNamedFailureTest, OtherFailuresLeaveAsTheyCame)

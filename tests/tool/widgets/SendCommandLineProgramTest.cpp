@@ -77,7 +77,8 @@ private slots:
                                                 << QStringLiteral("Permission denied: %1");
         QTest::newRow("random update file")
             << update << QStringLiteral("random")
-            << QStringLiteral("This omKT file is created by a newer version of quillmake and cannot be opened. File: %1");
+            << QStringLiteral("This omKT file is created by a newer version of quillmake and cannot be opened. "
+                              "File name: \"%1\"");
         QTest::newRow("empty update file") << update << QStringLiteral("empty")
                                            << QStringLiteral("Cannot read from file: %1");
     }
