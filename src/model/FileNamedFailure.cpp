@@ -15,24 +15,31 @@ std::string TextNamingFile(const std::string& text, const std::string& fileName)
     return text + ": " + fileName;
 }
 
+namespace {
+
+// A failure of exactly this class leaves again, of the same class, with its
+// text naming the file. Only the exact class: one derived from it would lose
+// what makes it itself.
+template <typename Failure>
+void ThrowNamedIfOfClass(const Exception& failure, const std::string& fileName)
+{
+    if (typeid(failure) == typeid(Failure))
+        throw Failure(TextNamingFile(failure.Message(), fileName), failure.HelpContext());
+}
+
+} // namespace
+
 void RethrowNamingTheFile(std::exception_ptr failure, const std::string& fileName)
 {
     try {
         std::rethrow_exception(failure);
-    } catch (const EReadError& e) {
-        throw EReadError(TextNamingFile(e.Message(), fileName), e.HelpContext());
-    } catch (const EWriteError& e) {
-        throw EWriteError(TextNamingFile(e.Message(), fileName), e.HelpContext());
-    } catch (const EFileError& e) {
-        if (typeid(e) != typeid(EFileError))
-            throw;
-        throw EFileError(TextNamingFile(e.Message(), fileName), e.HelpContext());
-    } catch (const EStreamReadError& e) {
-        throw EStreamReadError(TextNamingFile(e.Message(), fileName), e.HelpContext());
     } catch (const Exception& e) {
-        if (typeid(e) != typeid(Exception))
-            throw;
-        throw Exception(TextNamingFile(e.Message(), fileName), e.HelpContext());
+        ThrowNamedIfOfClass<EFileError>(e, fileName);
+        ThrowNamedIfOfClass<EReadError>(e, fileName);
+        ThrowNamedIfOfClass<EWriteError>(e, fileName);
+        ThrowNamedIfOfClass<EStreamReadError>(e, fileName);
+        ThrowNamedIfOfClass<Exception>(e, fileName);
+        throw;
     }
 }
 
