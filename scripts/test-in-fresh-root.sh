@@ -4,15 +4,17 @@
 # shared folder beside it (as work/shared), everything else installed by the
 # test command itself. Run as root on a Debian or Ubuntu machine:
 #
-#   bash scripts/test-in-fresh-root.sh [root folder] [Debian mirror]
+#   bash scripts/test-in-fresh-root.sh [root folder] [Debian archive]
 #
 # The root is made with debootstrap when the folder holds none yet (remove the
-# folder for a root that is fresh again). The output goes to <root>.log; the
-# mounts are undone at the end, also when the run fails.
+# folder for a root that is fresh again), from the Debian archive given, or
+# else from the one this machine's apt takes its packages from. The output
+# goes to <root>.log; the mounts are undone at the end, also when the run
+# fails.
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
 root=${1:-/work/freshroot}
-mirror=${2:-http://deb.debian.org/debian}
+mirror=${2:-}
 shared=${SHARED:-$(cd "$repo/.." && pwd)/shared}
 log=${LOG:-$root.log}
 
@@ -22,6 +24,13 @@ if [[ $(id -u) -ne 0 ]]; then
 fi
 
 if [[ ! -x "$root/bin/bash" ]]; then
+  if [[ -z $mirror ]]; then
+    source "$repo/scripts/apt-sources-mirror.sh"
+    if ! mirror=$(apt_sources_mirror /etc/apt bookworm); then
+      echo "No Debian archive in this machine's apt sources: give one as the second argument." >&2
+      exit 1
+    fi
+  fi
   command -v debootstrap >/dev/null || apt-get install -y debootstrap
   debootstrap --variant=minbase bookworm "$root" "$mirror"
 fi

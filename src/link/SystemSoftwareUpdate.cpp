@@ -8,6 +8,7 @@
 #include "link/IdentifyMaster.h"
 #include "model/ApplInfo.h"
 #include "model/Exceptions.h"
+#include "model/FileNamedFailure.h"
 #include "model/IDPCommands.h"
 #include "model/UpdateRecords.h"
 #include "model/UserInteraction.h"
@@ -67,8 +68,15 @@ void RunUpdate(TomKT& omkt, TComInterface& link, TCommProgress& progress, const 
     if (!omkt.Loaded)
         return;
     TApplInfo application;
-    const std::unique_ptr<TSeqReader> file = omkt.CheckUpdateFile(true);
-    const uint16_t dataSum = ValidateUpdateRecords(*file);
+    // The file is read whole before anything is sent; a refusal names it.
+    std::unique_ptr<TSeqReader> file;
+    uint16_t dataSum = 0;
+    try {
+        file = omkt.CheckUpdateFile(true);
+        dataSum = ValidateUpdateRecords(*file);
+    } catch (...) {
+        RethrowNamingTheFile(std::current_exception(), omkt.FileName);
+    }
     CheckBootModeKnown(omkt.ModuleType);
     const TBootCode code = LoadBootCode(locations.BootCodeFolder, omkt.ModuleType);
 

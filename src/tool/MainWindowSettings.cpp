@@ -1,5 +1,6 @@
 #include "tool/MainWindowSettings.h"
 
+#include "desktop/FileHelpers.h"
 #include "desktop/SettingsStore.h"
 
 namespace vexa {
@@ -9,6 +10,15 @@ namespace {
 const QString MainWindowSection = QStringLiteral("MainWindow");
 const QString PathsSection = QStringLiteral("Paths");
 const QString BlockSection = QStringLiteral("Block");
+
+// A stored folder as the program keeps it: absolute, so that the default "."
+// of a first start (or a relative folder of older settings) still names the
+// folder the program was started in after a start from elsewhere.
+QString ReadFolder(const QString& name)
+{
+    return AbsoluteFileName(WithTrailingSeparator(ReadString(PathsSection, name, QStringLiteral("."))));
+}
+
 } // namespace
 
 TWindowPlacement ReadWindowPlacement(TScreenSize screen, TScreenSize desktop)
@@ -44,8 +54,7 @@ QString WithTrailingSeparator(const QString& folder)
 
 TToolPaths ReadToolPaths()
 {
-    return {WithTrailingSeparator(ReadString(PathsSection, QStringLiteral("FilePath"), QStringLiteral("."))),
-            WithTrailingSeparator(ReadString(PathsSection, QStringLiteral("omKTFilePath"), QStringLiteral(".")))};
+    return {ReadFolder(QStringLiteral("FilePath")), ReadFolder(QStringLiteral("omKTFilePath"))};
 }
 
 void WriteToolPaths(const TToolPaths& paths)

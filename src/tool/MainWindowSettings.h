@@ -19,7 +19,8 @@ void WriteWindowPlacement(const TWindowPlacement& placement);
 
 // The most recent files: ReadHistory and WriteHistory (desktop/HistorySettings.h).
 
-// "Paths": the folders of documents and of update files, each ending with "/".
+// "Paths": the folders of documents and of update files, each absolute and
+// ending with "/".
 struct TToolPaths {
     QString filePath;
     QString omKTFilePath;

@@ -12,6 +12,7 @@
 #include "linkui/CommProgressDlg.h"
 #include "linkui/LongOperationDlg.h"
 #include "model/Exceptions.h"
+#include "model/FileNamedFailure.h"
 #include "model/MessageBoxTypes.h"
 #include "model/TempPaths.h"
 #include "model/UserInteraction.h"
@@ -84,7 +85,11 @@ bool TMainWindow::UpdateSystemSoftware(const QString& fileName)
     try {
         file.FileName = AbsoluteFileName(fileName).toStdString();
         ToolPaths.omKTFilePath = AbsoluteFolderOf(fileName);
-        file.CheckUpdateFile(false);
+        try {
+            file.CheckUpdateFile(false);
+        } catch (...) {
+            RethrowNamingTheFile(std::current_exception(), file.FileName);
+        }
         if (!CommandLineSend) {
             TidoFileInfoDlg info(ToolProperties.vxHints, this);
             info.ShowFile(file);

@@ -194,15 +194,24 @@ TEST_F(SystemSoftwareUpdateTest, DownloadFailureLeavesTheApplicationInTheBackupF
 
 TEST_F(SystemSoftwareUpdateTest, BadFilesAndMissingBootCodeAreRefusedBeforeAnythingIsSent)
 {
+    // The refusals of the file name it.
+    const std::string named = " File name: \"" + dir.File("hvq.ido") + "\"";
     file.Records.pop_back();
-    EXPECT_EQ(Update(), "Not an Intel Hex file.");
+    EXPECT_EQ(Update(), "Not an Intel Hex file." + named);
     EXPECT_TRUE(port->Writes().empty());
 
     // An end record in the middle would cut the image short with a wrong data sum.
     file = UpdateFile();
     file.Image(64);
     std::swap(file.Records[1], file.Records.back());
-    EXPECT_EQ(Update(), "Not an Intel Hex file.");
+    EXPECT_EQ(Update(), "Not an Intel Hex file." + named);
+    EXPECT_TRUE(port->Writes().empty());
+
+    // Cut short inside the records.
+    file = UpdateFile();
+    file.Image(64);
+    file.Records.back().resize(2);
+    EXPECT_EQ(Update(), std::string(ReadErrorText) + ": " + dir.File("hvq.ido"));
     EXPECT_TRUE(port->Writes().empty());
 
     file = UpdateFile();

@@ -19,6 +19,7 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -275,6 +276,52 @@ TEST(ReadmeCommandsTest, EveryCommandTheReadmeGivesExistsAsWritten)
     TReadmeChecker checker;
     for (const QString& line : lines)
         checker.Check(line);
+}
+
+// What the README gives to run a fuzz target, in its code blocks or inline
+// ("... runs again alone: `build-fuzz/fuzz/...`"): the command with the
+// variables set before it.
+struct TFuzzRun {
+    QString line;
+    QString lsanOptions; // empty when the line sets none
+};
+
+std::vector<TFuzzRun> ReadmeFuzzRuns()
+{
+    QStringList texts = ReadmeCommandLines();
+    static const QRegularExpression inlineCode(QStringLiteral("(?<!`)`([^`\\n]+)`(?!`)"));
+    for (const QRegularExpressionMatch& span :
+         inlineCode.globalMatch(ReadText(Sources.filePath(QStringLiteral("README.md")))))
+        texts << span.captured(1);
+    static const QRegularExpression run(
+        QStringLiteral("^((?:[A-Za-z_][A-Za-z0-9_]*=\\S*\\s+)*)build-fuzz/fuzz/\\w+(\\s|$)"));
+    static const QRegularExpression lsan(QStringLiteral("(?:^|\\s)LSAN_OPTIONS=(\\S*)"));
+    std::vector<TFuzzRun> runs;
+    for (const QString& text : texts) {
+        const QRegularExpressionMatch match = run.match(text.trimmed());
+        if (match.hasMatch())
+            runs.push_back({text.trimmed(), lsan.match(match.captured(1)).captured(1)});
+    }
+    return runs;
+}
+
+// A window target leaks inside Qt's libraries on every input: a found file run
+// again alone must take the run's suppressions, or it shows a leak that is not
+// ours instead of what was found.
+TEST(ReadmeCommandsTest, AFuzzTargetRunsAgainWithTheSuppressionsOfItsRun)
+{
+    const std::vector<TFuzzRun> runs = ReadmeFuzzRuns();
+    const auto campaign = std::find_if(runs.begin(), runs.end(), [](const TFuzzRun& r) {
+        return r.line.contains(QStringLiteral("-max_total_time="));
+    });
+    ASSERT_NE(campaign, runs.end()) << "the README runs no fuzz target";
+    EXPECT_TRUE(campaign->lsanOptions.contains(QStringLiteral("fuzz/lsan.supp"))) << campaign->line.toStdString();
+    const auto replay = std::find_if(runs.begin(), runs.end(), [](const TFuzzRun& r) {
+        return r.line.contains(QStringLiteral("/found/")) && !r.line.contains(QStringLiteral("-artifact_prefix="));
+    });
+    ASSERT_NE(replay, runs.end()) << "the README runs no found file again";
+    for (const TFuzzRun& r : runs)
+        EXPECT_EQ(r.lsanOptions.toStdString(), campaign->lsanOptions.toStdString()) << r.line.toStdString();
 }
 
 void CheckLine(const char* line)

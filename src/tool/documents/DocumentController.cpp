@@ -3,6 +3,7 @@
 #include "model/AbsoluteFileName.h"
 #include "model/ApplInfo.h"
 #include "model/ErrorLog.h"
+#include "model/FileNamedFailure.h"
 #include "model/GraphInfo.h"
 #include "model/Exceptions.h"
 #include "model/UserInteraction.h"
@@ -22,24 +23,6 @@ namespace {
 void ShowError(const std::string& text, int helpContext)
 {
     CurrentUserInteraction().ShowMessageBox(text, mkError, mbOK, helpContext, 2);
-}
-
-// A file that ends too early is named in the text, so the user knows which one
-// to look at; the failure keeps its class.
-[[noreturn]] void RethrowNamingTheFile(std::exception_ptr failure, const std::string& fileName)
-{
-    const std::string named = std::string(ReadErrorText) + ": " + fileName;
-    try {
-        std::rethrow_exception(failure);
-    } catch (const EStreamReadError& e) {
-        if (e.Message() != ReadErrorText)
-            throw;
-        throw EStreamReadError(named, e.HelpContext());
-    } catch (const EReadError& e) {
-        if (e.Message() != ReadErrorText)
-            throw;
-        throw EReadError(named, e.HelpContext());
-    }
 }
 
 } // namespace
@@ -212,6 +195,7 @@ void TDocumentController::OpenDocument(const std::string& givenName, bool named)
         }
     } catch (...) {
         // Whatever was read in part is dropped: the empty document remains.
+        // The refusal names the file, so the user knows which one to look at.
         SetDocument(dkEmpty, {}, true);
         RethrowNamingTheFile(std::current_exception(), fileName);
     }

@@ -190,8 +190,9 @@ private slots:
         QCOMPARE(settings->value("MainWindow/Height").toInt(), placement.height);
         QCOMPARE(settings->value("Splash/DontShow").toBool(), false);
         QCOMPARE(settings->value("Block/AutoStart").toBool(), true);
-        QCOMPARE(settings->value("Paths/FilePath").toString(), QStringLiteral("./"));
-        QCOMPARE(settings->value("Paths/omKTFilePath").toString(), QStringLiteral("./"));
+        // The folders default to the one the program was started in, kept absolute.
+        QCOMPARE(settings->value("Paths/FilePath").toString(), QDir::currentPath() + QLatin1Char('/'));
+        QCOMPARE(settings->value("Paths/omKTFilePath").toString(), QDir::currentPath() + QLatin1Char('/'));
         QVERIFY(!settings->childGroups().contains(QStringLiteral("HistoryList")));
         QVERIFY(interaction_->shown.empty());
     }

@@ -15,7 +15,43 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <linux/capability.h>
+#include <random>
+#include <sys/prctl.h>
+
 using namespace vexa;
+
+namespace {
+
+// Run as root (as in a fresh root or a container), a program reads any file
+// whatever its mode: without these capabilities root too is refused a file of
+// mode 000. A user who has none is refused anyway.
+void DropPermissionCapabilities()
+{
+    ::prctl(PR_CAPBSET_DROP, CAP_DAC_OVERRIDE, 0, 0, 0);
+    ::prctl(PR_CAPBSET_DROP, CAP_DAC_READ_SEARCH, 0, 0, 0);
+}
+
+// Whether a program started as the program under test is, reads the file.
+bool ReadableWithoutPermission(const QString& file)
+{
+    QProcess cat;
+    cat.setChildProcessModifier(DropPermissionCapabilities);
+    cat.start(QStringLiteral("cat"), {file});
+    return cat.waitForFinished(10000) && cat.exitStatus() == QProcess::NormalExit && cat.exitCode() == 0;
+}
+
+// Bytes of no file format, the same in every run.
+QByteArray RandomBytes(int count)
+{
+    std::mt19937 generator(81);
+    QByteArray bytes;
+    for (int i = 0; i < count; ++i)
+        bytes.append(char(generator() & 0xFF));
+    return bytes;
+}
+
+} // namespace
 
 class SendCommandLineProgramTest : public QObject {
     Q_OBJECT
@@ -23,17 +59,33 @@ class SendCommandLineProgramTest : public QObject {
 private slots:
     void failedSendEndsWithItsReasonOnStandardError_data()
     {
-        // What is at the file's name; the reason ("%1": the file's name).
+        // The file's name, what is at it; the reason ("%1": the file's name).
+        QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("content");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("missing file") << QString() << QStringLiteral("Cannot find file: %1");
-        QTest::newRow("link offline") << QStringLiteral("application") << QString::fromLatin1(NotConnectedText);
-        QTest::newRow("empty file") << QStringLiteral("empty")
+        const QString application = QStringLiteral("crane.idt");
+        const QString update = QStringLiteral("hvq.ido");
+        QTest::newRow("missing file") << application << QString() << QStringLiteral("Cannot find file: %1");
+        QTest::newRow("link offline") << application << QStringLiteral("application")
+                                      << QString::fromLatin1(NotConnectedText);
+        QTest::newRow("empty file") << application << QStringLiteral("empty")
                                     << QStringLiteral("The file \"%1\" is empty or damaged.");
+        // Every refusal names the file.
+        QTest::newRow("unreadable application file") << application << QStringLiteral("unreadable application")
+                                                     << QStringLiteral("Permission denied: %1");
+        QTest::newRow("unreadable update file") << update << QStringLiteral("unreadable random")
+                                                << QStringLiteral("Permission denied: %1");
+        QTest::newRow("random update file")
+            << update << QStringLiteral("random")
+            << QStringLiteral("This omKT file is created by a newer version of quillmake and cannot be opened. "
+                              "File name: \"%1\"");
+        QTest::newRow("empty update file") << update << QStringLiteral("empty")
+                                           << QStringLiteral("Cannot read from file: %1");
     }
 
     void failedSendEndsWithItsReasonOnStandardError()
     {
+        QFETCH(QString, name);
         QFETCH(QString, content);
         QFETCH(QString, reason);
         QTemporaryDir home;
@@ -48,15 +100,24 @@ private slots:
             QVERIFY(settings.open(QIODevice::WriteOnly));
             settings.write("[Communication]\nComPort=/nonexistent/ttyVEXA-send\n\n[Splash]\nDontShow=true\n");
         }
-        const QString file = root.filePath("crane.idt");
+        const QString file = root.filePath(name);
         if (content == QStringLiteral("empty")) {
             QFile empty(file);
             QVERIFY(empty.open(QIODevice::WriteOnly));
-        } else if (content == QStringLiteral("application")) {
+        } else if (content.endsWith(QStringLiteral("application"))) {
             TApplInfo appl;
             appl.AddModule(TModuleId(mtHVQ << 8));
             appl.SetDescription("Crane");
             appl.SaveToFile(file.toStdString());
+        } else if (content.endsWith(QStringLiteral("random"))) {
+            QFile random(file);
+            QVERIFY(random.open(QIODevice::WriteOnly));
+            random.write(RandomBytes(600));
+        }
+        if (content.startsWith(QStringLiteral("unreadable"))) {
+            QVERIFY(QFile::setPermissions(file, QFileDevice::Permissions()));
+            if (ReadableWithoutPermission(file))
+                QSKIP("this process reads a file of mode 000 even without the permission capabilities");
         }
 
         QProcess program;
@@ -67,6 +128,7 @@ private slots:
         env.insert("XDG_RUNTIME_DIR", root.filePath("runtime"));
         env.insert("QT_QPA_PLATFORM", "offscreen");
         program.setProcessEnvironment(env);
+        program.setChildProcessModifier(DropPermissionCapabilities);
         QElapsedTimer timer;
         timer.start();
         program.start(QStringLiteral(VEXADEV_PROGRAM), {QStringLiteral("/send"), file});

@@ -12,11 +12,16 @@
 #include "tool/ProgramBody.h"
 #include "tool/documents/DocumentController.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QFileDialog>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
+
+#include <memory>
 
 using namespace vexa;
 using namespace vexa::test;
@@ -38,6 +43,16 @@ void SaveCrane(const QString& path)
     appl.AddModule(TModuleId(mtHVQ << 8));
     appl.SetDescription("Crane");
     appl.SaveToFile(path.toStdString());
+}
+
+// The program started (again) in the folder; none when the folder cannot be entered.
+std::unique_ptr<TProgramBody> StartIn(const QString& folder)
+{
+    if (!QDir::setCurrent(folder))
+        return nullptr;
+    auto program = std::make_unique<TProgramBody>(Options());
+    program->Start();
+    return program;
 }
 
 // Everything but the port message of an offline start, one box a line.
@@ -99,17 +114,16 @@ private slots:
         QVERIFY2(!errors.contains(QStringLiteral("Cannot find file")), qPrintable(errors));
         QCOMPARE(SettingsOnDisk()->value("HistoryList/File0").toString(), crane);
 
-        QVERIFY(QDir::setCurrent(other.path()));
-        TProgramBody next(Options());
-        next.Start();
-        TMainWindow* window = next.MainWindow();
+        const std::unique_ptr<TProgramBody> next = StartIn(other.path());
+        QVERIFY(next);
+        TMainWindow* window = next->MainWindow();
         QCOMPARE(window->History().value(0), crane);
         window->miHistoryClick(0);
         QCOMPARE(BoxesBesideThePortMessage(*interaction_), QString());
         QCOMPARE(window->DocumentKind(), 2);
         QCOMPARE(window->windowTitle(), QStringLiteral("VEXAdevelop - ") + crane);
         QCOMPARE(window->ApplInfo().Description, std::string("Crane"));
-        next.Finish();
+        next->Finish();
     }
 
     // Save As from the start folder, with the name as the dialog gives it
@@ -140,10 +154,9 @@ private slots:
         QCOMPARE(settings->value("HistoryList/File0").toString(), saved);
         QCOMPARE(settings->value("HistoryList/File1").toString(), crane);
 
-        QVERIFY(QDir::setCurrent(other.path()));
-        TProgramBody next(Options());
-        next.Start();
-        TMainWindow* window = next.MainWindow();
+        const std::unique_ptr<TProgramBody> next = StartIn(other.path());
+        QVERIFY(next);
+        TMainWindow* window = next->MainWindow();
         std::vector<std::string> openFolders;
         window->Documents().Hooks.chooseFileToOpen = [&](const std::string& folder) -> std::optional<std::string> {
             openFolders.push_back(folder);
@@ -160,7 +173,43 @@ private slots:
         QCOMPARE(BoxesBesideThePortMessage(*interaction_), QString());
         // Each file once.
         QCOMPARE(window->History(), QStringList{saved});
-        next.Finish();
+        next->Finish();
+    }
+
+    // A first start keeps its folder as the folders of documents and of update
+    // files: started again from another folder, "Update omKT..." opens there.
+    void aFirstStartKeepsItsFolderForTheUpdateFiles()
+    {
+        QTemporaryDir start;
+        QTemporaryDir other;
+        QVERIFY(QDir::setCurrent(start.path()));
+        {
+            TProgramBody program(Options());
+            program.Start();
+            program.Finish();
+        }
+        const QString folder = start.path() + QLatin1Char('/');
+        const auto settings = SettingsOnDisk();
+        QCOMPARE(settings->value("Paths/omKTFilePath").toString(), folder);
+        QCOMPARE(settings->value("Paths/FilePath").toString(), folder);
+
+        const std::unique_ptr<TProgramBody> next = StartIn(other.path());
+        QVERIFY(next);
+        TMainWindow* window = next->MainWindow();
+        QString shownFolder;
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, [&] {
+            if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+                shownFolder = dialog->directory().absolutePath();
+                dialog->reject();
+            }
+        });
+        poll.start(20);
+        window->miUpdateomKTClick();
+        poll.stop();
+        QCOMPARE(shownFolder, start.path());
+        next->Finish();
+        QCOMPARE(SettingsOnDisk()->value("Paths/omKTFilePath").toString(), folder);
     }
 
 private:

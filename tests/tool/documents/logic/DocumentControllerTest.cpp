@@ -207,7 +207,7 @@ TEST_F(DocumentControllerTest, OpenCases)
         {shortApplication, dkEmpty, "NoName.idt", "", std::string(ReadErrorText) + ": " + shortApplication},
         {graph, dkGraphFile, graph, "Measured", ""},
         {graphUpper, dkGraphFile, graphUpper, "Measured 2", ""},
-        {oneSample, dkEmpty, "NoName.idt", "", NoLogDataText},
+        {oneSample, dkEmpty, "NoName.idt", "", std::string(NoLogDataText) + " File name: \"" + oneSample + "\""},
         {dir.File("missing.idl"), dkApplicationFile, previous, "Previous",
          "Cannot find file: " + dir.File("missing.idl")},
         {dir.File("missing.ide"), dkApplicationFile, previous, "Previous",

@@ -8,6 +8,8 @@
 
 #include "desktop/VX.h"
 #include "link/ComInterface.h"
+#include "model/Exceptions.h"
+#include "model/MessageBoxTypes.h"
 #include "model/omKT.h"
 #include "tool/CommandLine.h"
 #include "tool/LastChanceHandler.h"
@@ -18,6 +20,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -119,6 +124,57 @@ private slots:
         QVERIFY(interaction_->shown.empty());
         // The folder of update files follows the file.
         QCOMPARE(ToolPaths.omKTFilePath, dir.path() + QStringLiteral("/"));
+        program.Finish();
+    }
+
+    // System > "Update omKT..." with a file cut short: in its header the open
+    // refuses it, in its records the validation before anything is sent; both
+    // name the file.
+    void updateCommandNamesAFileCutShort_data()
+    {
+        QTest::addColumn<int>("size");
+        QTest::addColumn<bool>("informationShown");
+        QTest::newRow("header cut short") << 100 << false;
+        QTest::newRow("records cut short") << -3 << true;
+    }
+
+    void updateCommandNamesAFileCutShort()
+    {
+        QFETCH(int, size);
+        QFETCH(bool, informationShown);
+        TStartOptions options;
+        TProgramBody program(options);
+        program.Start();
+        TMainWindow* window = program.MainWindow();
+        QTemporaryDir dir;
+        const QString file = WriteUpdateFile(dir, "Pump control");
+        QVERIFY(QFile::resize(file, size > 0 ? size : QFileInfo(file).size() + size));
+
+        bool chosen = false;
+        bool shown = false;
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (auto* dialog = qobject_cast<QFileDialog*>(modal); dialog && !chosen) {
+                chosen = true;
+                dialog->selectFile(file);
+                static_cast<QDialog*>(dialog)->accept(); // QFileDialog::accept checks the name
+            } else if (auto* information = qobject_cast<TidoFileInfoDlg*>(modal)) {
+                shown = true;
+                information->btnYes->click();
+            }
+        });
+        poll.start(20);
+        interaction_->shown.clear();
+        window->miUpdateomKTClick();
+        poll.stop();
+        QVERIFY(chosen);
+        QCOMPARE(shown, informationShown);
+        QVERIFY(!window->UpdateSucceeded());
+        QCOMPARE(interaction_->shown.size(), size_t(1));
+        QCOMPARE(QString::fromStdString(interaction_->shown[0].text),
+                 QString::fromLatin1(ReadErrorText) + QStringLiteral(": ") + file);
+        QCOMPARE(interaction_->shown[0].kind, mkError);
         program.Finish();
     }
 
