@@ -1,6 +1,7 @@
 #include "tool/measuring/Multimeter.h"
 
 #include "desktop/FormHelpers.h"
+#include "desktop/LocaleDecimalSeparator.h"
 #include "model/ApplInfo.h"
 #include "model/Channel.h"
 #include "model/StatusTexts.h"
@@ -119,7 +120,7 @@ void TChannelPanel::UpdateValue()
         lastStatus_ = -1;
         return;
     }
-    valueLabel_->setText(Text(channel_->GetValueText()));
+    valueLabel_->setText(Text(channel_->GetValueText(LocaleDecimalSeparator())));
     if (form_.HighlightCount() > 0 && !highlighted_) {
         valueLabel_->clear();
         statusLabel_->clear();
