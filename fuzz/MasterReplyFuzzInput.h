@@ -242,7 +242,7 @@ inline bool RunHourCounter(vexa::TComInterface& link, uint8_t masterChoice, uint
     vexa::THeadlessCommProgress progress;
     try {
         const int32_t value = vexa::ReadHourCounter(link, appl, id, progress);
-        Check(!vexa::HourCounterText(value).empty());
+        Check(!vexa::HourCounterText(value, ".").empty());
         vexa::ChangeHourCounter(link, appl, id, valueChoice * 256, progress);
     } catch (const vexa::EVEXAExcept& e) {
         CheckRefusal(e);

@@ -11,6 +11,8 @@ packages=(
   clang libfuzzer-14-dev
   socat fonts-liberation poppler-utils
   xvfb xauth
+  # A window manager for the tests that run under one (tests/support/under-window-manager.sh).
+  openbox
   # The manual's pictures (scripts/manual-screenshots.sh).
   xdotool imagemagick x11-utils
   # The file-info plug-in of the KDE file managers (KF5 KIO, Qt 5). KF5's CMake

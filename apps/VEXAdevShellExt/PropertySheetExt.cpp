@@ -12,6 +12,7 @@
 #include <KPropertiesDialog>
 
 #include <QFile>
+#include <QLocale>
 #include <QVariantList>
 
 #include <memory>
@@ -37,7 +38,8 @@ TPropertySheetExt::TPropertySheetExt(QObject* parent, const QVariantList&)
         if (path.isEmpty())
             return;
         const QByteArray fileName = QFile::encodeName(path);
-        const TFileInfoContent content = ReadFileInfo(std::string(fileName.constData(), fileName.size()));
+        const TFileInfoContent content = ReadFileInfo(std::string(fileName.constData(), fileName.size()),
+                                                      QString(QLocale().decimalPoint()).toStdString());
         auto page = std::make_unique<TFileInfoPage>(content);
         properties->addPage(page.get(), QStringLiteral("File info"));
         page.release(); // the dialog owns its pages

@@ -29,4 +29,6 @@ QString LocaleNumberText(const std::string& pointText)
     return QString::fromStdString(WithDecimalSeparator(pointText, LocaleDecimalSeparator()));
 }
 
+QString LocaleFixedText(double value, int decimals) { return LocaleNumberText(FormatFixed(value, 7, decimals)); }
+
 } // namespace vexa

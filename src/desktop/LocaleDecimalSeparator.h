@@ -21,5 +21,8 @@ QString LocaleFixedEditText(int32_t fixed256);
 QString LocaleSingleEditText(float value);
 // A number text written with a point, in the user's locale.
 QString LocaleNumberText(const std::string& pointText);
+// A number with that many decimals (seven significant digits at most, as
+// FormatFixed writes it), in the user's locale ("2,50").
+QString LocaleFixedText(double value, int decimals);
 
 } // namespace vexa

@@ -3,11 +3,16 @@
 
 #include <QString>
 
+#include <string_view>
+
 namespace vexa {
 
 // The unit follows rangeSeconds, or seconds when rangeSeconds is 0: below 600
 // seconds, from 36000 hours, minutes between. Two decimals, seven significant
-// digits; the unit text is appended when appendUnit is set.
+// digits, written with the given decimal separator; the unit text is appended
+// when appendUnit is set.
+QString SecondsToText(bool appendUnit, double rangeSeconds, double seconds, std::string_view decimalSeparator);
+// The same in the user's notation, as the screen shows it.
 QString SecondsToText(bool appendUnit, double rangeSeconds, double seconds);
 
 } // namespace vexa

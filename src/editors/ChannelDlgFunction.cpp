@@ -511,7 +511,7 @@ void TChannelDlg::ShowObjectValues(int state)
             if (!box)
                 continue;
             const TBaseObject& object = *measured.Objects[index];
-            box->setText(Text(object.GetValueText()));
+            box->setText(Text(object.GetValueText(LocaleDecimalSeparator())));
             const TStatusColor colour = object.GetStatusColor();
             QPalette palette = box->palette();
             palette.setColor(QPalette::Window, QColor(colour.R, colour.G, colour.B));

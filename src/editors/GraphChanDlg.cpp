@@ -9,7 +9,6 @@
 #include "desktop/VX.h"
 #include "model/Channel.h"
 #include "model/MessageBoxTypes.h"
-#include "model/Numbers.h"
 
 #include <QColorDialog>
 #include <QFrame>
@@ -28,7 +27,7 @@ constexpr float ScaleLimit = 32000;
 // The scale edits show one decimal.
 constexpr int ScaleDecimals = 1;
 
-QString ScaleText(float value) { return LocaleNumberText(FormatFixed(value, 7, ScaleDecimals)); }
+QString ScaleText(float value) { return LocaleFixedText(value, ScaleDecimals); }
 
 } // namespace
 

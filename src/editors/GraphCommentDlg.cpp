@@ -3,6 +3,7 @@
 #include "desktop/FileTextFilter.h"
 #include "desktop/FaceDialogFrame.h"
 #include "desktop/FormHelpers.h"
+#include "desktop/LocaleDecimalSeparator.h"
 #include "desktop/VX.h"
 #include "editors/DialogTexts.h"
 #include "model/ApplInfo.h"
@@ -90,7 +91,7 @@ void TGraphCommentDlg::FormShow()
     lblDescription->setText(QString::fromStdString(appl_.GetDescription()));
     lblVersion->setText(QString::fromStdString(appl_.Version.GetText()));
     lblStartTime->setText(DateTimeText(graph_.StartTime));
-    lblTotalTime->setText(QString::fromStdString(graph_.GetDurationText()));
+    lblTotalTime->setText(QString::fromStdString(graph_.GetDurationText(LocaleDecimalSeparator())));
 }
 
 // The memo takes at most CommentLength characters, as the header edit does.

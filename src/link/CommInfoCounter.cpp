@@ -35,7 +35,8 @@ void TCommInfoCounter::FrameCounted(TTimePoint now)
         Start(now);
 }
 
-TCommInfoCounter::TTexts TCommInfoCounter::Tick(TTimePoint now, uint32_t frameCount) const
+TCommInfoCounter::TTexts TCommInfoCounter::Tick(TTimePoint now, uint32_t frameCount,
+                                                std::string_view decimalSeparator) const
 {
     TTexts texts;
     texts.Frames = PanelText(std::to_string(frameCount));
@@ -43,7 +44,7 @@ TCommInfoCounter::TTexts TCommInfoCounter::Tick(TTimePoint now, uint32_t frameCo
     if (elapsed <= 0)
         return texts;
     texts.Time = PanelText(std::to_string(elapsed));
-    texts.Rate = PanelText(FormatFixed(double(frameCount) / double(elapsed), 7, 1));
+    texts.Rate = PanelText(WithDecimalSeparator(FormatFixed(double(frameCount) / double(elapsed), 7, 1), decimalSeparator));
     return texts;
 }
 

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace vexa {
 
@@ -34,8 +35,9 @@ public:
     bool Waiting() const { return waiting_; }
     TTimePoint StartTick() const { return start_; }
 
-    // The texts of a tick at now with the link's frame count.
-    TTexts Tick(TTimePoint now, uint32_t frameCount) const;
+    // The texts of a tick at now with the link's frame count; the rate is
+    // written with the given decimal separator (the user's).
+    TTexts Tick(TTimePoint now, uint32_t frameCount, std::string_view decimalSeparator) const;
 
     // A number as the panel shows it: followed by one blank.
     static std::string PanelText(const std::string& number) { return number + " "; }

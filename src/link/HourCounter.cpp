@@ -90,11 +90,14 @@ void ChangeHourCounter(TComInterface& link, const TApplInfo& appl, int32_t chann
     progress.SetMessage(SendOkText);
 }
 
-std::string HourCounterText(int32_t value) { return FormatFixed(value / 256.0, 7, 2); }
-
-std::string HourCounterChangedText(const std::string& channelName, int32_t value)
+std::string HourCounterText(int32_t value, std::string_view decimalSeparator)
 {
-    return "OK. Value for \"" + channelName + "\" is changed to " + HourCounterText(value) + ".";
+    return WithDecimalSeparator(FormatFixed(value / 256.0, 7, 2), decimalSeparator);
+}
+
+std::string HourCounterChangedText(const std::string& channelName, int32_t value, std::string_view decimalSeparator)
+{
+    return "OK. Value for \"" + channelName + "\" is changed to " + HourCounterText(value, decimalSeparator) + ".";
 }
 
 } // namespace vexa

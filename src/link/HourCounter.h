@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace vexa {
 
@@ -38,9 +39,10 @@ int32_t ReadHourCounter(TComInterface& link, const TApplInfo& appl, int32_t chan
 void ChangeHourCounter(TComInterface& link, const TApplInfo& appl, int32_t channelId, int32_t value,
                        TCommProgress& progress);
 
-// The value (x 256) as the dialogs show it: two decimals.
-std::string HourCounterText(int32_t value);
+// The value (x 256) as the dialogs show it: two decimals, with the given
+// decimal separator (the user's).
+std::string HourCounterText(int32_t value, std::string_view decimalSeparator);
 // The information that the master took the new value of the named channel.
-std::string HourCounterChangedText(const std::string& channelName, int32_t value);
+std::string HourCounterChangedText(const std::string& channelName, int32_t value, std::string_view decimalSeparator);
 
 } // namespace vexa

@@ -1,5 +1,6 @@
 #include "linkui/CommInfoDlg.h"
 
+#include "desktop/LocaleDecimalSeparator.h"
 #include "link/ComInterface.h"
 #include "linkui/StatusLight.h"
 
@@ -208,7 +209,8 @@ void TCommInfoDlg::AutoReset()
 
 void TCommInfoDlg::Timer1Timer()
 {
-    const TCommInfoCounter::TTexts texts = counter_.Tick(clock_(), link_ ? link_->FrameCount() : 0);
+    const TCommInfoCounter::TTexts texts =
+        counter_.Tick(clock_(), link_ ? link_->FrameCount() : 0, LocaleDecimalSeparator());
     PkgCnt->setText(QString::fromStdString(texts.Frames));
     if (texts.Time)
         TimePnl->setText(QString::fromStdString(*texts.Time));

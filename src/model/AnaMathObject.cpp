@@ -10,11 +10,11 @@ float TAnaMathObject::GetFloatValue() const { return std::bit_cast<float>(Value)
 
 void TAnaMathObject::SetFloatValue(float value) { Value = std::bit_cast<int32_t>(value); }
 
-std::string TAnaMathObject::GetValueText() const
+std::string TAnaMathObject::GetValueText(std::string_view decimalSeparator) const
 {
     if (Status < 64)
         return {};
-    return FormatFixed(GetFloatValue()) + " ";
+    return WithDecimalSeparator(FormatFixed(GetFloatValue()), decimalSeparator) + " ";
 }
 
 std::string TAnaMathObject::GetDescription(const TChannelOwner* appl, std::string_view decimalSeparator) const

@@ -18,7 +18,7 @@ public:
     TAnaMathObject() = default;
 
     // The live value is a 32-bit float.
-    std::string GetValueText() const override;
+    std::string GetValueText(std::string_view decimalSeparator) const override;
     std::string GetDescription(const TChannelOwner* appl = nullptr,
                                std::string_view decimalSeparator = ".") const override;
 

@@ -99,11 +99,11 @@ void TAnaObject::GetFromMsg(const TIDPMsg& msg, int32_t& pos)
     pos += size;
 }
 
-std::string TAnaObject::GetValueText() const
+std::string TAnaObject::GetValueText(std::string_view decimalSeparator) const
 {
     if (Status < 64)
         return {};
-    return FormatFixed(FromFixed256(Value)) + " ";
+    return WithDecimalSeparator(FormatFixed(FromFixed256(Value)), decimalSeparator) + " ";
 }
 
 std::string TAnaObject::GetDescription(const TChannelOwner* appl, std::string_view decimalSeparator) const

@@ -19,7 +19,7 @@ public:
     void ReadFromBuffer(TBufReader& data) override;
     void PutToMsg(TIDPMsg& msg, int32_t& pos) const override;
     void GetFromMsg(const TIDPMsg& msg, int32_t& pos) override;
-    std::string GetValueText() const override;
+    std::string GetValueText(std::string_view decimalSeparator) const override;
     std::string GetDescription(const TChannelOwner* appl = nullptr,
                                std::string_view decimalSeparator = ".") const override;
 

@@ -57,8 +57,9 @@ public:
     // Field-by-field comparison of the stored fields; false for another class.
     virtual bool IsEqual(const TBaseObject& other) const = 0;
 
-    // The live value as text, empty while the status is below 64.
-    virtual std::string GetValueText() const = 0;
+    // The live value as text, empty while the status is below 64; numbers
+    // with the given decimal separator.
+    virtual std::string GetValueText(std::string_view decimalSeparator) const = 0;
     TStatusColor GetStatusColor() const { return StatusColorOf(Status); }
     // One line that describes the object. Channels are looked up in the given
     // application, or in the current one when it is nullptr; numbers are

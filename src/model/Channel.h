@@ -119,7 +119,9 @@ public:
         return object.GetDescription(GetApplInfo(), decimalSeparator);
     }
     double GetMeasuredValue() const;
-    std::string GetValueText() const;
+    // The measured value as a user reads it: numbers with the given decimal
+    // separator (the user's, on screen).
+    std::string GetValueText(std::string_view decimalSeparator) const;
     std::string GetErrorValueText() const;
 
     TObjectListEntry& List(int state, int listType) { return ObjectLists[state][listType]; }

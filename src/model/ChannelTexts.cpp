@@ -155,7 +155,7 @@ double TChannel::GetMeasuredValue() const
     }
 }
 
-std::string TChannel::GetValueText() const
+std::string TChannel::GetValueText(std::string_view decimalSeparator) const
 {
     if (IsDigital())
         return MeasuredInt != 0 ? GetTrueText() : GetFalseText();
@@ -164,7 +164,7 @@ std::string TChannel::GetValueText() const
     case ctJDGN:
         return std::to_string(MeasuredInt);
     case ctFP:
-        return FormatFixed(GetMeasuredValue(), 7, Decimals ? 2 : 0);
+        return WithDecimalSeparator(FormatFixed(GetMeasuredValue(), 7, Decimals ? 2 : 0), decimalSeparator);
     case ctSSC:
         return GetStateText(MeasuredInt - 1, false);
     case ctMSC:
@@ -172,12 +172,14 @@ std::string TChannel::GetValueText() const
     case ctIMSG:
         return GetMessageStateText(MeasuredInt);
     case ctMDGN:
-        return FormatFixed(GetMeasuredValue(), 7,
-                           HasDiagEntry(ModuleType, Number) ? ModuleDiagDecimals[ModuleType][Number] : 0);
+        return WithDecimalSeparator(
+            FormatFixed(GetMeasuredValue(), 7,
+                        HasDiagEntry(ModuleType, Number) ? ModuleDiagDecimals[ModuleType][Number] : 0),
+            decimalSeparator);
     default: {
         // Shown as the master's 32-bit float: two decimals below 100, none above.
         const float value = static_cast<float>(GetMeasuredValue());
-        return FormatFixed(value, 7, std::fabs(value) >= 100.0f ? 0 : 2);
+        return WithDecimalSeparator(FormatFixed(value, 7, std::fabs(value) >= 100.0f ? 0 : 2), decimalSeparator);
     }
     }
 }

@@ -2,7 +2,7 @@
 
 namespace vexa {
 
-std::string TDigMathObject::GetValueText() const
+std::string TDigMathObject::GetValueText(std::string_view) const
 {
     if (Status < 64)
         return {};

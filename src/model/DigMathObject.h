@@ -17,7 +17,7 @@ class TDigMathObject final : public TObjectClass<TDigMathObject, TMathObject> {
 public:
     TDigMathObject() = default;
 
-    std::string GetValueText() const override;
+    std::string GetValueText(std::string_view decimalSeparator) const override;
     std::string GetDescription(const TChannelOwner* appl = nullptr,
                                std::string_view decimalSeparator = ".") const override;
 };

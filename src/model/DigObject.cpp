@@ -107,7 +107,7 @@ void TDigObject::GetFromMsg(const TIDPMsg& msg, int32_t& pos)
     pos += MsgSize;
 }
 
-std::string TDigObject::GetValueText() const
+std::string TDigObject::GetValueText(std::string_view) const
 {
     if (Status < 64)
         return {};

@@ -72,14 +72,14 @@ void TGraphInfo::FinishLog(int32_t sampleCount)
     Saved = false;
 }
 
-std::string TGraphInfo::GetDurationText() const
+std::string TGraphInfo::GetDurationText(std::string_view decimalSeparator) const
 {
     const double seconds = ViewEnd / 1000.0;
     if (seconds < 120)
-        return FormatFixed(seconds, 7, 2) + " seconds";
+        return WithDecimalSeparator(FormatFixed(seconds, 7, 2), decimalSeparator) + " seconds";
     if (seconds < 7200)
-        return FormatFixed(seconds / 60, 7, 1) + " minutes";
-    return FormatFixed(seconds / 3600, 7, 1) + " hurs";
+        return WithDecimalSeparator(FormatFixed(seconds / 60, 7, 1), decimalSeparator) + " minutes";
+    return WithDecimalSeparator(FormatFixed(seconds / 3600, 7, 1), decimalSeparator) + " hurs";
 }
 
 } // namespace vexa

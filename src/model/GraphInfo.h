@@ -16,6 +16,7 @@
 #include <functional>
 #include <span>
 #include <string>
+#include <string_view>
 
 namespace vexa {
 
@@ -84,8 +85,9 @@ public:
     // (the main window shows its wait dialog).
     void SetOnWaitForTrigger(TNotifyEvent handler) { OnWaitForTrigger = std::move(handler); }
 
-    // The length of the view: "12.34 seconds", "2.5 minutes" or "1.2 hurs".
-    std::string GetDurationText() const;
+    // The length of the view: "12.34 seconds", "2.5 minutes" or "1.2 hurs",
+    // with the given decimal separator.
+    std::string GetDurationText(std::string_view decimalSeparator) const;
 
     // The settings block of the current generation (the .idm file and the
     // settings part of a graph log). Reading selects the listed channels of

@@ -16,14 +16,14 @@ namespace {
 
 // The value text the channel would show with the entry's values. A copy of the
 // channel takes the values, so the application's live values stay as they are.
-std::string ValueTextFor(const TChannel& channel, int32_t intValue, int32_t value)
+std::string ValueTextFor(const TChannel& channel, int32_t intValue, int32_t value, std::string_view decimalSeparator)
 {
     TChannel copy(channel.Kind);
     copy.Assign(channel);
     copy.SetApplInfo(channel.ApplInfo);
     copy.MeasuredInt = static_cast<int16_t>(static_cast<uint16_t>(intValue));
     copy.MeasuredValue = value;
-    return copy.GetValueText();
+    return copy.GetValueText(decimalSeparator);
 }
 
 } // namespace
@@ -38,7 +38,7 @@ TLogRecord::TLogRecord(uint8_t kind, uint32_t status, int32_t value, int32_t int
 void TLogRecord::UpdateTexts(const TChannelOwner* applInfo)
 {
     const TChannelOwner* appl = OwnerOrCurrent(applInfo);
-    ValueText.clear();
+    ValueText = GetValueText(appl, ".");
     if (IsModuleEntry()) {
         const TModule* module = appl ? appl->FindModule(GetModuleId()) : nullptr;
         if (module) {
@@ -53,15 +53,23 @@ void TLogRecord::UpdateTexts(const TChannelOwner* applInfo)
         if (channel) {
             Name = channel->GetDisplayName();
             Location = channel->GetLocationText();
-            ValueText = ValueTextFor(*channel, IntValue, Value);
         } else {
             Name = "Channel undefined";
             Location = "-";
         }
     }
-    if (Status == LogClearedStatus)
-        ValueText = StatusCodeText(static_cast<int>(LogClearedStatus));
     StatusText = StatusCodeText(static_cast<int>(Status));
+}
+
+std::string TLogRecord::GetValueText(const TChannelOwner* applInfo, std::string_view decimalSeparator) const
+{
+    if (Status == LogClearedStatus)
+        return StatusCodeText(static_cast<int>(LogClearedStatus));
+    if (IsModuleEntry())
+        return {};
+    const TChannelOwner* appl = OwnerOrCurrent(applInfo);
+    const TChannel* channel = appl ? appl->FindChannel(static_cast<TChannelId>(Id)) : nullptr;
+    return channel ? ValueTextFor(*channel, IntValue, Value, decimalSeparator) : std::string();
 }
 
 void TLogRecord::CheckStatus() const

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace vexa {
 
@@ -55,6 +56,10 @@ public:
     // it names in the given application (the current one for nullptr). The
     // application is only read: its channels keep their live values.
     void UpdateTexts(const TChannelOwner* applInfo = nullptr);
+    // The value text as UpdateTexts makes it, its numbers written with the
+    // given decimal separator (ValueText has the point, as the text files
+    // carry it; the screen shows the user's).
+    std::string GetValueText(const TChannelOwner* applInfo, std::string_view decimalSeparator) const;
 
     // The record of files older than format 3.00 (kind and values only from
     // format 2.14 on); a short read raises EReadError "Cannot read from file".

@@ -87,7 +87,7 @@ private:
     float Value(int slot, int64_t i) const { return graph_.PlotValues[At(slot)].Data()[i]; }
     std::string Seconds(bool unit, double range, double seconds) const
     {
-        return canvas_.Locale().LocalNumber(SecondsToText(unit, range, seconds).toStdString());
+        return SecondsToText(unit, range, seconds, canvas_.Locale().DecimalSeparator()).toStdString();
     }
 
     void PrintStartLines()
@@ -97,7 +97,7 @@ private:
         int y = M_ / 2 + 6 * H8_;
         canvas_.TextOut(M_, y, "Start time: " + canvas_.Locale().DateTimeText(graph_.StartTime));
         y += H8_;
-        canvas_.TextOut(M_, y, "Total time: " + graph_.GetDurationText());
+        canvas_.TextOut(M_, y, "Total time: " + graph_.GetDurationText(canvas_.Locale().DecimalSeparator()));
         plot_ = TGraphPlotFrame::ForPage(canvas_.PageWidth(), canvas_.PageHeight(), M_ / 2 + 10 * H8_);
         canvas_.SetFont(LineStepPointSize);
         H11_ = canvas_.TextHeight();

@@ -95,7 +95,7 @@ void ReadErrorLogFile(const std::string& path, TFileInfoContent& content)
     ShowApplication(*appl, content);
 }
 
-void ReadGraphLogFile(const std::string& path, TFileInfoContent& content)
+void ReadGraphLogFile(const std::string& path, const std::string& decimalSeparator, TFileInfoContent& content)
 {
     const auto appl = std::make_unique<TApplInfo>();
     const auto graph = std::make_unique<TGraphInfo>();
@@ -104,7 +104,7 @@ void ReadGraphLogFile(const std::string& path, TFileInfoContent& content)
     ShowApplication(*appl, content);
     content.LogHeader = {true, graph->Title};
     content.StartTime = DateField(graph->StartTime);
-    content.TotalTime = {true, graph->GetDurationText()};
+    content.TotalTime = {true, graph->GetDurationText(decimalSeparator)};
     content.LogComment = {true, graph->Comment};
     graph->ApplInfo = nullptr;
 }
@@ -133,7 +133,7 @@ void ShowError(TFileInfoContent& content, const char* message) noexcept
 
 } // namespace
 
-TFileInfoContent ReadFileInfo(const std::string& path) noexcept
+TFileInfoContent ReadFileInfo(const std::string& path, const std::string& decimalSeparator) noexcept
 {
     TFileInfoContent content;
     try {
@@ -145,7 +145,7 @@ TFileInfoContent ReadFileInfo(const std::string& path) noexcept
         else if (extension == ".ide")
             ReadErrorLogFile(path, content);
         else if (extension == ".idl")
-            ReadGraphLogFile(path, content);
+            ReadGraphLogFile(path, decimalSeparator, content);
         else if (extension == ".ido")
             ReadUpdateFile(path, content);
     } catch (const std::exception& e) {

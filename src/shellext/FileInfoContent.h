@@ -59,7 +59,8 @@ struct TFileInfoContent {
 // Reads the file's header and returns the page's content; never throws. The
 // file type goes by the extension, compared without regard to letter case; a
 // file of another type shows the logo alone. A failure shows "Error:" and its
-// message. Reads of several pages at once are serialised.
-TFileInfoContent ReadFileInfo(const std::string& path) noexcept;
+// message. Reads of several pages at once are serialised. Numbers are written
+// with the given decimal separator (the user's).
+TFileInfoContent ReadFileInfo(const std::string& path, const std::string& decimalSeparator = ".") noexcept;
 
 } // namespace vexa

@@ -1,10 +1,12 @@
 #include "tool/LogDlg.h"
 
 #include "desktop/FormHelpers.h"
+#include "desktop/LocaleDecimalSeparator.h"
 #include "desktop/VX.h"
 #include "model/ApplInfo.h"
 #include "model/DateTime.h"
 #include "model/ErrorLog.h"
+#include "model/LogRecord.h"
 #include "model/Exceptions.h"
 #include "model/MessageBoxTypes.h"
 #include "model/ModuleTypes.h"
@@ -235,7 +237,9 @@ void TLogDialog::hideEvent(QHideEvent* event)
 
 void TLogDialog::FillGrids()
 {
-    rows_ = LogGridRows(log_, applInfo_.GetMasterType() != mtWYK8, DateText);
+    rows_ = LogGridRows(log_, applInfo_.GetMasterType() != mtWYK8, DateText, [this](const TLogRecord& record) {
+        return record.GetValueText(&applInfo_, LocaleDecimalSeparator());
+    });
     FillGrid(sgEvents, rows_.Events);
     FillGrid(sgErrors, rows_.Errors);
 }

@@ -20,13 +20,15 @@ const TLogRow& ErrorsHeader()
 }
 
 TLogGridRows LogGridRows(const TErrorLog& log, bool datesShown,
-                         const std::function<std::string(TDateTime)>& dateText)
+                         const std::function<std::string(TDateTime)>& dateText,
+                         const std::function<std::string(const TLogRecord&)>& valueText)
 {
     TLogGridRows rows;
     for (const auto& record : log.Records()) {
         const std::string date = datesShown ? dateText(record->Time) : std::string(NoLogDateText);
         if (record->IsEvent())
-            rows.Events.push_back({date, record->Name, record->Location, record->ValueText});
+            rows.Events.push_back(
+                {date, record->Name, record->Location, valueText ? valueText(*record) : record->ValueText});
         else
             rows.Errors.push_back({date, record->Name, record->Location, record->StatusText});
     }

@@ -12,6 +12,7 @@
 namespace vexa {
 
 class TErrorLog;
+class TLogRecord;
 
 using TLogRow = std::array<std::string, 4>;
 
@@ -28,11 +29,13 @@ struct TLogGridRows {
     std::vector<TLogRow> Errors; // without the header; "No errors" when there is none
 };
 
-// The records in log order: events (kind 1) with their value text, the rest
-// with their status text. datesShown false puts "n/a" in the date column
-// (an application whose master keeps no clock).
+// The records in log order: events (kind 1) with their value text (from
+// valueText when one is given, else the record's own), the rest with their
+// status text. datesShown false puts "n/a" in the date column (an application
+// whose master keeps no clock).
 TLogGridRows LogGridRows(const TErrorLog& log, bool datesShown,
-                         const std::function<std::string(TDateTime)>& dateText);
+                         const std::function<std::string(TDateTime)>& dateText,
+                         const std::function<std::string(const TLogRecord&)>& valueText = {});
 
 // The text of one grid: the application's description and version, an empty
 // line, the grid's header and its rows, joined by CR LF. percent (may be

@@ -4,6 +4,7 @@
 
 #include "tool/MainWindow.h"
 
+#include "desktop/LocaleDecimalSeparator.h"
 #include "desktop/WaitCursor.h"
 #include "link/ComInterface.h"
 #include "link/HourCounter.h"
@@ -42,7 +43,7 @@ void TMainWindow::WMReadHourCounter(int32_t channelId, THCNTValueDlg& dialog, TC
 {
     TWaitCursor wait;
     dialog.edValue->setText(
-        QString::fromStdString(HourCounterText(ReadHourCounter(*link_, *applInfo_, channelId, progress))));
+        QString::fromStdString(HourCounterText(ReadHourCounter(*link_, *applInfo_, channelId, progress), LocaleDecimalSeparator())));
 }
 
 } // namespace vexa

@@ -3,6 +3,7 @@
 
 #include "tool/MainWindow.h"
 
+#include "desktop/LocaleDecimalSeparator.h"
 #include "model/ApplInfo.h"
 #include "model/Channel.h"
 #include "model/GraphInfo.h"
@@ -71,7 +72,7 @@ void TMainWindow::ChannelAdded(TChannelControl* cell)
     RefreshChannelEditor();
     FollowChannelChanges();
     if (cell)
-        cell->ShowContent(ChannelCellContent(applInfo_->FindChannel(TModuleTabSheet::CellId(cell))));
+        cell->ShowContent(ChannelCellContent(applInfo_->FindChannel(TModuleTabSheet::CellId(cell)), LocaleDecimalSeparator()));
 }
 
 void TMainWindow::ChannelRemoved(TChannelControl* cell)

@@ -119,13 +119,36 @@ private slots:
         QTest::newRow("zero") << true << 0.0 << 0.0 << "0.00 s";
     }
 
+    // The same with the user's decimal separator, as the screen shows it.
+    void secondsToTextWithASeparator_data()
+    {
+        QTest::addColumn<bool>("appendUnit");
+        QTest::addColumn<double>("range");
+        QTest::addColumn<double>("seconds");
+        QTest::addColumn<QString>("separator");
+        QTest::addColumn<QString>("result");
+        QTest::newRow("seconds, comma") << true << 0.0 << 2.5 << "," << "2,50 s";
+        QTest::newRow("minutes, comma") << true << 0.0 << 900.0 << "," << "15,00 min";
+        QTest::newRow("hours without unit, comma") << false << 36000.0 << 60.0 << "," << "0,02";
+        QTest::newRow("point") << true << 0.0 << 2.5 << "." << "2.50 s";
+    }
+    void secondsToTextWithASeparator()
+    {
+        QFETCH(bool, appendUnit);
+        QFETCH(double, range);
+        QFETCH(double, seconds);
+        QFETCH(QString, separator);
+        QFETCH(QString, result);
+        QCOMPARE(SecondsToText(appendUnit, range, seconds, separator.toStdString()), result);
+    }
+
     void secondsToText()
     {
         QFETCH(bool, appendUnit);
         QFETCH(double, range);
         QFETCH(double, seconds);
         QFETCH(QString, result);
-        QCOMPARE(SecondsToText(appendUnit, range, seconds), result);
+        QCOMPARE(SecondsToText(appendUnit, range, seconds, "."), result);
     }
 
     void executeFileOpensThroughTheDesktop()

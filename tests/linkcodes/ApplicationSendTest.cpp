@@ -493,7 +493,7 @@ TEST_F(ApplicationSendTest, CounterKeptBySendIsWhatAGetReads)
     THeadlessCommProgress receiving;
     ReceiveApplicationFromMaster(*link, back, receiving, false, {});
     EXPECT_EQ(ChannelOfKind(back, ctECNT)->MeasuredInt, CounterCount);
-    EXPECT_EQ(ChannelOfKind(back, ctECNT)->GetValueText(), counter->GetValueText());
+    EXPECT_EQ(ChannelOfKind(back, ctECNT)->GetValueText("."), counter->GetValueText("."));
 }
 
 TEST_F(ApplicationSendTest, StoredValueTheMasterCannotGiveIsNotWrittenBack)

@@ -15,7 +15,7 @@ TEST(CommInfoCounterTest, FirstSecondShowsOnlyTheFrameCount)
 {
     TCommInfoCounter counter;
     counter.Start(T0);
-    const auto texts = counter.Tick(T0 + 999ms, 12);
+    const auto texts = counter.Tick(T0 + 999ms, 12, ".");
     EXPECT_EQ(texts.Frames, "12 ");
     EXPECT_FALSE(texts.Time);
     EXPECT_FALSE(texts.Rate);
@@ -37,7 +37,7 @@ TEST(CommInfoCounterTest, TimeInWholeSecondsAndRateWithOneDecimal)
     for (const auto& c : cases) {
         TCommInfoCounter counter;
         counter.Start(T0);
-        const auto texts = counter.Tick(T0 + c.after, c.frames);
+        const auto texts = counter.Tick(T0 + c.after, c.frames, ".");
         ASSERT_TRUE(texts.Time);
         EXPECT_EQ(*texts.Time, c.time);
         EXPECT_EQ(*texts.Rate, c.rate);

@@ -86,7 +86,7 @@ TEST_F(HourCounterTest, ReadsTheValueWithTwoDecimals)
     whole.Application.Values[counter] = 1234 * 256 + 128;
     const int32_t value = ReadHourCounter(*link, current, counter, progress);
     EXPECT_EQ(value, 1234 * 256 + 128);
-    EXPECT_EQ(HourCounterText(value), "1234.50");
+    EXPECT_EQ(HourCounterText(value, "."), "1234.50");
     EXPECT_EQ(progress.Message(), GetValueText);
 }
 
@@ -142,8 +142,10 @@ TEST_F(HourCounterTest, NewValueIsSentTimes256)
         EXPECT_EQ(request.GetLongInt(20), sent);
         EXPECT_EQ(progress.Message(), "Send OK");
     }
-    EXPECT_EQ(HourCounterChangedText("Engine hours", 3200), "OK. Value for \"Engine hours\" is changed to 12.50.");
-    EXPECT_EQ(HourCounterText(HourCounterMax), "32000.00");
+    EXPECT_EQ(HourCounterChangedText("Engine hours", 3200, "."), "OK. Value for \"Engine hours\" is changed to 12.50.");
+    EXPECT_EQ(HourCounterText(HourCounterMax, "."), "32000.00");
+    // On screen with the user's decimal separator.
+    EXPECT_EQ(HourCounterChangedText("Engine hours", 3200, ","), "OK. Value for \"Engine hours\" is changed to 12,50.");
 }
 
 TEST_F(HourCounterTest, RefusedChangeFails)

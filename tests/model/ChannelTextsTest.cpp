@@ -205,49 +205,75 @@ TEST_F(ChannelTextsTest, ValueTexts)
     for (const Case c : {Case{25599, "100.00"}, Case{25600, "100"}, Case{-25600, "-100"}, Case{25344, "99.00"},
                          Case{-128, "-0.50"}, Case{256000, "1000"}, Case{0, "0.00"}}) {
         vin.MeasuredValue = c.fixed;
-        EXPECT_EQ(vin.GetValueText(), c.text) << c.fixed;
+        EXPECT_EQ(vin.GetValueText("."), c.text) << c.fixed;
     }
     vin.MeasuredValue = 25599;  // 99.996
     EXPECT_NEAR(vin.GetMeasuredValue(), 99.996, 0.0001);
 
     TChannel& din = appl.Add(ctDIN, mtGJE, 0, 0);
     din.MeasuredInt = 1;
-    EXPECT_EQ(din.GetValueText(), "High");
+    EXPECT_EQ(din.GetValueText("."), "High");
     TChannel& ecnt = appl.Add(ctECNT, mtHVQ, 0, 0);
     ecnt.MeasuredInt = -42;
     ecnt.MeasuredValue = 999;
-    EXPECT_EQ(ecnt.GetValueText(), "-42");
+    EXPECT_EQ(ecnt.GetValueText("."), "-42");
     EXPECT_EQ(ecnt.GetMeasuredValue(), -42);
     TChannel& fp = appl.Add(ctFP, mtHVQ, 0, 0);
     fp.MeasuredValue = 640;
-    EXPECT_EQ(fp.GetValueText(), "2.50");
+    EXPECT_EQ(fp.GetValueText("."), "2.50");
     fp.Decimals = false;
-    EXPECT_EQ(fp.GetValueText(), "3");
+    EXPECT_EQ(fp.GetValueText("."), "3");
     TChannel& ssc = appl.Add(ctSSC, mtHVQ, 0, 0);
     ssc.MeasuredInt = 0;
-    EXPECT_EQ(ssc.GetValueText(), "0: None");
+    EXPECT_EQ(ssc.GetValueText("."), "0: None");
     ssc.MeasuredInt = 2;
-    EXPECT_EQ(ssc.GetValueText(), "(2)");
+    EXPECT_EQ(ssc.GetValueText("."), "(2)");
     ssc.MeasuredInt = 30;
-    EXPECT_EQ(ssc.GetValueText(), "?");
+    EXPECT_EQ(ssc.GetValueText("."), "?");
     TChannel& msc = appl.Add(ctMSC, mtHVQ, 0, 0);
     msc.MeasuredInt = 3;
-    EXPECT_EQ(msc.GetValueText(), "Mode 3");
+    EXPECT_EQ(msc.GetValueText("."), "Mode 3");
     TChannel& imsg = appl.Add(ctIMSG, mtHVQ, 0, 0);
     imsg.MeasuredInt = 5;
-    EXPECT_EQ(imsg.GetValueText(), "ESC");
+    EXPECT_EQ(imsg.GetValueText("."), "ESC");
     TChannel& mdgn = appl.Add(ctMDGN, mtHVQ, 0, 1);  // supply voltage, one decimal
     mdgn.MeasuredValue = 24 * 256 + 128;
-    EXPECT_EQ(mdgn.GetValueText(), "24.5");
+    EXPECT_EQ(mdgn.GetValueText("."), "24.5");
     TChannel& clock = appl.Add(ctMDGN, mtHVQ, 0, 9);  // real time clock, two decimals
     clock.MeasuredValue = 12 * 256 + 64;
-    EXPECT_EQ(clock.GetValueText(), "12.25");
+    EXPECT_EQ(clock.GetValueText("."), "12.25");
     TChannel& beyond = appl.Add(ctMDGN, mtHVQ, 0, 11);
     beyond.MeasuredValue = 12 * 256 + 64;
-    EXPECT_EQ(beyond.GetValueText(), "12");
+    EXPECT_EQ(beyond.GetValueText("."), "12");
 
     vin.ErrorValue = -640;
     EXPECT_EQ(vin.GetErrorValueText(), "-2.50");
+}
+
+// On screen the numbers take the user's decimal separator; texts of the
+// application (a message text with a point) stay as they were written.
+TEST_F(ChannelTextsTest, ValueTextsWithTheUsersSeparator)
+{
+    TChannel& vin = appl.Add(ctVIN, mtGJA, 0, 0);
+    struct Case { int32_t fixed; const char* text; };
+    for (const Case c : {Case{25599, "100,00"}, Case{25600, "100"}, Case{7168, "28,00"}, Case{-128, "-0,50"}}) {
+        vin.MeasuredValue = c.fixed;
+        EXPECT_EQ(vin.GetValueText(","), c.text) << c.fixed;
+    }
+    TChannel& fp = appl.Add(ctFP, mtHVQ, 0, 0);
+    fp.Decimals = true;
+    fp.MeasuredValue = 640;
+    EXPECT_EQ(fp.GetValueText(","), "2,50");
+    TChannel& mdgn = appl.Add(ctMDGN, mtHVQ, 0, 1);
+    mdgn.MeasuredValue = 24 * 256 + 128;
+    EXPECT_EQ(mdgn.GetValueText(","), "24,5");
+    TChannel& imsg = appl.Add(ctIMSG, mtHVQ, 0, 0);
+    imsg.Texts[10] = "Go.";
+    imsg.MeasuredInt = 4;
+    EXPECT_EQ(imsg.GetValueText(","), "F3: Go.");
+    TChannel& ecnt = appl.Add(ctECNT, mtHVQ, 0, 0);
+    ecnt.MeasuredInt = -1234;
+    EXPECT_EQ(ecnt.GetValueText(","), "-1234");
 }
 
 TEST(ChannelDefaultUnits, ByKind)

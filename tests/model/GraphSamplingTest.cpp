@@ -437,8 +437,13 @@ TEST(GraphDurationTest, DurationTexts)
     TGraphInfo graph;
     for (const auto& c : cases) {
         graph.ViewEnd = c.viewEnd;
-        EXPECT_EQ(graph.GetDurationText(), c.text);
+        EXPECT_EQ(graph.GetDurationText("."), c.text);
     }
+    // On screen with the user's decimal separator.
+    graph.ViewEnd = 1500;
+    EXPECT_EQ(graph.GetDurationText(","), "1,50 seconds");
+    graph.ViewEnd = 150000;
+    EXPECT_EQ(graph.GetDurationText(","), "2,5 minutes");
 }
 
 } // namespace

@@ -1,7 +1,10 @@
+#include "model/ApplInfo.h"
 #include "model/BufReader.h"
+#include "model/Channel.h"
 #include "model/Exceptions.h"
 #include "model/FileWriter.h"
 #include "model/LogRecord.h"
+#include "model/ModuleTypes.h"
 #include "model/SeqReader.h"
 #include "model/StatusTexts.h"
 #include "model/Version.h"
@@ -48,6 +51,24 @@ TEST_F(LogRecordTest, ClearedStatusShowsLogClearedAsItsValue)
     EXPECT_EQ(channel.ValueText, "Log cleared");
     const TLogRecord module(1, 16, 0, 0, 0xFF0000FFu, 45000.0);
     EXPECT_EQ(module.ValueText, "Log cleared");
+}
+
+// The stored text keeps the point (the text files carry it); the screen asks
+// for the user's separator.
+TEST_F(LogRecordTest, TheValueTextWithTheUsersSeparator)
+{
+    TApplInfo appl;
+    appl.AddModule(MakeModuleId(mtGJA, 0));
+    auto made = std::make_unique<TChannel>(ctVIN);
+    made->SetId(MakeChannelId(ctVIN, mtGJA, 0, 1));
+    const auto id = static_cast<uint32_t>(appl.AddChannel(std::move(made))->GetId());
+    const TLogRecord record(LogKindEvent, 64, 640, 0, id, 45000.0, &appl);
+    EXPECT_EQ(record.ValueText, "2.50");
+    EXPECT_EQ(record.GetValueText(&appl, ","), "2,50");
+    const TLogRecord cleared(LogKindEvent, LogClearedStatus, 640, 0, id, 45000.0, &appl);
+    EXPECT_EQ(cleared.GetValueText(&appl, ","), "Log cleared");
+    const TLogRecord module(LogKindEvent, 64, 640, 0, 0xFF0000FFu, 45000.0, &appl);
+    EXPECT_EQ(module.GetValueText(&appl, ","), "");
 }
 
 TEST_F(LogRecordTest, CurrentRecordHasItsFixedLayoutAndReadsBack)

@@ -268,10 +268,14 @@ TEST(LogicObjectValues, ValueTextAndColourFollowTheStatus)
         TDigMathObject digMath;
         digMath.Value = 0;
         digMath.Status = c.status;
-        EXPECT_EQ(ana.GetValueText(), c.shown ? "12.50 " : "") << int(c.status);
-        EXPECT_EQ(anaMath.GetValueText(), c.shown ? "100.00 " : "") << int(c.status);
-        EXPECT_EQ(dig.GetValueText(), c.shown ? "True " : "") << int(c.status);
-        EXPECT_EQ(digMath.GetValueText(), c.shown ? "False " : "") << int(c.status);
+        EXPECT_EQ(ana.GetValueText("."), c.shown ? "12.50 " : "") << int(c.status);
+        EXPECT_EQ(anaMath.GetValueText("."), c.shown ? "100.00 " : "") << int(c.status);
+        EXPECT_EQ(dig.GetValueText("."), c.shown ? "True " : "") << int(c.status);
+        EXPECT_EQ(digMath.GetValueText("."), c.shown ? "False " : "") << int(c.status);
+        // On screen with the user's decimal separator.
+        EXPECT_EQ(ana.GetValueText(","), c.shown ? "12,50 " : "") << int(c.status);
+        EXPECT_EQ(anaMath.GetValueText(","), c.shown ? "100,00 " : "") << int(c.status);
+        EXPECT_EQ(dig.GetValueText(","), c.shown ? "True " : "") << int(c.status);
         EXPECT_EQ(ana.GetStatusColor(), c.colour) << int(c.status);
         EXPECT_EQ(digMath.GetStatusColor(), c.colour) << int(c.status);
     }

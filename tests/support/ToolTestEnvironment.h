@@ -75,7 +75,9 @@ public:
     {
         qputenv("XDG_CONFIG_HOME", QDir(root_.path()).filePath(QStringLiteral("config")).toUtf8());
         qputenv("XDG_CACHE_HOME", QDir(root_.path()).filePath(QStringLiteral("cache")).toUtf8());
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+        // Offscreen, unless a test runs under a window manager on purpose
+        // (tests/support/under-window-manager.sh).
+        qputenv("QT_QPA_PLATFORM", qEnvironmentVariable("VEXA_TEST_QPA_PLATFORM", QStringLiteral("offscreen")).toUtf8());
         // The peer sockets of the tools and simulators a test starts stay among themselves.
         const QString runtime = RuntimeFolder();
         QDir().mkpath(runtime);

@@ -1,6 +1,7 @@
 #include "simulator/links/ExcelWindow.h"
 
 #include "desktop/FormHelpers.h"
+#include "desktop/LocaleDecimalSeparator.h"
 #include "model/UserInteraction.h"
 #include "simulator/links/CellReference.h"
 #include "simulator/links/ExcelCell.h"
@@ -11,12 +12,12 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <limits>
 #include <optional>
 
 namespace vexa::sim {
@@ -31,16 +32,15 @@ const char* const DialogHint =
 
 bool OutputOnly(TChannelType kind) { return kind == ctCOUT || kind == ctDOUT || kind == ctALRM || kind == ctPWM; }
 
-// The edit shows a link's time with two decimals.
-QString TimeText(float seconds) { return QString::number(double(seconds), 'f', 2); }
+// The edit shows a link's time with two decimals, in the user's notation.
+QString TimeText(float seconds) { return LocaleFixedText(seconds, 2); }
 
 std::optional<float> TypedTime(const QString& text)
 {
-    bool ok = false;
-    const float value = QLocale::c().toFloat(text.trimmed(), &ok);
-    if (!ok || !std::isfinite(value))
+    const std::optional<double> value = ParseDecimalText(text.trimmed().toStdString(), LocaleDecimalNotation());
+    if (!value || std::fabs(*value) > double(std::numeric_limits<float>::max()))
         return std::nullopt;
-    return value;
+    return float(*value);
 }
 
 } // namespace

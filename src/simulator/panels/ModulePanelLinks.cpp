@@ -2,6 +2,7 @@
 // labels, the values its links send to cells, and the integration of outputs.
 #include "simulator/panels/ModulePanel.h"
 
+#include "desktop/LocaleDecimalSeparator.h"
 #include "model/ApplInfo.h"
 #include "model/Channel.h"
 #include "simulator/controls/DoubleLedPanel.h"
@@ -49,7 +50,7 @@ QString LinkSuffix(const TExcelCell* link)
         return QString();
     QString suffix = (link->IsInput ? InSuffix : OutSuffix) + QString::fromStdString(link->GetCell());
     if (link->Integrating)
-        suffix += QStringLiteral("\nIntegrating: ") + QString::number(double(link->TimeToMax), 'f', 2) +
+        suffix += QStringLiteral("\nIntegrating: ") + LocaleFixedText(link->TimeToMax, 2) +
                   QStringLiteral(" sec");
     if (link->AsPercent)
         suffix += QStringLiteral("\nAs percent");

@@ -1,5 +1,6 @@
 #include "simulator/panels/SliderInputGroup.h"
 
+#include "desktop/LocaleDecimalSeparator.h"
 #include "model/ApplInfo.h"
 #include "model/Channel.h"
 #include "model/UserInteraction.h"
@@ -16,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace vexa::sim {
 
@@ -237,8 +239,7 @@ void TSliderInputGroup::ShowMeasured(TRow& row, const TChannel& channel)
 {
     const double value = channel.GetMeasuredValue();
     const bool whole = !IsVoltageLike() || ShowsWholeNumbers(row.Range);
-    row.Edit->setText(whole ? QString::number(std::lround(value))
-                                                    : QString::number(value, 'f', 2));
+    row.Edit->setText(whole ? QString::number(std::lround(value)) : LocaleFixedText(value, 2));
 }
 
 void TSliderInputGroup::InputChange(int Row)
@@ -266,9 +267,15 @@ void TSliderInputGroup::CommitEdit(int Row)
     if (row.Edit->isReadOnly())
         return;
     bool number = false;
-    // Frequency values are typed as whole numbers.
+    // Frequency values are typed as whole numbers, voltages in the user's notation.
     const QString text = row.Edit->text().trimmed();
-    const double typed = !IsVoltageLike() ? double(text.toInt(&number)) : text.toDouble(&number);
+    double typed = 0;
+    if (!IsVoltageLike()) {
+        typed = double(text.toInt(&number));
+    } else if (const std::optional<double> decimal = ParseDecimalText(text.toStdString(), LocaleDecimalNotation())) {
+        typed = *decimal;
+        number = true;
+    }
     const int32_t value = number ? int32_t(std::lround(typed * 256)) : channel->MeasuredValue;
     if (!number || !InScaledRange(row.Range, value)) {
         if (number) {

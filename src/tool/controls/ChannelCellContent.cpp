@@ -11,7 +11,7 @@ TChannelCellSlot ChannelCellSlot(uint8_t kind, uint8_t moduleType, uint8_t modul
             IsInternalChannel(kind, moduleType, number)};
 }
 
-TChannelCellContent ChannelCellContent(const TChannel* channel)
+TChannelCellContent ChannelCellContent(const TChannel* channel, std::string_view decimalSeparator)
 {
     TChannelCellContent content;
     if (!channel)
@@ -19,7 +19,7 @@ TChannelCellContent ChannelCellContent(const TChannel* channel)
     content.Declared = true;
     content.ChannelName = channel->GetDisplayName();
     content.HintName = content.ChannelName;
-    content.Value = channel->GetValueText();
+    content.Value = channel->GetValueText(decimalSeparator);
     content.ShowValue = channel->Selected;
     return content;
 }

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace vexa {
 
@@ -30,7 +31,8 @@ struct TChannelCellContent {
 TChannelCellSlot ChannelCellSlot(uint8_t kind, uint8_t moduleType, uint8_t moduleNumber, uint8_t number);
 
 // The content for the channel in the slot; no channel gives an empty cell.
-// A freshly shown channel has no status and no value hint until values arrive.
-TChannelCellContent ChannelCellContent(const TChannel* channel);
+// A freshly shown channel has no status and no value hint until values arrive;
+// its value is written with the given decimal separator (the user's).
+TChannelCellContent ChannelCellContent(const TChannel* channel, std::string_view decimalSeparator);
 
 } // namespace vexa

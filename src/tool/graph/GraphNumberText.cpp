@@ -1,5 +1,6 @@
 #include "tool/graph/GraphNumberText.h"
 
+#include "desktop/LocaleDecimalSeparator.h"
 #include "model/Numbers.h"
 
 #include <cmath>
@@ -10,12 +11,12 @@ QString ScaleValueText(double value)
 {
     if (std::fabs(value) >= 100)
         return QString::number(RoundHalfEven(value));
-    return QString::fromStdString(FormatFixed(value, 7, 1));
+    return LocaleFixedText(value, 1);
 }
 
 QString StatisticsValueText(double value)
 {
-    return QString::fromStdString(FormatFixed(value, 7, value >= 100 ? 0 : 2));
+    return LocaleFixedText(value, value >= 100 ? 0 : 2);
 }
 
 } // namespace vexa

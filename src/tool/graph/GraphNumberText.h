@@ -1,5 +1,5 @@
 #pragma once
-// Number texts of the graph page.
+// Number texts of the graph page, in the user's notation.
 
 #include <QString>
 

@@ -2,6 +2,7 @@
 
 #include "tool/graph/GraphPage.h"
 
+#include "desktop/LocaleDecimalSeparator.h"
 #include "desktop/SecondsToText.h"
 #include "desktop/TextShortening.h"
 #include "model/ApplInfo.h"
@@ -135,7 +136,7 @@ void TGraphPage::CreateChannelsPage()
     lblValue_ = MakeLabel(gbValue_, "lblValue");
     valueLayout->addWidget(MakeLabel(gbValue_, "lblValueCaption", QStringLiteral("Value")), 0, 0);
     valueLayout->addWidget(lblValue_, 0, 1);
-    lblTimePerDivChanVal_ = MakeLabel(gbValue_, "lblTimePerDivChanVal", QStringLiteral("2.5"));
+    lblTimePerDivChanVal_ = MakeLabel(gbValue_, "lblTimePerDivChanVal", LocaleNumberText("2.5"));
     valueLayout->addWidget(MakeLabel(gbValue_, "lblTimePerDivChan", QStringLiteral("Time/div")), 1, 0);
     valueLayout->addWidget(lblTimePerDivChanVal_, 1, 1);
     nbGraph_->addWidget(page);
@@ -163,7 +164,7 @@ void TGraphPage::CreateStatPage()
         layout->addWidget(value, row, 1);
     }
     layout->setRowStretch(12, 1);
-    StatLabel("lblTimePerDivVal")->setText(QStringLiteral("2.5"));
+    StatLabel("lblTimePerDivVal")->setText(LocaleNumberText("2.5"));
     nbGraph_->addWidget(statPage_);
 }
 

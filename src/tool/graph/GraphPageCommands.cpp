@@ -2,6 +2,7 @@
 
 #include "tool/graph/GraphPage.h"
 
+#include "desktop/LocaleDecimalSeparator.h"
 #include "desktop/SecondsToText.h"
 #include "desktop/TextShortening.h"
 #include "model/ApplInfo.h"
@@ -92,7 +93,7 @@ void TGraphPage::SampleAdded(bool viewMoved)
     const int active = graph_.ActiveSlot;
     const TChannel* channel = active < GraphSlotCount ? graph_.Channels[At(active)] : nullptr;
     if (channel && graph_.ChannelCount > 0)
-        lblValue_->setText(QString::fromStdString(channel->GetValueText()));
+        lblValue_->setText(QString::fromStdString(channel->GetValueText(LocaleDecimalSeparator())));
 }
 
 bool TGraphPage::GraphMeasuringStopped()

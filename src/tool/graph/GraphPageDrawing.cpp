@@ -2,6 +2,7 @@
 
 #include "tool/graph/GraphPage.h"
 
+#include "desktop/LocaleDecimalSeparator.h"
 #include "desktop/SecondsToText.h"
 #include "desktop/TextShortening.h"
 #include "model/ApplInfo.h"
@@ -115,8 +116,8 @@ void TGraphPage::DrawGridAndScales(int slot)
     }
     lblTimeMin_->setText(ScaleValueText(axis.VMin));
     lblTimeMax_->setText(ScaleValueText(axis.VMax));
-    StatLabel("lblTimePerDivVal")->setText(QStringLiteral("0.0"));
-    lblTimePerDivChanVal_->setText(QStringLiteral("0.0"));
+    StatLabel("lblTimePerDivVal")->setText(LocaleNumberText("0.0"));
+    lblTimePerDivChanVal_->setText(LocaleNumberText("0.0"));
 }
 
 void TGraphPage::DrawGraph()
@@ -148,7 +149,7 @@ void TGraphPage::DrawGraph()
                                                    QFontMetrics(activeChanLbl_->font()), activeChanLbl_->width()));
             activeChanLbl_->setToolTip(QString::fromStdString(channel->GetLocationText()));
             SetUnitLabels(QString::fromStdString(channel->GetUnit()));
-            lblValue_->setText(QString::fromStdString(channel->GetValueText()));
+            lblValue_->setText(QString::fromStdString(channel->GetValueText(LocaleDecimalSeparator())));
         }
     }
     PlaceCursors();

@@ -2,6 +2,7 @@
 
 #include "tool/graph/GraphPage.h"
 
+#include "desktop/LocaleDecimalSeparator.h"
 #include "desktop/SecondsToText.h"
 #include "desktop/TextShortening.h"
 #include "model/ApplInfo.h"
@@ -121,7 +122,7 @@ void TGraphPage::LayerMouseMove(QMouseEvent* event)
     const int active = std::min<int>(graph_.ActiveSlot, GraphSlotCount - 1);
     const TValueRange range = Range(active);
     const QString unit = lblAxisSort_->text();
-    const auto number = [](double value) { return QString::number(value, 'f', 2); };
+    const auto number = [](double value) { return LocaleFixedText(value, 2); };
     if (banding_) {
         if (event->modifiers().testFlag(Qt::ShiftModifier)) {
             bandAnchor_.setY(0);

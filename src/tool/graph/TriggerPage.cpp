@@ -4,7 +4,6 @@
 #include "desktop/LocaleDecimalSeparator.h"
 #include "desktop/ValidatedEdits.h"
 #include "model/GraphInfo.h"
-#include "model/Numbers.h"
 #include "tool/graph/SlopePictures.h"
 
 #include <QCheckBox>
@@ -20,7 +19,7 @@ namespace vexa {
 
 namespace {
 
-QString FixedText(double value) { return LocaleNumberText(FormatFixed(value, 7, 2)); }
+QString FixedText(double value) { return LocaleFixedText(value, 2); }
 
 QComboBox* SlopeList(QWidget* parent, const char* name)
 {

@@ -1,6 +1,7 @@
 #include "tool/hourcounter/HCNTValueDlg.h"
 
 #include "desktop/FormHelpers.h"
+#include "desktop/LocaleDecimalSeparator.h"
 #include "desktop/VX.h"
 #include "desktop/ValidatedEdits.h"
 #include "desktop/WaitCursor.h"
@@ -107,7 +108,7 @@ void THCNTValueDlg::btnSendClick()
         return;
     }
     ChannelId = -1;
-    CurrentUserInteraction().ShowMessageBox(HourCounterChangedText(channel_->GetName(), value), mkInformation, mbOK,
+    CurrentUserInteraction().ShowMessageBox(HourCounterChangedText(channel_->GetName(), value, LocaleDecimalSeparator()), mkInformation, mbOK,
                                             0, 2);
     accept();
 }

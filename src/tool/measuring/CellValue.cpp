@@ -1,5 +1,6 @@
 #include "tool/measuring/CellValue.h"
 
+#include "desktop/LocaleDecimalSeparator.h"
 #include "model/Channel.h"
 #include "model/StatusTexts.h"
 #include "tool/controls/ChannelControl.h"
@@ -10,7 +11,7 @@ namespace vexa {
 void ShowMeasuredValue(TChannelControl& cell, const TChannel& channel)
 {
     const auto status = static_cast<uint8_t>(channel.MeasuredStatus);
-    cell.SetValue(QString::fromStdString(channel.GetValueText()));
+    cell.SetValue(QString::fromStdString(channel.GetValueText(LocaleDecimalSeparator())));
     cell.SetStatus(ChannelStatusFromCode(status));
     cell.SetHintValue(QString::fromStdString(StatusCodeText(status)));
 }

@@ -1,6 +1,7 @@
 #include "tool/measuring/Multimeter.h"
 
 #include "desktop/FormHelpers.h"
+#include "desktop/LocaleDecimalSeparator.h"
 #include "model/ApplInfo.h"
 #include "model/Channel.h"
 #include "model/StatusTexts.h"
@@ -17,6 +18,7 @@
 #include <QMouseEvent>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSettings>
 #include <QStandardItemModel>
 #include <QVBoxLayout>
 
@@ -118,7 +120,7 @@ void TChannelPanel::UpdateValue()
         lastStatus_ = -1;
         return;
     }
-    valueLabel_->setText(Text(channel_->GetValueText()));
+    valueLabel_->setText(Text(channel_->GetValueText(LocaleDecimalSeparator())));
     if (form_.HighlightCount() > 0 && !highlighted_) {
         valueLabel_->clear();
         statusLabel_->clear();
@@ -227,8 +229,22 @@ TMeasureForm::TMeasureForm(QWidget* parent, TApplInfo& appl, TMeasureFormHost ho
     miDeselect = popupMenu_->addAction(QStringLiteral("&Deselect"), this, &TMeasureForm::miDeselectClick);
     miDeselectAll = popupMenu_->addAction(QStringLiteral("Deselect &all"), this, &TMeasureForm::miDeselectAllClick);
 
-    resize(597, height());
     FitStatusSection();
+    ReadBounds();
+}
+
+void TMeasureForm::ReadBounds()
+{
+    // Read before the window is first made: its native window is made later
+    // (when it becomes a satellite), so the stored corner is taken as the
+    // frame's, as it was written, also under a window manager that frames the
+    // window only once it is shown.
+    QSettings& settings = SettingsStore();
+    firstPlace_.SetStored(settings.contains(Section + QStringLiteral("/Left")) ||
+                          settings.contains(Section + QStringLiteral("/Top")));
+    if (firstPlace_.Stored())
+        move(ReadInteger(Section, QStringLiteral("Left"), 0), ReadInteger(Section, QStringLiteral("Top"), 0));
+    resize(ReadInteger(Section, QStringLiteral("Width"), 480), ReadInteger(Section, QStringLiteral("Height"), 200));
 }
 
 int TMeasureForm::SectionWidth(int section) const { return header_->sectionSize(section); }
@@ -312,14 +328,13 @@ void TMeasureForm::UpdateValues()
 void TMeasureForm::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    resize(ReadInteger(Section, QStringLiteral("Width"), 480), ReadInteger(Section, QStringLiteral("Height"), 200));
-    // Once it has been hidden its place is stored.
-    firstPlace_.SetStored(SettingsStore().contains(Section + QStringLiteral("/Left")) ||
-                          SettingsStore().contains(Section + QStringLiteral("/Top")));
-    if (firstPlace_.Stored())
-        move(ReadInteger(Section, QStringLiteral("Left"), 0), ReadInteger(Section, QStringLiteral("Top"), 0));
-    else
-        firstPlace_.Apply(*this);
+    // The window manager hiding and showing it again (the main window
+    // minimised) is no showing by the user.
+    if (event->spontaneous())
+        return;
+    // The bounds stored at the last hiding are the window's own still: it
+    // keeps them, and only a first showing without a stored place moves it.
+    firstPlace_.Apply(*this);
     if (host_.setButtonHint)
         host_.setButtonHint(QStringLiteral("Hide multimeter"));
     RebuildRows();
@@ -328,6 +343,8 @@ void TMeasureForm::showEvent(QShowEvent* event)
 void TMeasureForm::hideEvent(QHideEvent* event)
 {
     QWidget::hideEvent(event);
+    if (event->spontaneous())
+        return;
     WriteInteger(Section, QStringLiteral("Top"), y());
     WriteInteger(Section, QStringLiteral("Left"), x());
     WriteInteger(Section, QStringLiteral("Width"), width());

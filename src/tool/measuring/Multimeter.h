@@ -128,6 +128,8 @@ private:
     friend class TChannelPanel;
     void HeaderSectionResize(int section, int oldSize, int newSize);
     void FreeRows();
+    // The bounds stored in "MeasForm" (Width 480 and Height 200 by default).
+    void ReadBounds();
 
     TApplInfo& appl_;
     TMeasureFormHost host_;

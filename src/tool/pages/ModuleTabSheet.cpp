@@ -1,5 +1,6 @@
 #include "tool/pages/ModuleTabSheet.h"
 
+#include "desktop/LocaleDecimalSeparator.h"
 #include "editors/ChannelDlg.h"
 #include "model/ApplInfo.h"
 #include "model/Channel.h"
@@ -354,7 +355,7 @@ void TModuleTabSheet::FillChannelControls()
                 continue;
             const TChannelId id = CellId(cell);
             const TChannel* channel = appl_.FindChannel(id);
-            cell->ShowContent(ChannelCellContent(channel));
+            cell->ShowContent(ChannelCellContent(channel, LocaleDecimalSeparator()));
             if (channel && id == currentChannelId_) {
                 if (scrollFlag_ && scrollBox_)
                     scrollBox_->ensureWidgetVisible(cell);

@@ -7,6 +7,7 @@
 #include "ModalDialogDriver.h"
 #include "MessageBoxDriver.h"
 
+#include "desktop/LocaleDecimalSeparator.h"
 #include "editors/ChannelDlg.h"
 #include "editors/ChannelPicker.h"
 #include "editors/CommonPropPage.h"
@@ -576,7 +577,7 @@ private slots:
         QCOMPARE(Ssc().tcState->currentIndex(), 2);
         QLabel* box = dlg_->ObjectValueBox(oltBlocking, 0);
         QVERIFY(box);
-        QCOMPARE(box->text(), QString::fromStdString(measured.GetValueText()));
+        QCOMPARE(box->text(), QString::fromStdString(measured.GetValueText(LocaleDecimalSeparator())));
         QCOMPARE(box->toolTip(), QString::fromStdString(StatusCodeText(100)));
         QCOMPARE(box->palette().color(QPalette::Window), QColor(255, 255, 255));
 

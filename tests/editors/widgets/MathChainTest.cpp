@@ -6,6 +6,7 @@
 #include "EditorTestHost.h"
 #include "ModalDialogDriver.h"
 
+#include "desktop/LocaleDecimalSeparator.h"
 #include "editors/ChannelDlg.h"
 #include "editors/ChannelPicker.h"
 #include "editors/ObjectListRules.h"
@@ -613,7 +614,7 @@ private slots:
         measured.SetFloatValue(2.5f);
         measured.Status = 100;
         dlg_->ShowObjectValues(0);
-        QCOMPARE(dlg_->ObjectValueBox(oltAnaMath, 1)->text(), QString::fromStdString(measured.GetValueText()));
+        QCOMPARE(dlg_->ObjectValueBox(oltAnaMath, 1)->text(), QString::fromStdString(measured.GetValueText(LocaleDecimalSeparator())));
         host_->measuring = false;
     }
 

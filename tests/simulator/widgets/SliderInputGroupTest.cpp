@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QLoggingCategory>
 #include <QMenu>
 #include <QtTest>
@@ -98,6 +99,26 @@ private slots:
         QCOMPARE(vin->MeasuredInt, int16_t(1500));
         QCOMPARE(group->Slider(0)->value(), 3500);
         QCOMPARE(InputCount(0), 307u);
+    }
+
+    // A voltage with decimals is shown and typed in the user's notation.
+    void DecimalsInTheUsersNotation()
+    {
+        const QLocale before;
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        TChannel* vin = AddVin(*appl_, 0, 500, 4500, 0, 10 * 256);
+        panel_->RefreshChannels();
+        TSliderInputGroup* group = panel_->VoltageInputs();
+        group->Slider(0)->setValue(group->Slider(0)->minimum());
+        const QString top = group->Edit(0)->text();
+        ScriptedUserInteraction user;
+        group->Edit(0)->setText(QStringLiteral("2,5"));
+        SendFocusOut(group->Edit(0));
+        const int32_t typed = vin->MeasuredValue;
+        QLocale::setDefault(before);
+        QCOMPARE(top, QStringLiteral("10,00"));
+        QCOMPARE(typed, 640);
+        QVERIFY(user.Texts().empty());
     }
 
     void AValueOutOfRangeIsRefused()

@@ -11,7 +11,7 @@ using namespace vexa;
 
 TEST(ChannelCellContentTest, NoChannelGivesAnEmptyCell)
 {
-    const TChannelCellContent content = ChannelCellContent(nullptr);
+    const TChannelCellContent content = ChannelCellContent(nullptr, ".");
     EXPECT_FALSE(content.Declared);
     EXPECT_TRUE(content.ChannelName.empty());
     EXPECT_FALSE(content.ShowValue);
@@ -27,18 +27,19 @@ TEST(ChannelCellContentTest, ADeclaredCellShowsNameValueAndMeasuring)
     channel.MeasuredValue = 12 * 256 + 128;
     channel.Selected = true;
 
-    const TChannelCellContent content = ChannelCellContent(&channel);
+    const TChannelCellContent content = ChannelCellContent(&channel, ".");
     EXPECT_TRUE(content.Declared);
     EXPECT_EQ(content.ChannelName, "Pressure [bar]");
     EXPECT_EQ(content.HintName, content.ChannelName);
-    EXPECT_EQ(content.Value, channel.GetValueText());
-    EXPECT_NE(content.Value.find("12"), std::string::npos);
+    EXPECT_EQ(content.Value, "12.50");
+    // The user's notation: two decimals below 100 with the locale's separator.
+    EXPECT_EQ(ChannelCellContent(&channel, ",").Value, "12,50");
     EXPECT_TRUE(content.HintValue.empty());
     EXPECT_EQ(content.Status, csNone);
     EXPECT_TRUE(content.ShowValue);
 
     channel.Selected = false;
-    EXPECT_FALSE(ChannelCellContent(&channel).ShowValue);
+    EXPECT_FALSE(ChannelCellContent(&channel, ".").ShowValue);
 }
 
 TEST(ChannelCellContentTest, TheSlotGivesLocationHintAndPin)

@@ -192,23 +192,26 @@ private slots:
         auto* stat = f.page->findChild<QWidget*>(QStringLiteral("Stat"));
         QVERIFY(notebook && stat);
         notebook->setCurrentWidget(stat);
-        // Long values of a long log: minutes of a time, a five-digit value.
-        for (const char* name : {"lblV1Val", "lblV2Val", "lblMinVal", "lblMaxVal", "lblPeakVal", "lblMeanVal",
-                                 "lblRMSVal"})
-            f.page->StatLabel(name)->setText(QStringLiteral("-12345.67"));
-        for (const char* name : {"lblT1Val", "lblT2Val", "lblT2T1Val", "lblRiseFallVal", "lblTimePerDivVal"})
-            f.page->StatLabel(name)->setText(QStringLiteral("489.30 min"));
-        stat->layout()->activate();
-        for (QLabel* label : stat->findChildren<QLabel*>()) {
-            const QString text = label->text();
-            const bool whole = label->wordWrap()
-                                   ? label->heightForWidth(label->width()) <= label->height() &&
-                                         label->minimumSizeHint().width() <= label->width()
-                                   : label->fontMetrics().horizontalAdvance(text) <= label->contentsRect().width();
-            QVERIFY2(whole, qPrintable(QStringLiteral("\"%1\" is cut: %2 x %3 pixels")
-                                           .arg(text)
-                                           .arg(label->width())
-                                           .arg(label->height())));
+        // Long values of a long log: minutes of a time, a five-digit value,
+        // with a decimal point and with a decimal comma.
+        for (const QChar separator : {QLatin1Char('.'), QLatin1Char(',')}) {
+            for (const char* name : {"lblV1Val", "lblV2Val", "lblMinVal", "lblMaxVal", "lblPeakVal", "lblMeanVal",
+                                     "lblRMSVal"})
+                f.page->StatLabel(name)->setText(QStringLiteral("-12345") + separator + QStringLiteral("67"));
+            for (const char* name : {"lblT1Val", "lblT2Val", "lblT2T1Val", "lblRiseFallVal", "lblTimePerDivVal"})
+                f.page->StatLabel(name)->setText(QStringLiteral("489") + separator + QStringLiteral("30 min"));
+            stat->layout()->activate();
+            for (QLabel* label : stat->findChildren<QLabel*>()) {
+                const QString text = label->text();
+                const bool whole = label->wordWrap()
+                                       ? label->heightForWidth(label->width()) <= label->height() &&
+                                             label->minimumSizeHint().width() <= label->width()
+                                       : label->fontMetrics().horizontalAdvance(text) <= label->contentsRect().width();
+                QVERIFY2(whole, qPrintable(QStringLiteral("\"%1\" is cut: %2 x %3 pixels")
+                                               .arg(text)
+                                               .arg(label->width())
+                                               .arg(label->height())));
+            }
         }
     }
 

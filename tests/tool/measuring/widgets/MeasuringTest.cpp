@@ -15,6 +15,7 @@
 #include "MasterModuleStore.h"
 #include "ChannelSamples.h"
 
+#include "desktop/LocaleDecimalSeparator.h"
 #include "link/ApplicationSend.h"
 #include "link/CommProgress.h"
 #include "model/ApplInfo.h"
@@ -105,7 +106,7 @@ private slots:
         rig.Run(200);
         QCOMPARE(rig.measuring.RequestedIds, std::vector<int32_t>{Fp1});
         QCOMPARE(rig.Channel(Fp1)->MeasuredValue, 0x1280);
-        QCOMPARE(rig.Cell(Fp1)->Value(), QString::fromStdString(rig.Channel(Fp1)->GetValueText()));
+        QCOMPARE(rig.Cell(Fp1)->Value(), QString::fromStdString(rig.Channel(Fp1)->GetValueText(LocaleDecimalSeparator())));
         QCOMPARE(rig.Cell(Fp1)->Status(), csOK);
         QCOMPARE(rig.Cell(Fp1)->HintValue(), QString::fromStdString(StatusCodeText(100)));
 
@@ -347,7 +348,7 @@ private slots:
         QCOMPARE(meter->RowCount(), 1);
         rig.Run(200);
         QCOMPARE(meter->Row(0)->StatusLabel()->text(), QStringLiteral("OK"));
-        QCOMPARE(meter->Row(0)->ValueLabel()->text(), QString::fromStdString(rig.Channel(Fp1)->GetValueText()));
+        QCOMPARE(meter->Row(0)->ValueLabel()->text(), QString::fromStdString(rig.Channel(Fp1)->GetValueText(LocaleDecimalSeparator())));
         // The last measured channel leaves: measuring stops, controls off.
         rig.ClickValue(Fp1);
         QVERIFY(!rig.window->Measuring());

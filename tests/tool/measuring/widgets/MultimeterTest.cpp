@@ -3,6 +3,7 @@
 
 #include "ToolTestEnvironment.h"
 
+#include "desktop/LocaleDecimalSeparator.h"
 #include "model/ApplInfo.h"
 #include "model/Channel.h"
 #include "model/ModuleTypes.h"
@@ -92,7 +93,7 @@ private slots:
             QVERIFY(row->Lamp()->Active());
             QCOMPARE(row->Lamp()->LedOnColor(), c.color);
             QCOMPARE(row->StatusLabel()->text(), c.text);
-            QCOMPARE(row->ValueLabel()->text(), QString::fromStdString(meter.Channel(0)->GetValueText()));
+            QCOMPARE(row->ValueLabel()->text(), QString::fromStdString(meter.Channel(0)->GetValueText(LocaleDecimalSeparator())));
         }
         // Not measuring: the lamp goes off, the value text stays.
         meter.measuring = false;
