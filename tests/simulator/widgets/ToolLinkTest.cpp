@@ -412,7 +412,6 @@ private slots:
         bool windowSeen = false;
         bool keptMeanwhile = false;
         testing::ActOnNextDialog<TEngineDiagWindow>([&](TEngineDiagWindow* diagnostics) {
-            windowSeen = true;
             if (handOver)
                 QCOMPARE(HandOver(other), TPeerSendResult::Handled);
             if (update)
@@ -422,7 +421,7 @@ private slots:
             QTest::qWait(400);
             keptMeanwhile = device && window_->PanelCount() == 2 && window_->CurrentFile() == gateway;
             QTest::keyClick(diagnostics, Qt::Key_Escape);
-        });
+        }, &windowSeen);
         // As the user does: the module menu on the panel's title bar, then its item.
         ChooseModuleMenuItem(*device, qobject_cast<TJ1939Panel*>(device.data())->miEngineDiagnostic);
         QTRY_VERIFY(windowSeen);
