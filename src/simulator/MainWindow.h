@@ -23,6 +23,7 @@
 #include <vector>
 
 class QAction;
+class QFileDialog;
 class QMenu;
 class QScrollArea;
 class QSlider;
@@ -152,6 +153,23 @@ public:
     TChannelId GetFocusedChannelId() const;
     void miUpdateVEXAdevClick();
     void FileNoticeReceived(const QByteArray& text);
+    // Whether a file that arrives (the tool's, a second start's) can be opened
+    // now: no modal window or menu is open and no operation of the window runs
+    // the event loop itself (TBusyScope); otherwise it waits.
+    bool CanTakeFile() const;
+    // Held while an operation runs the event loop itself outside a modal
+    // window of Qt's: opening a file, waiting for the office, the desktop's
+    // own file dialogs.
+    class TBusyScope {
+    public:
+        explicit TBusyScope(TMainWindow& window) : window_(window) { ++window_.busy_; }
+        ~TBusyScope() { --window_.busy_; }
+        TBusyScope(const TBusyScope&) = delete;
+        TBusyScope& operator=(const TBusyScope&) = delete;
+
+    private:
+        TMainWindow& window_;
+    };
     QString BackupSettingsPath() const;
     QAction* miAutoUpdate = nullptr;
     QAction* miUpdateVEXAdev = nullptr;
@@ -270,6 +288,8 @@ private:
     void ApplyReplayValues(const std::vector<TReplayValue>& values);
     void OpenGraphLog(const QString& fileName, bool fromTool);
     QString SettingsFilePreset() const;
+    // A file dialog's modal run (TBusyScope: the desktop's dialog is no window of Qt's).
+    int ExecFileDialog(QFileDialog& dialog);
     void DestroyPanels();
     void BuildPanel(uint8_t moduleType, uint8_t moduleNumber, bool simulationFile);
     // MainWindowJ1939.cpp: the J1939 gateway of a GJF2 module and its device panel.
@@ -321,6 +341,7 @@ private:
     int slimPanel_ = 0;
     QRect savedGeometry_;
     TExcelLinks* excelLinks_ = nullptr;
+    int busy_ = 0;
 };
 
 } // namespace vexa::sim

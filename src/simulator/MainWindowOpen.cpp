@@ -112,11 +112,12 @@ void TMainWindow::CreateOpenCommands()
 
 void TMainWindow::OpenCommand()
 {
-    const QString fileName =
-        QFileDialog::getOpenFileName(this, QString(), AbsoluteFileName(lastFilePath_),
-                                     QStringLiteral("VEXA files (*.idt *.vxt *.ist *.idl)"));
-    if (fileName.isEmpty())
+    QFileDialog dialog(this, QString(), AbsoluteFileName(lastFilePath_),
+                       QStringLiteral("VEXA files (*.idt *.vxt *.ist *.idl)"));
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    if (ExecFileDialog(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
+    const QString fileName = dialog.selectedFiles().constFirst();
     try {
         OpenSimulationFile(fileName, false);
     } catch (const std::exception& error) {
@@ -203,6 +204,8 @@ void TMainWindow::OpenSimulationFile(const QString& givenName, bool fromTool)
 {
     // The caption and the recent files keep the name whichever folder the
     // simulator runs in later.
+    // Nothing else opens while this runs the event loop (the pending messages below).
+    const TBusyScope busy(*this);
     const QString fileName = AbsoluteFileName(givenName);
     const TSimFileKind kind = SimFileKindOf(fileName.toStdString());
     // A running replay ends before its log and panels go.

@@ -118,6 +118,12 @@ void TMainWindow::SaveCommand()
         SaveAsCommand();
 }
 
+int TMainWindow::ExecFileDialog(QFileDialog& dialog)
+{
+    const TBusyScope busy(*this);
+    return dialog.exec();
+}
+
 void TMainWindow::SaveAsCommand()
 {
     QFileDialog dialog(this);
@@ -127,7 +133,7 @@ void TMainWindow::SaveAsCommand()
     dialog.setDirectory(AbsoluteFileName(lastFilePath_));
     dialog.selectFile(QFileInfo(currentFile_).completeBaseName());
     AddCurrentFileToHistory();
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    if (ExecFileDialog(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
     SaveSimulationFile(dialog.selectedFiles().constFirst());
 }
@@ -144,7 +150,7 @@ void TMainWindow::ImportCommand()
     QFileDialog dialog(this, QStringLiteral("Import settings"), AbsoluteFileName(lastSettingsPath_), SettingsFilter);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.selectFile(SettingsFilePreset());
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    if (ExecFileDialog(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
     const QString fileName = AbsoluteFileName(dialog.selectedFiles().constFirst());
     try {
@@ -163,7 +169,7 @@ void TMainWindow::ExportCommand()
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(QStringLiteral("iss"));
     dialog.selectFile(SettingsFilePreset());
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    if (ExecFileDialog(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
     const QString fileName = AbsoluteFileName(dialog.selectedFiles().constFirst());
     if (!ExportSettingsFile(fileName))

@@ -8,6 +8,7 @@
 #include "model/Channel.h"
 #include "model/ChannelKinds.h"
 #include "model/ChannelPins.h"
+#include "model/Codepage.h"
 #include "model/Exceptions.h"
 #include "model/FileWriter.h"
 #include "model/ModuleTypes.h"
@@ -216,9 +217,13 @@ void TMainWindow::ApplySettingsBlock(TSeqReader& Reader, const QString& FileName
         stored.emplace_back(type, ReadInt32(Reader));
     }
 
+    // Compared with what the block can hold of the current text (its first
+    // bytes in the files' code page), so that settings exported from this
+    // application never count as another's; the message names the whole text.
     const QString current = QString::fromStdString(ApplicationText());
     const QString storedName = QString::fromStdString(storedText);
-    if (FileName.endsWith(QStringLiteral(".iss"), Qt::CaseInsensitive) && storedName != current &&
+    const bool sameApplication = storedText == TruncateUtf8ToBytes(ApplicationText(), ApplicationTextSize);
+    if (FileName.endsWith(QStringLiteral(".iss"), Qt::CaseInsensitive) && !sameApplication &&
         FileName != BackupSettingsPath()) {
         QString text = (QStringLiteral("These settings were exported from\r") + storedName).left(59);
         text = (text + QStringLiteral(" and might not match\r")).left(80);

@@ -18,6 +18,7 @@
 #include "simulator/panels/ModulePanel.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDebug>
 #include <QDir>
 #include <QFile>
@@ -58,6 +59,7 @@ void TMainWindow::CreateToolLinkCommands(QMenu* file, QMenu* system)
 
     toolLink_ = new TToolLink(0, this);
     toolLink_->OnFileNotice = [this](const QByteArray& text) { FileNoticeReceived(text); };
+    toolLink_->CanTakeFile = [this] { return CanTakeFile(); };
     toolLink_->OnFileOpen = [this](const QString& fileName) {
         // The user started the simulator again: this window is the one to use.
         raise();
@@ -113,6 +115,14 @@ void TMainWindow::AddToolLinkItems(TModulePanel& panel)
         connect(popup, &QMenu::aboutToShow, item,
                 [this, item] { item->setEnabled(toolLink_ && toolLink_->ToolWindow() != 0); });
     }
+}
+
+bool TMainWindow::CanTakeFile() const
+{
+    // A file opened under a modal window or a menu would free the panels
+    // whose code runs them (the J1939 device's diagnostics window, a panel's
+    // message, its popup).
+    return busy_ == 0 && !QApplication::activeModalWidget() && !QApplication::activePopupWidget();
 }
 
 TChannelId TMainWindow::GetFocusedChannelId() const

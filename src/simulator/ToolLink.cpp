@@ -8,9 +8,13 @@
 namespace vexa::sim {
 
 TToolLink::TToolLink(uint32_t id, QObject* parent)
-    : QObject(parent), endpoint_(new TPeerEndpoint(QString::fromLatin1(SimulatorPeerRole), id, this))
+    : QObject(parent), endpoint_(new TPeerEndpoint(QString::fromLatin1(SimulatorPeerRole), id, this)),
+      waitTimer_(new QTimer(this))
 {
     endpoint_->OnFrame = [this](const TPeerFrame& frame) { FrameReceived(frame); };
+    waitTimer_->setSingleShot(true);
+    waitTimer_->setInterval(WaitRetryMs);
+    connect(waitTimer_, &QTimer::timeout, this, &TToolLink::HandNoticesOn);
 }
 
 TToolLink::~TToolLink() = default;
@@ -48,7 +52,9 @@ bool TToolLink::SendToTool(int32_t wParam, int32_t lParam)
 {
     if (toolWindow_ == 0 || ending_)
         return false;
+    ++sending_;
     const TPeerSendResult result = endpoint_->SendMessage(toolWindow_, wParam, lParam);
+    --sending_;
     // A tool that does not answer is not waited for again.
     if (result == TPeerSendResult::TimedOut)
         SetToolWindow(0);
@@ -71,6 +77,12 @@ void TToolLink::HandNoticesOn()
         return;
     handingOn_ = true;
     while (!pendingNotices_.empty() && !ending_) {
+        // A file opened now would take the panels from under the code that
+        // waits (a window's modal run, a message to the tool): asked again later.
+        if (sending_ > 0 || (CanTakeFile && !CanTakeFile())) {
+            waitTimer_->start();
+            break;
+        }
         const auto [kind, bytes] = pendingNotices_.front();
         pendingNotices_.pop_front();
         if (kind == FileOpenDataKind) {

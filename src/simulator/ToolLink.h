@@ -9,7 +9,10 @@
 // (it announces itself again before its next notice). A file notice, and a
 // file that a second start of the simulator hands over, is handed on after its
 // "handled" has gone, so the sender goes on at once; they are handed on one at
-// a time, in order. While the program ends nothing is handled.
+// a time, in order, and only while the simulator can take a file: one that
+// comes while a window of the simulator is open over its panels (a dialog, a
+// message, a menu) waits until it has closed. While the program ends nothing
+// is handled.
 
 #include "model/Identities.h"
 
@@ -21,6 +24,8 @@
 #include <deque>
 #include <functional>
 #include <utility>
+
+class QTimer;
 
 namespace vexa {
 class TPeerEndpoint;
@@ -60,6 +65,10 @@ public:
     // A file named on a second start's command line, after that start has
     // been released.
     std::function<void(const QString& fileName)> OnFileOpen;
+    // Whether the simulator can take a file now; while it cannot, notices and
+    // files wait and it is asked again every WaitRetryMs.
+    std::function<bool()> CanTakeFile;
+    static constexpr int WaitRetryMs = 100;
 
 signals:
     // The known tool has changed (learnt or forgotten).
@@ -77,6 +86,10 @@ private:
     // The copy-data frames to hand on: their kind and bytes.
     std::deque<std::pair<uint32_t, QByteArray>> pendingNotices_;
     bool handingOn_ = false;
+    // Messages to the tool waiting for their answers, each in an event loop
+    // of its own.
+    int sending_ = 0;
+    QTimer* waitTimer_;
 };
 
 } // namespace vexa::sim

@@ -242,8 +242,11 @@ bool TExcelLinks::OpenExcel()
         }
     });
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    while (opened.wait_for(std::chrono::milliseconds(20)) != std::future_status::ready)
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
+    {
+        const TMainWindow::TBusyScope busy(FWindow);
+        while (opened.wait_for(std::chrono::milliseconds(20)) != std::future_status::ready)
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
+    }
     QApplication::restoreOverrideCursor();
     const std::string failure = opened.get();
     return failure.empty() || OpenFailed(failure);

@@ -8,16 +8,18 @@
 #include "simulator/panels/ModulePanel.h"
 
 #include <QLabel>
+#include <QMenu>
 
 namespace vexa::sim {
 
 TAnalogOutputGroup::TAnalogOutputGroup(TModulePanel& Panel, QWidget* parent)
-    : QGroupBox(QStringLiteral("Analog out"), parent), FPanel(Panel)
+    : QGroupBox(QStringLiteral("Analog out"), parent), FPanel(Panel), FMenu(new QMenu(this))
 {
     const int rows = GroupCapacity(Panel, ctJAOUT);
     resize(30 * rows + 7, 126);
     for (int i = 0; i < rows; ++i) {
         const TBarRow row = AddBarRow(*this, FPanel, ctJAOUT, i);
+        SetRowMenu(row.Bar, FMenu);
         FLabels.push_back(row.Label);
         FBars.push_back(row.Bar);
         FScaled.push_back(row.Scaled);

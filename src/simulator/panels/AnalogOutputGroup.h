@@ -8,6 +8,7 @@
 #include <vector>
 
 class QLabel;
+class QMenu;
 
 namespace vexa::sim {
 
@@ -25,6 +26,8 @@ public:
     TLedPanel* Bar(int Row) const { return FBars[size_t(Row)]; }
     QLabel* Label(int Row) const { return FLabels[size_t(Row)]; }
     TScaledValueLabel* ScaledLabel(int Row) const { return FScaled[size_t(Row)]; }
+    // The row popup: the link items alone.
+    QMenu* Menu() const { return FMenu; }
 
     void Refresh();
     // The raw value of an output.
@@ -32,6 +35,7 @@ public:
 
 private:
     TModulePanel& FPanel;
+    QMenu* FMenu = nullptr;
     std::vector<QLabel*> FLabels;
     std::vector<TLedPanel*> FBars;
     std::vector<TScaledValueLabel*> FScaled;

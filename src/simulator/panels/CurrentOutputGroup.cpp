@@ -50,11 +50,7 @@ TCurrentOutputGroup::TCurrentOutputGroup(TModulePanel& Panel, QWidget* parent)
         bar->setFocusPolicy(Qt::StrongFocus);
         bar->SetOnEnter([this, bar](QObject*) { FPanel.StatusText(bar, bar->toolTip()); });
         bar->SetOnExit([this, bar](QObject*) { FPanel.StatusText(bar, QString()); });
-        bar->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(bar, &QWidget::customContextMenuRequested, this, [this, bar, i](const QPoint& at) {
-            FMenuRow = i;
-            FMenu->popup(bar->mapToGlobal(at));
-        });
+        SetRowMenu(bar, FMenu, [this, i] { FMenuRow = i; });
         auto* value = new QLabel(QStringLiteral("0"), this);
         value->setGeometry(2 + 30 * i, 105, 25, 11);
         value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

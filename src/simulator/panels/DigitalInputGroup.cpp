@@ -42,11 +42,7 @@ TDigitalInputGroup::TDigitalInputGroup(TModulePanel& Panel, int PerLine, QWidget
         button->SetOnChange([this, i](QObject*, bool down) { InputChange(i, down); });
         button->SetOnEnter([this, button](QObject*) { FPanel.StatusText(button, button->toolTip()); });
         button->SetOnExit([this, button](QObject*) { FPanel.StatusText(button, QString()); });
-        button->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(button, &QWidget::customContextMenuRequested, this, [this, button, i](const QPoint& at) {
-            FMenuRow = i;
-            FMenu->popup(button->mapToGlobal(at));
-        });
+        SetRowMenu(button, FMenu, [this, i] { FMenuRow = i; });
         SetChannelTag({label, button}, RowTag(FPanel, FKind, i));
         FLabels.push_back(label);
         FButtons.push_back(button);

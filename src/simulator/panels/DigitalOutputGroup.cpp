@@ -6,6 +6,7 @@
 #include "simulator/panels/ModulePanel.h"
 
 #include <QLabel>
+#include <QMenu>
 
 #include <algorithm>
 
@@ -19,7 +20,7 @@ constexpr int MaxLamps = 8;
 } // namespace
 
 TDigitalOutputGroup::TDigitalOutputGroup(TModulePanel& Panel, QWidget* parent, TChannelType Kind)
-    : QGroupBox(QStringLiteral("Digital outputs"), parent), FPanel(Panel), FKind(Kind)
+    : QGroupBox(QStringLiteral("Digital outputs"), parent), FPanel(Panel), FKind(Kind), FMenu(new QMenu(this))
 {
     const int channels = GroupCapacity(Panel, Kind);
     const int lamps = std::min(Kind == ctDOUT ? channels / 2 : channels, MaxLamps);
@@ -35,6 +36,7 @@ TDigitalOutputGroup::TDigitalOutputGroup(TModulePanel& Panel, QWidget* parent, T
         lamp->SetLedColor(lcGreen);
         lamp->SetOnEnter([this, lamp](QObject*) { FPanel.StatusText(lamp, lamp->toolTip()); });
         lamp->SetOnExit([this, lamp](QObject*) { FPanel.StatusText(lamp, QString()); });
+        SetRowMenu(lamp, FMenu);
         SetChannelTag({label, lamp}, RowTag(FPanel, FKind, Kind == ctDOUT ? 2 * i : i));
         FLabels.push_back(label);
         FLamps.push_back(lamp);

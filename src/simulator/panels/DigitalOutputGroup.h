@@ -10,6 +10,7 @@
 #include <vector>
 
 class QLabel;
+class QMenu;
 
 namespace vexa::sim {
 
@@ -25,6 +26,8 @@ public:
     int RowCount() const { return int(FLamps.size()); }
     TLed* Lamp(int Row) const { return FLamps[size_t(Row)]; }
     QLabel* Label(int Row) const { return FLabels[size_t(Row)]; }
+    // The row popup: the link items alone.
+    QMenu* Menu() const { return FMenu; }
 
     void Refresh();
     // The state of a pair: non-zero is on.
@@ -33,6 +36,7 @@ public:
 private:
     TModulePanel& FPanel;
     TChannelType FKind;
+    QMenu* FMenu = nullptr;
     std::vector<QLabel*> FLabels;
     std::vector<TLed*> FLamps;
 };

@@ -8,6 +8,7 @@
 #include "simulator/panels/ModulePanel.h"
 
 #include <QLabel>
+#include <QMenu>
 
 #include <cmath>
 
@@ -25,8 +26,12 @@ TEgasOutputGroup::TEgasOutputGroup(TModulePanel& Panel, QWidget* parent, TChanne
 {
     const int rows = GroupCapacity(Panel, Kind);
     resize(31 * rows + 7, 126);
+    if (Kind == ctJGAS)
+        FMenu = new QMenu(this);
     for (int i = 0; i < rows; ++i) {
         const TBarRow row = AddBarRow(*this, FPanel, FKind, i);
+        if (FMenu)
+            SetRowMenu(row.Bar, FMenu);
         FLabels.push_back(row.Label);
         FBars.push_back(row.Bar);
         FScaled.push_back(row.Scaled);

@@ -11,6 +11,7 @@
 #include <vector>
 
 class QLabel;
+class QMenu;
 
 namespace vexa::sim {
 
@@ -28,6 +29,9 @@ public:
     TLedPanel* Bar(int Row) const { return FBars[size_t(Row)]; }
     QLabel* Label(int Row) const { return FLabels[size_t(Row)]; }
     TScaledValueLabel* ScaledLabel(int Row) const { return FScaled[size_t(Row)]; }
+    // The JGAS rows' popup, the link items alone; null for EGAS, whose
+    // popup with the EGAS faults is the GJF2 panel's.
+    QMenu* Menu() const { return FMenu; }
 
     void Refresh();
     void ShowValue(int Row, int Value);
@@ -35,6 +39,7 @@ public:
 private:
     TModulePanel& FPanel;
     TChannelType FKind;
+    QMenu* FMenu = nullptr;
     std::vector<QLabel*> FLabels;
     std::vector<TLedPanel*> FBars;
     std::vector<TScaledValueLabel*> FScaled;

@@ -5,6 +5,7 @@
 #include "simulator/panels/CurrentOutputGroup.h"
 #include "simulator/panels/DigitalOutputGroup.h"
 #include "simulator/panels/EgasOutputGroup.h"
+#include "simulator/panels/GroupHelpers.h"
 #include "simulator/panels/J1939Panel.h"
 #include "simulator/panels/ModelPanelSteps.h"
 #include "simulator/panels/PanelSettings.h"
@@ -55,12 +56,8 @@ TGJF2Panel::TGJF2Panel(QWidget* Owner, TApplInfo* ApplInfo, uint8_t ModuleNumber
         miEgasError->setChecked(EgasError != 0);
         miEgasVrefError->setChecked(EgasVrefError != 0);
     });
-    for (int i = 0; i < EgasOutputs()->RowCount(); ++i) {
-        TLedPanel* bar = EgasOutputs()->Bar(i);
-        bar->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(bar, &QWidget::customContextMenuRequested, this,
-                [this, bar](const QPoint& at) { FEgasMenu->popup(bar->mapToGlobal(at)); });
-    }
+    for (int i = 0; i < EgasOutputs()->RowCount(); ++i)
+        SetRowMenu(EgasOutputs()->Bar(i), FEgasMenu);
 }
 
 void TGJF2Panel::ResetErrors()

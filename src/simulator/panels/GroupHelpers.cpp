@@ -7,6 +7,7 @@
 #include "model/MaxChannels.h"
 #include "simulator/panels/ModulePanel.h"
 
+#include <QMenu>
 #include <QWidget>
 
 namespace vexa::sim {
@@ -67,6 +68,17 @@ TChannelId ChannelTag(const QWidget* control)
         return 0;
     const QVariant tag = control->property(TagProperty);
     return tag.isValid() ? TChannelId(tag.toInt()) : 0;
+}
+
+void SetRowMenu(QWidget* control, QMenu* menu, std::function<void()> chosen)
+{
+    control->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(control, &QWidget::customContextMenuRequested, menu,
+                     [control, menu, chosen = std::move(chosen)](const QPoint& at) {
+                         if (chosen)
+                             chosen();
+                         menu->popup(control->mapToGlobal(at));
+                     });
 }
 
 TChannelId RowTag(const TModulePanel& panel, TChannelType kind, int number)

@@ -6,8 +6,10 @@
 
 #include <QString>
 
+#include <functional>
 #include <initializer_list>
 
+class QMenu;
 class QWidget;
 
 namespace vexa {
@@ -38,6 +40,10 @@ void SetHints(std::initializer_list<QWidget*> controls, const QString& hint);
 // the id of the pair's first channel); 0 on a control without one.
 void SetChannelTag(std::initializer_list<QWidget*> controls, TChannelId id);
 TChannelId ChannelTag(const QWidget* control);
+// A right-click on the control opens the menu where it was clicked and goes no
+// further: the module menu opens only on the panel's own surface. Chosen runs
+// first (the menu learns its row).
+void SetRowMenu(QWidget* control, QMenu* menu, std::function<void()> chosen = {});
 // The tag of a row of the panel's module.
 TChannelId RowTag(const TModulePanel& panel, TChannelType kind, int number);
 

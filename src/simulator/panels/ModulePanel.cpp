@@ -531,12 +531,30 @@ void TModulePanel::paintEvent(QPaintEvent* event)
 void TModulePanel::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::RightButton) {
+        // The context-menu event that follows chooses the menu; the press
+        // leaves the focus where it went.
         event->accept();
-        FModuleMenu->popup(event->globalPosition().toPoint());
         return;
     }
     setFocus(Qt::MouseFocusReason);
     TCanvasPanel::mousePressEvent(event);
+}
+
+void TModulePanel::contextMenuEvent(QContextMenuEvent* event)
+{
+    // It reaches the panel from its own surface and from every child without
+    // a menu of its own (a control with one takes the right-click itself).
+    event->accept();
+    if (IsModuleMenuPlace(*event))
+        FModuleMenu->popup(event->globalPos());
+}
+
+bool TModulePanel::IsModuleMenuPlace(const QContextMenuEvent& event) const
+{
+    if (event.reason() == QContextMenuEvent::Keyboard)
+        return QApplication::focusWidget() == this;
+    const QWidget* at = childAt(event.pos());
+    return !at || at == FCaptionLabel || at == FPowerLed || at == FStatusLed;
 }
 
 void TModulePanel::mouseDoubleClickEvent(QMouseEvent* event)
@@ -561,9 +579,6 @@ void TModulePanel::FocusMoved(QWidget* Now)
 bool TModulePanel::eventFilter(QObject* watched, QEvent* event)
 {
     switch (event->type()) {
-    case QEvent::ContextMenu:
-        FModuleMenu->popup(static_cast<QContextMenuEvent*>(event)->globalPos());
-        return true;
     case QEvent::MouseButtonDblClick:
         if (watched == FCaptionLabel) {
             setFocus(Qt::MouseFocusReason);

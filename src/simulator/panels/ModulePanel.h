@@ -20,6 +20,7 @@
 #include <vector>
 
 class QAction;
+class QContextMenuEvent;
 class QGroupBox;
 class QLabel;
 class QMenu;
@@ -204,9 +205,13 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    // The module menu opens on the panel's own surface, its title bar,
+    // caption and lamps only.
+    void contextMenuEvent(QContextMenuEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    bool IsModuleMenuPlace(const QContextMenuEvent& event) const;
     void ModuleMenuPopup();
     void StatusTimerTick();
     void ToggleModuleError(uint8_t& Byte, uint8_t Flag);

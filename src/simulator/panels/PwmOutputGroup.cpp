@@ -1,11 +1,13 @@
 #include "simulator/panels/PwmOutputGroup.h"
 
 #include "model/Channel.h"
+#include "model/ModuleTypes.h"
 #include "simulator/controls/LedPanel.h"
 #include "simulator/panels/GroupHelpers.h"
 #include "simulator/panels/ModulePanel.h"
 
 #include <QLabel>
+#include <QMenu>
 
 namespace vexa::sim {
 
@@ -14,6 +16,8 @@ TPwmOutputGroup::TPwmOutputGroup(TModulePanel& Panel, QWidget* parent)
 {
     const int rows = GroupCapacity(Panel, ctPWM);
     resize(31 * rows + 7, 126);
+    if (Panel.ModuleType() != mtWYK8)
+        FMenu = new QMenu(this);
     for (int i = 0; i < rows; ++i) {
         auto* label = new QLabel(RowLetter(i / 2) + (i % 2 == 0 ? QStringLiteral("+") : QStringLiteral("-")), this);
         label->move(15 + 30 * i, 15);
@@ -26,6 +30,8 @@ TPwmOutputGroup::TPwmOutputGroup(TModulePanel& Panel, QWidget* parent)
         value->setGeometry(2 + 30 * i, 105, 25, 11);
         value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         SetChannelTag({label, bar, value}, RowTag(FPanel, ctPWM, i));
+        if (FMenu)
+            SetRowMenu(bar, FMenu);
         FLabels.push_back(label);
         FBars.push_back(bar);
         FValues.push_back(value);
@@ -52,6 +58,8 @@ void TPwmOutputGroup::Refresh()
                 continue;
             }
             bar->setEnabled(true);
+            if (FMenu)
+                bar->setContextMenuPolicy(Qt::CustomContextMenu);
             ValueLabel(row)->show();
             bar->SetMin(0);
             bar->SetMax(row % 2 == 0 ? 100 : -100);

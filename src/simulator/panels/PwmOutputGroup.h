@@ -7,6 +7,7 @@
 #include <vector>
 
 class QLabel;
+class QMenu;
 
 namespace vexa::sim {
 
@@ -23,12 +24,16 @@ public:
     TLedPanel* Bar(int Row) const { return FBars[size_t(Row)]; }
     QLabel* Label(int Row) const { return FLabels[size_t(Row)]; }
     QLabel* ValueLabel(int Row) const { return FValues[size_t(Row)]; }
+    // The row popup, the link items alone; null on the WYK8, whose PWM bars
+    // have none.
+    QMenu* Menu() const { return FMenu; }
 
     void Refresh();
     void ShowValue(int Row, int Value);
 
 private:
     TModulePanel& FPanel;
+    QMenu* FMenu = nullptr;
     std::vector<QLabel*> FLabels;
     std::vector<TLedPanel*> FBars;
     std::vector<QLabel*> FValues;

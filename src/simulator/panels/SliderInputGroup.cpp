@@ -46,6 +46,9 @@ TSliderInputGroup::TSliderInputGroup(TModulePanel& Panel, TChannelType Kind, QWi
         BuildSpringMenu();
     else if (Kind == ctVIN || Kind == ctJAIN)
         BuildVoltageMenu();
+    else
+        // The plain popup: the link items alone.
+        FMenu = new QMenu(this);
     FRows.resize(size_t(rows));
     BuildRows();
 }
@@ -101,13 +104,7 @@ void TSliderInputGroup::BuildRows()
         SetChannelTag({row.Label, row.Slider, row.Edit}, row.Id);
         for (QWidget* control : {static_cast<QWidget*>(row.Slider), static_cast<QWidget*>(row.Edit)}) {
             control->installEventFilter(this);
-            if (!FMenu)
-                continue;
-            control->setContextMenuPolicy(Qt::CustomContextMenu);
-            connect(control, &QWidget::customContextMenuRequested, this, [this, control, i](const QPoint& at) {
-                FMenuRow = i;
-                FMenu->popup(control->mapToGlobal(at));
-            });
+            SetRowMenu(control, FMenu, [this, i] { FMenuRow = i; });
         }
         connect(row.Slider, &QSlider::valueChanged, this, [this, i] { InputChange(i); });
         if (miSpringLoaded) {

@@ -117,7 +117,7 @@ private slots:
         QCOMPARE(FileBytes(path).size(), 0);
     }
 
-    void ALongTextIsCutAndReportedOnImport()
+    void ALongTextIsCutAndOnlyAnotherApplicationIsReported()
     {
         const std::string description = "A description of thirty chars";
         window_->OpenSimulationFile(Application(QStringLiteral("long.idt"), description, {{mtGJA, 0}}), false);
@@ -126,18 +126,53 @@ private slots:
         const std::string full = description + ' ' + window_->ApplInfo().Version.GetText();
         QCOMPARE(block.mid(26, 25).toStdString(), full.substr(0, 25));
 
+        // The block holds all it can of this application's text: no message.
         interaction_->boxes.clear();
         TSeqReader reader(Span(block));
         window_->ReadSettingsBlock(reader, QStringLiteral("/x/long.ISS"));
+        QVERIFY(interaction_->Texts().empty());
+
+        // Another application whose text differs within the stored part is named.
+        const std::string other = "A description of other things";
+        window_->OpenSimulationFile(Application(QStringLiteral("other.idt"), other, {{mtGJA, 0}}), false);
+        interaction_->boxes.clear();
+        TSeqReader again(Span(block));
+        window_->ReadSettingsBlock(again, QStringLiteral("/x/long.iss"));
+        const std::string current = other + ' ' + window_->ApplInfo().Version.GetText();
         const std::string expected = (std::string("These settings were exported from\r") + full.substr(0, 25)).substr(0, 59);
-        const std::string joined = (expected + " and might not match\r").substr(0, 80) + full + ".";
+        const std::string joined = (expected + " and might not match\r").substr(0, 80) + current + ".";
         QCOMPARE(interaction_->Texts(), std::vector<std::string>{joined});
 
         // The same block after an application is not a settings file: no message.
         interaction_->boxes.clear();
-        TSeqReader again(Span(block));
-        window_->ReadSettingsBlock(again, QStringLiteral("/x/long.ist"));
+        TSeqReader third(Span(block));
+        window_->ReadSettingsBlock(third, QStringLiteral("/x/long.ist"));
         QVERIFY(interaction_->Texts().empty());
+    }
+
+    // Settings exported from an application import into it without a word,
+    // however long its text and whatever characters it has: the block holds
+    // the text's first 25 bytes in the files' code page.
+    void SettingsOfTheSameApplicationImportSilently_data()
+    {
+        QTest::addColumn<QString>("description");
+        QTest::newRow("30 characters") << QStringLiteral("Crane with engine gateway");
+        QTest::newRow("exactly 25") << QStringLiteral("Crane with a gateway");
+        QTest::newRow("accents, one byte each in the file") << QStringLiteral("Kranführer Motorgateway Süd");
+        QTest::newRow("euro sign at the cut") << QStringLiteral("Price list for 2024 €€€ gateway");
+        QTest::newRow("letters the file cannot hold") << QStringLiteral("Кран с шлюзом двигателя");
+    }
+
+    void SettingsOfTheSameApplicationImportSilently()
+    {
+        QFETCH(QString, description);
+        window_->OpenSimulationFile(Application(QStringLiteral("same.idt"), description.toStdString(), {{mtGJA, 0}}, true),
+                                    false);
+        const QString path = folder_.filePath(QStringLiteral("same.iss"));
+        QVERIFY(window_->ExportSettingsFile(path));
+        interaction_->boxes.clear();
+        QVERIFY(window_->ImportSettingsFile(path));
+        QCOMPARE(interaction_->Texts(), std::vector<std::string>{});
     }
 
     void ASimulationFileReopensWithTheSameState()

@@ -19,10 +19,20 @@
 #include "simulator/MainWindow.h"
 #include "simulator/SimStatusBar.h"
 #include "simulator/ThreadCAN.h"
+#include "simulator/controls/DoubleLedPanel.h"
+#include "simulator/controls/Led.h"
 #include "simulator/controls/LedButton.h"
+#include "simulator/controls/LedPanel.h"
 #include "simulator/controls/SnapTrackBar.h"
+#include "simulator/panels/AnalogOutputGroup.h"
+#include "simulator/panels/CurrentOutputGroup.h"
 #include "simulator/panels/DigitalInputGroup.h"
+#include "simulator/panels/DigitalOutputGroup.h"
+#include "simulator/panels/EgasOutputGroup.h"
+#include "simulator/panels/GJF2Panel.h"
+#include "simulator/panels/J1939Panel.h"
 #include "simulator/panels/ModulePanel.h"
+#include "simulator/panels/PwmOutputGroup.h"
 #include "simulator/panels/SliderInputGroup.h"
 
 #include "SimWindowTestSupport.h"
@@ -65,6 +75,16 @@ std::unique_ptr<TChannel> Channel(TChannelType kind, uint8_t moduleType, uint8_t
     channel->Name1 = name1;
     channel->Name2 = name2;
     return channel;
+}
+
+// The menus on the screen now.
+QList<QMenu*> ShownMenus()
+{
+    QList<QMenu*> menus;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* menu = qobject_cast<QMenu*>(widget); menu && menu->isVisible())
+            menus << menu;
+    return menus;
 }
 
 void Drop(QWidget& target, const QStringList& files)
@@ -539,6 +559,60 @@ private slots:
         }
     }
 
+    // A right-click on a panel opens one menu: a channel's control its own
+    // popup, the panel's title bar, caption and lamps the module menu, and
+    // anything else in a group nothing. The clicks go through the window as
+    // the mouse sends them: the press, then the context-menu event.
+    void aRightClickOpensOneMenu_data()
+    {
+        QTest::addColumn<QString>("place");
+        for (const char* place :
+             {"voltage slider", "voltage edit", "frequency slider", "frequency edit", "direction slider",
+              "digital input", "current output", "digital output", "PWM output", "EGAS output", "J1939 analog input",
+              "J1939 digital input", "J1939 digital output", "J1939 analog output", "J1939 gas output", "title bar",
+              "caption", "power lamp", "status lamp", "J1939 title bar", "row without channel", "group background",
+              "row label"})
+            QTest::newRow(place) << QString::fromLatin1(place);
+    }
+
+    void aRightClickOpensOneMenu()
+    {
+        QFETCH(QString, place);
+        OpenEveryControlsApplication();
+        QWidget* where = nullptr;
+        QPoint at;
+        QMenu* expected = nullptr;
+        Place(place, where, at, expected);
+        QVERIFY(where);
+        window_->ScrollBox()->ensureWidgetVisible(where);
+        const QPoint inWindow = where->mapTo(window_.get(), at);
+        QCOMPARE(window_->childAt(inWindow), where);
+        QTest::mousePress(window_->windowHandle(), Qt::RightButton, Qt::NoModifier, inWindow);
+        const QList<QMenu*> shown = ShownMenus();
+        for (QMenu* menu : shown)
+            menu->hide();
+        QTest::mouseRelease(window_->windowHandle(), Qt::RightButton, Qt::NoModifier, inWindow);
+        QCOMPARE(shown, expected ? QList<QMenu*>{expected} : QList<QMenu*>{});
+    }
+
+    // The channels without items of their own still have a popup: the
+    // spreadsheet link and the tool's channel.
+    void thePlainPopupsOfferTheLinkItems()
+    {
+        OpenEveryControlsApplication();
+        TModulePanel* gja2 = window_->FindPanel(MakeModuleId(mtGJA2, 0));
+        auto* device = qobject_cast<TJ1939Panel*>(window_->FindPanel(MakeModuleId(mtGJF2, 4)));
+        for (QMenu* menu : {gja2->FrequencyInputs()->Menu(), gja2->DigitalOutputs()->Menu(), gja2->PwmOutputs()->Menu(),
+                            device->DigitalOutputs()->Menu(), device->AnalogOutputs()->Menu(),
+                            device->EgasOutputs()->Menu()}) {
+            QVERIFY(menu);
+            const QList<QAction*> items = menu->actions();
+            QVERIFY(items.size() >= 2);
+            QCOMPARE(items[0]->text(), QStringLiteral("Link to &Excel..."));
+            QCOMPARE(items[1]->text(), QStringLiteral("Update &VEXAdevelop"));
+        }
+    }
+
     void aboutNamesTheSimulator()
     {
         QString title;
@@ -574,6 +648,90 @@ private slots:
     }
 
 private:
+    // An HVQ with a GJA2, a GJE, a Nuv and a GJF2, each with the first channel
+    // of every kind its panel shows, the GJF2 with J1939 channels; opened in
+    // the shown window with the J1939 device panel expanded.
+    void OpenEveryControlsApplication()
+    {
+        TApplInfo appl;
+        appl.AddModule(MakeModuleId(mtHVQ, 0));
+        for (const uint8_t type : {mtGJA2, mtGJE, mtNuv, mtGJF2})
+            appl.AddModule(MakeModuleId(type, 0));
+        const std::pair<TChannelType, uint8_t> channels[] = {
+            {ctVIN, mtGJA2}, {ctFIN, mtGJA2},  {ctCOUT, mtGJA2}, {ctPWM, mtGJA2},  {ctDOUT, mtGJA2},
+            {ctDIN, mtGJE},  {ctDAC, mtNuv},   {ctEGAS, mtGJF2}, {ctJAIN, mtGJF2}, {ctJDIN, mtGJF2},
+            {ctJDOUT, mtGJF2}, {ctJAOUT, mtGJF2}, {ctJGAS, mtGJF2}};
+        for (const auto& [kind, type] : channels) {
+            TChannel* channel = appl.AddChannel(Channel(kind, type, 0, ChannelKindAbbrevs[kind]));
+            channel->Min = 500;
+            channel->Max = 4500;
+            channel->MaxBits = 1000;
+            channel->ScaledMax = 100 * 256;
+        }
+        const QString path = folder_.filePath(QStringLiteral("controls.idt"));
+        appl.SaveToFile(path.toStdString());
+        window_->OpenSimulationFile(path, false);
+        QCOMPARE(window_->PanelCount(), 5);
+        window_->FindPanel(MakeModuleId(mtGJF2, 4))->SetCollapsed(false);
+        window_->resize(1500, 900);
+        window_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+    }
+
+    // The widget of a place, the point on it and the menu it opens (null: none).
+    void Place(const QString& place, QWidget*& where, QPoint& at, QMenu*& expected) const
+    {
+        TModulePanel* gja2 = window_->FindPanel(MakeModuleId(mtGJA2, 0));
+        TModulePanel* gje = window_->FindPanel(MakeModuleId(mtGJE, 0));
+        TModulePanel* nuv = window_->FindPanel(MakeModuleId(mtNuv, 0));
+        auto* gjf2 = qobject_cast<TGJF2Panel*>(window_->FindPanel(MakeModuleId(mtGJF2, 0)));
+        auto* device = qobject_cast<TJ1939Panel*>(window_->FindPanel(MakeModuleId(mtGJF2, 4)));
+        const struct {
+            const char* place;
+            QWidget* control;
+            QMenu* menu;
+        } controls[] = {
+            {"voltage slider", gja2->VoltageInputs()->Slider(0), gja2->VoltageInputs()->Menu()},
+            {"voltage edit", gja2->VoltageInputs()->Edit(0), gja2->VoltageInputs()->Menu()},
+            {"frequency slider", gja2->FrequencyInputs()->Slider(0), gja2->FrequencyInputs()->Menu()},
+            {"frequency edit", gja2->FrequencyInputs()->Edit(0), gja2->FrequencyInputs()->Menu()},
+            {"direction slider", nuv->DirectionInputs()->Slider(0), nuv->DirectionInputs()->Menu()},
+            {"digital input", gje->DigitalInputs()->Button(0), gje->DigitalInputs()->Menu()},
+            {"current output", gja2->CurrentOutputs()->Bar(0), gja2->CurrentOutputs()->Menu()},
+            {"digital output", gja2->DigitalOutputs()->Lamp(0), gja2->DigitalOutputs()->Menu()},
+            {"PWM output", gja2->PwmOutputs()->Bar(0), gja2->PwmOutputs()->Menu()},
+            {"EGAS output", gjf2->EgasOutputs()->Bar(0), gjf2->EgasMenu()},
+            {"J1939 analog input", device->AnalogInputs(0)->Slider(0), device->AnalogInputs(0)->Menu()},
+            {"J1939 digital input", device->DigitalInputs()->Button(0), device->DigitalInputs()->Menu()},
+            {"J1939 digital output", device->DigitalOutputs()->Lamp(0), device->DigitalOutputs()->Menu()},
+            {"J1939 analog output", device->AnalogOutputs()->Bar(0), device->AnalogOutputs()->Menu()},
+            {"J1939 gas output", device->EgasOutputs()->Bar(0), device->EgasOutputs()->Menu()},
+            {"caption", gja2->CaptionLabel(), gja2->ModuleMenu()},
+            {"power lamp", gja2->PowerLed(), gja2->ModuleMenu()},
+            {"status lamp", gja2->StatusLed(), gja2->ModuleMenu()},
+            {"row without channel", gja2->VoltageInputs()->Slider(1), nullptr},
+            {"row label", gja2->VoltageInputs()->Label(0), nullptr},
+        };
+        for (const auto& control : controls)
+            if (place == QLatin1String(control.place)) {
+                where = control.control;
+                at = where->rect().center();
+                expected = control.menu;
+                return;
+            }
+        if (place == QLatin1String("group background")) {
+            // Beside the first voltage-input row's slider, below its letter.
+            where = gja2->VoltageInputs();
+            at = QPoint(gja2->VoltageInputs()->Slider(0)->geometry().right() + 2, 20);
+            return;
+        }
+        // The title bar to the right of the caption.
+        TModulePanel* panel = place == QLatin1String("J1939 title bar") ? static_cast<TModulePanel*>(device) : gja2;
+        where = panel;
+        at = QPoint(panel->width() - 12, 11);
+        expected = panel->ModuleMenu();
+    }
+
     // An application file of the given modules (type, number).
     QString Application(std::initializer_list<std::pair<uint8_t, uint8_t>> modules)
     {

@@ -218,7 +218,9 @@ private slots:
         TSliderInputGroup* group = panel_->FrequencyInputs();
         QVERIFY(group);
         QCOMPARE(group->title(), QStringLiteral("Freq. inputs"));
-        QVERIFY(!group->Menu());
+        // The plain popup: no items of its own (the window adds the link items).
+        QVERIFY(group->Menu());
+        QVERIFY(group->Menu()->actions().isEmpty());
         QVERIFY(group->Slider(1)->isEnabled());
         QVERIFY(!group->Slider(0)->isEnabled());
         std::vector<std::pair<int, int>> sent;

@@ -3,19 +3,24 @@
 // automatic update that keeps the panels' settings, the error notice, "Update
 // VEXAdevelop" and a tool that does not answer.
 #include "CanMaster.h"
+#include "ModalDialogDriver.h"
 #include "ScriptedUserInteraction.h"
 #include "ToolTestPeer.h"
 #include "desktop/HistorySettings.h"
+#include "desktop/MessageDlg.h"
+#include "desktop/QtUserInteraction.h"
 #include "desktop/SettingsStore.h"
 #include "model/ApplInfo.h"
 #include "model/Channel.h"
 #include "model/ModuleTypes.h"
 #include "model/TempPaths.h"
 #include "platform/peerlink/PeerFolder.h"
+#include "platform/peerlink/PeerSend.h"
 #include "platform/peerlink/SimulatorIpc.h"
 #include "simulator/CanBinding.h"
 #include "simulator/CanStart.h"
 #include "simulator/DebugLog.h"
+#include "simulator/EngineDiagWindow.h"
 #include "simulator/MainWindow.h"
 #include "simulator/SimStatusBar.h"
 #include "simulator/ToolLink.h"
@@ -24,6 +29,7 @@
 #include "simulator/controls/SnapTrackBar.h"
 #include "simulator/panels/CurrentOutputGroup.h"
 #include "simulator/panels/DigitalInputGroup.h"
+#include "simulator/panels/J1939Panel.h"
 #include "simulator/panels/ModulePanel.h"
 #include "simulator/panels/SliderInputGroup.h"
 
@@ -35,9 +41,11 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QLineEdit>
 #include <QLoggingCategory>
 #include <QMenu>
+#include <QPointer>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -371,6 +379,109 @@ private slots:
         SettingsStore().remove(QStringLiteral("MainWindow/AutomaticUpdate"));
     }
 
+    // A file that comes while the engine diagnostics window is open (from the
+    // J1939 device panel's menu, over that panel) waits until it closes: the
+    // tool and the second start are answered at once, the panels stay, and
+    // the files open afterwards in the order they came.
+    void FilesWaitForTheDiagnosticsWindow_data()
+    {
+        QTest::addColumn<bool>("handOver");
+        QTest::addColumn<bool>("update");
+        QTest::newRow("a second start's file") << true << false;
+        QTest::newRow("the tool's automatic update") << false << true;
+        QTest::newRow("both, the update last") << true << true;
+    }
+
+    void FilesWaitForTheDiagnosticsWindow()
+    {
+        QFETCH(bool, handOver);
+        QFETCH(bool, update);
+        MakeWindow();
+        StartTool();
+        const QString gateway = GatewayApplication(QStringLiteral("gateway.idt"), "Gateway");
+        window_->OpenSimulationFile(gateway, false);
+        QCOMPARE(window_->PanelCount(), 2);
+        window_->resize(1200, 800);
+        window_->show();
+        QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+        QPointer<TModulePanel> device = window_->FindPanel(MakeModuleId(mtGJF2, 4));
+        QVERIFY(device);
+        const QString other = GatewayApplication(QStringLiteral("other.idt"), "Other");
+        const QString backup = GatewayApplication(QStringLiteral("backup.idt"), "Updated");
+
+        bool windowSeen = false;
+        bool keptMeanwhile = false;
+        testing::ActOnNextDialog<TEngineDiagWindow>([&](TEngineDiagWindow* diagnostics) {
+            if (handOver)
+                QCOMPARE(HandOver(other), TPeerSendResult::Handled);
+            if (update)
+                QCOMPARE(tool_->SendFileNotice((backup + QStringLiteral("|/home/ann/Updated.idt")).toUtf8()),
+                         TPeerSendResult::Handled);
+            // The simulator's events run while the window is open.
+            QTest::qWait(400);
+            keptMeanwhile = device && window_->PanelCount() == 2 && window_->CurrentFile() == gateway;
+            QTest::keyClick(diagnostics, Qt::Key_Escape);
+        }, &windowSeen);
+        // As the user does: the module menu on the panel's title bar, then its item.
+        ChooseModuleMenuItem(*device, qobject_cast<TJ1939Panel*>(device.data())->miEngineDiagnostic);
+        QTRY_VERIFY(windowSeen);
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        QVERIFY(keptMeanwhile);
+
+        const QString last = update ? QStringLiteral("/home/ann/Updated.idt") : other;
+        QTRY_COMPARE(window_->CurrentFile(), last);
+        QTRY_VERIFY(!QFile::exists(BackupPath()));
+        QCOMPARE(QString::fromStdString(window_->ApplInfo().GetDescription()),
+                 update ? QStringLiteral("Updated") : QStringLiteral("Other"));
+        // New panels; the old ones went once the window had closed.
+        QVERIFY(!device);
+        QCOMPARE(window_->PanelCount(), 2);
+        QVERIFY(interaction_->Texts().empty());
+        const QStringList lines = DebugLogLines();
+        if (handOver && update)
+            QVERIFY(lines.indexOf(QStringLiteral("Opened file: ") + other) <
+                    lines.indexOf(QStringLiteral("Opened file: ") + backup));
+        // The simulator runs on: the new panel hands the user's input on.
+        window_->GetPanel(0)->VoltageInputs()->ShowValue(0, 3000);
+        const TChannel* vin = window_->ApplInfo().FindChannel(MakeChannelId(ctVIN, mtGJF2, 0, 0));
+        QVERIFY(vin);
+        QCOMPARE(int(vin->MeasuredInt), 3000);
+    }
+
+    // A message box of a panel (a typed value out of range) holds a file
+    // that comes meanwhile as well: the panel's edit takes the focus again
+    // after the box, then the file opens.
+    void AFileWaitsForAPanelsMessageBox()
+    {
+        InstallQtUserInteraction();
+        MakeWindow();
+        const QString gateway = GatewayApplication(QStringLiteral("gateway.idt"), "Gateway");
+        window_->OpenSimulationFile(gateway, false);
+        window_->show();
+        QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+        QLineEdit* edit = window_->GetPanel(0)->VoltageInputs()->Edit(0);
+        QVERIFY(edit->isEnabled());
+        edit->setFocus(Qt::OtherFocusReason);
+        edit->setText(QStringLiteral("150"));
+        const QString other = Application(QStringLiteral("other.idt"), "Other", true);
+
+        QString boxText;
+        bool keptMeanwhile = false;
+        testing::ActOnNextDialog<TMessageDlg>([&](TMessageDlg* box) {
+            boxText = box->Label()->text();
+            QCOMPARE(HandOver(other), TPeerSendResult::Handled);
+            QTest::qWait(400);
+            keptMeanwhile = window_->CurrentFile() == gateway;
+            box->done(mrOk);
+        });
+        // Enter commits the edit: the range message.
+        QTest::keyClick(edit, Qt::Key_Return);
+        QCOMPARE(boxText, QStringLiteral("Pressure is out of range. Must be within the range 0 - 100."));
+        QVERIFY(keptMeanwhile);
+        QTRY_COMPARE(window_->CurrentFile(), other);
+        QCOMPARE(window_->PanelCount(), 1);
+    }
+
     void F2OnAPairWithoutItsFirstChannelShowsTheSecond()
     {
         MakeWindow();
@@ -494,6 +605,52 @@ private:
     {
         const TChannel* channel = window_->ApplInfo().FindChannel(MakeChannelId(ctVIN, mtGJA, 0, number));
         return channel ? channel->MeasuredInt : -1;
+    }
+
+    // A second start of the simulator hands a file over.
+    TPeerSendResult HandOver(const QString& file) const
+    {
+        const QString socket = QDir(DefaultPeerFolder())
+                                   .filePath(PeerSocketName(QString::fromLatin1(SimulatorPeerRole),
+                                                            window_->ToolLink()->Id()));
+        return SendPeerFrame(socket, TPeerFrame::CopyData(4711, FileOpenDataKind, file.toUtf8()));
+    }
+
+    // Right-click on the panel's title bar, then the item chosen with the keyboard.
+    void ChooseModuleMenuItem(TModulePanel& panel, QAction* item)
+    {
+        const QPoint title = panel.mapTo(window_.get(), QPoint(panel.width() - 12, 11));
+        QTest::mousePress(window_->windowHandle(), Qt::RightButton, Qt::NoModifier, title);
+        QTest::mouseRelease(window_->windowHandle(), Qt::RightButton, Qt::NoModifier, title);
+        QMenu* menu = panel.ModuleMenu();
+        QTRY_VERIFY(menu->isVisible());
+        menu->setActiveAction(item);
+        QTest::keyClick(menu, Qt::Key_Return);
+    }
+
+    // A GJF2 at 0 with a J1939 input (so with its device panel) and VIN 0,
+    // 500 to 4500 mV scaled 0 to 100.
+    QString GatewayApplication(const QString& name, const std::string& description)
+    {
+        TApplInfo appl;
+        appl.SetDescription(description);
+        appl.AddModule(MakeModuleId(mtHVQ, 0));
+        appl.AddModule(MakeModuleId(mtGJF2, 0));
+        for (const TChannelType kind : {ctVIN, ctJAIN}) {
+            auto channel = std::make_unique<TChannel>(kind);
+            channel->ModuleType = mtGJF2;
+            channel->Number = 0;
+            channel->Name1 = "Pressure";
+            channel->Min = 500;
+            channel->Max = 4500;
+            channel->MaxBits = 1000;
+            channel->ScaledMin = 0;
+            channel->ScaledMax = 100 * 256;
+            appl.AddChannel(std::move(channel));
+        }
+        const QString path = folder_.filePath(name);
+        appl.SaveToFile(path.toStdString());
+        return path;
     }
 
     // A GJA at 0 with VIN 1 and 2 and the current-output pair 0.

@@ -3,7 +3,7 @@
 // (its posted message), a module the application does not have, and the
 // pages and logged channels after an address switch.
 
-#include "DialogDriver.h"
+#include "ModalDialogDriver.h"
 #include "ToolTestEnvironment.h"
 
 #include "model/ApplInfo.h"

@@ -2,7 +2,7 @@
 // open, a refused field keeping it open on that field, the FMI texts reaching
 // the module only through its OK, and the hints of its face.
 
-#include "DialogDriver.h"
+#include "ModalDialogDriver.h"
 #include "FileTextRefusal.h"
 #include "ToolTestEnvironment.h"
 

@@ -1,8 +1,9 @@
 #pragma once
 // Drives the next modal dialog of a type that the code under test is about to
 // run: a timer waits for it to become the active modal widget, then runs the
-// action on it (fill it in, click). A dialog the action leaves open is closed
-// after a while, so a failing test never blocks.
+// action on it (fill it in, click); *seen, when given, is set then. A dialog
+// the action leaves open is closed after a while, so a failing test never
+// blocks.
 
 #include <QApplication>
 #include <QDialog>
@@ -15,16 +16,18 @@
 namespace vexa::testing {
 
 template <class Dialog>
-void ActOnNextDialog(std::function<void(Dialog*)> action)
+void ActOnNextDialog(std::function<void(Dialog*)> action, bool* seen = nullptr)
 {
     auto poll = std::make_shared<std::function<void(int)>>();
-    *poll = [poll, action](int triesLeft) {
+    *poll = [poll, action, seen](int triesLeft) {
         auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
         if (!dialog || !dialog->isVisible()) {
             if (triesLeft > 0)
                 QTimer::singleShot(10, [poll, triesLeft] { (*poll)(triesLeft - 1); });
             return;
         }
+        if (seen)
+            *seen = true;
         QPointer<Dialog> guard(dialog);
         action(dialog);
         QTimer::singleShot(3000, [guard] {
