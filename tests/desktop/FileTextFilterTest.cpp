@@ -1,6 +1,7 @@
 // The filter of text edits whose texts go into a file: what the user types
-// or pastes loses the characters the file's code page lacks, with a hint at
-// the edit; what the program shows stays as it is.
+// or pastes loses the characters the file's code page lacks, then what goes
+// beyond the edit's length, with a hint at the edit; what the program shows
+// stays as it is.
 
 #include "FileTextRefusal.h"
 
@@ -10,6 +11,7 @@
 #include <QClipboard>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTextCursor>
 #include <QToolTip>
 #include <QtTest>
 
@@ -70,6 +72,13 @@ private slots:
         plain.setPlainText(QStringLiteral("Łódź"));
         QCoreApplication::processEvents();
         QCOMPARE(plain.toPlainText(), QStringLiteral("Łódź"));
+
+        // Nor is a memo's text cut to the memo's length.
+        QPlainTextEdit memo;
+        RestrictToFileText(&memo, 3);
+        memo.setPlainText(QStringLiteral("Łódź\nGröße"));
+        QCoreApplication::processEvents();
+        QCOMPARE(memo.toPlainText(), QStringLiteral("Łódź\nGröße"));
     }
 
     void removingWhatAFileLacks_data()
@@ -192,6 +201,126 @@ private slots:
         edit.undo();
         QVERIFY(edit.text().size() < 9);
         QVERIFY(edit.text().startsWith(QStringLiteral("ABCDEFGH").left(edit.text().size())));
+    }
+
+    // What the user added, text[from, to), is cut from its end until the
+    // whole text fits; a memo's line break takes two places, as the files
+    // keep it (carriage return and line feed).
+    void cuttingWhatWasAdded_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        QTest::addColumn<int>("maxLength");
+        QTest::addColumn<bool>("memo");
+        QTest::addColumn<QString>("kept");
+        QTest::addColumn<QString>("cut");
+        QTest::newRow("fits") << QStringLiteral("ab\ncd") << 2 << 5 << 6 << true << QStringLiteral("ab\ncd")
+                              << QString();
+        QTest::newRow("line edit") << QStringLiteral("KranNord-Süd") << 4 << 12 << 9 << false
+                                   << QStringLiteral("KranNord-") << QStringLiteral("Süd");
+        QTest::newRow("only the added part") << QStringLiteral("NordKranSüd") << 4 << 8 << 9 << false
+                                             << QStringLiteral("NordKrSüd") << QStringLiteral("an");
+        QTest::newRow("a line break counts one in a line") << QStringLiteral("ab\ncd") << 2 << 5 << 4 << false
+                                                           << QStringLiteral("ab\nc") << QStringLiteral("d");
+        QTest::newRow("a line break takes two in a memo") << QStringLiteral("ab\ncd") << 2 << 5 << 4 << true
+                                                          << QStringLiteral("ab\n") << QStringLiteral("cd");
+        QTest::newRow("no place left for a line break") << QStringLiteral("ab\ncd") << 2 << 5 << 3 << true
+                                                        << QStringLiteral("ab") << QStringLiteral("\ncd");
+        QTest::newRow("what was there is longer") << QStringLiteral("abcdefXY") << 6 << 8 << 4 << true
+                                                  << QStringLiteral("abcdef") << QStringLiteral("XY");
+        QTest::newRow("a pair stays whole") << QStringLiteral("ab😀") << 2 << 4 << 3 << false
+                                            << QStringLiteral("ab") << QStringLiteral("😀");
+    }
+
+    void cuttingWhatWasAdded()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, from);
+        QFETCH(int, to);
+        QFETCH(int, maxLength);
+        QFETCH(bool, memo);
+        QFETCH(QString, kept);
+        QFETCH(QString, cut);
+        const qsizetype after = text.size() - to;
+        qsizetype end = to;
+        const TFileTextCount count = memo ? TFileTextCount::MemoLines : TFileTextCount::Characters;
+        QCOMPARE(CutAddedToLength(text, from, end, maxLength, count), cut);
+        QCOMPARE(text, kept);
+        QCOMPARE(end, kept.size() - after);
+    }
+
+    // A memo of 9 characters takes a paste as a line edit of 9 does, a line
+    // break taking two places; the text that was there stays whole, and one
+    // undo takes the paste back.
+    void pasteIntoAShortMemo_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<int>("cursor");
+        QTest::addColumn<bool>("selectAll");
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("kept");
+        QTest::addColumn<int>("cursorAfter");
+        QTest::addColumn<QString>("hint");
+        const QString refused = QStringLiteral("A file cannot hold \"Ł\", \"ź\": left out.");
+        for (const QString& how : {QStringLiteral("keys"), QStringLiteral("menu")}) {
+            const auto row = [&how](const char* name) {
+                return &(QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(name), how))) << how);
+            };
+            *row("fits after filtering") << QString() << 0 << false << QStringLiteral("Łódź Größe")
+                                         << QStringLiteral("ód Größe") << 8 << refused;
+            *row("must be cut") << QString() << 0 << false << QStringLiteral("Łódź Größe und mehr")
+                                << QStringLiteral("ód Größe ") << 9
+                                << refused + QStringLiteral("\nAt most 9 characters fit: \"und mehr\" left out.");
+            *row("into the middle") << QStringLiteral("AB") << 1 << false << QStringLiteral("Łx€yzwvuts")
+                                    << QStringLiteral("Ax€yzwvuB") << 8
+                                    << QStringLiteral("A file cannot hold \"Ł\": left out.\nAt most 9 characters "
+                                                      "fit: \"ts\" left out.");
+            *row("a line break takes two") << QStringLiteral("Kran") << 4 << false << QStringLiteral("\nNord")
+                                           << QStringLiteral("Kran\nNor") << 8
+                                           << QStringLiteral("At most 9 characters fit: \"d\" left out.");
+            *row("a line break that does not fit") << QStringLiteral("Kran Nord") << 4 << false
+                                                   << QStringLiteral("\n") << QStringLiteral("Kran Nord") << 4
+                                                   << QStringLiteral("At most 9 characters fit: \"↵\" left out.");
+            *row("over the whole text") << QStringLiteral("ABCDEFGHI") << 9 << true << QStringLiteral("Łódź Größe")
+                                        << QStringLiteral("ód Größe") << 8 << refused;
+        }
+    }
+
+    void pasteIntoAShortMemo()
+    {
+        QFETCH(QString, how);
+        QFETCH(QString, shown);
+        QFETCH(int, cursor);
+        QFETCH(bool, selectAll);
+        QFETCH(QString, pasted);
+        QFETCH(QString, kept);
+        QFETCH(int, cursorAfter);
+        QFETCH(QString, hint);
+        QPlainTextEdit memo;
+        RestrictToFileText(&memo, 9);
+        memo.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&memo));
+        memo.setFocus();
+        memo.setPlainText(shown);
+        QTextCursor at = memo.textCursor();
+        at.setPosition(cursor);
+        if (selectAll)
+            at.select(QTextCursor::Document);
+        memo.setTextCursor(at);
+        QToolTip::hideText();
+        QApplication::clipboard()->setText(pasted);
+        if (how == QStringLiteral("keys"))
+            QTest::keySequence(&memo, QKeySequence::Paste);
+        else
+            memo.paste();  // as the memo's context menu does
+        QCOMPARE(memo.toPlainText(), kept);
+        QCOMPARE(memo.textCursor().position(), cursorAfter);
+        QCOMPARE(QToolTip::text(), hint);
+        QToolTip::hideText();
+        memo.undo();
+        QCOMPARE(memo.toPlainText(), shown);
     }
 
     void theHintNamesEachCharacter()

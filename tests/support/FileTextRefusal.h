@@ -4,12 +4,14 @@
 // edit did wrong: a typed one must be refused, a paste must keep the rest,
 // and a hint at the edit must name what was left out. A paste longer than a
 // line edit keeps as many of the characters a file can hold as fit, and the
-// hint says that the rest was cut.
+// hint says that the rest was cut; into a memo, a paste is cut so that the
+// text that was there stays whole, a line break taking two places.
 
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTextCursor>
 #include <QToolTip>
 #include <QtTest>
 
@@ -56,6 +58,41 @@ inline QString CutPasteFault(QLineEdit* line)
     return {};
 }
 
+// Empty when a paste longer than the memo takes is cut as for a line edit,
+// a line break taking two places, and only what was added is cut: the text
+// that was there keeps its ending. Else what went wrong. A memo without a
+// length passes.
+inline QString MemoCutPasteFault(QPlainTextEdit* memo)
+{
+    constexpr int Long = 300;
+    memo->clear();
+    QApplication::clipboard()->setText(QString(Long, QLatin1Char('x')));
+    memo->paste();
+    const qsizetype room = memo->toPlainText().size();
+    if (room >= Long) {
+        QToolTip::hideText();
+        return {};
+    }
+    if (!QToolTip::text().contains(QStringLiteral("At most %1 characters fit").arg(room)))
+        return QStringLiteral("no hint that a paste was cut to %1 characters: \"%2\"").arg(room).arg(QToolTip::text());
+    QToolTip::hideText();
+    // One place is left: of "Ł", "z" and a line break only "z" fits.
+    const QString shown = QLatin1Char('[') + QString(room - 3, QLatin1Char('y')) + QLatin1Char(']');
+    memo->setPlainText(shown);
+    QTextCursor cursor = memo->textCursor();
+    cursor.setPosition(1);
+    memo->setTextCursor(cursor);
+    QApplication::clipboard()->setText(QStringLiteral("Łz\n"));
+    memo->paste();
+    QToolTip::hideText();
+    if (memo->toPlainText() != QString(shown).insert(1, QLatin1Char('z')))
+        return QStringLiteral("pasting \"Łz\" and a line break into \"[\" and %1 more characters of a memo of %2 gave \"%3\"")
+            .arg(room - 2)
+            .arg(room)
+            .arg(memo->toPlainText());
+    return {};
+}
+
 // Empty when the edit (a QLineEdit or a QPlainTextEdit) behaves; else what went wrong.
 inline QString FileTextRefusalFault(QWidget* edit)
 {
@@ -94,9 +131,7 @@ inline QString FileTextRefusalFault(QWidget* edit)
     if (!QToolTip::text().contains(QStringLiteral("\"Ł\", \"ź\"")))
         return QStringLiteral("no hint naming \"Ł\" and \"ź\" after the paste: \"%1\"").arg(QToolTip::text());
     QToolTip::hideText();
-    if (line)
-        return CutPasteFault(line);
-    return {};
+    return line ? CutPasteFault(line) : MemoCutPasteFault(plain);
 }
 
 } // namespace vexa::testing
