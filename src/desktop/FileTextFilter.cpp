@@ -2,10 +2,12 @@
 
 #include "model/Codepage.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTimer>
 #include <QToolTip>
 #include <QValidator>
 
@@ -18,18 +20,67 @@ namespace vexa {
 namespace {
 
 constexpr int HintMilliseconds = 5000;
+// How soon after a hint the focus coming back shows it again.
+constexpr int HintAgainMilliseconds = 500;
 // QLineEdit's own default length, which cuts nothing a user types or pastes.
 constexpr int EditWithoutLength = 32767;
 // What the cut hint shows of a long cut text.
 constexpr qsizetype CutShown = 20;
 
+void ShowHintAtCursor(QWidget* edit, const QString& hint)
+{
+    const QRect cursor = edit->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+    const QPoint at = edit->mapToGlobal(QPoint(cursor.isValid() ? cursor.left() : 0, edit->height()));
+    QToolTip::showText(at, hint, edit, QRect(), HintMilliseconds);
+}
+
+// A paste from a menu (the edit's context menu, the main window's Edit menu)
+// is done as the menu closes; a moment later the window system gives a
+// window the focus back, and a tool tip hides at once when a window takes the
+// focus. A hint is shown again then, once, when that happens soon after it
+// was shown; a newer hint takes the place of the one before.
+class THintAgain : public QObject {
+public:
+    THintAgain(QWidget* edit, const QString& hint) : QObject(edit), edit_(edit), hint_(hint)
+    {
+        delete current_;
+        current_ = this;
+        qApp->installEventFilter(this);
+        QTimer::singleShot(HintAgainMilliseconds, this, &QObject::deleteLater);
+    }
+    ~THintAgain() override
+    {
+        if (current_ == this)
+            current_ = nullptr;
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::FocusIn || !watched->isWindowType())
+            return false;
+        qApp->removeEventFilter(this);
+        // The tool tip hides itself on this event: the hint comes back once
+        // it has gone.
+        QTimer::singleShot(0, edit_, [edit = edit_, hint = hint_] {
+            if (edit->isVisible() && !(QToolTip::isVisible() && QToolTip::text() == hint))
+                ShowHintAtCursor(edit, hint);
+        });
+        deleteLater();
+        return false;
+    }
+
+private:
+    static inline THintAgain* current_ = nullptr;
+    QWidget* edit_;
+    QString hint_;
+};
+
 void ShowHint(QWidget* edit, const QString& hint)
 {
     if (hint.isEmpty())
         return;
-    const QRect cursor = edit->inputMethodQuery(Qt::ImCursorRectangle).toRect();
-    const QPoint at = edit->mapToGlobal(QPoint(cursor.isValid() ? cursor.left() : 0, edit->height()));
-    QToolTip::showText(at, hint, edit, QRect(), HintMilliseconds);
+    ShowHintAtCursor(edit, hint);
+    new THintAgain(edit, hint);
 }
 
 // Says what of the user's addition was left out: the characters a file

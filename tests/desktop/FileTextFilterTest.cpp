@@ -20,6 +20,9 @@ using namespace vexa::testing;
 
 namespace {
 
+// Longer than a hint waits for the focus to come back.
+constexpr int HintAgainWait = 600;
+
 // A field of 9 characters whose text goes into a file, shown and focused.
 void ShowShortField(QLineEdit& edit)
 {
@@ -321,6 +324,38 @@ private slots:
         QToolTip::hideText();
         memo.undo();
         QCOMPARE(memo.toPlainText(), shown);
+    }
+
+    // A paste from a menu is done as the menu closes; the window then takes
+    // the focus back, which hides a tool tip at once. The hint is still there
+    // afterwards.
+    void aHintOutlastsTheFocusComingBack()
+    {
+        QLineEdit line;
+        RestrictToFileText(&line);
+        QPlainTextEdit memo;
+        RestrictToFileText(&memo, 9);
+        for (QWidget* edit : std::initializer_list<QWidget*>{&line, &memo}) {
+            edit->show();
+            QVERIFY(QTest::qWaitForWindowExposed(edit));
+            edit->setFocus();
+            QTest::qWait(HintAgainWait);
+            QToolTip::hideText();
+            QApplication::clipboard()->setText(QStringLiteral("Łx"));
+            if (edit == &line)
+                line.paste();
+            else
+                memo.paste();
+            const QString hint = QStringLiteral("A file cannot hold \"Ł\": left out.");
+            QCOMPARE(QToolTip::text(), hint);
+            QFocusEvent focusIn(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
+            QApplication::sendEvent(edit->windowHandle(), &focusIn);
+            QTest::qWait(50);
+            QVERIFY2(QToolTip::isVisible(), qPrintable(edit->metaObject()->className()));
+            QCOMPARE(QToolTip::text(), hint);
+            QToolTip::hideText();
+            edit->hide();
+        }
     }
 
     void theHintNamesEachCharacter()
