@@ -116,12 +116,14 @@ private slots:
         QCOMPARE(end, kept.size() - after);
     }
 
-    // A paste into a field of 9 characters (a unit, a key text) first loses
-    // what a file cannot hold, then what goes beyond the field, and the hint
-    // names both. "Ł" and "ź" have no place in Windows-1252; "ó", "ö", "ß"
-    // and "€" have one.
+    // A paste into a field of 9 characters (a unit, a key text) or into a
+    // memo of 9 first loses what a file cannot hold, then what goes beyond
+    // the field, and the hint names both; a memo's line break takes two
+    // places. "Ł" and "ź" have no place in Windows-1252; "ó", "ö", "ß" and
+    // "€" have one.
     void pasteIntoAShortField_data()
     {
+        QTest::addColumn<bool>("memo");
         QTest::addColumn<QString>("how");
         QTest::addColumn<QString>("shown");
         QTest::addColumn<int>("cursor");
@@ -131,29 +133,43 @@ private slots:
         QTest::addColumn<int>("cursorAfter");
         QTest::addColumn<QString>("hint");
         const QString refused = QStringLiteral("A file cannot hold \"Ł\", \"ź\": left out.");
-        for (const QString& how : {QStringLiteral("keys"), QStringLiteral("Edit menu")}) {
-            const auto row = [&how](const char* name) {
-                return &(QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(name), how))) << how);
-            };
-            *row("fits after filtering") << QString() << 0 << false << QStringLiteral("Łódź Größe")
-                                         << QStringLiteral("ód Größe") << 8 << refused;
-            *row("must be cut") << QString() << 0 << false << QStringLiteral("Łódź Größe und mehr")
-                                << QStringLiteral("ód Größe ") << 9
-                                << refused + QStringLiteral("\nAt most 9 characters fit: \"und mehr\" left out.");
-            *row("cut without refusal") << QStringLiteral("Kran") << 4 << false << QStringLiteral("Nord-Süd")
-                                        << QStringLiteral("KranNord-") << 9
-                                        << QStringLiteral("At most 9 characters fit: \"Süd\" left out.");
-            *row("into the middle") << QStringLiteral("AB") << 1 << false << QStringLiteral("Łx€yzwvuts")
-                                    << QStringLiteral("Ax€yzwvuB") << 8
-                                    << QStringLiteral("A file cannot hold \"Ł\": left out.\nAt most 9 characters "
-                                                      "fit: \"ts\" left out.");
-            *row("over the whole text") << QStringLiteral("ABCDEFGHI") << 9 << true << QStringLiteral("Łódź Größe")
-                                        << QStringLiteral("ód Größe") << 8 << refused;
+        for (const bool memo : {false, true}) {
+            for (const QString& how : {QStringLiteral("keys"), QStringLiteral("Edit menu")}) {
+                const auto row = [memo, &how](const char* name) {
+                    return &(QTest::newRow(qPrintable(QStringLiteral("%1, %2, %3")
+                                                          .arg(memo ? QStringLiteral("memo") : QStringLiteral("line"),
+                                                               QLatin1String(name), how)))
+                             << memo << how);
+                };
+                *row("fits after filtering") << QString() << 0 << false << QStringLiteral("Łódź Größe")
+                                             << QStringLiteral("ód Größe") << 8 << refused;
+                *row("must be cut") << QString() << 0 << false << QStringLiteral("Łódź Größe und mehr")
+                                    << QStringLiteral("ód Größe ") << 9
+                                    << refused + QStringLiteral("\nAt most 9 characters fit: \"und mehr\" left out.");
+                *row("cut without refusal") << QStringLiteral("Kran") << 4 << false << QStringLiteral("Nord-Süd")
+                                            << QStringLiteral("KranNord-") << 9
+                                            << QStringLiteral("At most 9 characters fit: \"Süd\" left out.");
+                *row("into the middle") << QStringLiteral("AB") << 1 << false << QStringLiteral("Łx€yzwvuts")
+                                        << QStringLiteral("Ax€yzwvuB") << 8
+                                        << QStringLiteral("A file cannot hold \"Ł\": left out.\nAt most 9 characters "
+                                                          "fit: \"ts\" left out.");
+                *row("over the whole text") << QStringLiteral("ABCDEFGHI") << 9 << true << QStringLiteral("Łódź Größe")
+                                            << QStringLiteral("ód Größe") << 8 << refused;
+                if (!memo)
+                    continue;
+                *row("a line break takes two") << QStringLiteral("Kran") << 4 << false << QStringLiteral("\nNord")
+                                               << QStringLiteral("Kran\nNor") << 8
+                                               << QStringLiteral("At most 9 characters fit: \"d\" left out.");
+                *row("a line break that does not fit") << QStringLiteral("Kran Nord") << 4 << false
+                                                       << QStringLiteral("\n") << QStringLiteral("Kran Nord") << 4
+                                                       << QStringLiteral("At most 9 characters fit: \"↵\" left out.");
+            }
         }
     }
 
     void pasteIntoAShortField()
     {
+        QFETCH(bool, memo);
         QFETCH(QString, how);
         QFETCH(QString, shown);
         QFETCH(int, cursor);
@@ -162,24 +178,46 @@ private slots:
         QFETCH(QString, kept);
         QFETCH(int, cursorAfter);
         QFETCH(QString, hint);
-        QLineEdit edit;
-        ShowShortField(edit);
-        if (QTest::currentTestFailed())
-            return;
-        edit.setText(shown);
-        edit.setCursorPosition(cursor);
-        if (selectAll)
-            edit.selectAll();
+        QLineEdit line;
+        QPlainTextEdit plain;
+        QWidget* edit = memo ? static_cast<QWidget*>(&plain) : &line;
+        if (memo) {
+            RestrictToFileText(&plain, 9);
+            plain.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&plain));
+            plain.setFocus();
+            plain.setPlainText(shown);
+            QTextCursor at = plain.textCursor();
+            at.setPosition(cursor);
+            if (selectAll)
+                at.select(QTextCursor::Document);
+            plain.setTextCursor(at);
+        } else {
+            ShowShortField(line);
+            if (QTest::currentTestFailed())
+                return;
+            line.setText(shown);
+            line.setCursorPosition(cursor);
+            if (selectAll)
+                line.selectAll();
+        }
         QToolTip::hideText();
         QApplication::clipboard()->setText(pasted);
         if (how == QStringLiteral("keys"))
-            QTest::keySequence(&edit, QKeySequence::Paste);
+            QTest::keySequence(edit, QKeySequence::Paste);
+        else if (memo)
+            plain.paste();  // as the memo's context menu does
         else
-            edit.paste();  // as the main window's Edit > Paste does
-        QCOMPARE(edit.text(), kept);
-        QCOMPARE(edit.cursorPosition(), cursorAfter);
+            line.paste();  // as the main window's Edit > Paste does
+        QCOMPARE(memo ? plain.toPlainText() : line.text(), kept);
+        QCOMPARE(memo ? plain.textCursor().position() : line.cursorPosition(), cursorAfter);
         QCOMPARE(QToolTip::text(), hint);
         QToolTip::hideText();
+        if (memo) {
+            // One undo takes the whole paste back.
+            plain.undo();
+            QCOMPARE(plain.toPlainText(), shown);
+        }
     }
 
     // Typing into a full field keeps its text and says why; undoing still
@@ -251,79 +289,6 @@ private slots:
         QCOMPARE(CutAddedToLength(text, from, end, maxLength, count), cut);
         QCOMPARE(text, kept);
         QCOMPARE(end, kept.size() - after);
-    }
-
-    // A memo of 9 characters takes a paste as a line edit of 9 does, a line
-    // break taking two places; the text that was there stays whole, and one
-    // undo takes the paste back.
-    void pasteIntoAShortMemo_data()
-    {
-        QTest::addColumn<QString>("how");
-        QTest::addColumn<QString>("shown");
-        QTest::addColumn<int>("cursor");
-        QTest::addColumn<bool>("selectAll");
-        QTest::addColumn<QString>("pasted");
-        QTest::addColumn<QString>("kept");
-        QTest::addColumn<int>("cursorAfter");
-        QTest::addColumn<QString>("hint");
-        const QString refused = QStringLiteral("A file cannot hold \"Ł\", \"ź\": left out.");
-        for (const QString& how : {QStringLiteral("keys"), QStringLiteral("menu")}) {
-            const auto row = [&how](const char* name) {
-                return &(QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(name), how))) << how);
-            };
-            *row("fits after filtering") << QString() << 0 << false << QStringLiteral("Łódź Größe")
-                                         << QStringLiteral("ód Größe") << 8 << refused;
-            *row("must be cut") << QString() << 0 << false << QStringLiteral("Łódź Größe und mehr")
-                                << QStringLiteral("ód Größe ") << 9
-                                << refused + QStringLiteral("\nAt most 9 characters fit: \"und mehr\" left out.");
-            *row("into the middle") << QStringLiteral("AB") << 1 << false << QStringLiteral("Łx€yzwvuts")
-                                    << QStringLiteral("Ax€yzwvuB") << 8
-                                    << QStringLiteral("A file cannot hold \"Ł\": left out.\nAt most 9 characters "
-                                                      "fit: \"ts\" left out.");
-            *row("a line break takes two") << QStringLiteral("Kran") << 4 << false << QStringLiteral("\nNord")
-                                           << QStringLiteral("Kran\nNor") << 8
-                                           << QStringLiteral("At most 9 characters fit: \"d\" left out.");
-            *row("a line break that does not fit") << QStringLiteral("Kran Nord") << 4 << false
-                                                   << QStringLiteral("\n") << QStringLiteral("Kran Nord") << 4
-                                                   << QStringLiteral("At most 9 characters fit: \"↵\" left out.");
-            *row("over the whole text") << QStringLiteral("ABCDEFGHI") << 9 << true << QStringLiteral("Łódź Größe")
-                                        << QStringLiteral("ód Größe") << 8 << refused;
-        }
-    }
-
-    void pasteIntoAShortMemo()
-    {
-        QFETCH(QString, how);
-        QFETCH(QString, shown);
-        QFETCH(int, cursor);
-        QFETCH(bool, selectAll);
-        QFETCH(QString, pasted);
-        QFETCH(QString, kept);
-        QFETCH(int, cursorAfter);
-        QFETCH(QString, hint);
-        QPlainTextEdit memo;
-        RestrictToFileText(&memo, 9);
-        memo.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&memo));
-        memo.setFocus();
-        memo.setPlainText(shown);
-        QTextCursor at = memo.textCursor();
-        at.setPosition(cursor);
-        if (selectAll)
-            at.select(QTextCursor::Document);
-        memo.setTextCursor(at);
-        QToolTip::hideText();
-        QApplication::clipboard()->setText(pasted);
-        if (how == QStringLiteral("keys"))
-            QTest::keySequence(&memo, QKeySequence::Paste);
-        else
-            memo.paste();  // as the memo's context menu does
-        QCOMPARE(memo.toPlainText(), kept);
-        QCOMPARE(memo.textCursor().position(), cursorAfter);
-        QCOMPARE(QToolTip::text(), hint);
-        QToolTip::hideText();
-        memo.undo();
-        QCOMPARE(memo.toPlainText(), shown);
     }
 
     // A paste from a menu is done as the menu closes; the window then takes
