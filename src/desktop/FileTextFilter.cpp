@@ -219,11 +219,14 @@ private:
         int added;
     };
 
+    // What the user adds leaves an undo step and no redo step; an undo or a
+    // redo gives back a text that was there.
     void Remember(int position, int removed, int added)
     {
         if (correcting_)
             return;
-        if (added > 0 && edit_->document()->isUndoAvailable())
+        const QTextDocument* document = edit_->document();
+        if (added > 0 && document->isUndoAvailable() && !document->isRedoAvailable())
             change_ = TChange{position, removed, added};
         else
             change_.reset();

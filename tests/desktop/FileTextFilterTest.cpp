@@ -76,11 +76,22 @@ private slots:
         QCoreApplication::processEvents();
         QCOMPARE(plain.toPlainText(), QStringLiteral("Łódź"));
 
-        // Nor is a memo's text cut to the memo's length.
+        // Nor is a memo's text cut to the memo's length; what the user
+        // takes out of it, an undo gives back.
         QPlainTextEdit memo;
         RestrictToFileText(&memo, 3);
         memo.setPlainText(QStringLiteral("Łódź\nGröße"));
         QCoreApplication::processEvents();
+        QCOMPARE(memo.toPlainText(), QStringLiteral("Łódź\nGröße"));
+        memo.moveCursor(QTextCursor::End);
+        QTest::keyClick(&memo, Qt::Key_Backspace);
+        QTest::keyClick(&memo, Qt::Key_Backspace);
+        memo.moveCursor(QTextCursor::Start);
+        QTest::keyClick(&memo, Qt::Key_Delete);
+        QCOMPARE(memo.toPlainText(), QStringLiteral("ódź\nGrö"));
+        memo.undo();
+        QCOMPARE(memo.toPlainText(), QStringLiteral("Łódź\nGrö"));
+        memo.undo();
         QCOMPARE(memo.toPlainText(), QStringLiteral("Łódź\nGröße"));
     }
 
