@@ -2,10 +2,9 @@
 
 #include "model/Codepage.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPointer>
-#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTimer>
@@ -13,47 +12,87 @@
 #include <QValidator>
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 
 namespace vexa {
 
 namespace {
 
 constexpr int HintMilliseconds = 5000;
+// How soon after a hint the focus coming back shows it again.
+constexpr int HintAgainMilliseconds = 500;
 // QLineEdit's own default length, which cuts nothing a user types or pastes.
 constexpr int EditWithoutLength = 32767;
 // What the cut hint shows of a long cut text.
 constexpr qsizetype CutShown = 20;
 
-void ShowHint(QWidget* edit, const QString& hint)
+void ShowHintAtCursor(QWidget* edit, const QString& hint)
 {
-    if (hint.isEmpty())
-        return;
     const QRect cursor = edit->inputMethodQuery(Qt::ImCursorRectangle).toRect();
     const QPoint at = edit->mapToGlobal(QPoint(cursor.isValid() ? cursor.left() : 0, edit->height()));
     QToolTip::showText(at, hint, edit, QRect(), HintMilliseconds);
 }
 
-void ShowRefusedHint(QWidget* edit, const QString& characters)
+// A paste from a menu (the edit's context menu, the main window's Edit menu)
+// is done as the menu closes; a moment later the window system gives a
+// window the focus back, and a tool tip hides at once when a window takes the
+// focus. A hint is shown again then, once, when that happens soon after it
+// was shown; a newer hint takes the place of the one before.
+class THintAgain : public QObject {
+public:
+    THintAgain(QWidget* edit, const QString& hint) : QObject(edit), edit_(edit), hint_(hint)
+    {
+        delete current_;
+        current_ = this;
+        qApp->installEventFilter(this);
+        QTimer::singleShot(HintAgainMilliseconds, this, &QObject::deleteLater);
+    }
+    ~THintAgain() override
+    {
+        if (current_ == this)
+            current_ = nullptr;
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::FocusIn || !watched->isWindowType())
+            return false;
+        qApp->removeEventFilter(this);
+        // The tool tip hides itself on this event: the hint comes back once
+        // it has gone.
+        QTimer::singleShot(0, edit_, [edit = edit_, hint = hint_] {
+            if (edit->isVisible() && !(QToolTip::isVisible() && QToolTip::text() == hint))
+                ShowHintAtCursor(edit, hint);
+        });
+        deleteLater();
+        return false;
+    }
+
+private:
+    static inline THintAgain* current_ = nullptr;
+    QWidget* edit_;
+    QString hint_;
+};
+
+void ShowHint(QWidget* edit, const QString& hint)
 {
-    if (!characters.isEmpty())
-        ShowHint(edit, FileTextRefusedHint(characters));
+    if (hint.isEmpty())
+        return;
+    ShowHintAtCursor(edit, hint);
+    new THintAgain(edit, hint);
 }
 
-// Cuts text[from, to) from its end until the text has at most maxLength
-// characters (never splitting a surrogate pair) and returns what was cut; to
-// shrinks by it.
-QString CutToLength(QString& text, qsizetype from, qsizetype& to, qsizetype maxLength)
+// Says what of the user's addition was left out: the characters a file
+// cannot hold, then what went beyond maxLength.
+void ShowLeftOutHint(QWidget* edit, const QString& refused, int maxLength, const QString& cut)
 {
-    const qsizetype excess = text.size() - maxLength;
-    if (excess <= 0 || to <= from)
-        return {};
-    qsizetype keep = std::max(from, to - excess);
-    if (keep > from && keep < to && text[keep].isLowSurrogate())
-        --keep;
-    const QString cut = text.mid(keep, to - keep);
-    text.remove(keep, to - keep);
-    to = keep;
-    return cut;
+    QStringList hints;
+    if (!refused.isEmpty())
+        hints << FileTextRefusedHint(refused);
+    if (!cut.isEmpty())
+        hints << FileTextCutHint(maxLength, cut);
+    ShowHint(edit, hints.join(QLatin1Char('\n')));
 }
 
 // The validator sees each new text of its edit. What the program sets (which
@@ -95,15 +134,10 @@ public:
         const qsizetype added = input.size() - suffix;
         qsizetype to = added;
         const QString refused = RemoveCharactersFileLacks(input, prefix, to);
-        const QString cut = CutToLength(input, prefix, to, maxLength_);
+        const QString cut = CutAddedToLength(input, prefix, to, maxLength_, TFileTextCount::Characters);
         if (refused.isEmpty() && cut.isEmpty())
             return Acceptable;
-        QStringList hints;
-        if (!refused.isEmpty())
-            hints << FileTextRefusedHint(refused);
-        if (!cut.isEmpty())
-            hints << FileTextCutHint(maxLength_, cut);
-        ShowHint(edit_, hints.join(QLatin1Char('\n')));
+        ShowLeftOutHint(edit_, refused, maxLength_, cut);
         // Nothing of the change is left: the edit takes it back itself and
         // keeps its undo steps.
         if (input == lastText_)
@@ -127,26 +161,121 @@ TFileTextValidator* FileTextValidator(const QLineEdit* edit)
     return dynamic_cast<TFileTextValidator*>(const_cast<QValidator*>(edit->validator()));
 }
 
-// Filters what the user added to a plain-text edit, once the change is done.
-void FilterAddedText(QPlainTextEdit* edit, int position, int added)
+// The range of after that a change put in place of before[from, beforeTo),
+// where the document reported the change at position, with removed and added
+// characters. The document may report a wider range than what changed (a
+// drop reports the rest of the block too): what the two texts share at the
+// range's ends was there before and stays out of it.
+struct TAddedRange {
+    qsizetype from = 0;
+    qsizetype to = 0;
+};
+
+TAddedRange AddedRange(const QString& before, const QString& after, int position, int removed, int added)
 {
-    QTextDocument* document = edit->document();
-    QString text = document->toPlainText();
-    const qsizetype from = std::clamp<qsizetype>(position, 0, text.size());
-    qsizetype to = std::clamp<qsizetype>(position + added, from, text.size());
-    const qsizetype oldTo = to;
-    QString kept = text;
-    const QString refused = RemoveCharactersFileLacks(kept, from, to);
-    if (refused.isEmpty())
-        return;
-    QTextCursor cursor(document);
-    cursor.joinPreviousEditBlock();
-    cursor.setPosition(static_cast<int>(from));
-    cursor.setPosition(static_cast<int>(oldTo), QTextCursor::KeepAnchor);
-    cursor.insertText(kept.mid(from, to - from));
-    cursor.endEditBlock();
-    ShowRefusedHint(edit, refused);
+    qsizetype from = std::clamp<qsizetype>(position, 0, std::min(before.size(), after.size()));
+    qsizetype beforeTo = std::clamp<qsizetype>(position + removed, from, before.size());
+    qsizetype to = std::clamp<qsizetype>(position + added, from, after.size());
+    if (before.size() - beforeTo != after.size() - to) {
+        // A report that does not fit the texts: the whole text is compared.
+        from = 0;
+        beforeTo = before.size();
+        to = after.size();
+    }
+    while (from < beforeTo && from < to && before[from] == after[from])
+        ++from;
+    while (beforeTo > from && to > from && before[beforeTo - 1] == after[to - 1]) {
+        --beforeTo;
+        --to;
+    }
+    // A surrogate pair stays whole on either side.
+    if (from > 0 && after[from - 1].isHighSurrogate())
+        --from;
+    if (to < after.size() && after[to].isLowSurrogate())
+        ++to;
+    return {from, to};
 }
+
+// Filters and cuts what the user adds to a memo. The document reports a
+// change first with its range (contentsChange) and then that it is done
+// (contentsChanged); the memo is corrected only then, as one undo step with
+// the user's change. Text the program sets leaves no undo step and stays.
+class TMemoFileText : public QObject {
+public:
+    TMemoFileText(QPlainTextEdit* edit, int maxLength)
+        : QObject(edit), edit_(edit), lastText_(edit->toPlainText()), maxLength_(maxLength)
+    {
+        QTextDocument* document = edit->document();
+        connect(document, &QTextDocument::contentsChange, this, &TMemoFileText::Remember);
+        connect(document, &QTextDocument::contentsChanged, this, &TMemoFileText::Settle);
+    }
+
+    void SetMaxLength(int maxLength) { maxLength_ = maxLength; }
+
+private:
+    struct TChange {
+        int position;
+        int removed;
+        int added;
+    };
+
+    // What the user adds leaves an undo step and no redo step; an undo or a
+    // redo gives back a text that was there.
+    void Remember(int position, int removed, int added)
+    {
+        if (correcting_)
+            return;
+        const QTextDocument* document = edit_->document();
+        if (added > 0 && document->isUndoAvailable() && !document->isRedoAvailable())
+            change_ = TChange{position, removed, added};
+        else
+            change_.reset();
+    }
+
+    void Settle()
+    {
+        if (correcting_)
+            return;
+        const std::optional<TChange> change = std::exchange(change_, std::nullopt);
+        const QString text = edit_->toPlainText();
+        if (change && Correct(text, AddedRange(lastText_, text, change->position, change->removed, change->added)))
+            lastText_ = edit_->toPlainText();
+        else
+            lastText_ = text;
+    }
+
+    // True when the memo was corrected.
+    bool Correct(const QString& text, TAddedRange added)
+    {
+        QString kept = text;
+        qsizetype to = added.to;
+        const QString refused = RemoveCharactersFileLacks(kept, added.from, to);
+        const QString cut = maxLength_ > NoFileTextMaxLength
+                                ? CutAddedToLength(kept, added.from, to, maxLength_, TFileTextCount::MemoLines)
+                                : QString();
+        if (refused.isEmpty() && cut.isEmpty())
+            return false;
+        correcting_ = true;
+        QTextCursor cursor(edit_->document());
+        cursor.joinPreviousEditBlock();
+        cursor.setPosition(static_cast<int>(added.from));
+        cursor.setPosition(static_cast<int>(added.to), QTextCursor::KeepAnchor);
+        if (to > added.from)
+            cursor.insertText(kept.mid(added.from, to - added.from));
+        else
+            cursor.removeSelectedText();
+        cursor.endEditBlock();
+        correcting_ = false;
+        ShowLeftOutHint(edit_, refused, maxLength_, cut);
+        return true;
+    }
+
+    QPlainTextEdit* edit_;
+    QString lastText_;
+    int maxLength_;
+    std::optional<TChange> change_;
+    bool correcting_ = false;
+};
 
 } // namespace
 
@@ -161,7 +290,9 @@ QString FileTextRefusedHint(const QString& characters)
 
 QString FileTextCutHint(int maxLength, const QString& cut)
 {
-    const QString shown = cut.size() > CutShown ? cut.left(CutShown) + QStringLiteral("...") : cut;
+    QString shown = cut.size() > CutShown ? cut.left(CutShown) + QStringLiteral("...") : cut;
+    // A memo's line break shows as a mark of its own.
+    shown.replace(QLatin1Char('\n'), QChar(0x21B5));
     return QStringLiteral("At most %1 characters fit: \"%2\" left out.").arg(maxLength).arg(shown);
 }
 
@@ -191,6 +322,31 @@ QString RemoveCharactersFileLacks(QString& text, qsizetype from, qsizetype& to)
     return refused;
 }
 
+qsizetype FileTextLength(const QString& text, TFileTextCount count)
+{
+    return count == TFileTextCount::MemoLines ? text.size() + text.count(QLatin1Char('\n')) : text.size();
+}
+
+QString CutAddedToLength(QString& text, qsizetype from, qsizetype& to, qsizetype maxLength, TFileTextCount count)
+{
+    const qsizetype excess = FileTextLength(text, count) - maxLength;
+    qsizetype keep = to;
+    qsizetype freed = 0;
+    while (freed < excess && keep > from) {
+        qsizetype length = 1;
+        if (text[keep - 1].isLowSurrogate() && keep - 2 >= from && text[keep - 2].isHighSurrogate())
+            length = 2;
+        freed += FileTextLength(text.mid(keep - length, length), count);
+        keep -= length;
+    }
+    if (keep == to)
+        return {};
+    const QString cut = text.mid(keep, to - keep);
+    text.remove(keep, to - keep);
+    to = keep;
+    return cut;
+}
+
 void RestrictToFileText(QLineEdit* edit)
 {
     if (FileTextValidator(edit))
@@ -217,19 +373,15 @@ int FileTextMaxLength(const QLineEdit* edit)
     return validator ? validator->MaxLength() : edit->maxLength();
 }
 
-void RestrictToFileText(QPlainTextEdit* edit)
+void RestrictToFileText(QPlainTextEdit* edit, int maxLength)
 {
-    QObject::connect(edit->document(), &QTextDocument::contentsChange, edit,
-                     [edit](int position, int, int added) {
-                         // Text the program set leaves no undo step; an undo gives back what was there.
-                         if (added <= 0 || !edit->document()->isUndoAvailable())
-                             return;
-                         QPointer<QPlainTextEdit> guarded(edit);
-                         QTimer::singleShot(0, edit, [guarded, position, added] {
-                             if (guarded)
-                                 FilterAddedText(guarded, position, added);
-                         });
-                     });
+    for (QObject* child : edit->children()) {
+        if (auto* memo = dynamic_cast<TMemoFileText*>(child)) {
+            memo->SetMaxLength(maxLength);
+            return;
+        }
+    }
+    new TMemoFileText(edit, maxLength);
 }
 
 QWidget* TFileTextDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,

@@ -10,6 +10,12 @@
 // stored and fits is kept; the hint names what was cut. Its length is set
 // with SetFileTextMaxLength, never with QLineEdit::setMaxLength, which would
 // cut a paste before the filter sees it.
+//
+// A plain-text edit (a memo) may have a length as well, counted as the files
+// keep its text: a line break takes two characters (carriage return and line
+// feed). Only what the user adds is cut, so that the whole text fits; the
+// text that was there is never changed, and a text the program sets stays as
+// it is, however long.
 
 #include <QString>
 #include <QStyledItemDelegate>
@@ -22,7 +28,9 @@ namespace vexa {
 
 // A line edit takes over the length the edit had (its maxLength).
 void RestrictToFileText(QLineEdit* edit);
-void RestrictToFileText(QPlainTextEdit* edit);
+// A memo without a length takes any number of characters.
+inline constexpr int NoFileTextMaxLength = 0;
+void RestrictToFileText(QPlainTextEdit* edit, int maxLength = NoFileTextMaxLength);
 
 // The most characters a line edit takes; for an edit not restricted to file
 // text, its own maxLength. Setting a length shorter than the text shown cuts
@@ -38,6 +46,16 @@ QString FileTextCutHint(int maxLength, const QString& cut);
 // Removes from text[from, to) the characters a file cannot hold and returns
 // them, each once; to shrinks by what was removed.
 QString RemoveCharactersFileLacks(QString& text, qsizetype from, qsizetype& to);
+
+// How an edit's length counts its text: a line edit counts its characters
+// (as QLineEdit does, UTF-16 units); a memo counts a line break as two.
+enum class TFileTextCount { Characters, MemoLines };
+qsizetype FileTextLength(const QString& text, TFileTextCount count);
+
+// Cuts text[from, to) from its end (never splitting a surrogate pair) until
+// the whole text has at most maxLength characters as count counts them, or
+// nothing of the range is left, and returns what was cut; to shrinks by it.
+QString CutAddedToLength(QString& text, qsizetype from, qsizetype& to, qsizetype maxLength, TFileTextCount count);
 
 // Cells of an item view that hold file texts get edits restricted as above.
 class TFileTextDelegate : public QStyledItemDelegate {

@@ -15,8 +15,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QShowEvent>
-#include <QSignalBlocker>
-#include <QTextCursor>
 
 namespace vexa {
 
@@ -47,8 +45,7 @@ TGraphCommentDlg::TGraphCommentDlg(const TGraphInfo& graph, const TApplInfo& app
     meComment = new QPlainTextEdit(this);
     meComment->setObjectName(QStringLiteral("meComment"));
     meComment->setTabChangesFocus(true);
-    RestrictToFileText(meComment);
-    connect(meComment, &QPlainTextEdit::textChanged, this, &TGraphCommentDlg::LimitComment);
+    RestrictToFileText(meComment, CommentLength);
     lblDescription = Fact(this, "lblDescription");
     lblVersion = Fact(this, "lblVersion");
     lblStartTime = Fact(this, "lblStartTime");
@@ -92,17 +89,6 @@ void TGraphCommentDlg::FormShow()
     lblVersion->setText(QString::fromStdString(appl_.Version.GetText()));
     lblStartTime->setText(DateTimeText(graph_.StartTime));
     lblTotalTime->setText(QString::fromStdString(graph_.GetDurationText(LocaleDecimalSeparator())));
-}
-
-// The memo takes at most CommentLength characters, as the header edit does.
-void TGraphCommentDlg::LimitComment()
-{
-    const QString text = meComment->toPlainText();
-    if (text.size() <= CommentLength)
-        return;
-    const QSignalBlocker block(meComment);
-    meComment->setPlainText(text.left(CommentLength));
-    meComment->moveCursor(QTextCursor::End);
 }
 
 std::string TGraphCommentDlg::Header() const { return edHeader->text().toStdString(); }

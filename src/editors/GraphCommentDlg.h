@@ -47,7 +47,6 @@ protected:
 
 private:
     void FormShow();
-    void LimitComment();
 
     const TGraphInfo& graph_;
     const TApplInfo& appl_;

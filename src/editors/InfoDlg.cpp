@@ -83,8 +83,7 @@ TInfoDlg::TInfoDlg(TApplInfo& appl, bool hintsShown, QWidget* parent) : QDialog(
     meComm->setObjectName(QStringLiteral("meComm"));
     meComm->setProperty("HelpContext", CommentHelp);
     meComm->setEnabled(commentAllowed);
-    RestrictToFileText(meComm);
-    connect(meComm, &QPlainTextEdit::textChanged, this, &TInfoDlg::LimitComment);
+    RestrictToFileText(meComm, ApplCommentLength);
     cbLang1 = LanguageCombo(this, "cbLang1");
     cbLang2 = LanguageCombo(this, "cbLang2");
     rbLang1 = new QRadioButton(QStringLiteral("Default"), this);
@@ -160,20 +159,6 @@ void TInfoDlg::LoadFields()
                                ? keyLabel
                                : QString());
     stChangeDate->setText(DateTimeText(appl_.LatestChangeDate));
-}
-
-void TInfoDlg::LimitComment()
-{
-    // A line break counts two characters, as the application keeps it.
-    const auto length = [](const QString& text) { return text.size() + text.count(QLatin1Char('\n')); };
-    const QString text = meComm->toPlainText();
-    if (length(text) <= ApplCommentLength)
-        return;
-    QString cut = text;
-    while (!cut.isEmpty() && length(cut) > ApplCommentLength)
-        cut.chop(1);
-    meComm->setPlainText(cut);
-    meComm->moveCursor(QTextCursor::End);
 }
 
 void TInfoDlg::btnOkClick()

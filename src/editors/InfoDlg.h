@@ -48,7 +48,6 @@ protected:
 
 private:
     void btnOkClick();
-    void LimitComment();
 
     TApplInfo& appl_;
     bool changed_ = false;

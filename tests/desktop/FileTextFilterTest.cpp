@@ -1,6 +1,7 @@
 // The filter of text edits whose texts go into a file: what the user types
-// or pastes loses the characters the file's code page lacks, with a hint at
-// the edit; what the program shows stays as it is.
+// or pastes loses the characters the file's code page lacks, then what goes
+// beyond the edit's length, with a hint at the edit; what the program shows
+// stays as it is.
 
 #include "FileTextRefusal.h"
 
@@ -10,6 +11,7 @@
 #include <QClipboard>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTextCursor>
 #include <QToolTip>
 #include <QtTest>
 
@@ -17,6 +19,9 @@ using namespace vexa;
 using namespace vexa::testing;
 
 namespace {
+
+// Longer than a hint waits for the focus to come back.
+constexpr int HintAgainWait = 600;
 
 // A field of 9 characters whose text goes into a file, shown and focused.
 void ShowShortField(QLineEdit& edit)
@@ -70,6 +75,24 @@ private slots:
         plain.setPlainText(QStringLiteral("Łódź"));
         QCoreApplication::processEvents();
         QCOMPARE(plain.toPlainText(), QStringLiteral("Łódź"));
+
+        // Nor is a memo's text cut to the memo's length; what the user
+        // takes out of it, an undo gives back.
+        QPlainTextEdit memo;
+        RestrictToFileText(&memo, 3);
+        memo.setPlainText(QStringLiteral("Łódź\nGröße"));
+        QCoreApplication::processEvents();
+        QCOMPARE(memo.toPlainText(), QStringLiteral("Łódź\nGröße"));
+        memo.moveCursor(QTextCursor::End);
+        QTest::keyClick(&memo, Qt::Key_Backspace);
+        QTest::keyClick(&memo, Qt::Key_Backspace);
+        memo.moveCursor(QTextCursor::Start);
+        QTest::keyClick(&memo, Qt::Key_Delete);
+        QCOMPARE(memo.toPlainText(), QStringLiteral("ódź\nGrö"));
+        memo.undo();
+        QCOMPARE(memo.toPlainText(), QStringLiteral("Łódź\nGrö"));
+        memo.undo();
+        QCOMPARE(memo.toPlainText(), QStringLiteral("Łódź\nGröße"));
     }
 
     void removingWhatAFileLacks_data()
@@ -104,12 +127,14 @@ private slots:
         QCOMPARE(end, kept.size() - after);
     }
 
-    // A paste into a field of 9 characters (a unit, a key text) first loses
-    // what a file cannot hold, then what goes beyond the field, and the hint
-    // names both. "Ł" and "ź" have no place in Windows-1252; "ó", "ö", "ß"
-    // and "€" have one.
+    // A paste into a field of 9 characters (a unit, a key text) or into a
+    // memo of 9 first loses what a file cannot hold, then what goes beyond
+    // the field, and the hint names both; a memo's line break takes two
+    // places. "Ł" and "ź" have no place in Windows-1252; "ó", "ö", "ß" and
+    // "€" have one.
     void pasteIntoAShortField_data()
     {
+        QTest::addColumn<bool>("memo");
         QTest::addColumn<QString>("how");
         QTest::addColumn<QString>("shown");
         QTest::addColumn<int>("cursor");
@@ -119,29 +144,43 @@ private slots:
         QTest::addColumn<int>("cursorAfter");
         QTest::addColumn<QString>("hint");
         const QString refused = QStringLiteral("A file cannot hold \"Ł\", \"ź\": left out.");
-        for (const QString& how : {QStringLiteral("keys"), QStringLiteral("Edit menu")}) {
-            const auto row = [&how](const char* name) {
-                return &(QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(name), how))) << how);
-            };
-            *row("fits after filtering") << QString() << 0 << false << QStringLiteral("Łódź Größe")
-                                         << QStringLiteral("ód Größe") << 8 << refused;
-            *row("must be cut") << QString() << 0 << false << QStringLiteral("Łódź Größe und mehr")
-                                << QStringLiteral("ód Größe ") << 9
-                                << refused + QStringLiteral("\nAt most 9 characters fit: \"und mehr\" left out.");
-            *row("cut without refusal") << QStringLiteral("Kran") << 4 << false << QStringLiteral("Nord-Süd")
-                                        << QStringLiteral("KranNord-") << 9
-                                        << QStringLiteral("At most 9 characters fit: \"Süd\" left out.");
-            *row("into the middle") << QStringLiteral("AB") << 1 << false << QStringLiteral("Łx€yzwvuts")
-                                    << QStringLiteral("Ax€yzwvuB") << 8
-                                    << QStringLiteral("A file cannot hold \"Ł\": left out.\nAt most 9 characters "
-                                                      "fit: \"ts\" left out.");
-            *row("over the whole text") << QStringLiteral("ABCDEFGHI") << 9 << true << QStringLiteral("Łódź Größe")
-                                        << QStringLiteral("ód Größe") << 8 << refused;
+        for (const bool memo : {false, true}) {
+            for (const QString& how : {QStringLiteral("keys"), QStringLiteral("Edit menu")}) {
+                const auto row = [memo, &how](const char* name) {
+                    return &(QTest::newRow(qPrintable(QStringLiteral("%1, %2, %3")
+                                                          .arg(memo ? QStringLiteral("memo") : QStringLiteral("line"),
+                                                               QLatin1String(name), how)))
+                             << memo << how);
+                };
+                *row("fits after filtering") << QString() << 0 << false << QStringLiteral("Łódź Größe")
+                                             << QStringLiteral("ód Größe") << 8 << refused;
+                *row("must be cut") << QString() << 0 << false << QStringLiteral("Łódź Größe und mehr")
+                                    << QStringLiteral("ód Größe ") << 9
+                                    << refused + QStringLiteral("\nAt most 9 characters fit: \"und mehr\" left out.");
+                *row("cut without refusal") << QStringLiteral("Kran") << 4 << false << QStringLiteral("Nord-Süd")
+                                            << QStringLiteral("KranNord-") << 9
+                                            << QStringLiteral("At most 9 characters fit: \"Süd\" left out.");
+                *row("into the middle") << QStringLiteral("AB") << 1 << false << QStringLiteral("Łx€yzwvuts")
+                                        << QStringLiteral("Ax€yzwvuB") << 8
+                                        << QStringLiteral("A file cannot hold \"Ł\": left out.\nAt most 9 characters "
+                                                          "fit: \"ts\" left out.");
+                *row("over the whole text") << QStringLiteral("ABCDEFGHI") << 9 << true << QStringLiteral("Łódź Größe")
+                                            << QStringLiteral("ód Größe") << 8 << refused;
+                if (!memo)
+                    continue;
+                *row("a line break takes two") << QStringLiteral("Kran") << 4 << false << QStringLiteral("\nNord")
+                                               << QStringLiteral("Kran\nNor") << 8
+                                               << QStringLiteral("At most 9 characters fit: \"d\" left out.");
+                *row("a line break that does not fit") << QStringLiteral("Kran Nord") << 4 << false
+                                                       << QStringLiteral("\n") << QStringLiteral("Kran Nord") << 4
+                                                       << QStringLiteral("At most 9 characters fit: \"↵\" left out.");
+            }
         }
     }
 
     void pasteIntoAShortField()
     {
+        QFETCH(bool, memo);
         QFETCH(QString, how);
         QFETCH(QString, shown);
         QFETCH(int, cursor);
@@ -150,24 +189,46 @@ private slots:
         QFETCH(QString, kept);
         QFETCH(int, cursorAfter);
         QFETCH(QString, hint);
-        QLineEdit edit;
-        ShowShortField(edit);
-        if (QTest::currentTestFailed())
-            return;
-        edit.setText(shown);
-        edit.setCursorPosition(cursor);
-        if (selectAll)
-            edit.selectAll();
+        QLineEdit line;
+        QPlainTextEdit plain;
+        QWidget* edit = memo ? static_cast<QWidget*>(&plain) : &line;
+        if (memo) {
+            RestrictToFileText(&plain, 9);
+            plain.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&plain));
+            plain.setFocus();
+            plain.setPlainText(shown);
+            QTextCursor at = plain.textCursor();
+            at.setPosition(cursor);
+            if (selectAll)
+                at.select(QTextCursor::Document);
+            plain.setTextCursor(at);
+        } else {
+            ShowShortField(line);
+            if (QTest::currentTestFailed())
+                return;
+            line.setText(shown);
+            line.setCursorPosition(cursor);
+            if (selectAll)
+                line.selectAll();
+        }
         QToolTip::hideText();
         QApplication::clipboard()->setText(pasted);
         if (how == QStringLiteral("keys"))
-            QTest::keySequence(&edit, QKeySequence::Paste);
+            QTest::keySequence(edit, QKeySequence::Paste);
+        else if (memo)
+            plain.paste();  // as the memo's context menu does
         else
-            edit.paste();  // as the main window's Edit > Paste does
-        QCOMPARE(edit.text(), kept);
-        QCOMPARE(edit.cursorPosition(), cursorAfter);
+            line.paste();  // as the main window's Edit > Paste does
+        QCOMPARE(memo ? plain.toPlainText() : line.text(), kept);
+        QCOMPARE(memo ? plain.textCursor().position() : line.cursorPosition(), cursorAfter);
         QCOMPARE(QToolTip::text(), hint);
         QToolTip::hideText();
+        if (memo) {
+            // One undo takes the whole paste back.
+            plain.undo();
+            QCOMPARE(plain.toPlainText(), shown);
+        }
     }
 
     // Typing into a full field keeps its text and says why; undoing still
@@ -192,6 +253,85 @@ private slots:
         edit.undo();
         QVERIFY(edit.text().size() < 9);
         QVERIFY(edit.text().startsWith(QStringLiteral("ABCDEFGH").left(edit.text().size())));
+    }
+
+    // What the user added, text[from, to), is cut from its end until the
+    // whole text fits; a memo's line break takes two places, as the files
+    // keep it (carriage return and line feed).
+    void cuttingWhatWasAdded_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        QTest::addColumn<int>("maxLength");
+        QTest::addColumn<bool>("memo");
+        QTest::addColumn<QString>("kept");
+        QTest::addColumn<QString>("cut");
+        QTest::newRow("fits") << QStringLiteral("ab\ncd") << 2 << 5 << 6 << true << QStringLiteral("ab\ncd")
+                              << QString();
+        QTest::newRow("line edit") << QStringLiteral("KranNord-Süd") << 4 << 12 << 9 << false
+                                   << QStringLiteral("KranNord-") << QStringLiteral("Süd");
+        QTest::newRow("only the added part") << QStringLiteral("NordKranSüd") << 4 << 8 << 9 << false
+                                             << QStringLiteral("NordKrSüd") << QStringLiteral("an");
+        QTest::newRow("a line break counts one in a line") << QStringLiteral("ab\ncd") << 2 << 5 << 4 << false
+                                                           << QStringLiteral("ab\nc") << QStringLiteral("d");
+        QTest::newRow("a line break takes two in a memo") << QStringLiteral("ab\ncd") << 2 << 5 << 4 << true
+                                                          << QStringLiteral("ab\n") << QStringLiteral("cd");
+        QTest::newRow("no place left for a line break") << QStringLiteral("ab\ncd") << 2 << 5 << 3 << true
+                                                        << QStringLiteral("ab") << QStringLiteral("\ncd");
+        QTest::newRow("what was there is longer") << QStringLiteral("abcdefXY") << 6 << 8 << 4 << true
+                                                  << QStringLiteral("abcdef") << QStringLiteral("XY");
+        QTest::newRow("a pair stays whole") << QStringLiteral("ab😀") << 2 << 4 << 3 << false
+                                            << QStringLiteral("ab") << QStringLiteral("😀");
+    }
+
+    void cuttingWhatWasAdded()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, from);
+        QFETCH(int, to);
+        QFETCH(int, maxLength);
+        QFETCH(bool, memo);
+        QFETCH(QString, kept);
+        QFETCH(QString, cut);
+        const qsizetype after = text.size() - to;
+        qsizetype end = to;
+        const TFileTextCount count = memo ? TFileTextCount::MemoLines : TFileTextCount::Characters;
+        QCOMPARE(CutAddedToLength(text, from, end, maxLength, count), cut);
+        QCOMPARE(text, kept);
+        QCOMPARE(end, kept.size() - after);
+    }
+
+    // A paste from a menu is done as the menu closes; the window then takes
+    // the focus back, which hides a tool tip at once. The hint is still there
+    // afterwards.
+    void aHintOutlastsTheFocusComingBack()
+    {
+        QLineEdit line;
+        RestrictToFileText(&line);
+        QPlainTextEdit memo;
+        RestrictToFileText(&memo, 9);
+        for (QWidget* edit : std::initializer_list<QWidget*>{&line, &memo}) {
+            edit->show();
+            QVERIFY(QTest::qWaitForWindowExposed(edit));
+            edit->setFocus();
+            QTest::qWait(HintAgainWait);
+            QToolTip::hideText();
+            QApplication::clipboard()->setText(QStringLiteral("Łx"));
+            if (edit == &line)
+                line.paste();
+            else
+                memo.paste();
+            const QString hint = QStringLiteral("A file cannot hold \"Ł\": left out.");
+            QCOMPARE(QToolTip::text(), hint);
+            QFocusEvent focusIn(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
+            QApplication::sendEvent(edit->windowHandle(), &focusIn);
+            QTest::qWait(50);
+            QVERIFY2(QToolTip::isVisible(), qPrintable(edit->metaObject()->className()));
+            QCOMPARE(QToolTip::text(), hint);
+            QToolTip::hideText();
+            edit->hide();
+        }
     }
 
     void theHintNamesEachCharacter()

@@ -4,12 +4,14 @@
 // edit did wrong: a typed one must be refused, a paste must keep the rest,
 // and a hint at the edit must name what was left out. A paste longer than a
 // line edit keeps as many of the characters a file can hold as fit, and the
-// hint says that the rest was cut.
+// hint says that the rest was cut; into a memo, a paste is cut so that the
+// text that was there stays whole, a line break taking two places.
 
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTextCursor>
 #include <QToolTip>
 #include <QtTest>
 
@@ -26,23 +28,35 @@ inline void TypeText(QWidget* widget, const QString& text)
     }
 }
 
+inline QString TextOf(const QLineEdit* edit) { return edit->text(); }
+inline QString TextOf(const QPlainTextEdit* edit) { return edit->toPlainText(); }
+
+// Pastes into the emptied edit a text longer than any field takes: gives
+// how many characters the edit kept, or -1 when it kept them all. fault says
+// so when the hint did not tell that the paste was cut.
+template <typename Edit>
+qsizetype RoomByPaste(Edit* edit, QString& fault)
+{
+    constexpr int Long = 300;
+    edit->clear();
+    QApplication::clipboard()->setText(QString(Long, QLatin1Char('x')));
+    edit->paste();
+    const qsizetype room = TextOf(edit).size();
+    if (room < Long && !QToolTip::text().contains(QStringLiteral("At most %1 characters fit").arg(room)))
+        fault = QStringLiteral("no hint that a paste was cut to %1 characters: \"%2\"").arg(room).arg(QToolTip::text());
+    QToolTip::hideText();
+    return room < Long ? room : -1;
+}
+
 // Empty when a paste longer than the line edit takes first loses what a file
 // cannot hold, then is cut to the edit's length with a hint saying so; else
 // what went wrong. An edit without a length of its own passes.
 inline QString CutPasteFault(QLineEdit* line)
 {
-    constexpr int Long = 300;
-    line->clear();
-    QApplication::clipboard()->setText(QString(Long, QLatin1Char('x')));
-    line->paste();
-    const qsizetype room = line->text().size();
-    if (room >= Long) {
-        QToolTip::hideText();
-        return {};
-    }
-    if (!QToolTip::text().contains(QStringLiteral("At most %1 characters fit").arg(room)))
-        return QStringLiteral("no hint that a paste was cut to %1 characters: \"%2\"").arg(room).arg(QToolTip::text());
-    QToolTip::hideText();
+    QString fault;
+    const qsizetype room = RoomByPaste(line, fault);
+    if (room < 0 || !fault.isEmpty())
+        return fault;
     line->clear();
     const QString fitting(room, QLatin1Char('y'));
     QApplication::clipboard()->setText(QStringLiteral("Ł") + fitting + QStringLiteral("z"));
@@ -56,6 +70,33 @@ inline QString CutPasteFault(QLineEdit* line)
     return {};
 }
 
+// Empty when a paste longer than the memo takes is cut as for a line edit,
+// a line break taking two places, and only what was added is cut: the text
+// that was there keeps its ending. Else what went wrong. A memo without a
+// length passes.
+inline QString MemoCutPasteFault(QPlainTextEdit* memo)
+{
+    QString fault;
+    const qsizetype room = RoomByPaste(memo, fault);
+    if (room < 0 || !fault.isEmpty())
+        return fault;
+    // One place is left: of "Ł", "z" and a line break only "z" fits.
+    const QString shown = QLatin1Char('[') + QString(room - 3, QLatin1Char('y')) + QLatin1Char(']');
+    memo->setPlainText(shown);
+    QTextCursor cursor = memo->textCursor();
+    cursor.setPosition(1);
+    memo->setTextCursor(cursor);
+    QApplication::clipboard()->setText(QStringLiteral("Łz\n"));
+    memo->paste();
+    QToolTip::hideText();
+    if (memo->toPlainText() != QString(shown).insert(1, QLatin1Char('z')))
+        return QStringLiteral("pasting \"Łz\" and a line break into \"[\" and %1 more characters of a memo of %2 gave \"%3\"")
+            .arg(room - 2)
+            .arg(room)
+            .arg(memo->toPlainText());
+    return {};
+}
+
 // Empty when the edit (a QLineEdit or a QPlainTextEdit) behaves; else what went wrong.
 inline QString FileTextRefusalFault(QWidget* edit)
 {
@@ -63,12 +104,7 @@ inline QString FileTextRefusalFault(QWidget* edit)
     auto* plain = qobject_cast<QPlainTextEdit*>(edit);
     if (!line && !plain)
         return QStringLiteral("not a text edit");
-    const auto text = [&] { return line ? line->text() : plain->toPlainText(); };
-    // A plain-text edit filters once the change is done.
-    const auto settle = [plain] {
-        if (plain)
-            QCoreApplication::sendPostedEvents();
-    };
+    const auto text = [&] { return line ? TextOf(line) : TextOf(plain); };
     if (line)
         line->clear();
     else
@@ -77,7 +113,6 @@ inline QString FileTextRefusalFault(QWidget* edit)
     QTest::keyClicks(edit, QStringLiteral("Ab"));
     QToolTip::hideText();
     TypeText(edit, QStringLiteral("Ł"));
-    settle();
     if (text() != QStringLiteral("Ab"))
         return QStringLiteral("typed \"Ł\" gave \"%1\"").arg(text());
     if (!QToolTip::text().contains(QStringLiteral("\"Ł\"")))
@@ -88,15 +123,12 @@ inline QString FileTextRefusalFault(QWidget* edit)
         line->paste();
     else
         plain->paste();
-    settle();
     if (text() != QStringLiteral("Abód €"))
         return QStringLiteral("pasting \"Łódź €\" gave \"%1\"").arg(text());
     if (!QToolTip::text().contains(QStringLiteral("\"Ł\", \"ź\"")))
         return QStringLiteral("no hint naming \"Ł\" and \"ź\" after the paste: \"%1\"").arg(QToolTip::text());
     QToolTip::hideText();
-    if (line)
-        return CutPasteFault(line);
-    return {};
+    return line ? CutPasteFault(line) : MemoCutPasteFault(plain);
 }
 
 } // namespace vexa::testing

@@ -15,7 +15,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QTextCursor>
 
 namespace vexa {
 
@@ -29,7 +28,7 @@ TSMSOUTPropPage::TSMSOUTPropPage(QWidget* parent) : TScaledInputPage("SMSOUTProp
     edSMSOUTText = new QPlainTextEdit(this);
     edSMSOUTText->setObjectName(QStringLiteral("edSMSOUTText"));
     edSMSOUTText->setTabChangesFocus(true);
-    RestrictToFileText(edSMSOUTText);
+    RestrictToFileText(edSMSOUTText, SmsOutMessageMaxLength);
     lblSMSOUTText = Label("lblSMSOUTText", QStringLiteral("Outgoing message (SMS)"), edSMSOUTText);
     cbSMSOUTChannel = new TChannelPicker(this);
     cbSMSOUTChannel->setObjectName(QStringLiteral("cbSMSOUTChannel"));
@@ -45,21 +44,7 @@ TSMSOUTPropPage::TSMSOUTPropPage(QWidget* parent) : TScaledInputPage("SMSOUTProp
     grid_->addWidget(cbSMSOUTChannel, row++, 1);
 
     connect(cbSMSOUTStore, &QCheckBox::clicked, this, &TSMSOUTPropPage::Changed);
-    connect(edSMSOUTText, &QPlainTextEdit::textChanged, this, [this] {
-        // What goes beyond the message's room is taken back where it was typed.
-        const auto stored = [this] {
-            const QString text = edSMSOUTText->toPlainText();
-            return text.size() + text.count(QLatin1Char('\n'));
-        };
-        if (stored() > SmsOutMessageMaxLength) {
-            const QSignalBlocker blocker(edSMSOUTText);
-            QTextCursor cursor = edSMSOUTText->textCursor();
-            while (stored() > SmsOutMessageMaxLength && cursor.position() > 0)
-                cursor.deletePreviousChar();
-            edSMSOUTText->setTextCursor(cursor);
-        }
-        emit Changed();
-    });
+    connect(edSMSOUTText, &QPlainTextEdit::textChanged, this, &TSMSOUTPropPage::Changed);
     connect(cbSMSOUTChannel, &TChannelPicker::OnChange, this, &TSMSOUTPropPage::Changed);
 }
 

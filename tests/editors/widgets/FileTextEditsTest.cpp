@@ -1,7 +1,8 @@
 // Every edit whose text goes into an application file (channel names and
 // units, display rows, key texts, state names, SMS texts, the application's
-// description and comment, sensor names and units) refuses the characters the
-// file's code page lacks, names them in a hint and keeps the rest of a paste.
+// description and comment, the graph log's header and comment, sensor names
+// and units) refuses the characters the file's code page lacks, names them in
+// a hint and keeps the rest of a paste.
 // The edits of texts that travel to the master mark a text that arrives there
 // changed, visibly, as it is typed or as it comes from the file.
 
@@ -13,6 +14,7 @@
 #include "editors/ChannelDlg.h"
 #include "editors/CommonPropPage.h"
 #include "editors/FunctionPages.h"
+#include "editors/GraphCommentDlg.h"
 #include "editors/InfoDlg.h"
 #include "editors/SlotTextEdit.h"
 #include "editors/inputs/VINPropPage.h"
@@ -22,6 +24,7 @@
 #include "editors/sms/SMSINPropPage.h"
 #include "editors/sms/SMSOUTPropPage.h"
 #include "model/ApplInfo.h"
+#include "model/GraphInfo.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -127,6 +130,18 @@ private slots:
         TInfoDlg dialog(appl, false);
         dialog.show();
         for (QWidget* edit : std::initializer_list<QWidget*>{dialog.edApplDesc, dialog.meComm}) {
+            const QString fault = FileTextRefusalFault(edit);
+            QVERIFY2(fault.isEmpty(), qPrintable(edit->objectName() + QStringLiteral(": ") + fault));
+        }
+    }
+
+    void graphCommentEdits()
+    {
+        TApplInfo appl;
+        const TGraphInfo graph;
+        TGraphCommentDlg dialog(graph, appl, false);
+        dialog.show();
+        for (QWidget* edit : std::initializer_list<QWidget*>{dialog.edHeader, dialog.meComment}) {
             const QString fault = FileTextRefusalFault(edit);
             QVERIFY2(fault.isEmpty(), qPrintable(edit->objectName() + QStringLiteral(": ") + fault));
         }

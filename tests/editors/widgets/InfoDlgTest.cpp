@@ -9,6 +9,8 @@
 #include "model/ApplInfo.h"
 #include "model/ModuleTypes.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -44,8 +46,11 @@ private slots:
         QCOMPARE(dialog.cbLang2->currentIndex(), 2);
         QVERIFY(dialog.rbLang2->isChecked());
         QVERIFY(dialog.VX->toolTip().contains(QString("Maximum 255 characters.")));
-        dialog.meComm->setPlainText(QString(300, QLatin1Char('x')));
-        QCOMPARE(dialog.meComm->toPlainText().size(), 255);
+        // Of what the user pastes, the comment takes 255 characters.
+        dialog.meComm->selectAll();
+        QApplication::clipboard()->setText(QString(300, QLatin1Char('x')));
+        dialog.meComm->paste();
+        QCOMPARE(dialog.meComm->toPlainText(), QString(255, QLatin1Char('x')));
     }
 
     void invalidVersionKeepsTheDialogAndStoresNothing()

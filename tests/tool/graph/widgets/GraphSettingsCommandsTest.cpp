@@ -25,6 +25,8 @@
 #include "tool/graph/TriggerPage.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -377,7 +379,10 @@ private slots:
 
         window_->ExecGraphDialog = [](QDialog& shown) {
             auto& dialog = dynamic_cast<TGraphCommentDlg&>(shown);
-            dialog.meComment->setPlainText(QString(300, QLatin1Char('c')));
+            // Of what the user pastes, the comment takes 250 characters.
+            dialog.meComment->selectAll();
+            QApplication::clipboard()->setText(QString(300, QLatin1Char('c')));
+            dialog.meComment->paste();
             return int(QDialog::Accepted);
         };
         window_->miGraphCommClick();
