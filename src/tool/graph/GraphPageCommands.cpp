@@ -121,6 +121,7 @@ QString TGraphPage::CopyLogAsText(const std::function<void(int)>& progress) cons
         if (checkBoxes_[At(slot)]->isChecked())
             input.Slots.push_back(slot);
     input.Progress = progress;
+    input.DecimalSeparator = LocaleDecimalSeparator();
     return QString::fromStdString(vexa::CopyLogAsText(input));
 }
 

@@ -86,6 +86,24 @@ TEST(GraphLogText, TotalTimeUnits)
     EXPECT_EQ(Lines(CopyLogAsText(log.input))[4], "Total time\t2.5\tminutes");
 }
 
+// Pasted into a spreadsheet of the user's locale, the numbers carry the
+// user's decimal separator, as the graph page shows them.
+TEST(GraphLogText, NumbersInTheUsersNotation)
+{
+    EXPECT_EQ(TotalTimeText(30, ","), "30,00\tseconds");
+    EXPECT_EQ(TotalTimeText(150, ","), "2,5\tminutes");
+    EXPECT_EQ(TotalTimeText(7200, ","), "2,0\thours");
+    LoggedGraph log(600);
+    log.input.DecimalSeparator = ",";
+    const std::vector<std::string> lines = Lines(CopyLogAsText(log.input));
+    ASSERT_GE(lines.size(), 12u);
+    EXPECT_EQ(lines[2], "Appl. version\t1.02");
+    EXPECT_EQ(lines[4], "Total time\t30,00\tseconds");
+    EXPECT_EQ(lines[9], "0,00\t0,00");
+    EXPECT_EQ(lines[10], "0,05\t1,00");
+    EXPECT_EQ(lines.back(), "29,95\t2,00");
+}
+
 TEST(GraphLogText, ZoomedWindowProgressEndsBelowAHundred)
 {
     LoggedGraph log(600);
