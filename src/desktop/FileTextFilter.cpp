@@ -95,72 +95,6 @@ void ShowLeftOutHint(QWidget* edit, const QString& refused, int maxLength, const
     ShowHint(edit, hints.join(QLatin1Char('\n')));
 }
 
-// The validator sees each new text of its edit. What the program sets (which
-// leaves the edit without undo steps) passes, cut to the length as QLineEdit
-// would; of what the user typed or pasted, the part that differs from the
-// last text is filtered, then cut to the length.
-class TFileTextValidator : public QValidator {
-public:
-    TFileTextValidator(QLineEdit* edit, int maxLength)
-        : QValidator(edit), edit_(edit), lastText_(edit->text()), maxLength_(maxLength)
-    {
-        QObject::connect(edit, &QLineEdit::textChanged, this, [this](const QString& text) { lastText_ = text; });
-    }
-
-    int MaxLength() const { return maxLength_; }
-    void SetMaxLength(int maxLength) { maxLength_ = maxLength; }
-
-    State validate(QString& input, int& pos) const override
-    {
-        if (!edit_->isUndoAvailable()) {
-            if (input.size() > maxLength_) {
-                input.truncate(maxLength_);
-                pos = std::min(pos, maxLength_);
-            }
-            return Acceptable;
-        }
-        const qsizetype shorter = std::min(input.size(), lastText_.size());
-        qsizetype prefix = 0;
-        while (prefix < shorter && input[prefix] == lastText_[prefix])
-            ++prefix;
-        qsizetype suffix = 0;
-        while (suffix < shorter - prefix && input[input.size() - 1 - suffix] == lastText_[lastText_.size() - 1 - suffix])
-            ++suffix;
-        // A surrogate pair is never split between the kept and the new part.
-        if (prefix > 0 && input[prefix - 1].isHighSurrogate())
-            --prefix;
-        if (suffix > 0 && input[input.size() - suffix].isLowSurrogate())
-            --suffix;
-        const qsizetype added = input.size() - suffix;
-        qsizetype to = added;
-        const QString refused = RemoveCharactersFileLacks(input, prefix, to);
-        const QString cut = CutAddedToLength(input, prefix, to, maxLength_, TFileTextCount::Characters);
-        if (refused.isEmpty() && cut.isEmpty())
-            return Acceptable;
-        ShowLeftOutHint(edit_, refused, maxLength_, cut);
-        // Nothing of the change is left: the edit takes it back itself and
-        // keeps its undo steps.
-        if (input == lastText_)
-            return Invalid;
-        const qsizetype removed = added - to;
-        if (pos >= added)
-            pos -= static_cast<int>(removed);
-        else if (pos > to)
-            pos = static_cast<int>(to);
-        return Acceptable;
-    }
-
-private:
-    QLineEdit* edit_;
-    QString lastText_;
-    int maxLength_;
-};
-
-TFileTextValidator* FileTextValidator(const QLineEdit* edit)
-{
-    return dynamic_cast<TFileTextValidator*>(const_cast<QValidator*>(edit->validator()));
-}
-
 // The range of after that a change put in place of before[from, beforeTo),
 // where the document reported the change at position, with removed and added
 // characters. The document may report a wider range than what changed (a
@@ -194,6 +128,65 @@ TAddedRange AddedRange(const QString& before, const QString& after, int position
     if (to < after.size() && after[to].isLowSurrogate())
         ++to;
     return {from, to};
+}
+
+// The validator sees each new text of its edit. What the program sets (which
+// leaves the edit without undo steps) passes, cut to the length as QLineEdit
+// would; of what the user typed or pasted, the part that differs from the
+// last text is filtered, then cut to the length.
+class TFileTextValidator : public QValidator {
+public:
+    TFileTextValidator(QLineEdit* edit, int maxLength)
+        : QValidator(edit), edit_(edit), lastText_(edit->text()), maxLength_(maxLength)
+    {
+        QObject::connect(edit, &QLineEdit::textChanged, this, [this](const QString& text) { lastText_ = text; });
+    }
+
+    int MaxLength() const { return maxLength_; }
+    void SetMaxLength(int maxLength) { maxLength_ = maxLength; }
+
+    State validate(QString& input, int& pos) const override
+    {
+        if (!edit_->isUndoAvailable()) {
+            if (input.size() > maxLength_) {
+                input.truncate(maxLength_);
+                pos = std::min(pos, maxLength_);
+            }
+            return Acceptable;
+        }
+        // The whole text is compared with the last one: what they share at
+        // either end was there before.
+        const TAddedRange range = AddedRange(lastText_, input, 0, static_cast<int>(lastText_.size()),
+                                             static_cast<int>(input.size()));
+        const qsizetype prefix = range.from;
+        const qsizetype added = range.to;
+        qsizetype to = added;
+        const QString refused = RemoveCharactersFileLacks(input, prefix, to);
+        const QString cut = CutAddedToLength(input, prefix, to, maxLength_, TFileTextCount::Characters);
+        if (refused.isEmpty() && cut.isEmpty())
+            return Acceptable;
+        ShowLeftOutHint(edit_, refused, maxLength_, cut);
+        // Nothing of the change is left: the edit takes it back itself and
+        // keeps its undo steps.
+        if (input == lastText_)
+            return Invalid;
+        const qsizetype removed = added - to;
+        if (pos >= added)
+            pos -= static_cast<int>(removed);
+        else if (pos > to)
+            pos = static_cast<int>(to);
+        return Acceptable;
+    }
+
+private:
+    QLineEdit* edit_;
+    QString lastText_;
+    int maxLength_;
+};
+
+TFileTextValidator* FileTextValidator(const QLineEdit* edit)
+{
+    return dynamic_cast<TFileTextValidator*>(const_cast<QValidator*>(edit->validator()));
 }
 
 // Filters and cuts what the user adds to a memo. The document reports a

@@ -2,9 +2,16 @@
 
 #include "desktop/FramePlacement.h"
 
+#include <QSettings>
+#include <QString>
 #include <QWidget>
 
 namespace vexa {
+
+void TFirstPlace::ReadStored(const QSettings& settings, const QString& section)
+{
+    stored_ = settings.contains(section + QStringLiteral("/Left")) || settings.contains(section + QStringLiteral("/Top"));
+}
 
 void TFirstPlace::Apply(QWidget& window)
 {

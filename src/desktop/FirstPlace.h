@@ -10,6 +10,8 @@
 #include <functional>
 #include <utility>
 
+class QSettings;
+class QString;
 class QWidget;
 
 namespace vexa {
@@ -20,8 +22,9 @@ public:
     using TFinder = std::function<QPoint(QSize frameSize)>;
 
     void SetFinder(TFinder finder) { finder_ = std::move(finder); }
-    // Whether the window's place came from the settings.
-    void SetStored(bool stored) { stored_ = stored; }
+    // The window's place came from the settings when its section holds one
+    // (its "Left" or "Top").
+    void ReadStored(const QSettings& settings, const QString& section);
     bool Stored() const { return stored_; }
     // Whether the window has a place worth storing: a stored one, or it was
     // shown. One that was never shown keeps none, so its first showing at a

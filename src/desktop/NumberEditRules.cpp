@@ -187,12 +187,12 @@ EditVerdict<float> CheckSingleEditText(std::string_view text, std::optional<floa
 
 std::string FixedEditText(int32_t value, std::string_view decimalSeparator)
 {
-    return WithDecimalSeparator(FormatFixed(FromFixed256(value)), decimalSeparator);
+    return FormatFixed(FromFixed256(value), 7, 2, decimalSeparator);
 }
 
 std::string SingleEditText(float value, std::string_view decimalSeparator, int decimals)
 {
-    return WithDecimalSeparator(FormatFixed(value, 7, decimals), decimalSeparator);
+    return FormatFixed(value, 7, decimals, decimalSeparator);
 }
 
 } // namespace vexa

@@ -17,7 +17,7 @@ QString SecondsToText(bool appendUnit, double rangeSeconds, double seconds, std:
         value = seconds / 60;
         unit = " min";
     }
-    QString text = QString::fromStdString(WithDecimalSeparator(FormatFixed(value, 7, 2), decimalSeparator));
+    QString text = QString::fromStdString(FormatFixed(value, 7, 2, decimalSeparator));
     if (appendUnit)
         text += QLatin1String(unit);
     return text;

@@ -161,8 +161,7 @@ void TChannelDlg::CreateForm()
 void TChannelDlg::ReadPosition()
 {
     QSettings& settings = host_.Settings();
-    firstPlace_.SetStored(settings.contains(SettingsSection + QStringLiteral("/Top")) ||
-                          settings.contains(SettingsSection + QStringLiteral("/Left")));
+    firstPlace_.ReadStored(settings, SettingsSection);
     const int top = settings.value(SettingsSection + QStringLiteral("/Top"), 0).toInt();
     const int left = settings.value(SettingsSection + QStringLiteral("/Left"), 0).toInt();
     move(left, top);

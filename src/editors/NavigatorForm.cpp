@@ -95,8 +95,7 @@ TNavigatorForm::TNavigatorForm(TNavigatorHost& host, QWidget* owner, bool always
     stCenter->hide();
 
     QSettings& settings = host_.Settings();
-    firstPlace_.SetStored(settings.contains(SettingsSection + QStringLiteral("/Top")) ||
-                          settings.contains(SettingsSection + QStringLiteral("/Left")));
+    firstPlace_.ReadStored(settings, SettingsSection);
     move(settings.value(SettingsSection + QStringLiteral("/Left"), 0).toInt(),
          settings.value(SettingsSection + QStringLiteral("/Top"), 0).toInt());
     // Without a stored width the users' column is in view, whatever the font.

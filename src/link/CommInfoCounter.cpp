@@ -44,7 +44,7 @@ TCommInfoCounter::TTexts TCommInfoCounter::Tick(TTimePoint now, uint32_t frameCo
     if (elapsed <= 0)
         return texts;
     texts.Time = PanelText(std::to_string(elapsed));
-    texts.Rate = PanelText(WithDecimalSeparator(FormatFixed(double(frameCount) / double(elapsed), 7, 1), decimalSeparator));
+    texts.Rate = PanelText(FormatFixed(double(frameCount) / double(elapsed), 7, 1, decimalSeparator));
     return texts;
 }
 

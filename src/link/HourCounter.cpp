@@ -92,7 +92,7 @@ void ChangeHourCounter(TComInterface& link, const TApplInfo& appl, int32_t chann
 
 std::string HourCounterText(int32_t value, std::string_view decimalSeparator)
 {
-    return WithDecimalSeparator(FormatFixed(value / 256.0, 7, 2), decimalSeparator);
+    return FormatFixed(value / 256.0, 7, 2, decimalSeparator);
 }
 
 std::string HourCounterChangedText(const std::string& channelName, int32_t value, std::string_view decimalSeparator)

@@ -14,7 +14,7 @@ std::string TAnaMathObject::GetValueText(std::string_view decimalSeparator) cons
 {
     if (Status < 64)
         return {};
-    return WithDecimalSeparator(FormatFixed(GetFloatValue()), decimalSeparator) + " ";
+    return FormatFixed(GetFloatValue(), 7, 2, decimalSeparator) + " ";
 }
 
 std::string TAnaMathObject::GetDescription(const TChannelOwner* appl, std::string_view decimalSeparator) const

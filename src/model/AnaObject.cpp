@@ -103,7 +103,7 @@ std::string TAnaObject::GetValueText(std::string_view decimalSeparator) const
 {
     if (Status < 64)
         return {};
-    return WithDecimalSeparator(FormatFixed(FromFixed256(Value)), decimalSeparator) + " ";
+    return FormatFixed(FromFixed256(Value), 7, 2, decimalSeparator) + " ";
 }
 
 std::string TAnaObject::GetDescription(const TChannelOwner* appl, std::string_view decimalSeparator) const

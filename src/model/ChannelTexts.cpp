@@ -164,7 +164,7 @@ std::string TChannel::GetValueText(std::string_view decimalSeparator) const
     case ctJDGN:
         return std::to_string(MeasuredInt);
     case ctFP:
-        return WithDecimalSeparator(FormatFixed(GetMeasuredValue(), 7, Decimals ? 2 : 0), decimalSeparator);
+        return FormatFixed(GetMeasuredValue(), 7, Decimals ? 2 : 0, decimalSeparator);
     case ctSSC:
         return GetStateText(MeasuredInt - 1, false);
     case ctMSC:
@@ -179,7 +179,7 @@ std::string TChannel::GetValueText(std::string_view decimalSeparator) const
     default: {
         // Shown as the master's 32-bit float: two decimals below 100, none above.
         const float value = static_cast<float>(GetMeasuredValue());
-        return WithDecimalSeparator(FormatFixed(value, 7, std::fabs(value) >= 100.0f ? 0 : 2), decimalSeparator);
+        return FormatFixed(value, 7, std::fabs(value) >= 100.0f ? 0 : 2, decimalSeparator);
     }
     }
 }

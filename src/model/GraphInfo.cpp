@@ -76,10 +76,10 @@ std::string TGraphInfo::GetDurationText(std::string_view decimalSeparator) const
 {
     const double seconds = ViewEnd / 1000.0;
     if (seconds < 120)
-        return WithDecimalSeparator(FormatFixed(seconds, 7, 2), decimalSeparator) + " seconds";
+        return FormatFixed(seconds, 7, 2, decimalSeparator) + " seconds";
     if (seconds < 7200)
-        return WithDecimalSeparator(FormatFixed(seconds / 60, 7, 1), decimalSeparator) + " minutes";
-    return WithDecimalSeparator(FormatFixed(seconds / 3600, 7, 1), decimalSeparator) + " hurs";
+        return FormatFixed(seconds / 60, 7, 1, decimalSeparator) + " minutes";
+    return FormatFixed(seconds / 3600, 7, 1, decimalSeparator) + " hurs";
 }
 
 } // namespace vexa

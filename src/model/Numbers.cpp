@@ -120,4 +120,9 @@ std::string WithDecimalSeparator(std::string pointText, std::string_view decimal
     return pointText;
 }
 
+std::string FormatFixed(double value, int precision, int decimals, std::string_view decimalSeparator)
+{
+    return WithDecimalSeparator(FormatFixed(value, precision, decimals), decimalSeparator);
+}
+
 } // namespace vexa

@@ -24,5 +24,7 @@ std::string FormatFixed(double value, int precision = 7, int decimals = 2);
 // reads: its point replaced by the given decimal separator ("2.50" -> "2,50").
 // Files and the wire keep the point.
 std::string WithDecimalSeparator(std::string pointText, std::string_view decimalSeparator);
+// FormatFixed's text as a user reads it, with the given decimal separator.
+std::string FormatFixed(double value, int precision, int decimals, std::string_view decimalSeparator);
 
 } // namespace vexa

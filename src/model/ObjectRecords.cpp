@@ -73,7 +73,7 @@ void GetKindValue(const TIDPMsg& msg, int32_t pos, uint8_t& kind, int32_t& value
 
 std::string ConstantText(int32_t fixed256, std::string_view decimalSeparator)
 {
-    return WithDecimalSeparator(FormatFixed(FromFixed256(fixed256)), decimalSeparator);
+    return FormatFixed(FromFixed256(fixed256), 7, 2, decimalSeparator);
 }
 
 } // namespace vexa

@@ -10,14 +10,11 @@ namespace vexa {
 
 std::string TotalTimeText(double seconds, std::string_view decimalSeparator)
 {
-    const auto number = [&](double value, int decimals) {
-        return WithDecimalSeparator(FormatFixed(value, 3, decimals), decimalSeparator);
-    };
     if (seconds < 120)
-        return number(seconds, 2) + "\tseconds";
+        return FormatFixed(seconds, 3, 2, decimalSeparator) + "\tseconds";
     if (seconds >= 7200)
-        return number(seconds / 3600, 1) + "\thours";
-    return number(seconds / 60, 1) + "\tminutes";
+        return FormatFixed(seconds / 3600, 3, 1, decimalSeparator) + "\thours";
+    return FormatFixed(seconds / 60, 3, 1, decimalSeparator) + "\tminutes";
 }
 
 std::string CopyLogAsText(const TLogTextInput& input)
@@ -26,7 +23,6 @@ std::string CopyLogAsText(const TLogTextInput& input)
     if (!graph || !graph->HasData)
         return EmptyLogText;
     const std::string newLine = "\r\n";
-    const auto number = [&](double value) { return WithDecimalSeparator(FormatFixed(value, 7, 2), input.DecimalSeparator); };
     const int interval = SampleInterval;
     std::string text;
     text += graph->Title + newLine;
@@ -49,13 +45,13 @@ std::string CopyLogAsText(const TLogTextInput& input)
     const int64_t span = e > s ? e - s : 1;
     int lastPercent = -1;
     for (int64_t k = s / interval; k < e / interval; ++k) {
-        text += newLine + number(static_cast<double>(k) * interval / 1000.0);
+        text += newLine + FormatFixed(static_cast<double>(k) * interval / 1000.0, 7, 2, input.DecimalSeparator);
         for (int slot : input.Slots) {
             const TSingleList& samples = graph->Samples[static_cast<size_t>(slot)];
             // A window reaching past the last sample has nothing to show there.
             text += "\t";
             if (k >= 0 && k < samples.Count())
-                text += number(samples.Get(static_cast<int32_t>(k)));
+                text += FormatFixed(samples.Get(static_cast<int32_t>(k)), 7, 2, input.DecimalSeparator);
         }
         const int percent = static_cast<int>(RoundHalfEven(static_cast<double>(k * interval - s) * 100 / span));
         if (percent != lastPercent && input.Progress) {

@@ -18,7 +18,6 @@
 #include <QMouseEvent>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QSettings>
 #include <QStandardItemModel>
 #include <QVBoxLayout>
 
@@ -239,9 +238,7 @@ void TMeasureForm::ReadBounds()
     // (when it becomes a satellite), so the stored corner is taken as the
     // frame's, as it was written, also under a window manager that frames the
     // window only once it is shown.
-    QSettings& settings = SettingsStore();
-    firstPlace_.SetStored(settings.contains(Section + QStringLiteral("/Left")) ||
-                          settings.contains(Section + QStringLiteral("/Top")));
+    firstPlace_.ReadStored(SettingsStore(), Section);
     if (firstPlace_.Stored())
         move(ReadInteger(Section, QStringLiteral("Left"), 0), ReadInteger(Section, QStringLiteral("Top"), 0));
     resize(ReadInteger(Section, QStringLiteral("Width"), 480), ReadInteger(Section, QStringLiteral("Height"), 200));
