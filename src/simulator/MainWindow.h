@@ -129,8 +129,10 @@ public:
     // Saving and the settings files (MainWindowSave.cpp). SaveSimulationFile
     // writes the application and its settings block for ".ist" (the file then
     // becomes the current one), the settings block alone for any other
-    // extension; failures are shown. Import raises EFileError when the file
-    // cannot be opened, otherwise reads the block and returns true. Export
+    // extension; failures are shown. Import raises EFileError, naming the
+    // file, when it cannot be opened; a file whose block cannot be read whole,
+    // or an import without an application, is refused with a message and
+    // changes nothing (false); otherwise the block is read (true). Export
     // returns false, writing nothing, when there is no panel.
     void SaveSimulationFile(const QString& givenName);
     bool ImportSettingsFile(const QString& givenName);
