@@ -343,7 +343,8 @@ private slots:
     {
         QTest::addColumn<QString>("damage");
         QTest::addColumn<bool>("fromTool");
-        for (const char* damage : {"missing", "unreadable", "random bytes", "cut application", "cut settings"}) {
+        for (const char* damage :
+             {"missing", "unreadable", "random bytes", "cut application", "cut settings", "random graph log"}) {
             QTest::newRow(qPrintable(QStringLiteral("%1, second start").arg(QLatin1String(damage))))
                 << QString::fromLatin1(damage) << false;
             QTest::newRow(qPrintable(QStringLiteral("%1, automatic update").arg(QLatin1String(damage))))
@@ -369,8 +370,9 @@ private slots:
         QCOMPARE(VinRaw(1), 1234);
 
         // Every file has a good application's name.
-        const QString file =
-            folder_.filePath(damage == QLatin1String("cut settings") ? QStringLiteral("handed.ist") : QStringLiteral("handed.idt"));
+        const QString file = folder_.filePath(damage == QLatin1String("cut settings")       ? QStringLiteral("handed.ist")
+                                              : damage == QLatin1String("random graph log") ? QStringLiteral("handed.idl")
+                                                                                            : QStringLiteral("handed.idt"));
         QFile::remove(file);
         const QString other = Application(QStringLiteral("other.idt"), "Other", true);
         std::unique_ptr<test::TWithoutReadOverride> withoutOverride;
@@ -379,7 +381,7 @@ private slots:
             if (!test::MakeUnreadable(file.toStdString()))
                 QSKIP("this process reads a file of mode 000 even without the permission capabilities");
             withoutOverride = std::make_unique<test::TWithoutReadOverride>();
-        } else if (damage == QLatin1String("random bytes")) {
+        } else if (damage.startsWith(QLatin1String("random"))) {
             WriteFile(file, RandomBytes(600));
         } else if (damage == QLatin1String("cut application")) {
             const QByteArray whole = ReadFile(other);
