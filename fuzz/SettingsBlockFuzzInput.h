@@ -3,7 +3,9 @@
 // (.iss) imported into the simulator window with the application open. What
 // reads (or reads in part: a short read applies what came before it) is
 // exported again; that export imported once more must export the same bytes,
-// so read -> write -> read keeps the panels, links and values. Only the
+// so read -> write -> read keeps the panels, links and values. The check that
+// an import makes before it changes anything refuses exactly the blocks that
+// do not read whole. Only the
 // program's own failures are expected; anything else (another exception, a
 // sanitizer report, an export that changes) is a finding. Shared by the
 // libFuzzer target and the corpus replay test.
@@ -33,6 +35,12 @@ inline QByteArray ExportSettingsBlock(vexa::sim::TMainWindow& window, const std:
 // Returns whether the whole block read.
 inline bool FuzzSettingsBlock(vexa::sim::TMainWindow& window, const uint8_t* data, size_t size)
 {
+    bool checked = true;
+    try {
+        vexa::sim::TMainWindow::CheckSettingsBlock(std::span<const uint8_t>(data, size), window.ApplInfo());
+    } catch (const vexa::Exception&) {
+        checked = false;
+    }
     bool whole = true;
     try {
         vexa::TSeqReader reader(std::span<const uint8_t>(data, size));
@@ -40,6 +48,8 @@ inline bool FuzzSettingsBlock(vexa::sim::TMainWindow& window, const uint8_t* dat
     } catch (const vexa::Exception&) {
         whole = false;
     }
+    if (checked != whole)
+        std::abort();
     const QByteArray first = ExportSettingsBlock(window, "first.iss");
     {
         vexa::TSeqReader reader(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(first.constData()),

@@ -3,7 +3,7 @@
 // file (.ist: an application and the settings block after it) opened in the
 // simulator window. A file that opens is saved again; that save opened once
 // more must save the same bytes. A file that does not open is refused with its
-// message and leaves no current file. Anything else (an exception out of the
+// message and leaves the window's current file as it was. Anything else (an exception out of the
 // open, a sanitizer report, a save that changes) is a finding. Shared by the
 // libFuzzer target and the corpus replay test.
 

@@ -11,6 +11,7 @@
 #include "desktop/SplashForm.h"
 #include "model/Identities.h"
 #include "simulator/FileHistory.h"
+#include "simulator/SimulationFiles.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -19,6 +20,7 @@
 
 #include <array>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -86,14 +88,18 @@ public:
     // The number of poll requests the thread has made.
     int PollRequests() const { return pollRequests_; }
 
-    // Opening (MainWindowOpen.cpp). An application (.idt) or a simulation
-    // file (.ist): every panel and simulated module goes, the application is
-    // read and each module of it gets a panel and a simulated module, wired
-    // together, while the receive thread is paused. An unknown extension
-    // raises EFileError before anything changes; any later failure is shown
-    // and the caption ends in " - NoName". FromTool: the file comes from the
-    // development tool (its name and application code are the tool's).
-    void OpenSimulationFile(const QString& givenName, bool fromTool);
+    // Opening (MainWindowOpen.cpp). An application (.idt), a simulation file
+    // (.ist) or a graph log (.idl) is read and checked whole first; then every
+    // panel and simulated module goes, the application read takes the place of
+    // the open one and each module of it gets a panel and a simulated module,
+    // wired together, while the receive thread is paused. An unknown extension
+    // raises EFileError before anything changes; a file that cannot be read or
+    // is damaged is refused with its name and leaves everything as it was
+    // (false); a later failure is shown and the caption ends in " - NoName".
+    // FromTool: the file comes from the development tool (its application code
+    // is the tool's) and ToolDocument, the tool's document, becomes the
+    // current file. True when the file opened.
+    bool OpenSimulationFile(const QString& givenName, bool fromTool, const QString& toolDocument = QString());
     // A file named on a command line, this start's or a second start's that
     // handed it over: opened as the user's own; a failure is shown.
     void OpenNamedFile(const QString& fileName);
@@ -116,11 +122,17 @@ public:
     // EReadError with what was read so far applied.
     bool WriteSettingsBlock(TFileWriter& Writer);
     void ReadSettingsBlock(TSeqReader& Reader, const QString& FileName);
+    // Reads a whole block as the reader would for Application, applying
+    // nothing: raises EReadError where the reader would fail part-way (an
+    // empty application reads none).
+    static void CheckSettingsBlock(std::span<const uint8_t> Block, TApplInfo& Application);
     // Saving and the settings files (MainWindowSave.cpp). SaveSimulationFile
     // writes the application and its settings block for ".ist" (the file then
     // becomes the current one), the settings block alone for any other
-    // extension; failures are shown. Import raises EFileError when the file
-    // cannot be opened, otherwise reads the block and returns true. Export
+    // extension; failures are shown. Import raises EFileError, naming the
+    // file, when it cannot be opened; a file whose block cannot be read whole,
+    // or an import without an application, is refused with a message and
+    // changes nothing (false); otherwise the block is read (true). Export
     // returns false, writing nothing, when there is no panel.
     void SaveSimulationFile(const QString& givenName);
     bool ImportSettingsFile(const QString& givenName);
@@ -286,7 +298,9 @@ private:
     void AddToolLinkItems(TModulePanel& panel);
     void CreateReplayCommands(QMenu* system, QWidget* toolPanel);
     void ApplyReplayValues(const std::vector<TReplayValue>& values);
-    void OpenGraphLog(const QString& fileName, bool fromTool);
+    struct TReadFile;
+    // The file read and checked whole; a refusal is shown and gives none.
+    std::unique_ptr<TReadFile> ReadWholeFile(const QString& fileName, TSimFileKind kind, bool fromTool);
     QString SettingsFilePreset() const;
     // A file dialog's modal run (TBusyScope: the desktop's dialog is no window of Qt's).
     int ExecFileDialog(QFileDialog& dialog);

@@ -9,6 +9,7 @@
 #include "desktop/TextShortening.h"
 #include "model/Exceptions.h"
 #include "model/UserInteraction.h"
+#include "simulator/FileRefusal.h"
 #include "simulator/PopupHintFilter.h"
 #include "simulator/panels/ModulePanel.h"
 
@@ -81,18 +82,15 @@ void TMainWindow::miHistoryClick(int tag)
         return;
     }
     try {
-        if (IsSettingsName(entry))
-            ImportSettingsFile(entry);
-        else
-            OpenSimulationFile(entry, false);
+        const bool taken = IsSettingsName(entry) ? ImportSettingsFile(entry) : OpenSimulationFile(entry, false);
+        if (!taken)
+            return;
         if (TModulePanel* first = GetPanel(0))
             first->setFocus(Qt::OtherFocusReason);
     } catch (const EOperationCancelled&) {
         UpdateHistoryMenu();
-    } catch (const EVEXAExcept& error) {
-        CurrentUserInteraction().ShowMessageBox(error.Message(), mkError, mbOK, error.HelpContext(), 0);
-    } catch (const std::exception& error) {
-        CurrentUserInteraction().ShowMessageBox(error.what(), mkError, mbOK, 0, 0);
+    } catch (...) {
+        ShowFileRefusal(std::current_exception(), entry);
     }
 }
 
@@ -100,8 +98,8 @@ void TMainWindow::OpenNamedFile(const QString& fileName)
 {
     try {
         OpenSimulationFile(fileName, false);
-    } catch (const EVEXAExcept& error) {
-        CurrentUserInteraction().ShowMessageBox(error.Message(), mkError, mbOK, error.HelpContext(), 0);
+    } catch (...) {
+        ShowFileRefusal(std::current_exception(), fileName);
     }
 }
 
@@ -114,10 +112,8 @@ void TMainWindow::OpenDroppedFile(const QString& fileName)
             ImportSettingsFile(fileName);
         else
             OpenSimulationFile(fileName, false);
-    } catch (const EVEXAExcept& error) {
-        CurrentUserInteraction().ShowMessageBox(error.Message(), mkError, mbOK, error.HelpContext(), 0);
-    } catch (const std::exception& error) {
-        CurrentUserInteraction().ShowMessageBox(error.what(), mkError, mbOK, 0, 0);
+    } catch (...) {
+        ShowFileRefusal(std::current_exception(), fileName);
     }
 }
 

@@ -7,6 +7,7 @@
 #include "model/ApplInfo.h"
 #include "model/AppCodeEntry.h"
 #include "model/Exceptions.h"
+#include "model/FileNamedFailure.h"
 #include "model/GraphInfo.h"
 #include "model/MappedFile.h"
 #include "model/SeqReader.h"
@@ -16,6 +17,7 @@
 #include "simulator/CanBinding.h"
 #include "simulator/CanStart.h"
 #include "simulator/DebugLog.h"
+#include "simulator/FileRefusal.h"
 #include "simulator/LogReplayer.h"
 #include "simulator/SimStatusBar.h"
 #include "simulator/SimulationFiles.h"
@@ -119,9 +121,10 @@ void TMainWindow::OpenCommand()
         return;
     const QString fileName = dialog.selectedFiles().constFirst();
     try {
-        OpenSimulationFile(fileName, false);
-    } catch (const std::exception& error) {
-        CurrentUserInteraction().ShowMessageBox(error.what(), mkError, mbOK, 0, 0);
+        if (!OpenSimulationFile(fileName, false))
+            return;
+    } catch (...) {
+        ShowFileRefusal(std::current_exception(), fileName);
         return;
     }
     if (TModulePanel* first = GetPanel(0))
@@ -200,7 +203,46 @@ void TMainWindow::BuildPanel(uint8_t moduleType, uint8_t moduleNumber, bool simu
         AddJ1939Panel(panel, module);
 }
 
-void TMainWindow::OpenSimulationFile(const QString& givenName, bool fromTool)
+// What a file gives the simulation, read and checked whole before anything
+// of the open simulation goes.
+struct TMainWindow::TReadFile {
+    std::unique_ptr<TApplInfo> Application = std::make_unique<TApplInfo>();
+    std::unique_ptr<TGraphInfo> Log;
+    std::optional<TMappedFile> File;
+    // The settings block after the application of a simulation file; empty when none.
+    std::span<const uint8_t> Settings;
+};
+
+std::unique_ptr<TMainWindow::TReadFile> TMainWindow::ReadWholeFile(const QString& fileName, TSimFileKind kind,
+                                                                   bool fromTool)
+{
+    auto read = std::make_unique<TReadFile>();
+    try {
+        if (kind == TSimFileKind::GraphLog) {
+            read->Log = std::make_unique<TGraphInfo>();
+            read->Log->ApplInfo = read->Application.get();
+            read->Log->LoadFromFile(fileName.toStdString(), !fromTool);
+            return read;
+        }
+        WriteDebugLine(QStringLiteral("Opening .idt"));
+        const TMappedFile& file = read->File.emplace(fileName.toStdString());
+        const std::span<const uint8_t> bytes(file.Data(), file.Size());
+        const size_t applicationSize = read->Application->LoadFromBytes(bytes, fileName.toStdString(), !fromTool);
+        WriteDebugLine(QStringLiteral("Opening .idt Done"));
+        // A file that ends right after the application (one without modules
+        // has no block) has no settings.
+        if (kind == TSimFileKind::Simulation && applicationSize < bytes.size()) {
+            read->Settings = bytes.subspan(applicationSize);
+            CheckSettingsBlock(read->Settings, *read->Application);
+        }
+    } catch (...) {
+        ShowFileRefusal(std::current_exception(), fileName);
+        return nullptr;
+    }
+    return read;
+}
+
+bool TMainWindow::OpenSimulationFile(const QString& givenName, bool fromTool, const QString& toolDocument)
 {
     // The caption and the recent files keep the name whichever folder the
     // simulator runs in later.
@@ -208,6 +250,10 @@ void TMainWindow::OpenSimulationFile(const QString& givenName, bool fromTool)
     const TBusyScope busy(*this);
     const QString fileName = AbsoluteFileName(givenName);
     const TSimFileKind kind = SimFileKindOf(fileName.toStdString());
+    // A file that cannot be read, or is damaged, leaves the simulation as it is.
+    std::unique_ptr<TReadFile> read = ReadWholeFile(fileName, kind, fromTool);
+    if (!read)
+        return false;
     // A running replay ends before its log and panels go.
     replay_->StopRunning();
 
@@ -228,21 +274,13 @@ void TMainWindow::OpenSimulationFile(const QString& givenName, bool fromTool)
         AddCurrentFileToHistory();
         excelLinks_->ReleaseExcel();
         settingsFile_.clear();
-        if (!fromTool) {
-            currentFile_ = fileName;
-            currentFileFromTool_ = false;
-        }
-        std::optional<TMappedFile> file;
-        std::span<const uint8_t> bytes;
-        size_t applicationSize = 0;
-        if (kind == TSimFileKind::GraphLog) {
-            OpenGraphLog(fileName, fromTool);
-        } else {
-            WriteDebugLine(QStringLiteral("Opening .idt"));
-            file.emplace(fileName.toStdString());
-            bytes = std::span<const uint8_t>(file->Data(), file->Size());
-            applicationSize = applInfo_->LoadFromBytes(bytes, fileName.toStdString(), !fromTool);
-            WriteDebugLine(QStringLiteral("Opening .idt Done"));
+        currentFile_ = fromTool ? toolDocument : fileName;
+        currentFileFromTool_ = fromTool;
+        // Nothing refers to the previous application any more.
+        applInfo_ = std::move(read->Application);
+        if (read->Log) {
+            graphLog_ = std::move(read->Log);
+            replay_->SetLog(graphLog_.get());
         }
         const bool simulationFile = kind == TSimFileKind::Simulation;
         if (!simulationFile)
@@ -254,11 +292,10 @@ void TMainWindow::OpenSimulationFile(const QString& givenName, bool fromTool)
         if (panelList_.empty())
             CurrentUserInteraction().ShowMessageBox(NoUsefulModuleMessage, mkWarning, mbOK, 0, 0);
         // The settings block follows the application; reading it ends with
-        // the panels showing their channels. A file that ends right after
-        // the application (one without modules has no block) has no settings.
+        // the panels showing their channels.
         if (simulationFile) {
-            if (applicationSize < bytes.size()) {
-                TSeqReader settings(bytes.subspan(applicationSize));
+            if (!read->Settings.empty()) {
+                TSeqReader settings(read->Settings);
                 ReadSettingsBlock(settings, fileName);
             } else {
                 for (TModulePanel* panel : panelList_)
@@ -271,7 +308,7 @@ void TMainWindow::OpenSimulationFile(const QString& givenName, bool fromTool)
         settingsFile_.clear();
         opened = true;
     } catch (const std::exception& error) {
-        failure = QString::fromUtf8(error.what());
+        failure = QString::fromStdString(TextNamingFile(error.what(), fileName.toStdString()));
     }
     // Whatever happened: the window and the bus run again.
     QApplication::restoreOverrideCursor();
@@ -286,12 +323,13 @@ void TMainWindow::OpenSimulationFile(const QString& givenName, bool fromTool)
         miFileClick();
         WriteDebugLine(QStringLiteral("Opened file: ") + fileName);
         WriteDebugLine(QStringLiteral("----"));
-        return;
+        return true;
     }
     CurrentUserInteraction().ShowMessageBox(failure.toStdString(), mkError, mbOK, 0, 0);
     currentFile_.clear();
     setWindowTitle(title_ + QStringLiteral(" - NoName"));
     miFileClick();
+    return false;
 }
 
 void TMainWindow::ResumeAndRestart()

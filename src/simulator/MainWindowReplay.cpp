@@ -75,13 +75,4 @@ void TMainWindow::ApplyReplayValues(const std::vector<TReplayValue>& values)
     }
 }
 
-void TMainWindow::OpenGraphLog(const QString& fileName, bool fromTool)
-{
-    graphLog_ = std::make_unique<TGraphInfo>();
-    graphLog_->ApplInfo = applInfo_.get();
-    applInfo_->ClearMeasuredChannels();
-    graphLog_->LoadFromFile(fileName.toStdString(), !fromTool);
-    replay_->SetLog(graphLog_.get());
-}
-
 } // namespace vexa::sim

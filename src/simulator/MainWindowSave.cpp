@@ -3,11 +3,15 @@
 // file is written beside its target and renamed into place, so a failed
 // save leaves the old file whole.
 #include "simulator/MainWindow.h"
+#include "simulator/FileRefusal.h"
 #include "simulator/links/ExcelLinks.h"
 #include "desktop/FileHelpers.h"
 
 #include "model/ApplInfo.h"
+#include "model/Exceptions.h"
+#include "model/FileNamedFailure.h"
 #include "model/FileWriter.h"
+#include "model/MappedFile.h"
 #include "model/SafeSave.h"
 #include "model/SeqReader.h"
 #include "model/UserInteraction.h"
@@ -18,6 +22,9 @@
 #include <QMenu>
 #include <QStyle>
 #include <QToolButton>
+
+#include <optional>
+#include <span>
 
 namespace vexa::sim {
 
@@ -83,15 +90,41 @@ void TMainWindow::SaveSimulationFile(const QString& givenName)
 bool TMainWindow::ImportSettingsFile(const QString& givenName)
 {
     const QString FileName = AbsoluteFileName(givenName);
-    TSeqReader reader(FileName.toStdString());
+    if (applInfo_->IsEmpty()) {
+        CurrentUserInteraction().ShowMessageBox("No application is currently open.\rPlease open an application.",
+                                                mkInformation, mbOK, 0, 0);
+        return false;
+    }
+    // A file that cannot be opened is the caller's to show.
+    std::optional<TMappedFile> file;
+    try {
+        file.emplace(FileName.toStdString());
+    } catch (const EReadError&) {
+        ShowFileRefusal(std::current_exception(), FileName);
+        return false;
+    } catch (...) {
+        RethrowNamingTheFile(std::current_exception(), FileName.toStdString());
+    }
+    // The whole block is read and checked first: a damaged file changes nothing.
+    const std::span<const uint8_t> block(file->Data(), file->Size());
+    try {
+        CheckSettingsBlock(block, *applInfo_);
+    } catch (...) {
+        ShowFileRefusal(std::current_exception(), FileName);
+        return false;
+    }
     excelLinks_->miResetLinksClick();
     // The tool link's backup of the panels never becomes the settings file.
+    const QString previousSettingsFile = settingsFile_;
     if (FileName != BackupSettingsPath())
         settingsFile_ = FileName;
     try {
+        TSeqReader reader(block);
         ReadSettingsBlock(reader, FileName);
-    } catch (const std::exception& error) {
-        ShowError(error);
+    } catch (...) {
+        settingsFile_ = previousSettingsFile;
+        ShowFileRefusal(std::current_exception(), FileName);
+        return false;
     }
     return true;
 }
@@ -158,8 +191,8 @@ void TMainWindow::ImportCommand()
             lastSettingsPath_ = QFileInfo(fileName).path();
             AddToHistory(fileName);
         }
-    } catch (const std::exception& error) {
-        ShowError(error);
+    } catch (...) {
+        ShowFileRefusal(std::current_exception(), fileName);
     }
 }
 

@@ -17,6 +17,7 @@
 #include "model/Version.h"
 #include "simulator/SimulationFiles.h"
 #include "simulator/panels/J1939Panel.h"
+#include "simulator/links/ExcelCell.h"
 #include "simulator/links/ExcelLinks.h"
 #include "simulator/panels/ModulePanel.h"
 #include "simulator/panels/PanelSettings.h"
@@ -36,6 +37,8 @@ constexpr size_t J1939DevicePanelBlockSize = 103;
 // Stored GJF2 panel numbers of J1939 device panels.
 constexpr int32_t FirstJ1939PanelNumber = 4;
 constexpr int32_t LastJ1939PanelNumber = 8;
+// A channel value: id, live analog value, live integer value.
+constexpr size_t ChannelValueSize = 4 + 4 + 2;
 
 bool HasSimulatedValue(uint8_t kind)
 {
@@ -124,9 +127,12 @@ TModulePanel* TMainWindow::FindStoredPanel(int32_t moduleType, int32_t moduleNum
     return nullptr;
 }
 
-// A stored panel that the open application has not: its block is read by a
-// panel of its class made for it alone. False when its length is unknown.
-bool TMainWindow::SkipStoredPanel(TSeqReader& Reader, int32_t moduleType, int32_t moduleNumber, int formatVersion)
+namespace {
+
+// A stored panel that the application has not: its block is read by a panel
+// of its class made for it alone. False when its length is unknown.
+bool ReadIntoStandIn(TSeqReader& Reader, TApplInfo& Application, int32_t moduleType, int32_t moduleNumber,
+                     int formatVersion)
 {
     uint8_t panelType = uint8_t(moduleType);
     int32_t number = moduleNumber;
@@ -142,11 +148,11 @@ bool TMainWindow::SkipStoredPanel(TSeqReader& Reader, int32_t moduleType, int32_
         if (number >= FirstJ1939PanelNumber && number <= LastJ1939PanelNumber) {
             const auto host = uint8_t(number - J1939PanelNumberOffset);
             // Without its host module the panel cannot be built: its block is passed over.
-            if (host >= 4 || !applInfo_->FindModule(MakeModuleId(mtGJF2, host))) {
+            if (host >= 4 || !Application.FindModule(MakeModuleId(mtGJF2, host))) {
                 Reader.Skip(J1939DevicePanelBlockSize);
                 return true;
             }
-            TJ1939Panel stand(nullptr, applInfo_.get(), host);
+            TJ1939Panel stand(nullptr, &Application, host);
             stand.ReadSettings(Reader, formatVersion);
             return true;
         }
@@ -160,11 +166,61 @@ bool TMainWindow::SkipStoredPanel(TSeqReader& Reader, int32_t moduleType, int32_
     }
     if (number < 0 || number > 0xFF || PanelLookupIndex(panelType, uint8_t(number)) >= PanelLookupSize)
         return false;
-    std::unique_ptr<TModulePanel> stand = MakeModelPanel(panelType, applInfo_.get(), uint8_t(number));
+    std::unique_ptr<TModulePanel> stand = MakeModelPanel(panelType, &Application, uint8_t(number));
     if (!stand)
         return false;
     stand->ReadSettings(Reader, formatVersion);
     return true;
+}
+
+} // namespace
+
+bool TMainWindow::SkipStoredPanel(TSeqReader& Reader, int32_t moduleType, int32_t moduleNumber, int formatVersion)
+{
+    return ReadIntoStandIn(Reader, *applInfo_, moduleType, moduleNumber, formatVersion);
+}
+
+void TMainWindow::CheckSettingsBlock(std::span<const uint8_t> Block, TApplInfo& Application)
+{
+    // An empty application reads no block.
+    if (Application.IsEmpty())
+        return;
+    // The panels of the application read their blocks as panels of their
+    // classes made for them alone read them: every panel block is read so.
+    TSeqReader reader(Block);
+    uint8_t marker = 0;
+    FileReadByte(reader, marker);
+    int formatVersion = ReadFormatVersion.GetNumber();
+    if (marker == 0) {
+        reader.Skip(2);
+        uint8_t version[2];
+        reader.Read(version, sizeof version);
+        formatVersion = TVersion(version[0], version[1]).GetNumber();
+        reader.Skip(1 + ReservedBytes + 1 + ApplicationTextSize);
+    } else {
+        reader.Skip(ApplicationTextSize);
+    }
+    const int32_t count = ReadInt32(reader);
+    if (count < 0 || count > PanelLookupSize)
+        CannotRead();
+    std::vector<std::pair<int32_t, int32_t>> stored;
+    for (int32_t i = 0; i < count; ++i) {
+        const int32_t type = ReadInt32(reader);
+        stored.emplace_back(type, ReadInt32(reader));
+    }
+    for (const auto& [type, number] : stored)
+        if (!ReadIntoStandIn(reader, Application, type, number, formatVersion))
+            return; // The reader stops at a panel it cannot place.
+    if (formatVersion >= 102) {
+        const int32_t links = ReadInt32(reader);
+        if (links < 0)
+            CannotRead();
+        for (int32_t i = 0; i < links; ++i)
+            reader.Skip(size_t(ExcelCellRecordSizeOf(formatVersion)));
+    }
+    // Channel values to the end, each whole.
+    while (!reader.AtEnd())
+        reader.Skip(ChannelValueSize);
 }
 
 void TMainWindow::ReadSettingsBlock(TSeqReader& Reader, const QString& FileName)

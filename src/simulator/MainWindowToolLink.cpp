@@ -11,6 +11,7 @@
 #include "model/UserInteraction.h"
 #include "platform/peerlink/PeerFolder.h"
 #include "simulator/DebugLog.h"
+#include "simulator/FileRefusal.h"
 #include "simulator/SimStatusBar.h"
 #include "simulator/ToolLink.h"
 #include "simulator/ToolLinkRules.h"
@@ -161,29 +162,29 @@ void TMainWindow::FileNoticeReceived(const QByteArray& text)
         return;
     }
     // The caption and the file commands show the tool's document; a file of
-    // the user's that was open stays in the history, the document never enters it.
-    AddCurrentFileToHistory();
-    currentFile_ = notice->Document;
-    currentFileFromTool_ = true;
-    QString backup;
+    // the user's that was open stays in the history, the document never
+    // enters it. A file that cannot be opened leaves everything as it was.
+    const QString backup = BackupSettingsPath();
     bool saved = false;
     try {
-        backup = BackupSettingsPath();
         saved = ExportSettingsFile(backup);
     } catch (const std::exception& error) {
         ShowError(error);
     }
+    bool opened = false;
     try {
-        OpenSimulationFile(notice->File, true);
-    } catch (const std::exception& error) {
-        ShowError(error);
+        opened = OpenSimulationFile(notice->File, true, notice->Document);
+    } catch (...) {
+        ShowFileRefusal(std::current_exception(), notice->File);
     }
     if (!saved)
         return;
-    try {
-        ImportSettingsFile(backup);
-    } catch (const std::exception& error) {
-        ShowError(error);
+    if (opened) {
+        try {
+            ImportSettingsFile(backup);
+        } catch (...) {
+            ShowFileRefusal(std::current_exception(), backup);
+        }
     }
     QFile::remove(backup);
 }

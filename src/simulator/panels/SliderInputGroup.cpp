@@ -185,13 +185,26 @@ void TSliderInputGroup::Refresh()
         MakeEditable(row, true);
         row.Edit->setEnabled(true);
         row.Slider->setEnabled(true);
-        const int live = FKind == ctDAC ? int(std::lround(channel->GetMeasuredValue())) : channel->MeasuredInt;
+        const std::optional<int32_t> kept = FKind == ctDAC ? std::nullopt : RawOfLiveValue(row, *channel);
+        const int live = FKind == ctDAC ? int(std::lround(channel->GetMeasuredValue()))
+                                        : kept.value_or(channel->MeasuredInt);
         int position = row.Range.Max + row.Range.Min - live;
-        if (IsVoltageLike() && IsSymmetric(row.Range) && channel->MeasuredInt == 0)
+        if (!kept && IsVoltageLike() && IsSymmetric(row.Range) && channel->MeasuredInt == 0)
             position = row.Range.Min + (row.Range.Max - row.Range.Min) / 2;
         SetPosition(row, position);
-        InputChange(int(i));
+        PassOn(int(i), kept);
     }
+}
+
+std::optional<int32_t> TSliderInputGroup::RawOfLiveValue(const TRow& row, const TChannel& channel) const
+{
+    if (!InScaledRange(row.Range, channel.MeasuredValue))
+        return std::nullopt;
+    // The stored raw value holds 16 bits; a J1939 input's raw value may need more.
+    const int32_t raw = RawOf(row, channel.MeasuredValue);
+    if (int16_t(raw) != channel.MeasuredInt)
+        return std::nullopt;
+    return raw;
 }
 
 void TSliderInputGroup::HandOn(TChannel& channel, int raw)
@@ -235,11 +248,15 @@ void TSliderInputGroup::SetPosition(TRow& row, int Position)
 void TSliderInputGroup::ShowMeasured(TRow& row, const TChannel& channel)
 {
     const double value = channel.GetMeasuredValue();
-    const bool whole = !IsVoltageLike() || ShowsWholeNumbers(row.Range);
+    const bool whole = !IsVoltageLike() || (ShowsWholeNumbers(row.Range) && std::llround(value * 100) % 100 == 0);
     row.Edit->setText(whole ? QString::number(std::lround(value)) : LocaleFixedText(value, 2));
+    // The value's first digits show when it is longer than the box.
+    row.Edit->setCursorPosition(0);
 }
 
-void TSliderInputGroup::InputChange(int Row)
+void TSliderInputGroup::InputChange(int Row) { PassOn(Row, std::nullopt); }
+
+void TSliderInputGroup::PassOn(int Row, std::optional<int32_t> KeptRaw)
 {
     TRow& row = FRows[size_t(Row)];
     TChannel* channel = ChannelOf(row);
@@ -247,7 +264,8 @@ void TSliderInputGroup::InputChange(int Row)
         return;
     const int raw = row.Range.Max + row.Range.Min - row.Slider->value();
     HandOn(*channel, raw);
-    channel->MeasuredValue = Measured(row, raw);
+    if (KeptRaw != raw)
+        channel->MeasuredValue = Measured(row, raw);
     ShowMeasured(row, *channel);
 }
 
@@ -292,6 +310,8 @@ void TSliderInputGroup::CommitEdit(int Row)
     const int raw = RawOf(row, value);
     HandOn(*channel, raw);
     SetPosition(row, row.Range.Max + row.Range.Min - raw);
+    // The box shows the value as it is kept: as a save and a reopen show it.
+    ShowMeasured(row, *channel);
     FPanel.StatusText(row.Edit, QString());
 }
 

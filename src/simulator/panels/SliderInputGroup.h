@@ -3,7 +3,9 @@
 // letter, a vertical slider (top = the raw maximum) and an edit for a typed
 // scaled value. Every change reaches the module as the raw value (mV or the
 // frequency value); the popup of a voltage row shorts it to -VREF or +VREF
-// or sets it to the channel's error value.
+// or sets it to the channel's error value. A typed value is kept as typed
+// (the module gets the raw value nearest to it), so a save, an export and a
+// refresh bring back what the edit showed.
 
 #include "model/ChannelKinds.h"
 #include "model/Identities.h"
@@ -11,6 +13,7 @@
 
 #include <QGroupBox>
 
+#include <optional>
 #include <vector>
 
 class QAction;
@@ -87,6 +90,14 @@ private:
     TChannel* ChannelOf(const TRow& row) const;
     void SetPosition(TRow& row, int Position);
     void InputChange(int Row);
+    // The slider's raw value reaches the live values and the module; the live
+    // measured value follows from it unless the slider stands at KeptRaw,
+    // the raw value of the live measured value as it was kept.
+    void PassOn(int Row, std::optional<int32_t> KeptRaw);
+    // The raw value of the live measured value when the stored raw value is
+    // that value's (a typed value, or one read from a file, is kept as it
+    // was); none when the measured value follows from the stored raw value.
+    std::optional<int32_t> RawOfLiveValue(const TRow& row, const TChannel& channel) const;
     void CommitEdit(int Row);
     void ShortCircuit(int Tag);
     void ShortRow(int Row, int Tag);
@@ -94,6 +105,9 @@ private:
     void ResetToErrorValue();
     void MenuPopup();
     void MakeEditable(TRow& row, bool Editable);
+    // The live measured value in the edit: frequency and direction rows in
+    // whole numbers, voltage rows with two decimals; a row of a scaled span
+    // of 100.00 or more shows a whole value without them.
     void ShowMeasured(TRow& row, const TChannel& channel);
     int RowOf(QObject* control) const;
 

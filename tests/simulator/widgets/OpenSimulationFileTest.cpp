@@ -199,19 +199,32 @@ private slots:
         QCOMPARE(window_->GetPanel(0)->ModuleType(), uint8_t(mtGJE));
     }
 
-    void AFailedReadIsShownAndNamesNoFile()
+    // A file that cannot be read is refused with its name; the application
+    // that runs stays, with its panels, and the bus runs on.
+    void AFailedReadNamesTheFileAndChangesNothing()
     {
+        const QString running = Application({{mtGJA, 0}});
+        window_->OpenSimulationFile(running, false);
+        TModulePanel* panel = window_->GetPanel(0);
         const QString broken = folder_.filePath(QStringLiteral("broken.idt"));
         QFile file(broken);
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write("not an application");
         file.close();
-        window_->OpenSimulationFile(broken, false);
+        QVERIFY(!window_->OpenSimulationFile(broken, false));
         QCOMPARE(interaction_->boxes.size(), size_t(1));
         QCOMPARE(interaction_->boxes[0].Kind, mkError);
-        QCOMPARE(window_->windowTitle(), QStringLiteral("VEXAsimulate - NoName"));
-        QVERIFY(window_->CurrentFile().isEmpty());
+        QVERIFY(interaction_->boxes[0].Text.find(broken.toStdString()) != std::string::npos);
+        QCOMPARE(window_->windowTitle(), QStringLiteral("VEXAsimulate - ") + running);
+        QCOMPARE(window_->CurrentFile(), running);
+        QCOMPARE(window_->PanelCount(), 1);
+        QCOMPARE(window_->GetPanel(0), panel);
+        // The receive thread was paused for the first file only.
+        QCOMPARE(DebugLogLines().count(QStringLiteral("CANthread Suspending")), 1);
         QTRY_VERIFY(!window_->CanThread()->Paused());
+        const size_t from = master_->Mark();
+        master_->RequestIdentity(0);
+        QVERIFY(master_->AwaitAnswer(Gja0Identity, 1000, from));
     }
 
     void ModulesBeyondTheTablesGetNothing()

@@ -1,6 +1,7 @@
 // The simulator's settings block: its bytes as written, reading it back into
 // the open application and its panels, and files that do not match.
 #include "CanMaster.h"
+#include "ModalDialogDriver.h"
 #include "ScriptedUserInteraction.h"
 #include "desktop/SettingsStore.h"
 #include "model/ApplInfo.h"
@@ -23,12 +24,14 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QLoggingCategory>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <csignal>
 #include <memory>
+#include <random>
 
 #include <sys/resource.h>
 
@@ -46,6 +49,16 @@ QByteArray FileBytes(const QString& path)
 std::span<const uint8_t> Span(const QByteArray& bytes)
 {
     return {reinterpret_cast<const uint8_t*>(bytes.constData()), size_t(bytes.size())};
+}
+
+// Bytes of no file format, the same in every run.
+QByteArray RandomBytes(int count)
+{
+    std::mt19937 generator(85);
+    QByteArray bytes;
+    for (int i = 0; i < count; ++i)
+        bytes.append(char(generator() & 0xFF));
+    return bytes;
 }
 
 const char* const ModulesNotFound = "The settings file does NOT match the current developer file.\rSome modules not found.";
@@ -435,6 +448,73 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(EFileError, window_->ImportSettingsFile(folder_.filePath(QStringLiteral("missing.iss"))));
     }
 
+    // A settings file that cannot be read whole is refused with its name and
+    // changes nothing: not the panels, not the settings file that the next
+    // export proposes, not the settings folder, not the history; the import
+    // returns failure, by the command and by the operation alike.
+    void ARefusedImportChangesNothing_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<int>("cutAtEnd");
+        QTest::newRow("10 random bytes") << RandomBytes(10) << 0;
+        QTest::newRow("empty") << QByteArray() << 0;
+        QTest::newRow("an exported block cut in its last value") << QByteArray() << 3;
+        QTest::newRow("an exported block cut in its panels") << QByteArray() << 40;
+    }
+
+    void ARefusedImportChangesNothing()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(int, cutAtEnd);
+        window_->OpenSimulationFile(Application(QStringLiteral("kept.idt"), "Kept", {{mtGJA, 0}}, true), false);
+        const QString good = folder_.filePath(QStringLiteral("kept.iss"));
+        QVERIFY(window_->ExportSettingsFile(good));
+        ImportByCommand(good);
+        QCOMPARE(window_->SettingsFile(), good);
+        QCOMPARE(window_->History(), QStringList{good});
+        // What a block would change: the power and a live value.
+        TChannel* vin = window_->ApplInfo().FindChannel(MakeChannelId(ctVIN, mtGJA, 0, 1));
+        QVERIFY(vin);
+        QDir(folder_.path()).mkpath(QStringLiteral("elsewhere"));
+        const QString bad = folder_.filePath(QStringLiteral("elsewhere/bad.iss"));
+        if (cutAtEnd > 0) {
+            window_->GetPanel(0)->SetPower(false);
+            vin->MeasuredInt = 777;
+            const QByteArray block = Block(QStringLiteral("whole.iss"));
+            content = block.left(block.size() - cutAtEnd);
+        }
+        {
+            QFile file(bad);
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(content);
+        }
+        window_->GetPanel(0)->SetPower(true);
+        vin->MeasuredInt = 1000;
+        window_->GetPanel(0)->RefreshChannels();
+        const QStringList history = window_->History();
+
+        interaction_->boxes.clear();
+        QVERIFY(!window_->ImportSettingsFile(bad));
+        ImportByCommand(bad);
+        QCOMPARE(interaction_->boxes.size(), size_t(2));
+        for (const auto& box : interaction_->boxes) {
+            QCOMPARE(box.Kind, mkError);
+            QVERIFY2(box.Text.find(bad.toStdString()) != std::string::npos, box.Text.c_str());
+        }
+        QVERIFY(window_->GetPanel(0)->Powered());
+        QCOMPARE(vin->MeasuredInt, int16_t(1000));
+        QCOMPARE(window_->SettingsFile(), good);
+        QCOMPARE(window_->History(), history);
+        // The next export proposes the settings file of before, in its folder.
+        QString proposed;
+        testing::ActOnNextDialog<QFileDialog>([&](QFileDialog* dialog) {
+            proposed = QDir(dialog->directory()).filePath(dialog->selectedFiles().value(0).section(QLatin1Char('/'), -1));
+            dialog->reject();
+        });
+        window_->ExportCommand();
+        QCOMPARE(proposed, good);
+    }
+
 private:
     // An application file of the given modules (type, number); with channels,
     // a VIN and a DIN on each module.
@@ -460,6 +540,16 @@ private:
         const QString path = folder_.filePath(name);
         appl.SaveToFile(path.toStdString());
         return path;
+    }
+
+    // "&Import settings..." with the file chosen in its dialog.
+    void ImportByCommand(const QString& path)
+    {
+        testing::ActOnNextDialog<QFileDialog>([&](QFileDialog* dialog) {
+            dialog->selectFile(path);
+            static_cast<QDialog*>(dialog)->accept();
+        });
+        window_->ImportCommand();
     }
 
     QByteArray Block(const QString& name)

@@ -180,7 +180,8 @@ private slots:
         group->miShortPlus->trigger();
         QVERIFY(group->Slider(0)->ThumbVisible());
         QCOMPARE(InputCount(0), 409u); // 2000 mV
-        QCOMPARE(group->Edit(0)->text(), QStringLiteral("38"));
+        // 37.5 of 100: a box of a span of 100.00 hides no fraction of its value.
+        QCOMPARE(group->Edit(0)->text(), QStringLiteral("37.50"));
     }
 
     void ResetToTheErrorValue()

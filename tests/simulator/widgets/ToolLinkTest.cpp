@@ -6,12 +6,14 @@
 #include "ModalDialogDriver.h"
 #include "ScriptedUserInteraction.h"
 #include "ToolTestPeer.h"
+#include "UnreadableFile.h"
 #include "desktop/HistorySettings.h"
 #include "desktop/MessageDlg.h"
 #include "desktop/QtUserInteraction.h"
 #include "desktop/SettingsStore.h"
 #include "model/ApplInfo.h"
 #include "model/Channel.h"
+#include "model/FileWriter.h"
 #include "model/ModuleTypes.h"
 #include "model/TempPaths.h"
 #include "platform/peerlink/PeerFolder.h"
@@ -23,6 +25,7 @@
 #include "simulator/EngineDiagWindow.h"
 #include "simulator/MainWindow.h"
 #include "simulator/SimStatusBar.h"
+#include "simulator/ThreadCAN.h"
 #include "simulator/ToolLink.h"
 #include "simulator/controls/DoubleLedPanel.h"
 #include "simulator/controls/LedButton.h"
@@ -51,6 +54,7 @@
 #include <QtTest>
 
 #include <functional>
+#include <random>
 #include <memory>
 
 using namespace vexa;
@@ -59,6 +63,17 @@ using namespace vexa::sim;
 namespace {
 
 constexpr uint32_t ToolId = 424242;
+constexpr uint32_t Gja0Identity = 11;
+
+// Bytes of no file format, the same in every run.
+QByteArray RandomBytes(int count)
+{
+    std::mt19937 generator(85);
+    QByteArray bytes;
+    for (int i = 0; i < count; ++i)
+        bytes.append(char(generator() & 0xFF));
+    return bytes;
+}
 
 QStringList DebugLogLines()
 {
@@ -319,18 +334,94 @@ private slots:
         QCOMPARE(QString::fromStdString(window_->ApplInfo().GetDescription()), QStringLiteral("Second"));
     }
 
-    void AFailedOpenStillDeletesTheBackup()
+    // A file handed over by a second start or by the tool's automatic update
+    // that cannot be read, or is damaged, is refused with its name before
+    // anything of the running simulation goes: its panels, values, modules on
+    // the bus, current file and history stay. The tool's backup of the
+    // panels is deleted all the same.
+    void ARefusedFileLeavesTheRunningSimulation_data()
     {
+        QTest::addColumn<QString>("damage");
+        QTest::addColumn<bool>("fromTool");
+        for (const char* damage :
+             {"missing", "unreadable", "random bytes", "cut application", "cut settings", "random graph log"}) {
+            QTest::newRow(qPrintable(QStringLiteral("%1, second start").arg(QLatin1String(damage))))
+                << QString::fromLatin1(damage) << false;
+            QTest::newRow(qPrintable(QStringLiteral("%1, automatic update").arg(QLatin1String(damage))))
+                << QString::fromLatin1(damage) << true;
+        }
+    }
+
+    void ARefusedFileLeavesTheRunningSimulation()
+    {
+        QFETCH(QString, damage);
+        QFETCH(bool, fromTool);
         MakeWindow();
         StartTool();
-        window_->OpenSimulationFile(Application(QStringLiteral("before.idt"), "Before", true), false);
-        const QString broken = folder_.filePath(QStringLiteral("broken.idt"));
-        WriteFile(broken, "not an application");
-        QCOMPARE(tool_->SendFileNotice((broken + QStringLiteral("|Doc.idt")).toUtf8()), TPeerSendResult::Handled);
-        QTRY_VERIFY(!interaction_->boxes.empty());
+        const QString running = Application(QStringLiteral("running.idt"), "Running", true);
+        window_->OpenSimulationFile(running, false);
+        window_->OpenSimulationFile(running, false);
+        const QStringList history = window_->History();
+        QCOMPARE(history, QStringList{running});
+        const QString title = window_->windowTitle();
+        QPointer<TModulePanel> panel = window_->GetPanel(0);
+        QVERIFY(panel);
+        panel->VoltageInputs()->ShowValue(1, 1234);
+        QCOMPARE(VinRaw(1), 1234);
+
+        // Every file has a good application's name.
+        const QString file = folder_.filePath(damage == QLatin1String("cut settings")       ? QStringLiteral("handed.ist")
+                                              : damage == QLatin1String("random graph log") ? QStringLiteral("handed.idl")
+                                                                                            : QStringLiteral("handed.idt"));
+        QFile::remove(file);
+        const QString other = Application(QStringLiteral("other.idt"), "Other", true);
+        std::unique_ptr<test::TWithoutReadOverride> withoutOverride;
+        if (damage == QLatin1String("unreadable")) {
+            QVERIFY(QFile::copy(other, file));
+            if (!test::MakeUnreadable(file.toStdString()))
+                QSKIP("this process reads a file of mode 000 even without the permission capabilities");
+            withoutOverride = std::make_unique<test::TWithoutReadOverride>();
+        } else if (damage.startsWith(QLatin1String("random"))) {
+            WriteFile(file, RandomBytes(600));
+        } else if (damage == QLatin1String("cut application")) {
+            const QByteArray whole = ReadFile(other);
+            WriteFile(file, whole.left(whole.size() / 2));
+        } else if (damage == QLatin1String("cut settings")) {
+            // A simulation file whose last channel value is cut short.
+            {
+                TFileWriter writer(file.toStdString());
+                window_->ApplInfo().WriteToFile(writer, file.toStdString());
+                QVERIFY(window_->WriteSettingsBlock(writer));
+                writer.Commit();
+            }
+            const QByteArray whole = ReadFile(file);
+            WriteFile(file, whole.left(whole.size() - 3));
+        }
+
+        if (fromTool)
+            QCOMPARE(tool_->SendFileNotice((file + QStringLiteral("|/home/ann/Doc.idt")).toUtf8()),
+                     TPeerSendResult::Handled);
+        else
+            QCOMPARE(HandOver(file), TPeerSendResult::Handled);
+        QTRY_COMPARE(interaction_->boxes.size(), size_t(1));
+        withoutOverride.reset();
         QCOMPARE(interaction_->boxes[0].Kind, mkError);
+        QVERIFY2(interaction_->boxes[0].Text.find(file.toStdString()) != std::string::npos,
+                 interaction_->boxes[0].Text.c_str());
+        QVERIFY(panel);
+        QCOMPARE(window_->PanelCount(), 1);
+        QCOMPARE(window_->GetPanel(0), panel.data());
+        QCOMPARE(VinRaw(1), 1234);
+        QCOMPARE(window_->CurrentFile(), running);
+        QCOMPARE(window_->windowTitle(), title);
+        QCOMPARE(window_->History(), history);
+        QCOMPARE(QString::fromStdString(window_->ApplInfo().GetDescription()), QStringLiteral("Running"));
+        QTRY_VERIFY(!window_->CanThread()->Paused());
         QTRY_VERIFY(!QFile::exists(BackupPath()));
-        QCOMPARE(window_->windowTitle(), QStringLiteral("VEXAsimulate - NoName"));
+        // The GJA at 0 still answers the master.
+        const size_t from = master_->Mark();
+        master_->RequestIdentity(0);
+        QVERIFY(master_->AwaitAnswer(Gja0Identity, 1000, from));
     }
 
     void AnErrorNoticeIsShownAndChangesNothing()
