@@ -9,7 +9,10 @@
 // filtered, then cut to the length, so that every character that can be
 // stored and fits is kept; the hint names what was cut. Its length is set
 // with SetFileTextMaxLength, never with QLineEdit::setMaxLength, which would
-// cut a paste before the filter sees it.
+// cut a paste before the filter sees it. An undo after a change that was
+// filtered or cut gives back the text from before the change, a redo the
+// change as it was kept; what an undo or a redo gives back is never
+// filtered or cut.
 //
 // A plain-text edit (a memo) may have a length as well, counted as the files
 // keep its text: a line break takes two characters (carriage return and line
