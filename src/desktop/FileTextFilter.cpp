@@ -411,13 +411,30 @@ void RestrictToFileText(QPlainTextEdit* edit, int maxLength)
     new TMemoFileText(edit, maxLength);
 }
 
+TFileTextDelegate::TFileTextDelegate(QObject* parent, int maxLength)
+    : QStyledItemDelegate(parent), maxLength_(maxLength)
+{
+}
+
 QWidget* TFileTextDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                                          const QModelIndex& index) const
 {
     QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
-    if (auto* edit = qobject_cast<QLineEdit*>(editor))
+    if (auto* edit = qobject_cast<QLineEdit*>(editor)) {
         RestrictToFileText(edit);
+        if (maxLength_ > NoFileTextMaxLength)
+            SetFileTextMaxLength(edit, maxLength_);
+    }
     return editor;
+}
+
+void TFileTextDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const
+{
+    if (auto* edit = qobject_cast<QLineEdit*>(editor); edit && maxLength_ > NoFileTextMaxLength) {
+        const qsizetype stored = index.data(Qt::EditRole).toString().size();
+        SetFileTextMaxLength(edit, static_cast<int>(std::max<qsizetype>(maxLength_, stored)));
+    }
+    QStyledItemDelegate::setEditorData(editor, index);
 }
 
 } // namespace vexa

@@ -60,13 +60,19 @@ qsizetype FileTextLength(const QString& text, TFileTextCount count);
 // nothing of the range is left, and returns what was cut; to shrinks by it.
 QString CutAddedToLength(QString& text, qsizetype from, qsizetype& to, qsizetype maxLength, TFileTextCount count);
 
-// Cells of an item view that hold file texts get edits restricted as above.
+// Cells of an item view that hold file texts get edits restricted as above,
+// of maxLength characters when one is given; a longer text that a cell holds
+// already (from a file written elsewhere) is edited whole.
 class TFileTextDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    explicit TFileTextDelegate(QObject* parent = nullptr, int maxLength = NoFileTextMaxLength);
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                           const QModelIndex& index) const override;
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override;
+
+private:
+    int maxLength_;
 };
 
 } // namespace vexa
