@@ -95,6 +95,21 @@ void ShowLeftOutHint(QWidget* edit, const QString& refused, int maxLength, const
     ShowHint(edit, hints.join(QLatin1Char('\n')));
 }
 
+// What an edit that hides its text (a PIN code's) shows of characters: a
+// star for each.
+QString Hidden(const QString& characters)
+{
+    return QString(characters.toUcs4().size(), QLatin1Char('*'));
+}
+
+void ShowLeftOutHint(QLineEdit* edit, const QString& refused, int maxLength, const QString& cut)
+{
+    if (edit->echoMode() == QLineEdit::Normal)
+        ShowLeftOutHint(static_cast<QWidget*>(edit), refused, maxLength, cut);
+    else
+        ShowLeftOutHint(static_cast<QWidget*>(edit), Hidden(refused), maxLength, Hidden(cut));
+}
+
 // The range of after that a change put in place of before[from, beforeTo),
 // where the document reported the change at position, with removed and added
 // characters. The document may report a wider range than what changed (a

@@ -12,7 +12,8 @@
 // cut a paste before the filter sees it. An undo after a change that was
 // filtered or cut gives back the text from before the change, a redo the
 // change as it was kept; what an undo or a redo gives back is never
-// filtered or cut.
+// filtered or cut. An edit that hides its text (a PIN code's) shows a star
+// in the hint for each character left out.
 //
 // A plain-text edit (a memo) may have a length as well, counted as the files
 // keep its text: a line break takes two characters (carriage return and line

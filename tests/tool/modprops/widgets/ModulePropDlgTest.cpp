@@ -117,7 +117,7 @@ private slots:
         // PIN codes masked, at most 4 characters; an unchecked box leaves its edit read-only and empty.
         QVERIFY(dialog.cbPIN->isChecked());
         QCOMPARE(dialog.edPIN->echoMode(), QLineEdit::Password);
-        QCOMPARE(dialog.edPIN->maxLength(), 4);
+        QCOMPARE(FileTextMaxLength(dialog.edPIN), 4);
         QCOMPARE(dialog.edPIN->text(), QStringLiteral("0012"));
         QVERIFY(dialog.edGSM->isReadOnly());
         QVERIFY(dialog.edGSM->text().isEmpty());
@@ -329,6 +329,31 @@ private slots:
         QCOMPARE(copy.FmiTexts[3][0], std::string("Hydraulic oil pressure to"));
         QCOMPARE(copy.FmiTexts[4][1], std::string("ód"));
         QCOMPARE(copy.FmiTexts[5][0], longText.toStdString());
+        dialog.reject();
+    }
+
+    // A PIN code goes into the file and to the master: a longer paste is cut
+    // with a hint that shows no digit of it.
+    void aLongerPinPasteIsCutWithAHiddenHint()
+    {
+        TModule* module = appl_->AddModule(MakeModuleId(mtHVQ, 0));
+        TModulePropDlg dialog;
+        dialog.SetModule(module);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        dialog.PageControl->setCurrentWidget(dialog.tsPIN);
+        for (auto [check, edit] : {std::pair{dialog.cbPIN, dialog.edPIN}, std::pair{dialog.cbGSM, dialog.edGSM}}) {
+            if (!check->isChecked())
+                check->click();
+            edit->setFocus();
+            edit->selectAll();
+            QToolTip::hideText();
+            QApplication::clipboard()->setText(QStringLiteral("12345"));
+            edit->paste();
+            QCOMPARE(edit->text(), QStringLiteral("1234"));
+            QCOMPARE(QToolTip::text(), QStringLiteral("At most 4 characters fit: \"*\" left out."));
+            QToolTip::hideText();
+        }
         dialog.reject();
     }
 
