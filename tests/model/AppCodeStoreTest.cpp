@@ -338,8 +338,8 @@ TEST(AppCodeStoreTest, ARefusedSaveNamesTheFile)
         SaveAppCodes(ListOf({"one"}), dir.Path());
         ADD_FAILURE() << "saved";
     } catch (const EFileError& failure) {
-        EXPECT_NE(failure.Message().find("\"" + dir.File("AppCodes.ini") + "\""), std::string::npos)
-            << failure.Message();
+        EXPECT_EQ(failure.Message(), "The application code file \"" + dir.File("AppCodes.ini")
+                                         + "\" cannot be saved: Is a directory");
     }
 }
 
