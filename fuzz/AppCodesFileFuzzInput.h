@@ -3,7 +3,9 @@
 // application codes as the program finds it at start-up. A file that reads
 // gives codes that are neither empty nor held twice (letter case aside); lines
 // that cannot be read and entries that cannot be deciphered are passed over
-// and named, and the notice then names the copy kept before codes are saved.
+// and named, as is a count that disagrees with the entries (every entry is
+// read all the same), and the notice then names the copy kept before codes
+// are saved.
 // The codes are then saved into a copy of the file (its other sections kept):
 // a damaged file must be kept beside it, byte for byte, as the notice said,
 // and the codes must read back the same, in order, from entries that all

@@ -95,6 +95,21 @@ void ShowLeftOutHint(QWidget* edit, const QString& refused, int maxLength, const
     ShowHint(edit, hints.join(QLatin1Char('\n')));
 }
 
+// What an edit that hides its text (a PIN code's) shows of characters: a
+// star for each.
+QString Hidden(const QString& characters)
+{
+    return QString(characters.toUcs4().size(), QLatin1Char('*'));
+}
+
+void ShowLeftOutHint(QLineEdit* edit, const QString& refused, int maxLength, const QString& cut)
+{
+    if (edit->echoMode() == QLineEdit::Normal)
+        ShowLeftOutHint(static_cast<QWidget*>(edit), refused, maxLength, cut);
+    else
+        ShowLeftOutHint(static_cast<QWidget*>(edit), Hidden(refused), maxLength, Hidden(cut));
+}
+
 // The range of after that a change put in place of before[from, beforeTo),
 // where the document reported the change at position, with removed and added
 // characters. The document may report a wider range than what changed (a
@@ -132,14 +147,23 @@ TAddedRange AddedRange(const QString& before, const QString& after, int position
 
 // The validator sees each new text of its edit. What the program sets (which
 // leaves the edit without undo steps) passes, cut to the length as QLineEdit
-// would; of what the user typed or pasted, the part that differs from the
+// would, and so does what an undo or a redo gives back (a text that was
+// there); of what the user typed or pasted, the part that differs from the
 // last text is filtered, then cut to the length.
+//
+// A line edit forgets its undo steps when its validator changes a text, so a
+// change that is corrected is not changed here: the edit is given the text
+// from before the change back through its own undo, and then the corrected
+// change as one new step, so that an undo gives back the text from before
+// the change and a redo the corrected one, as a memo's do.
 class TFileTextValidator : public QValidator {
 public:
     TFileTextValidator(QLineEdit* edit, int maxLength)
         : QValidator(edit), edit_(edit), lastText_(edit->text()), maxLength_(maxLength)
     {
-        QObject::connect(edit, &QLineEdit::textChanged, this, [this](const QString& text) { lastText_ = text; });
+        // The edit's text, not the signal's: a handler of an earlier signal
+        // may have changed it since.
+        QObject::connect(edit, &QLineEdit::textChanged, this, [this] { lastText_ = edit_->text(); });
     }
 
     int MaxLength() const { return maxLength_; }
@@ -147,6 +171,8 @@ public:
 
     State validate(QString& input, int& pos) const override
     {
+        if (correcting_)
+            return Acceptable;
         if (!edit_->isUndoAvailable()) {
             if (input.size() > maxLength_) {
                 input.truncate(maxLength_);
@@ -154,34 +180,57 @@ public:
             }
             return Acceptable;
         }
+        if (edit_->isRedoAvailable())
+            return Acceptable;
         // The whole text is compared with the last one: what they share at
         // either end was there before.
         const TAddedRange range = AddedRange(lastText_, input, 0, static_cast<int>(lastText_.size()),
                                              static_cast<int>(input.size()));
-        const qsizetype prefix = range.from;
-        const qsizetype added = range.to;
-        qsizetype to = added;
-        const QString refused = RemoveCharactersFileLacks(input, prefix, to);
-        const QString cut = CutAddedToLength(input, prefix, to, maxLength_, TFileTextCount::Characters);
+        QString corrected = input;
+        qsizetype to = range.to;
+        const QString refused = RemoveCharactersFileLacks(corrected, range.from, to);
+        const QString cut = CutAddedToLength(corrected, range.from, to, maxLength_, TFileTextCount::Characters);
         if (refused.isEmpty() && cut.isEmpty())
             return Acceptable;
-        ShowLeftOutHint(edit_, refused, maxLength_, cut);
         // Nothing of the change is left: the edit takes it back itself and
         // keeps its undo steps.
-        if (input == lastText_)
+        if (corrected == lastText_) {
+            ShowLeftOutHint(edit_, refused, maxLength_, cut);
             return Invalid;
-        const qsizetype removed = added - to;
-        if (pos >= added)
-            pos -= static_cast<int>(removed);
-        else if (pos > to)
-            pos = static_cast<int>(to);
+        }
+        // The text before the change ended where the shared end begins.
+        const qsizetype replacedTo = lastText_.size() - (input.size() - range.to);
+        ReplaceChange(range.from, replacedTo, corrected.mid(range.from, to - range.from));
+        ShowLeftOutHint(edit_, refused, maxLength_, cut);
+        input = edit_->text();
+        pos = edit_->cursorPosition();
         return Acceptable;
     }
 
 private:
+    // Takes the change back and puts kept in place of before[from, to) as a
+    // step of its own.
+    void ReplaceChange(qsizetype from, qsizetype to, const QString& kept) const
+    {
+        const QString before = lastText_;
+        correcting_ = true;
+        edit_->undo();
+        // The change was one undo step with what the user typed before it (as
+        // an input method's may be): only the text before it can be given.
+        if (edit_->text() != before)
+            edit_->setText(before);
+        if (to > from)
+            edit_->setSelection(static_cast<int>(from), static_cast<int>(to - from));
+        else
+            edit_->setCursorPosition(static_cast<int>(from));
+        edit_->insert(kept);
+        correcting_ = false;
+    }
+
     QLineEdit* edit_;
     QString lastText_;
     int maxLength_;
+    mutable bool correcting_ = false;
 };
 
 TFileTextValidator* FileTextValidator(const QLineEdit* edit)
@@ -377,13 +426,30 @@ void RestrictToFileText(QPlainTextEdit* edit, int maxLength)
     new TMemoFileText(edit, maxLength);
 }
 
+TFileTextDelegate::TFileTextDelegate(QObject* parent, int maxLength)
+    : QStyledItemDelegate(parent), maxLength_(maxLength)
+{
+}
+
 QWidget* TFileTextDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                                          const QModelIndex& index) const
 {
     QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
-    if (auto* edit = qobject_cast<QLineEdit*>(editor))
+    if (auto* edit = qobject_cast<QLineEdit*>(editor)) {
         RestrictToFileText(edit);
+        if (maxLength_ > NoFileTextMaxLength)
+            SetFileTextMaxLength(edit, maxLength_);
+    }
     return editor;
+}
+
+void TFileTextDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const
+{
+    if (auto* edit = qobject_cast<QLineEdit*>(editor); edit && maxLength_ > NoFileTextMaxLength) {
+        const qsizetype stored = index.data(Qt::EditRole).toString().size();
+        SetFileTextMaxLength(edit, static_cast<int>(std::max<qsizetype>(maxLength_, stored)));
+    }
+    QStyledItemDelegate::setEditorData(editor, index);
 }
 
 } // namespace vexa

@@ -9,7 +9,11 @@
 // filtered, then cut to the length, so that every character that can be
 // stored and fits is kept; the hint names what was cut. Its length is set
 // with SetFileTextMaxLength, never with QLineEdit::setMaxLength, which would
-// cut a paste before the filter sees it.
+// cut a paste before the filter sees it. An undo after a change that was
+// filtered or cut gives back the text from before the change, a redo the
+// change as it was kept; what an undo or a redo gives back is never
+// filtered or cut. An edit that hides its text (a PIN code's) shows a star
+// in the hint for each character left out.
 //
 // A plain-text edit (a memo) may have a length as well, counted as the files
 // keep its text: a line break takes two characters (carriage return and line
@@ -57,13 +61,19 @@ qsizetype FileTextLength(const QString& text, TFileTextCount count);
 // nothing of the range is left, and returns what was cut; to shrinks by it.
 QString CutAddedToLength(QString& text, qsizetype from, qsizetype& to, qsizetype maxLength, TFileTextCount count);
 
-// Cells of an item view that hold file texts get edits restricted as above.
+// Cells of an item view that hold file texts get edits restricted as above,
+// of maxLength characters when one is given; a longer text that a cell holds
+// already (from a file written elsewhere) is edited whole.
 class TFileTextDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    explicit TFileTextDelegate(QObject* parent = nullptr, int maxLength = NoFileTextMaxLength);
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                           const QModelIndex& index) const override;
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override;
+
+private:
+    int maxLength_;
 };
 
 } // namespace vexa

@@ -72,13 +72,14 @@ TInfoDlg::TInfoDlg(TApplInfo& appl, bool hintsShown, QWidget* parent) : QDialog(
 
     edApplDesc = new QLineEdit(this);
     edApplDesc->setObjectName(QStringLiteral("edApplDesc"));
-    edApplDesc->setMaxLength(ApplDescriptionLength);
     edApplDesc->setProperty("HelpContext", DescriptionHelp);
     RestrictToFileText(edApplDesc);
+    SetFileTextMaxLength(edApplDesc, ApplDescriptionLength);
     edApplVers = new QLineEdit(this);
     edApplVers->setObjectName(QStringLiteral("edApplVers"));
-    edApplVers->setMaxLength(ApplVersionLength);
     edApplVers->setProperty("HelpContext", VersionHelp);
+    RestrictToFileText(edApplVers);
+    SetFileTextMaxLength(edApplVers, ApplVersionLength);
     meComm = new QPlainTextEdit(this);
     meComm->setObjectName(QStringLiteral("meComm"));
     meComm->setProperty("HelpContext", CommentHelp);

@@ -116,7 +116,7 @@ void SendModuleToMaster(TComInterface& link, const TModule& module, TCommProgres
     module.PutToMsg(msg);
     Request(link, msg, cmdAck);
 
-    if (module.ModuleType != mtGJF2 && module.ModuleType != mtHZ2)
+    if (!ModuleSendsFmiTexts(module.ModuleType))
         return;
     for (unsigned language = 0; language < 2; ++language) {
         progress.CheckAborted();

@@ -5,6 +5,8 @@
 #include "model/IniFile.h"
 
 #include <algorithm>
+#include <cctype>
+#include <charconv>
 #include <filesystem>
 #include <iterator>
 #include <optional>
@@ -17,59 +19,84 @@ namespace {
 constexpr size_t KeyLetters = 26;
 constexpr unsigned PrivateFileMode = 0600;
 
-// The single-character key that older files gave the code at index, when that
-// character is a printable ASCII one.
-std::optional<std::string> SingleCharacterKey(size_t index)
-{
-    if (index > static_cast<size_t>('~' - 'A'))
-        return std::nullopt;
-    return std::string(1, static_cast<char>('A' + index));
-}
-
-// The entry of the code at index: its key in the file and its enciphered
-// value (empty when there is none).
-struct TEntry {
-    std::string Key;
-    std::string Value;
+// The section of codes as the file holds it: every entry (each key once, in
+// file order; an entry may be empty) and the "Count" line's text, none when
+// the file gives no count.
+struct TCodeSection {
+    std::vector<std::string> Keys;
+    std::optional<std::string> Count;
 };
 
-TEntry ReadEntry(const TIniFile& ini, size_t index)
+bool IsCountKey(std::string_view key)
 {
-    const std::string key = AppCodeKey(index);
-    if (ini.ValueExists(AppCodesSection, key))
-        return {key, ini.ReadString(AppCodesSection, key)};
-    if (const std::optional<std::string> oldKey = SingleCharacterKey(index))
-        return {*oldKey, ini.ReadString(AppCodesSection, *oldKey)};
-    return {key, {}};
+    return std::equal(key.begin(), key.end(), AppCodesCountKey.begin(), AppCodesCountKey.end(),
+                      [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) ==
+                                                  std::tolower(static_cast<unsigned char>(b)); });
 }
 
-// Deciphers the entries of the file's section: the codes go into list (when
-// one is given; an empty code is skipped), and the keys of the entries that
-// cannot be deciphered are returned. Each entry stands alone, so one that
-// cannot be deciphered costs no other code.
-std::vector<std::string> ReadCodes(const TIniFile& ini, std::string_view passText, TAppCodeList* list)
+TCodeSection ReadCodeSection(const TIniFile& ini)
 {
-    const int32_t count = ini.ReadInteger(AppCodesSection, AppCodesCountKey, 0);
-    if (count <= 0)
-        return {};
-    // Every code has its own key, so a larger count cannot name more codes.
-    const size_t entries = std::min(static_cast<size_t>(count), ini.ReadSection(AppCodesSection).size());
-    std::vector<std::string> undecipherable;
-    for (size_t index = 0; index < entries; ++index) {
-        const TEntry entry = ReadEntry(ini, index);
-        if (entry.Value.empty())
+    TCodeSection section;
+    for (std::string& key : ini.ReadSection(AppCodesSection)) {
+        if (IsCountKey(key))
+            section.Count = ini.ReadString(AppCodesSection, key);
+        else
+            section.Keys.push_back(std::move(key));
+    }
+    return section;
+}
+
+// The count agrees with the entries when it is their number, or when there
+// is neither a count nor an entry.
+std::optional<TAppCodesCountMismatch> CountMismatch(const TCodeSection& section)
+{
+    if (!section.Count) {
+        if (section.Keys.empty())
+            return std::nullopt;
+        return TAppCodesCountMismatch{section.Keys.size(), std::nullopt};
+    }
+    const std::string& count = *section.Count;
+    size_t value = 0;
+    const auto [end, error] = std::from_chars(count.data(), count.data() + count.size(), value);
+    if (!count.empty() && error == std::errc() && end == count.data() + count.size() && value == section.Keys.size())
+        return std::nullopt;
+    return TAppCodesCountMismatch{section.Keys.size(), count};
+}
+
+// What reading the section found besides its codes.
+struct TSectionDamage {
+    // The keys of the entries that cannot be deciphered.
+    std::vector<std::string> Undecipherable;
+    std::optional<TAppCodesCountMismatch> Count;
+
+    bool Any() const { return !Undecipherable.empty() || Count; }
+};
+
+// Deciphers every entry of the file's section, whatever its count says (the
+// count only tells how many there should be: a damaged one must cost no
+// code): the codes go into list (when one is given; an empty code is
+// skipped). Each entry stands alone, so one that cannot be deciphered costs
+// no other code.
+TSectionDamage ReadCodes(const TIniFile& ini, std::string_view passText, TAppCodeList* list)
+{
+    const TCodeSection section = ReadCodeSection(ini);
+    TSectionDamage damage;
+    damage.Count = CountMismatch(section);
+    for (const std::string& key : section.Keys) {
+        const std::string value = ini.ReadString(AppCodesSection, key);
+        if (value.empty())
             continue;
         std::string code;
         try {
-            code = DecryptText(entry.Value, passText);
+            code = DecryptText(value, passText);
         } catch (const EAppCodeError&) {
-            undecipherable.push_back(entry.Key);
+            damage.Undecipherable.push_back(key);
             continue;
         }
         if (list && !code.empty())
             list->Add(code);
     }
-    return undecipherable;
+    return damage;
 }
 
 void MakeFolder(const std::string& folder)
@@ -113,21 +140,25 @@ std::string LoadAppCodes(TAppCodeList& list, const std::string& folder, std::str
         // The file is named, and left as it is: no code is known from it.
         throw EFileError("The application code file \"" + fileName + "\" cannot be read: " + failure.Message());
     }
-    const std::vector<std::string> undecipherable = ReadCodes(ini, passText, &list);
+    const TSectionDamage damage = ReadCodes(ini, passText, &list);
     std::string notice = check.PermissionNotice;
-    if (const std::string damage = DamagedAppCodesFileNotice(fileName, check.UnreadableLines, undecipherable);
-        !damage.empty())
-        notice += (notice.empty() ? "" : "\n\n") + damage;
+    if (const std::string damaged =
+            DamagedAppCodesFileNotice(fileName, check.UnreadableLines, damage.Undecipherable, damage.Count);
+        !damaged.empty())
+        notice += (notice.empty() ? "" : "\n\n") + damaged;
     return notice;
 }
 
-void SaveAppCodes(const TAppCodeList& list, const std::string& folder, std::string_view passText)
+namespace {
+
+void WriteCodes(const TAppCodeList& list, const std::string& folder, const std::string& fileName,
+                std::string_view passText)
 {
-    const std::string fileName = AppCodesFileName(folder);
     TIniFile ini = TIniFile::LoadFromFile(fileName);
-    // Codes that could not be deciphered are not in the list: the file that
-    // holds them is kept before it is rewritten.
-    const bool undecipherableEntries = !ReadCodes(ini, passText, nullptr).empty();
+    // Codes that could not be deciphered are not in the list, and a count
+    // that disagrees with the entries may stand for codes that are lost: the
+    // file that holds either is kept before it is rewritten.
+    const bool damagedEntries = ReadCodes(ini, passText, nullptr).Any();
     ini.EraseSection(AppCodesSection);
 
     std::vector<std::string> codes;
@@ -139,8 +170,24 @@ void SaveAppCodes(const TAppCodeList& list, const std::string& folder, std::stri
 
     if (!folder.empty())
         MakeFolder(folder);
-    KeepDamagedAppCodesFile(fileName, undecipherableEntries);
+    KeepDamagedAppCodesFile(fileName, damagedEntries);
     ini.SaveToFile(fileName, PrivateFileMode);
+}
+
+} // namespace
+
+void SaveAppCodes(const TAppCodeList& list, const std::string& folder, std::string_view passText)
+{
+    const std::string fileName = AppCodesFileName(folder);
+    try {
+        WriteCodes(list, folder, fileName, passText);
+    } catch (const EFileError& failure) {
+        // A refusal names the file, whichever step the system refused.
+        if (failure.Message().find(fileName) != std::string::npos)
+            throw;
+        throw EFileError("The application code file \"" + fileName + "\" cannot be saved: " + failure.Message(),
+                         failure.HelpContext());
+    }
 }
 
 } // namespace vexa

@@ -35,23 +35,25 @@ std::string AppCodesFileName(const std::string& folder);
 std::string AppCodeKey(size_t index);
 
 // Adds the codes of the file in folder to list (codes it holds already are left
-// out). A missing file or section gives no codes. Up to "Count" entries are read
-// (no more than the section has keys); a missing or empty entry, or one that
-// deciphers to the empty text, is skipped. An entry that cannot be deciphered
-// is passed over (every other entry is still read) and named by its key; a
-// file that cannot be read raises EFileError. Returns what the user is to be
-// told once about the file (lines that cannot be read, entries that cannot be
-// deciphered, permissions made private: AppCodesFileCheck.h), empty when
-// nothing.
+// out), in the order of their entries. A missing file or section gives no
+// codes. Every entry of the section is read, whatever its "Count" says (the
+// count only tells how many entries there should be); an empty entry, or one
+// that deciphers to the empty text, is skipped. An entry that cannot be
+// deciphered is passed over (every other entry is still read) and named by its
+// key; a file that cannot be read raises EFileError. Returns what the user is
+// to be told once about the file (lines that cannot be read, entries that
+// cannot be deciphered, a count that disagrees with the entries, permissions
+// made private: AppCodesFileCheck.h), empty when nothing.
 std::string LoadAppCodes(TAppCodeList& list, const std::string& folder,
                          std::string_view passText = DefaultAppCodePassText);
 
 // Replaces the section of the file in folder with the non-empty codes of list, in
 // order: "Count" = their number, then one key each (every earlier key of the
 // section is erased). Creates the folder when it is missing. A file holding
-// lines that cannot be read, or entries that cannot be deciphered with
-// passText, is first kept as "AppCodes.ini.bad". Failures raise EFileError (the
-// old file stays as it was).
+// lines that cannot be read, entries that cannot be deciphered with passText,
+// or a count that disagrees with its entries, is first kept as
+// "AppCodes.ini.bad". Failures raise EFileError naming the file (the old file
+// stays as it was).
 void SaveAppCodes(const TAppCodeList& list, const std::string& folder,
                   std::string_view passText = DefaultAppCodePassText);
 

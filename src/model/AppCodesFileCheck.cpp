@@ -6,6 +6,7 @@
 #include "model/SettingsFileCheck.h"
 #include "model/SystemError.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <string_view>
@@ -45,6 +46,24 @@ std::vector<int> UnreadableLines(std::string_view bytes)
 
 std::string Named(const std::string& fileName) { return "The application code file \"" + fileName + "\""; }
 
+bool IsWholeNumber(const std::string& text)
+{
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// " holds 4 entries, but its count of codes says 2; every entry is read."
+std::string CountMismatchText(const TAppCodesCountMismatch& mismatch)
+{
+    std::string text = " holds " + std::to_string(mismatch.Entries) + (mismatch.Entries == 1 ? " entry" : " entries");
+    if (!mismatch.Count)
+        text += ", but no count of codes";
+    else if (IsWholeNumber(*mismatch.Count))
+        text += ", but its count of codes says " + *mismatch.Count;
+    else
+        text += ", but its count of codes says \"" + *mismatch.Count + "\"";
+    return text + "; every entry is read.";
+}
+
 } // namespace
 
 TAppCodesFileCheck CheckAppCodesFile(const std::string& fileName)
@@ -72,22 +91,27 @@ TAppCodesFileCheck CheckAppCodesFile(const std::string& fileName)
 }
 
 std::string DamagedAppCodesFileNotice(const std::string& fileName, const std::vector<int>& unreadableLines,
-                                      const std::vector<std::string>& undecipherableKeys)
+                                      const std::vector<std::string>& undecipherableKeys,
+                                      const std::optional<TAppCodesCountMismatch>& countMismatch)
 {
     std::vector<std::string> damage;
     if (!unreadableLines.empty())
         damage.push_back("lines that cannot be read (line " + LineNumbersText(unreadableLines) + ")");
     if (!undecipherableKeys.empty())
         damage.push_back("entries that cannot be deciphered (key " + NamesText(undecipherableKeys) + ")");
-    if (damage.empty())
+    if (damage.empty() && !countMismatch)
         return {};
-    return Named(fileName) + " holds " + (damage.size() == 1 ? damage[0] : damage[0] + " and " + damage[1])
-           + "; they are passed over, and the codes they may hold are not known. The file is left as it is; when "
-             "codes are saved, it is first kept as \""
-           + fileName + DamagedAppCodesFileSuffix + "\".";
+    std::string notice = Named(fileName);
+    if (!damage.empty())
+        notice += " holds " + (damage.size() == 1 ? damage[0] : damage[0] + " and " + damage[1])
+                  + "; they are passed over, and the codes they may hold are not known.";
+    if (countMismatch)
+        notice += (damage.empty() ? "" : " It") + CountMismatchText(*countMismatch);
+    return notice + " The file is left as it is; when codes are saved, it is first kept as \"" + fileName
+           + DamagedAppCodesFileSuffix + "\".";
 }
 
-void KeepDamagedAppCodesFile(const std::string& fileName, bool undecipherableEntries)
+void KeepDamagedAppCodesFile(const std::string& fileName, bool damagedEntries)
 {
     const int fd = ::open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
@@ -102,7 +126,7 @@ void KeepDamagedAppCodesFile(const std::string& fileName, bool undecipherableEnt
     ::close(fd);
     if (!read)
         throw EFileError(Named(fileName) + " cannot be read: " + failure);
-    if (!undecipherableEntries && UnreadableLines(bytes).empty())
+    if (!damagedEntries && UnreadableLines(bytes).empty())
         return;
     SaveFileSafely(fileName + DamagedAppCodesFileSuffix,
                    [&bytes](TFileWriter& writer) { writer.Write(bytes.data(), bytes.size()); }, "", PrivateFileMode);

@@ -104,6 +104,8 @@ std::string ReadFileBytes(const std::string& fileName)
             return {};
         throw EFileError(LastErrorText());
     }
+    if (S_ISDIR(st.st_mode))
+        throw EFileError(SystemErrorText(EISDIR));
     if (st.st_size == 0)
         return {};
     TMappedFile file(fileName);

@@ -4,6 +4,11 @@
 #include "model/Channel.h"
 #include "model/ChannelMsgLayouts.h"
 #include "model/Codepage.h"
+#include "model/Module.h"
+#include "model/ModuleMsg.h"
+#include "model/ModuleTypes.h"
+
+#include <string>
 
 namespace vexa {
 
@@ -58,9 +63,35 @@ std::optional<TMasterTextChange> MasterTextChange(std::string_view text, size_t 
     return change;
 }
 
+namespace {
+
+void AddModuleText(std::vector<TMasterTextChange>& changes, const TModule& module, const std::string& field,
+                   const std::string& text, size_t slotBytes)
+{
+    if (std::optional<TMasterTextChange> change = MasterTextChange(text, slotBytes)) {
+        change->Module = &module;
+        change->Field = field;
+        changes.push_back(std::move(*change));
+    }
+}
+
+std::string LanguageText(size_t language) { return ", language " + std::to_string(language + 1); }
+
+} // namespace
+
 std::vector<TMasterTextChange> FindMasterTextChanges(const TApplInfo& appl)
 {
     std::vector<TMasterTextChange> changes;
+    for (const auto& module : appl.Modules()) {
+        AddModuleText(changes, *module, "Name" + LanguageText(0), module->Name1, ModuleNameSlot);
+        AddModuleText(changes, *module, "Name" + LanguageText(1), module->Name2, ModuleNameSlot);
+        if (!ModuleSendsFmiTexts(module->ModuleType))
+            continue;
+        for (size_t fmi = 0; fmi < FmiCount; ++fmi)
+            for (size_t language = 0; language < 2; ++language)
+                AddModuleText(changes, *module, "FMI text " + std::to_string(fmi) + LanguageText(language),
+                              module->FmiTexts[fmi][language], FmiTextSlot);
+    }
     for (const auto& channel : appl.Channels()) {
         TChangedTextCollector collector(*channel, changes);
         channel_layouts::Header(collector, *channel);

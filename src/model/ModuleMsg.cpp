@@ -91,6 +91,8 @@ uint16_t ModuleMsgLength(uint8_t moduleType)
     }
 }
 
+bool ModuleSendsFmiTexts(uint8_t moduleType) { return moduleType == mtGJF2 || moduleType == mtHZ2; }
+
 void TModule::PutToMsg(TIDPMsg& msg) const
 {
     msg.SetCommand(cmdModule);

@@ -19,5 +19,8 @@ inline constexpr uint16_t ModuleLateFieldsProtocol = 602; // log, SMS and J1939 
 
 // The data length of cmdModule for a module type (34 for types without fields).
 uint16_t ModuleMsgLength(uint8_t moduleType);
+// Whether a module of the type is sent with its FMI texts (cmdFmiTexts, one
+// per language, after cmdModule): GJF2 and HZ2.
+bool ModuleSendsFmiTexts(uint8_t moduleType);
 
 } // namespace vexa

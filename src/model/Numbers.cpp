@@ -1,8 +1,8 @@
 #include "model/Numbers.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <limits>
 #include <string>
 
@@ -26,19 +26,35 @@ int32_t ToFixed256(double value)
 
 namespace {
 
+// The scientific text of a value with `decimals` places after the point:
+// "d.ddde+XX". The C library's printf would write the decimal separator of
+// the locale that Qt takes from the user's environment (a comma under
+// de_DE); these conversions never depend on a locale.
+std::string ScientificText(double value, int decimals)
+{
+    char buffer[64];
+    const std::to_chars_result written =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, decimals);
+    return std::string(buffer, written.ptr);
+}
+
 // Decimal digits of |value| with 18 significant digits, and the position of the
 // decimal point (number of integer digits; may be zero or negative).
 void DecimalDigits(double value, std::string& digits, int& pointPos)
 {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.17e", std::fabs(value));
-    // buffer: d.ddddddddddddddddde[+-]XX
+    const std::string text = ScientificText(std::fabs(value), 17);
+    const size_t e = text.find('e');
     digits.clear();
-    const char* p = buffer;
-    for (; *p && *p != 'e'; ++p)
-        if (*p >= '0' && *p <= '9')
-            digits += *p;
-    const int exponent = *p == 'e' ? std::atoi(p + 1) : 0;
+    for (size_t i = 0; i < e; ++i)
+        if (text[i] >= '0' && text[i] <= '9')
+            digits += text[i];
+    int exponent = 0;
+    if (e != std::string::npos) {
+        const char* first = text.data() + e + 1;
+        if (*first == '+')
+            ++first;
+        std::from_chars(first, text.data() + text.size(), exponent);
+    }
     pointPos = exponent + 1;
 }
 
@@ -57,9 +73,10 @@ std::string FormatFixed(double value, int precision, int decimals)
     DecimalDigits(value, digits, pointPos);
 
     if (value != 0 && pointPos > precision) {
-        char buffer[64];
-        std::snprintf(buffer, sizeof buffer, "%.*E", precision - 1, value);
-        return buffer;
+        // As printf's "%E" writes it in the C locale: "1.234568E+07".
+        std::string text = ScientificText(value, std::max(precision - 1, 0));
+        std::replace(text.begin(), text.end(), 'e', 'E');
+        return text;
     }
 
     // Keep the digits up to the earlier of the two limits and round once.

@@ -1,5 +1,6 @@
 #include "tool/ChatDlg.h"
 
+#include "desktop/FileTextFilter.h"
 #include "desktop/FormHelpers.h"
 #include "desktop/VX.h"
 #include "desktop/WaitCursor.h"
@@ -37,7 +38,10 @@ QLineEdit* MakeEdit(QWidget* parent, const char* name, int maxLength)
     auto* edit = new QLineEdit(parent);
     edit->setObjectName(QString::fromLatin1(name));
     if (maxLength > 0) {
-        edit->setMaxLength(maxLength);
+        // The texts go to the master's display: what is typed or pasted is
+        // filtered and cut as a file's text is, with a hint.
+        RestrictToFileText(edit);
+        SetFileTextMaxLength(edit, maxLength);
         // Wide enough to show all the characters the display takes.
         edit->setMinimumWidth(edit->fontMetrics().averageCharWidth() * (maxLength + 3));
     }
@@ -60,7 +64,7 @@ void KeepInCapitals(QLineEdit* edit)
         if (upper == text)
             return;
         const int cursor = edit->cursorPosition();
-        edit->setText(upper.left(edit->maxLength()));
+        edit->setText(upper.left(FileTextMaxLength(edit)));
         edit->setCursorPosition(cursor);
     });
 }

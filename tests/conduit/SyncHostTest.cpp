@@ -537,6 +537,33 @@ TEST_F(SyncHostTest, AnAppCodesEntryThatCannotBeDecipheredCostsOnlyItsOwnCode)
     EXPECT_FALSE(fs::exists(codes + ".bad"));
 }
 
+TEST_F(SyncHostTest, AnAppCodesCountThatDisagreesWithTheEntriesCostsNoCode)
+{
+    // The code beyond the count opens its protected application.
+    const std::string codes = Config() + "/VEXA/AppCodes.ini";
+    const std::string text = "[Application codes]\r\nCount=1\r\nA=" + EncryptText("Bagger-3") + "\r\nB="
+                             + EncryptText("Kran-7") + "\r\n";
+    WriteBytes(codes, std::vector<uint8_t>(text.begin(), text.end()));
+    ASSERT_EQ(::chmod(codes.c_str(), 0600), 0);
+    TApplInfo crane;
+    crane.AddModule(TModuleId(mtHVQ << 8));
+    crane.CodeTransform = MakeCodeTransform("Kran-7");
+    crane.SaveToFile(ToPalm() + "/crane.idt");
+
+    const TRun run = Run({"--type", "sync"});
+    EXPECT_EQ(run.Exit, 0) << run.Err;
+    const std::string notice = "22\t  -The application code file \"" + codes
+                               + "\" holds 2 entries, but its count of codes says 1; every entry is read. The file "
+                                 "is left as it is; when codes are saved, it is first kept as \""
+                               + codes + ".bad\". ";
+    const std::string log = LogText();
+    const size_t first = log.find(notice);
+    EXPECT_NE(first, std::string::npos) << log;
+    EXPECT_EQ(log.find("count of codes", first + notice.size()), std::string::npos) << log;
+    EXPECT_NE(log.find("- Syncronized -> handheld: crane.idt"), std::string::npos) << log;
+    EXPECT_EQ(ReadBytes(codes), std::vector<uint8_t>(text.begin(), text.end()));
+}
+
 TEST_F(SyncHostTest, WrongCommandLineShowsTheUsage)
 {
     const TRun run = Run({"--type", "later"});

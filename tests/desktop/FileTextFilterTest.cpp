@@ -224,11 +224,120 @@ private slots:
         QCOMPARE(memo ? plain.textCursor().position() : line.cursorPosition(), cursorAfter);
         QCOMPARE(QToolTip::text(), hint);
         QToolTip::hideText();
+        // One undo takes the whole paste back, and a redo gives what was kept.
         if (memo) {
-            // One undo takes the whole paste back.
             plain.undo();
             QCOMPARE(plain.toPlainText(), shown);
+            plain.redo();
+            QCOMPARE(plain.toPlainText(), kept);
+        } else {
+            QVERIFY(line.isUndoAvailable());
+            line.undo();
+            QCOMPARE(line.text(), shown);
+            QVERIFY(line.isRedoAvailable());
+            line.redo();
+            QCOMPARE(line.text(), kept);
+            QCOMPARE(line.cursorPosition(), cursorAfter);
         }
+    }
+
+    // A filtered paste into a line edit is one undo step of its own: the
+    // keys give back the text from before it, and what the user typed before
+    // it is undone after it, step by step; a redo brings the kept paste back.
+    void undoingAFilteredPasteIntoALineEdit()
+    {
+        QLineEdit edit;
+        ShowShortField(edit);
+        if (QTest::currentTestFailed())
+            return;
+        edit.setText(QStringLiteral("Kran"));
+        edit.end(false);
+        QTest::keyClicks(&edit, QStringLiteral(" A"));
+        QCOMPARE(edit.text(), QStringLiteral("Kran A"));
+        QToolTip::hideText();
+        QApplication::clipboard()->setText(QStringLiteral("Łódź"));
+        QTest::keySequence(&edit, QKeySequence::Paste);
+        QCOMPARE(edit.text(), QStringLiteral("Kran Aód"));
+        QCOMPARE(QToolTip::text(), QStringLiteral("A file cannot hold \"Ł\", \"ź\": left out."));
+        QToolTip::hideText();
+
+        QTest::keySequence(&edit, QKeySequence::Undo);
+        QCOMPARE(edit.text(), QStringLiteral("Kran A"));
+        QCOMPARE(edit.cursorPosition(), 6);
+        QTest::keySequence(&edit, QKeySequence::Redo);
+        QCOMPARE(edit.text(), QStringLiteral("Kran Aód"));
+        QCOMPARE(edit.cursorPosition(), 8);
+        QTest::keySequence(&edit, QKeySequence::Undo);
+        QTest::keySequence(&edit, QKeySequence::Undo);
+        QCOMPARE(edit.text(), QStringLiteral("Kran"));
+        QVERIFY(!edit.isUndoAvailable());
+
+        // Typing after the paste is a step of its own too.
+        edit.redo();
+        edit.redo();
+        QCOMPARE(edit.text(), QStringLiteral("Kran Aód"));
+        QTest::keyClicks(&edit, QStringLiteral("x"));
+        QCOMPARE(edit.text(), QStringLiteral("Kran Aódx"));
+        edit.undo();
+        QCOMPARE(edit.text(), QStringLiteral("Kran Aód"));
+
+        // A paste cut over a selection in the middle: the selection comes back.
+        edit.setText(QStringLiteral("ABCDEFGHI"));
+        edit.setSelection(2, 3);
+        QApplication::clipboard()->setText(QStringLiteral("xŁyzw"));
+        edit.paste();
+        QCOMPARE(edit.text(), QStringLiteral("ABxyzFGHI"));
+        QToolTip::hideText();
+        edit.undo();
+        QCOMPARE(edit.text(), QStringLiteral("ABCDEFGHI"));
+        QCOMPARE(edit.selectedText(), QStringLiteral("CDE"));
+        edit.redo();
+        QCOMPARE(edit.text(), QStringLiteral("ABxyzFGHI"));
+    }
+
+    // What an undo gives back was there before: a text the program showed
+    // keeps the characters a file lacks through an undo and a redo.
+    void undoAndRedoAreNeverFiltered()
+    {
+        QLineEdit edit;
+        RestrictToFileText(&edit);
+        edit.setText(QStringLiteral("Łódź"));
+        edit.end(false);
+        QTest::keyClicks(&edit, QStringLiteral("x"));
+        edit.selectAll();
+        QTest::keyClicks(&edit, QStringLiteral("y"));
+        QCOMPARE(edit.text(), QStringLiteral("y"));
+        edit.undo();
+        QCOMPARE(edit.text(), QStringLiteral("Łódźx"));
+        edit.undo();
+        QCOMPARE(edit.text(), QStringLiteral("Łódź"));
+        edit.redo();
+        QCOMPARE(edit.text(), QStringLiteral("Łódźx"));
+        edit.redo();
+        QCOMPARE(edit.text(), QStringLiteral("y"));
+        QVERIFY(edit.isUndoAvailable());
+    }
+
+    // An input method may hand over a text that joins the letters typed
+    // before it in one undo step: the undo still gives back the text from
+    // before it.
+    void anInputMethodsTextIsFilteredAndUndone()
+    {
+        QLineEdit edit;
+        ShowShortField(edit);
+        if (QTest::currentTestFailed())
+            return;
+        QTest::keyClicks(&edit, QStringLiteral("xy"));
+        QInputMethodEvent commit;
+        commit.setCommitString(QStringLiteral("aŁb"));
+        QApplication::sendEvent(&edit, &commit);
+        QCOMPARE(edit.text(), QStringLiteral("xyab"));
+        QCOMPARE(QToolTip::text(), QStringLiteral("A file cannot hold \"Ł\": left out."));
+        QToolTip::hideText();
+        edit.undo();
+        QCOMPARE(edit.text(), QStringLiteral("xy"));
+        edit.redo();
+        QCOMPARE(edit.text(), QStringLiteral("xyab"));
     }
 
     // Typing into a full field keeps its text and says why; undoing still

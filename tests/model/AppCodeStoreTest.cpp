@@ -48,6 +48,12 @@ void WriteText(const std::string& path, const std::string& text)
     std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
 }
 
+std::string ReadText(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
 unsigned FileMode(const std::string& path)
 {
     struct stat st {};
@@ -213,28 +219,128 @@ TEST(AppCodeStoreTest, ReadsFilesWithSingleCharacterKeys)
     EXPECT_EQ(loaded.Items(), codes);
 }
 
-TEST(AppCodeStoreTest, LoadSkipsEmptyDuplicateAndMissingEntries)
+TEST(AppCodeStoreTest, LoadSkipsEmptyAndDuplicateEntries)
 {
     TempDir dir;
     WriteText(dir.File("AppCodes.ini"), "[Application codes]\r\nCount=6\r\nA=" + EncryptText("Alpha") +
                                             "\r\nB=\r\nC=" + EncryptText("ALPHA") + "\r\nE=" +
                                             EncryptText("Echo") + "\r\nF=" + EncryptText("Foxtrot") +
-                                            "\r\nG=" + EncryptText("beyond count") + "\r\n");
+                                            "\r\nG=" + EncryptText("Golf") + "\r\n");
+    ASSERT_EQ(::chmod(dir.File("AppCodes.ini").c_str(), 0600), 0);
     TAppCodeList list = ListOf({"echo"});
-    LoadAppCodes(list, dir.Path());
-    EXPECT_EQ(list.Items(), (std::vector<std::string>{"echo", "Alpha", "Foxtrot"}));
+    // Six entries, as the count says, though not under the keys A to F: each is read.
+    EXPECT_EQ(LoadAppCodes(list, dir.Path()), "");
+    EXPECT_EQ(list.Items(), (std::vector<std::string>{"echo", "Alpha", "Foxtrot", "Golf"}));
 
-    // A count beyond the keys, a count that is no number, no file at all.
-    for (const std::string count : {"2147483647", "-5", "many"}) {
-        WriteText(dir.File("AppCodes.ini"), "[Application codes]\nCount=" + count + "\nA=" + EncryptText("one") + "\n");
-        TAppCodeList loaded;
-        LoadAppCodes(loaded, dir.Path());
-        EXPECT_EQ(loaded.Count(), count == "2147483647" ? 1u : 0u) << count;
-    }
     TempDir empty;
     TAppCodeList none;
-    LoadAppCodes(none, empty.File("not yet made"));
+    EXPECT_EQ(LoadAppCodes(none, empty.File("not yet made")), "");
     EXPECT_TRUE(none.Empty());
+    // A section without entries needs no count.
+    WriteText(dir.File("AppCodes.ini"), "[Application codes]\r\n");
+    EXPECT_EQ(LoadAppCodes(none, dir.Path()), "");
+    EXPECT_TRUE(none.Empty());
+}
+
+namespace {
+
+// The notice of a file whose count (the text of its "Count" line, none when
+// it has none) disagrees with its entries.
+std::string CountNotice(const std::string& path, const std::string& entries, const std::string& count)
+{
+    return "The application code file \"" + path + "\" holds " + entries + ", but " + count
+           + "; every entry is read. The file is left as it is; when codes are saved, it is first kept as \"" + path
+           + ".bad\".";
+}
+
+} // namespace
+
+// The count of codes only tells how many entries there should be: one that is
+// smaller, larger, no number or missing costs no code, now or at the next
+// save, and the file that had it is named once and kept before codes are
+// saved.
+TEST(AppCodeStoreTest, ACountThatDisagreesWithTheEntriesCostsNoCode)
+{
+    const std::vector<std::string> codes = {"Kran Nord", "Bagger-7", "Hafen", "Zähler"};
+    std::string entries;
+    for (size_t i = 0; i < codes.size(); ++i)
+        entries += AppCodeKey(i) + "=" + EncryptText(codes[i]) + "\r\n";
+    const struct {
+        const char* name;
+        std::string countLine;
+        std::string said;
+    } damages[] = {
+        {"smaller", "Count=2\r\n", "its count of codes says 2"},
+        {"larger", "Count=7\r\n", "its count of codes says 7"},
+        {"not a number", "Count=x\r\n", "its count of codes says \"x\""},
+        {"negative", "Count=-4\r\n", "its count of codes says \"-4\""},
+        {"empty", "Count=\r\n", "its count of codes says \"\""},
+        {"missing", "", "no count of codes"},
+    };
+    for (const auto& damage : damages) {
+        SCOPED_TRACE(damage.name);
+        TempDir dir;
+        const std::string path = dir.File("AppCodes.ini");
+        const std::string text = "[Application codes]\r\n" + damage.countLine + entries;
+        WriteText(path, text);
+        ASSERT_EQ(::chmod(path.c_str(), 0600), 0);
+
+        TAppCodeList list;
+        EXPECT_EQ(LoadAppCodes(list, dir.Path()), CountNotice(path, "4 entries", damage.said));
+        EXPECT_EQ(list.Items(), codes);
+        EXPECT_EQ(ReadText(path), text);
+        EXPECT_FALSE(std::filesystem::exists(path + ".bad"));
+
+        list.Add("one more");
+        SaveAppCodes(list, dir.Path());
+        EXPECT_EQ(ReadText(path + ".bad"), text);
+        EXPECT_EQ(FileMode(path + ".bad"), 0600u);
+        TAppCodeList saved;
+        EXPECT_EQ(LoadAppCodes(saved, dir.Path()), "");
+        EXPECT_EQ(saved.Items(), list.Items());
+        EXPECT_EQ(ReadIni(dir).ReadInteger("Application codes", "Count", -1), 5);
+    }
+
+    // One entry, and other damage beside the count: one notice names both.
+    TempDir dir;
+    const std::string path = dir.File("AppCodes.ini");
+    WriteText(path, "[Application codes]\nno equals sign\nA=" + EncryptText("one") + "\n");
+    ASSERT_EQ(::chmod(path.c_str(), 0600), 0);
+    TAppCodeList list;
+    EXPECT_EQ(LoadAppCodes(list, dir.Path()),
+              "The application code file \"" + path
+                  + "\" holds lines that cannot be read (line 2); they are passed over, and the codes they may hold "
+                    "are not known. It holds 1 entry, but no count of codes; every entry is read. The file is left "
+                    "as it is; when codes are saved, it is first kept as \""
+                  + path + ".bad\".");
+    EXPECT_EQ(list.Items(), std::vector<std::string>{"one"});
+}
+
+// A save that the system refuses names the file, whichever step failed.
+TEST(AppCodeStoreTest, ARefusedSaveNamesTheFile)
+{
+    TempDir dir;
+    WriteText(dir.File("not a folder"), "");
+    for (const std::string& folder : {dir.File("not a folder"), dir.File("not a folder/VEXA")}) {
+        SCOPED_TRACE(folder);
+        const std::string path = AppCodesFileName(folder);
+        try {
+            SaveAppCodes(ListOf({"one"}), folder);
+            ADD_FAILURE() << "saved";
+        } catch (const EFileError& failure) {
+            EXPECT_NE(failure.Message().find("\"" + path + "\""), std::string::npos) << failure.Message();
+            EXPECT_NE(failure.Message().find("Not a directory"), std::string::npos) << failure.Message();
+        }
+    }
+    // A folder where the file should be.
+    std::filesystem::create_directory(dir.File("AppCodes.ini"));
+    try {
+        SaveAppCodes(ListOf({"one"}), dir.Path());
+        ADD_FAILURE() << "saved";
+    } catch (const EFileError& failure) {
+        EXPECT_EQ(failure.Message(), "The application code file \"" + dir.File("AppCodes.ini")
+                                         + "\" cannot be saved: Is a directory");
+    }
 }
 
 TEST(AppCodeStoreTest, AnEntryThatCannotBeDecipheredIsNamedNotRaised)
@@ -294,12 +400,6 @@ TEST(AppCodeStoreTest, ThePassTextIsAParameter)
 
 namespace {
 
-std::string ReadText(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 // After a load that passed over part of the file (whose content was text):
 // the file is as it was and no copy is made; saving the loaded codes and one
 // more keeps the file beside it as ".bad" (only its owner may read it), and
@@ -334,7 +434,8 @@ TEST(AppCodeStoreTest, LinesThatCannotBeReadAreNamedOnceAndTheFileIsKeptUntilCod
     EXPECT_EQ(LoadAppCodes(list, dir.Path()),
               "The application code file \"" + path
                   + "\" holds lines that cannot be read (line 4, 6); they are passed over, and the codes they may "
-                    "hold are not known. The file is left as it is; when codes are saved, it is first kept as \""
+                    "hold are not known. It holds 2 entries, but its count of codes says 3; every entry is read. The "
+                    "file is left as it is; when codes are saved, it is first kept as \""
                   + path + ".bad\".");
     EXPECT_EQ(list.Items(), (std::vector<std::string>{"one", "three"}));
     ExpectTheFileIsKeptUntilCodesAreSaved(dir, text, list);
@@ -434,7 +535,7 @@ TEST(AppCodeStoreTest, EveryEntryThatCannotBeDecipheredIsNamedOnce)
     // (the 27th, "[", is missing).
     TempDir dir;
     const std::string path = dir.File("AppCodes.ini");
-    std::string text = "[Application codes]\nCount=28\n";
+    std::string text = "[Application codes]\nCount=27\n";
     for (size_t i = 0; i < 28; ++i) {
         if (i == 26)
             continue;

@@ -1,7 +1,9 @@
 // Replays the seed corpus of the "AppCodes.ini" fuzz target: files saved by
 // the program (none, one, many codes beyond the single letters, codes beside
 // other sections) read whole and round-trip; damaged entries are passed over,
-// alone or beside good ones, and the file is kept before codes are saved.
+// alone or beside good ones, a count that disagrees with the entries (larger,
+// smaller, no number, missing) costs no code, and the file is kept before
+// codes are saved.
 
 #include "AppCodesFileFuzzInput.h"
 
@@ -50,8 +52,12 @@ void WriteSeeds()
     test::WriteCorpusSeed(Target, "good-other-sections.ini",
                           SavedFile(one, "[Other]\r\nKey=Value\r\n\r\n[Application codes]\r\nCount=1\r\nA=x\r\n"));
     const std::string key = EncryptText("SECRET");
-    test::WriteCorpusSeed(Target, "good-count-short.ini",
-                          Text("[Application codes]\nCount=5\nA=" + key + "\nB=\n"));
+    const std::string four = "A=" + key + "\r\nB=" + EncryptText("Zweiter") + "\r\nC=" + EncryptText("Dritter")
+                             + "\r\nD=" + EncryptText("Vierter") + "\r\n";
+    test::WriteCorpusSeed(Target, "damaged-count-larger.ini", Text("[Application codes]\nCount=5\nA=" + key + "\nB=\n"));
+    test::WriteCorpusSeed(Target, "damaged-count-smaller.ini", Text("[Application codes]\r\nCount=2\r\n" + four));
+    test::WriteCorpusSeed(Target, "damaged-count-not-a-number.ini", Text("[Application codes]\r\nCount=x\r\n" + four));
+    test::WriteCorpusSeed(Target, "damaged-count-missing.ini", Text("[Application codes]\r\n" + four));
     test::WriteCorpusSeed(Target, "damaged-not-base64.ini", Text("[Application codes]\nCount=1\nA=%%%%\n"));
     test::WriteCorpusSeed(Target, "damaged-half-block.ini",
                           Text("[Application codes]\nCount=1\nA=" + key.substr(0, 8) + "\n"));
@@ -68,7 +74,7 @@ void WriteSeeds()
 TEST(AppCodesFileCorpusReplayTest, SavedFilesReadWholeAndDamagedEntriesArePassedOver)
 {
     const auto seeds = test::SeedsToReplay(Target, WriteSeeds);
-    ASSERT_GE(seeds.size(), 9u);
+    ASSERT_GE(seeds.size(), 12u);
     for (const auto& seed : seeds)
         EXPECT_EQ(vexafuzz::FuzzAppCodesFile(seed.Bytes.data(), seed.Bytes.size()),
                   test::NameStartsWith(seed.Name, "good-"))

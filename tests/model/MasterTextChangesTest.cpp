@@ -1,6 +1,7 @@
 #include "model/ApplInfo.h"
 #include "model/Channel.h"
 #include "model/MasterTextChanges.h"
+#include "model/Module.h"
 #include "model/ModuleTypes.h"
 
 #include <gtest/gtest.h>
@@ -90,4 +91,48 @@ TEST(MasterTextChangesTest, NoneForAnApplicationWhoseTextsArriveAsStored)
     message->StateNames[0] = "Ä";
     AddChannel(appl, ctSSC, 1, "Zustand ß");
     EXPECT_TRUE(FindMasterTextChanges(appl).empty());
+}
+
+// A module's texts reach the master too: its names (15 characters each) and,
+// for the modules whose FMI texts are sent (GJF2, HZ2), their FMI texts (25
+// characters each). They are listed before the channels', as they are sent.
+TEST(MasterTextChangesTest, ModuleNamesAndFmiTextsAreListedWithTheirModules)
+{
+    TApplInfo appl;
+    TModule* master = appl.AddModule(MakeModuleId(mtHVQ, 0));
+    master->Name1 = "Kran €";
+    master->Name2 = "Kran";
+    TModule* j1939 = appl.AddModule(MakeModuleId(mtGJF2, 0));
+    const std::string longFmi = "Hydraulic oil pressure too low";
+    j1939->FmiTexts[3][0] = longFmi;
+    j1939->FmiTexts[7][1] = "Öl €";
+    // A GJA module's FMI texts are not sent: they cannot arrive changed.
+    TModule* expansion = appl.AddModule(MakeModuleId(mtGJA, 0));
+    expansion->FmiTexts[0][0] = longFmi;
+    expansion->Name1 = "Expansion module north";
+    TChannel* tank = AddChannel(appl, ctVIN, 1, "Preis €");
+
+    const std::vector<TMasterTextChange> changes = FindMasterTextChanges(appl);
+    ASSERT_EQ(changes.size(), 6u);
+    EXPECT_EQ(changes[0].Module, master);
+    EXPECT_EQ(changes[0].Channel, nullptr);
+    EXPECT_EQ(changes[0].Field, "Name, language 1");
+    EXPECT_EQ(changes[0].Received, "Kran ?");
+    // Modules in the application's order, which is by module id.
+    EXPECT_EQ(changes[1].Module, expansion);
+    EXPECT_EQ(changes[1].Field, "Name, language 1");
+    EXPECT_EQ(changes[1].Received, "Expansion modul");
+    EXPECT_EQ(changes[2].Module, j1939);
+    EXPECT_EQ(changes[2].Field, "FMI text 3, language 1");
+    EXPECT_EQ(changes[2].Text, longFmi);
+    EXPECT_EQ(changes[2].Received, "Hydraulic oil pressure to");
+    EXPECT_TRUE(changes[2].TooLong);
+    EXPECT_EQ(changes[3].Module, j1939);
+    EXPECT_EQ(changes[3].Field, "FMI text 7, language 2");
+    EXPECT_EQ(changes[3].Received, "Öl ?");
+    EXPECT_EQ(changes[3].Lacking, "€");
+    for (size_t i = 4; i < 6; ++i) {
+        EXPECT_EQ(changes[i].Channel, tank);
+        EXPECT_EQ(changes[i].Module, nullptr);
+    }
 }

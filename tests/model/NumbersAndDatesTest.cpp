@@ -1,5 +1,6 @@
 #include "model/DateTime.h"
 #include "model/Numbers.h"
+#include "CommaDecimalLocale.h"
 
 #include <gtest/gtest.h>
 
@@ -40,6 +41,31 @@ TEST(FormatFixedTest, TwoDecimalsSevenSignificantDigits)
     EXPECT_EQ(FormatFixed(12.3456, 7, 0), "12");
     EXPECT_EQ(FormatFixed(12.5, 7, 1), "12.5");
     EXPECT_EQ(FormatFixed(123456789.0), "1.234568E+08");
+}
+
+// Qt gives the C library the locale of the user's environment; a number text
+// for a file, the wire or the report is the same under every one of them.
+TEST(FormatFixedTest, TheCLibrarysLocaleDoesNotChangeTheText)
+{
+    const test::TCommaDecimalLocale comma;
+    if (!comma.Active())
+        GTEST_SKIP() << comma.Failure();
+    struct Case {
+        double value;
+        const char* text;
+    };
+    const Case cases[] = {
+        {12345678.0, "1.234568E+07"}, {-98765432.1, "-9.876543E+07"}, {1e12, "1.000000E+12"},
+        {12345.678, "12345.68"},      {-0.125, "-0.13"},             {9999999.0, "9999999.00"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        EXPECT_EQ(FormatFixed(c.value), c.text);
+        // The user's own separator is the caller's choice alone.
+        EXPECT_EQ(FormatFixed(c.value, 7, 2, "."), c.text);
+    }
+    EXPECT_EQ(FormatFixed(12345678.0, 7, 2, ","), "1,234568E+07");
+    EXPECT_EQ(FormatFixed(2.5, 7, 1), "2.5");
 }
 
 TEST(DateTimeTest, DayCountMatchesTheCalendar)

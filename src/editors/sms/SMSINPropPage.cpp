@@ -1,8 +1,8 @@
 #include "editors/sms/SMSINPropPage.h"
 
-#include "desktop/FileTextFilter.h"
 #include "desktop/FormHelpers.h"
 #include "desktop/ValidatedEdits.h"
+#include "editors/SlotTextEdit.h"
 #include "editors/sms/SmsTextSlots.h"
 #include "model/Channel.h"
 
@@ -21,12 +21,11 @@ TSMSINPropPage::TSMSINPropPage(QWidget* parent) : TScaledInputPage("SMSINProp", 
         Check("cbSMSINAllowNumbers", QStringLiteral("Only allow incoming SMS from specified phone numbers"));
     for (size_t i = 0; i < edSMSINPhone.size(); ++i) {
         edSMSINPhone[i] = Edit("edSMSINPhone" + QByteArray::number(int(i) + 1));
-        edSMSINPhone[i]->setMaxLength(SmsPhoneMaxLength);
+        LimitToSlot(edSMSINPhone[i], SmsPhoneSlotBytes);
     }
     lblSMSINPhones = Label("lblSMSINPhones", QStringLiteral("Phone numbers"), edSMSINPhone[0]);
     edSMSINMsg = Edit("edSMSINMsg");
-    edSMSINMsg->setMaxLength(SmsInMessageMaxLength);
-    RestrictToFileText(edSMSINMsg);
+    LimitToSlot(edSMSINMsg, SmsInMessageSlotBytes);
     lblSMSINMsg = Label("lblSMSINMsg", QStringLiteral("Incoming message (SMS)"), edSMSINMsg);
     edSMSINSyntax = Edit("edSMSINSyntax");
     SetEditEditable(edSMSINSyntax, false);
@@ -69,7 +68,7 @@ void TSMSINPropPage::Load(TChannel& buffer)
     LoadNames(buffer);
     cbSMSINAllowNumbers->setChecked(buffer.CurrentCheck);
     cbSMSINAllowNumbersClick();
-    edSMSINMsg->setText(QString::fromStdString(buffer.Texts[SmsInMessageSlot]));
+    ShowSlotText(edSMSINMsg, QString::fromStdString(buffer.Texts[SmsInMessageSlot]));
     edSMSINMsgChange();
     edSMSINMin->setText(FixedText(buffer.ScaledMin));
     edSMSINMax->setText(FixedText(buffer.ScaledMax));
@@ -83,7 +82,7 @@ void TSMSINPropPage::cbSMSINAllowNumbersClick()
     const bool on = cbSMSINAllowNumbers->isChecked();
     for (size_t i = 0; i < edSMSINPhone.size(); ++i) {
         SetEditEditable(edSMSINPhone[i], on);
-        edSMSINPhone[i]->setText(on && buffer_ ? QString::fromStdString(buffer_->Texts[i]) : QString());
+        ShowSlotText(edSMSINPhone[i], on && buffer_ ? QString::fromStdString(buffer_->Texts[i]) : QString());
     }
     lblSMSINPhones->setEnabled(on);
 }

@@ -6,6 +6,7 @@
 #include "editors/DialogTexts.h"
 #include "editors/EditorKindSets.h"
 #include "editors/EditorMessages.h"
+#include "editors/SlotTextEdit.h"
 #include "editors/sms/SmsTextSlots.h"
 #include "model/ApplInfo.h"
 #include "model/Channel.h"
@@ -23,7 +24,7 @@ TSMSOUTPropPage::TSMSOUTPropPage(QWidget* parent) : TScaledInputPage("SMSOUTProp
     HideUnits();
     cbSMSOUTStore = Check("cbSMSOUTStore", QStringLiteral("&Store value"));
     edSMSOUTPhone = Edit("edSMSOUTPhone");
-    edSMSOUTPhone->setMaxLength(SmsPhoneMaxLength);
+    LimitToSlot(edSMSOUTPhone, SmsPhoneSlotBytes);
     lblSMSOUTPhone = Label("lblSMSOUTPhone", QStringLiteral("Phone number"), edSMSOUTPhone);
     edSMSOUTText = new QPlainTextEdit(this);
     edSMSOUTText->setObjectName(QStringLiteral("edSMSOUTText"));
@@ -55,7 +56,7 @@ void TSMSOUTPropPage::Load(TChannel& buffer, const TApplInfo* appl)
     if (appl)
         cbSMSOUTChannel->Fill(*appl, AllKinds, {"None"});
     cbSMSOUTStore->setChecked(buffer.StoreValue);
-    edSMSOUTPhone->setText(QString::fromStdString(buffer.Texts[SmsOutPhoneSlot]));
+    ShowSlotText(edSMSOUTPhone, QString::fromStdString(buffer.Texts[SmsOutPhoneSlot]));
     edSMSOUTText->setPlainText(MemoText(buffer.Texts[SmsOutMessageSlot]));
     cbSMSOUTChannel->setEnabled(true);
     cbSMSOUTChannel->SelectChannel(buffer.ChannelRef2, 0);

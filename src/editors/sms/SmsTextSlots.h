@@ -11,9 +11,11 @@ inline constexpr int SmsOutPhoneSlot = 1;
 inline constexpr int SmsInPhoneSlots = 5;
 inline constexpr int SmsInMessageSlot = 5;
 
-inline constexpr int SmsPhoneMaxLength = 31;
+// The bytes of the phone numbers' and the SMS input message's slots in the
+// channel message, the terminating zero included: 31 and 49 characters.
+inline constexpr int SmsPhoneSlotBytes = 32;
+inline constexpr int SmsInMessageSlotBytes = 50;
 // Every line break of the SMS output's message is kept as two characters.
 inline constexpr int SmsOutMessageMaxLength = 79;
-inline constexpr int SmsInMessageMaxLength = 49;
 
 } // namespace vexa

@@ -5,6 +5,7 @@
 #include "desktop/FormHelpers.h"
 #include "desktop/VX.h"
 #include "model/Module.h"
+#include "model/ModuleMsg.h"
 #include "tool/modprops/FmiRows.h"
 #include "tool/ToolProperties.h"
 
@@ -20,6 +21,9 @@ namespace {
 
 constexpr int ColumnWidth = 151;
 constexpr int RowHeight = 17;
+// The master keeps each FMI text in a slot of its own, one byte a character
+// and the NUL.
+constexpr int FmiTextMaxLength = FmiTextSlot - 1;
 
 QString Text(const std::string& text) { return QString::fromStdString(text); }
 
@@ -41,7 +45,7 @@ TFMIDialog::TFMIDialog(QWidget* parent)
     sgTexts->horizontalHeader()->setDefaultSectionSize(ColumnWidth);
     sgTexts->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     sgTexts->setEditTriggers(QAbstractItemView::AllEditTriggers);
-    sgTexts->setItemDelegate(new TFileTextDelegate(sgTexts));
+    sgTexts->setItemDelegate(new TFileTextDelegate(sgTexts, FmiTextMaxLength));
     sgTexts->setWordWrap(false);
     sgTexts->setMinimumSize(3 * ColumnWidth + 24, 18 * RowHeight);
     for (int row = 0; row < int(FmiCount); ++row) {

@@ -1,8 +1,10 @@
 #pragma once
 // TFMIDialog: the 32 J1939 FMI texts of a module in the application's two
-// languages, one row per failure mode identifier. OK writes the texts into
-// the module it was given (the properties dialog's scratch copy); Cancel
-// changes nothing.
+// languages, one row per failure mode identifier. Each text takes as many
+// characters as the master keeps of it (25), filtered and cut as a file text
+// with a hint; a longer text from an older file stays whole until the user
+// shortens it. OK writes the texts into the module it was given (the
+// properties dialog's scratch copy); Cancel changes nothing.
 
 #include <QDialog>
 

@@ -150,8 +150,11 @@ void TModulePropDlg::CreatePages()
     edPIN = NewEdit(tsPIN, "edPIN");
     edGSM = NewEdit(tsPIN, "edGSM");
     for (QLineEdit* pin : {edPIN, edGSM}) {
-        pin->setMaxLength(PinLength);
+        // A PIN code goes into the file and to the master: a longer paste is
+        // cut with a hint (that shows no digit of it).
         pin->setEchoMode(QLineEdit::Password);
+        RestrictToFileText(pin);
+        SetFileTextMaxLength(pin, PinLength);
     }
     grid->addWidget(cbPIN, 0, 0);
     grid->addWidget(edPIN, 0, 1);

@@ -3,6 +3,7 @@
 #include "model/Channel.h"
 #include "model/Codepage.h"
 #include "model/MasterTextChanges.h"
+#include "model/Module.h"
 
 #include <string>
 
@@ -35,8 +36,12 @@ std::string MasterTextWarningText(const TMasterTextChange& change)
         reasons = "it cannot show " + QuotedCharacters(change.Lacking);
     if (change.TooLong)
         reasons += std::string(reasons.empty() ? "" : "; ") + "longer than it keeps";
-    const std::string channel = change.Channel ? change.Channel->GetDisplayName() + ": " : std::string();
-    return channel + Quoted(change.Text) + " arrives as " + Quoted(change.Received) + " (" + reasons + ")";
+    std::string source;
+    if (change.Channel)
+        source = change.Channel->GetDisplayName() + ": ";
+    else if (change.Module)
+        source = change.Module->GetFullDesignation() + ", " + change.Field + ": ";
+    return source + Quoted(change.Text) + " arrives as " + Quoted(change.Received) + " (" + reasons + ")";
 }
 
 std::optional<TCheckNode> MasterTextWarningNode(const TApplInfo& appl)

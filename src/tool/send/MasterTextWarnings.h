@@ -1,7 +1,8 @@
 #pragma once
-// The send dialog's warning about channel texts that the master receives
-// changed (model/MasterTextChanges): one node with an entry per text, naming
-// its channel, the text, what the master receives and why.
+// The send dialog's warning about the texts of modules and channels that the
+// master receives changed (model/MasterTextChanges): one node with an entry
+// per text, naming its channel (or its module and which of the module's
+// texts it is), the text, what the master receives and why.
 
 #include "editors/CheckTree.h"
 
@@ -14,7 +15,7 @@ struct TMasterTextChange;
 
 inline constexpr const char* MasterTextsChangedText = "Texts the master receives changed";
 
-// One entry: the channel, the text, what arrives and why.
+// One entry: the channel or the module's text, the text, what arrives and why.
 std::string MasterTextWarningText(const TMasterTextChange& change);
 
 // The node (its text followed by ": " and the count of entries); none when

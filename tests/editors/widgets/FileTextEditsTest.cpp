@@ -27,10 +27,14 @@
 #include "model/GraphInfo.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QStackedWidget>
 #include <QTabWidget>
+#include <QToolTip>
 #include <QtTest>
 
 #include <functional>
@@ -112,6 +116,13 @@ private slots:
             {"SSC state name", ctSSC, true, [this] { return dlg_->SSCFuncPage()->edStateName; }},
             {"SMS output message", ctSMSOUT, false, [this] { return dlg_->SMSOUTPage()->edSMSOUTText; }},
             {"SMS input message", ctSMSIN, false, [this] { return dlg_->SMSINPage()->edSMSINMsg; }},
+            {"SMS output phone number", ctSMSOUT, false, [this] { return dlg_->SMSOUTPage()->edSMSOUTPhone; }},
+            {"SMS input phone number 3", ctSMSIN, false,
+             [this] {
+                 if (!dlg_->SMSINPage()->cbSMSINAllowNumbers->isChecked())
+                     dlg_->SMSINPage()->cbSMSINAllowNumbers->click();
+                 return dlg_->SMSINPage()->edSMSINPhone[2];
+             }},
         };
         for (const Row& row : rows) {
             Show(row.kind);
@@ -133,6 +144,30 @@ private slots:
             const QString fault = FileTextRefusalFault(edit);
             QVERIFY2(fault.isEmpty(), qPrintable(edit->objectName() + QStringLiteral(": ") + fault));
         }
+        // The version takes five characters: a longer paste is cut with a hint.
+        const QString fault = CutPasteFault(dialog.edApplVers);
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+        dialog.edApplVers->clear();
+        QApplication::clipboard()->setText(QStringLiteral("12.345"));
+        dialog.edApplVers->paste();
+        QCOMPARE(dialog.edApplVers->text(), QStringLiteral("12.34"));
+        QCOMPARE(QToolTip::text(), QStringLiteral("At most 5 characters fit: \"5\" left out."));
+        QToolTip::hideText();
+    }
+
+    // A phone number longer than the master keeps, from a file written
+    // elsewhere, is shown whole and marked, not cut on the way into the edit.
+    void aLongerStoredPhoneNumberIsShownWholeAndMarked()
+    {
+        const QString longNumber = QStringLiteral("+4912345678901234567890123456789012");
+        QCOMPARE(longNumber.size(), 35);
+        TChannel* sms = OutputSample(*appl_, ctSMSOUT);
+        sms->Texts[1] = longNumber.toStdString();
+        Show(ctSMSOUT);
+        QLineEdit* phone = dlg_->SMSOUTPage()->edSMSOUTPhone;
+        QCOMPARE(phone->text(), longNumber);
+        QVERIFY(SlotTextMarked(phone));
+        QVERIFY2(phone->toolTip().contains(QStringLiteral("Longer than the master keeps")), qPrintable(phone->toolTip()));
     }
 
     void graphCommentEdits()

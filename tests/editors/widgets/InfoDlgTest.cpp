@@ -39,7 +39,7 @@ private slots:
         QCOMPARE(dialog.edApplDesc->text(), QString("Crane"));
         QCOMPARE(FileTextMaxLength(dialog.edApplDesc), 19);
         QCOMPARE(dialog.edApplVers->text(), QString("2.05"));
-        QCOMPARE(dialog.edApplVers->maxLength(), 5);
+        QCOMPARE(FileTextMaxLength(dialog.edApplVers), 5);
         QCOMPARE(dialog.meComm->toPlainText(), QString("Line one\nLine two"));
         QVERIFY(dialog.meComm->isEnabled());
         QCOMPARE(dialog.cbLang1->count(), 10);

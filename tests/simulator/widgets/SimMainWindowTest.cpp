@@ -418,6 +418,42 @@ private slots:
         QVERIFY(OpenDebugLog(QString::fromStdString(PrivateTempFolder())));
     }
 
+    void aCodeCountThatDisagreesWithTheEntriesCostsNoCode()
+    {
+        // The tool's code file whose count says one code, but which holds
+        // two: the simulator knows both and names the file once.
+        test::UseBus(QStringLiteral("virtualcan"), UnusedBusUrl());
+        const std::string path = AppCodesFileName(AppCodesFolder());
+        const std::string text = "[Application codes]\r\nCount=1\r\nA=" + EncryptText("Bagger-3", AppCodePassText())
+                                 + "\r\nB=" + EncryptText("Kran-7", AppCodePassText()) + "\r\n";
+        std::filesystem::create_directories(AppCodesFolder());
+        {
+            std::ofstream file(path, std::ios::binary | std::ios::trunc);
+            file << text;
+        }
+        QCOMPARE(::chmod(path.c_str(), 0600), 0);
+        CloseDebugLog();
+        {
+            TSimProgram program({});
+            QVERIFY(program.Start());
+            QCOMPARE(std::count_if(interaction_->boxes.begin(), interaction_->boxes.end(),
+                                   [](const auto& box) { return box.Text.find("count of codes") != std::string::npos; }),
+                     1);
+            const std::string& notice = interaction_->boxes[0].Text;
+            QVERIFY2(notice.starts_with("The application code file \"" + path
+                                        + "\" holds 2 entries, but its count of codes says 1;"),
+                     notice.c_str());
+            QCOMPARE(KnownAppCodes.Items(), (std::vector<std::string>{"Bagger-3", "Kran-7"}));
+            QCOMPARE(AppCodeTable.AppCodeCount(), 3);
+            program.Finish();
+        }
+        std::ifstream file(path, std::ios::binary);
+        QCOMPARE(std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()), text);
+        SaveAppCodes(TAppCodeList(), AppCodesFolder(), AppCodePassText());
+        std::filesystem::remove(path + ".bad");
+        QVERIFY(OpenDebugLog(QString::fromStdString(PrivateTempFolder())));
+    }
+
     void aFailedStartLeavesTheThreadAlone()
     {
         test::UseBus(QStringLiteral("virtualcan"), UnusedBusUrl());

@@ -9,6 +9,7 @@
 #include "../../desktop/MessageBoxDriver.h"
 
 #include "FakeToolLine.h"
+#include "FileTextRefusal.h"
 
 #include "link/ChatExchange.h"
 #include "link/ComInterface.h"
@@ -22,9 +23,12 @@
 #include "tool/ProgramBody.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QToolTip>
 #include <QtTest>
 
 using namespace vexa;
@@ -113,6 +117,46 @@ private slots:
             QCOMPARE(interaction_->shown[0].text, std::string(ChatNotSupportedText));
             QCOMPARE(interaction_->shown[0].kind, mkError);
             QCOMPARE(dialog.Exchanges(), 2);
+        }
+        line.Detach();
+        program.Finish();
+    }
+
+    // The rows and the button texts go to the display: a longer paste is cut
+    // with a hint, and what the display's code page cannot hold is left out
+    // with one; button texts stay in capitals.
+    void aLongerPasteIsCutWithAHint()
+    {
+        FakeToolLine line;
+        TProgramBody program(line.Options());
+        program.Start();
+        {
+            TChatDlg dialog(*program.MainWindow()->Link(), true, program.MainWindow());
+            dialog.show();
+            for (QLineEdit* row : {dialog.edRow1, dialog.edRow2}) {
+                const QString fault = vexa::testing::CutPasteFault(row);
+                QVERIFY2(fault.isEmpty(), qPrintable(row->objectName() + QStringLiteral(": ") + fault));
+            }
+            dialog.edRow1->clear();
+            QToolTip::hideText();
+            QApplication::clipboard()->setText(QStringLiteral("Hydraulic oil too hot, stop the engine"));
+            dialog.edRow1->paste();
+            QCOMPARE(dialog.edRow1->text(), QStringLiteral("Hydraulic oil too hot, stop t"));
+            QCOMPARE(QToolTip::text(), QStringLiteral("At most 29 characters fit: \"he engine\" left out."));
+            QToolTip::hideText();
+
+            dialog.edBtn2->clear();
+            QApplication::clipboard()->setText(QStringLiteral("Łcontinue!"));
+            dialog.edBtn2->paste();
+            QCOMPARE(dialog.edBtn2->text(), QStringLiteral("CONTINUE!"));
+            QCOMPARE(QToolTip::text(), QStringLiteral("A file cannot hold \"Ł\": left out."));
+            QToolTip::hideText();
+            dialog.edBtn3->clear();
+            QApplication::clipboard()->setText(QStringLiteral("acknowledge"));
+            dialog.edBtn3->paste();
+            QCOMPARE(dialog.edBtn3->text(), QStringLiteral("ACKNOWLED"));
+            QCOMPARE(QToolTip::text(), QStringLiteral("At most 9 characters fit: \"ge\" left out."));
+            QToolTip::hideText();
         }
         line.Detach();
         program.Finish();

@@ -485,6 +485,56 @@ private slots:
         QCOMPARE(saved.Items(), (std::vector<std::string>{"Kran-7", "Kran-8"}));
     }
 
+    // A "Count" line that says fewer codes than the file holds (or more, or
+    // none, or no number): every code is known, the file is named once, and
+    // the code manager's save keeps every one of them and the file as it was.
+    void aDamagedCodeCountCostsNoCodeThroughTheManager()
+    {
+        QDir().mkpath(SettingsFolder());
+        const QString path = QString::fromStdString(AppCodesFileName(SettingsFolder().toStdString()));
+        const std::vector<std::string> codes = {"Kran-1", "Kran-2", "Kran-3", "Kran-4"};
+        QByteArray damaged = "[Application codes]\r\nCount=2\r\n";
+        for (size_t i = 0; i < codes.size(); ++i)
+            damaged += QByteArray::fromStdString(AppCodeKey(i) + "=" + EncryptText(codes[i], AppCodePassText())) + "\r\n";
+        const auto removeFiles = qScopeGuard([&] {
+            QFile::remove(path);
+            QFile::remove(path + QStringLiteral(".bad"));
+        });
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(damaged);
+            QVERIFY(file.setPermissions(QFile::ReadOwner | QFile::WriteOwner));
+        }
+
+        TProgramBody program(Options());
+        program.Start();
+        TakePortMessage(*interaction_);
+        QCOMPARE(interaction_->shown.size(), size_t(1));
+        QCOMPARE(QString::fromStdString(interaction_->shown[0].text),
+                 QStringLiteral("The application code file \"%1\" holds 4 entries, but its count of codes says 2; "
+                                "every entry is read. The file is left as it is; when codes are saved, it is first "
+                                "kept as \"%1.bad\".")
+                     .arg(path));
+        QCOMPARE(KnownAppCodes.Items(), codes);
+
+        QTimer::singleShot(0, [] {
+            auto* manager = qobject_cast<TAppCodesDlg*>(QApplication::activeModalWidget());
+            QVERIFY(manager);
+            QCOMPARE(manager->lblCount->text(), QStringLiteral("Count: 4"));
+            manager->AddCode("Kran-5");
+            manager->btnOk->click();
+        });
+        QCOMPARE(RunAppCodeManager(program.MainWindow()), int(mrOk));
+        program.Finish();
+        QFile kept(path + QStringLiteral(".bad"));
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), damaged);
+        TAppCodeList saved;
+        QCOMPARE(LoadAppCodes(saved, SettingsFolder().toStdString(), AppCodePassText()), std::string());
+        QCOMPARE(saved.Items(), (std::vector<std::string>{"Kran-1", "Kran-2", "Kran-3", "Kran-4", "Kran-5"}));
+    }
+
     void damagedSettingsFileIsNamedOnceAndKept()
     {
         // The settings of this start: no port, then a line that cannot be read.

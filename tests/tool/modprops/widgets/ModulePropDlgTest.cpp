@@ -17,13 +17,16 @@
 #include "tool/LastChanceHandler.h"
 #include "tool/ToolProperties.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QToolTip>
 #include <QtTest>
 
 using namespace vexa;
@@ -114,7 +117,7 @@ private slots:
         // PIN codes masked, at most 4 characters; an unchecked box leaves its edit read-only and empty.
         QVERIFY(dialog.cbPIN->isChecked());
         QCOMPARE(dialog.edPIN->echoMode(), QLineEdit::Password);
-        QCOMPARE(dialog.edPIN->maxLength(), 4);
+        QCOMPARE(FileTextMaxLength(dialog.edPIN), 4);
         QCOMPARE(dialog.edPIN->text(), QStringLiteral("0012"));
         QVERIFY(dialog.edGSM->isReadOnly());
         QVERIFY(dialog.edGSM->text().isEmpty());
@@ -266,6 +269,91 @@ private slots:
         dialog.PageControl->setCurrentWidget(dialog.tsJ1939);
         dialog.btnFMI->click();
         QVERIFY2(faults.isEmpty(), qPrintable(faults));
+        dialog.reject();
+    }
+
+    // The master keeps 25 characters of each FMI text: the grid cuts a longer
+    // paste with a hint, leaves out what a file cannot hold with a hint, and
+    // keeps an older file's longer text whole until the user shortens it.
+    void fmiTextsTakeWhatTheMasterKeeps()
+    {
+        TModule* module = appl_->AddModule(MakeModuleId(mtGJF2, 0));
+        const QString longText = QStringLiteral("Hydraulic oil pressure too low");
+        QCOMPARE(longText.size(), 30);
+        module->FmiTexts[5][0] = longText.toStdString();
+        TModulePropDlg dialog;
+        dialog.SetModule(module);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+
+        QStringList texts;
+        QStringList hints;
+        ActOnNextDialog<TFMIDialog>([&](TFMIDialog* fmi) {
+            // Opens the cell's editor and pastes into its whole text.
+            const auto paste = [&](int row, int column, const QString& pasted) {
+                QTableWidgetItem* item = fmi->sgTexts->item(row, column);
+                fmi->sgTexts->setCurrentItem(item);
+                fmi->sgTexts->editItem(item);
+                auto* edit = fmi->sgTexts->viewport()->findChild<QLineEdit*>();
+                QVERIFY(edit);
+                edit->setFocus();
+                edit->selectAll();
+                QToolTip::hideText();
+                QApplication::clipboard()->setText(pasted);
+                edit->paste();
+                texts << edit->text();
+                hints << QToolTip::text();
+                QToolTip::hideText();
+                fmi->sgTexts->setCurrentItem(nullptr);
+                // The closed editor goes.
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            };
+            paste(3, 1, longText);
+            paste(4, 2, QStringLiteral("Łódź"));
+            // The older text is edited whole: opening and leaving its cell changes nothing.
+            QTableWidgetItem* old = fmi->sgTexts->item(5, 1);
+            fmi->sgTexts->setCurrentItem(old);
+            fmi->sgTexts->editItem(old);
+            auto* edit = fmi->sgTexts->viewport()->findChild<QLineEdit*>();
+            QVERIFY(edit);
+            texts << edit->text();
+            fmi->sgTexts->setCurrentItem(nullptr);
+            fmi->btnOk->click();
+        });
+        dialog.PageControl->setCurrentWidget(dialog.tsJ1939);
+        dialog.btnFMI->click();
+        QCOMPARE(texts, (QStringList{QStringLiteral("Hydraulic oil pressure to"), QStringLiteral("ód"), longText}));
+        QCOMPARE(hints, (QStringList{QStringLiteral("At most 25 characters fit: \"o low\" left out."),
+                                     QStringLiteral("A file cannot hold \"Ł\", \"ź\": left out.")}));
+        const TModule& copy = dialog.ScratchCopy();
+        QCOMPARE(copy.FmiTexts[3][0], std::string("Hydraulic oil pressure to"));
+        QCOMPARE(copy.FmiTexts[4][1], std::string("ód"));
+        QCOMPARE(copy.FmiTexts[5][0], longText.toStdString());
+        dialog.reject();
+    }
+
+    // A PIN code goes into the file and to the master: a longer paste is cut
+    // with a hint that shows no digit of it.
+    void aLongerPinPasteIsCutWithAHiddenHint()
+    {
+        TModule* module = appl_->AddModule(MakeModuleId(mtHVQ, 0));
+        TModulePropDlg dialog;
+        dialog.SetModule(module);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        dialog.PageControl->setCurrentWidget(dialog.tsPIN);
+        for (auto [check, edit] : {std::pair{dialog.cbPIN, dialog.edPIN}, std::pair{dialog.cbGSM, dialog.edGSM}}) {
+            if (!check->isChecked())
+                check->click();
+            edit->setFocus();
+            edit->selectAll();
+            QToolTip::hideText();
+            QApplication::clipboard()->setText(QStringLiteral("12345"));
+            edit->paste();
+            QCOMPARE(edit->text(), QStringLiteral("1234"));
+            QCOMPARE(QToolTip::text(), QStringLiteral("At most 4 characters fit: \"*\" left out."));
+            QToolTip::hideText();
+        }
         dialog.reject();
     }
 

@@ -240,6 +240,30 @@ TEST(SendCheck, WarnsOfTextsTheMasterReceivesChanged)
     EXPECT_TRUE(check.SendEnabled);
 }
 
+// An FMI text longer than the master keeps (from a file written before the
+// FMI texts had a length) and a module name the master cannot show are
+// warned of as the channels' texts are, naming the module and which text.
+TEST(SendCheck, WarnsOfModuleTextsTheMasterReceivesChanged)
+{
+    TApplInfo appl;
+    WithMaster(appl).Modules().front()->Name1 = "Kran €";
+    TModule* j1939 = appl.AddModule(MakeModuleId(mtGJF2, 0));
+    j1939->FmiTexts[3][0] = "Hydraulic oil pressure too low";
+    const TSendCheck check = RunSendCheck(appl, true);
+    ASSERT_TRUE(check.Checked);
+    const TCheckNode* texts = FindStartingWith(check.Warnings, "Texts the master receives changed");
+    ASSERT_NE(texts, nullptr);
+    EXPECT_EQ(texts->Text, "Texts the master receives changed: 2");
+    ASSERT_EQ(texts->Children.size(), 2u);
+    EXPECT_EQ(texts->Children[0].Channel, nullptr);
+    EXPECT_EQ(texts->Children[0].Text, appl.Modules().front()->GetFullDesignation()
+                                           + ", Name, language 1: \"Kran €\" arrives as \"Kran ?\" (it cannot show \"€\")");
+    EXPECT_EQ(texts->Children[1].Text, j1939->GetFullDesignation()
+                                           + ", FMI text 3, language 1: \"Hydraulic oil pressure too low\" arrives "
+                                             "as \"Hydraulic oil pressure to\" (longer than it keeps)");
+    EXPECT_TRUE(check.SendEnabled);
+}
+
 TEST(SendCheck, NoTextWarningWhenEveryTextArrivesAsStored)
 {
     TApplInfo appl;

@@ -406,6 +406,45 @@ private slots:
             QVERIFY2(!folder.exists(QString::fromLatin1(name)), name);
     }
 
+    // A file saved before the FMI texts had a length may hold one longer than
+    // the master keeps: the send dialog warns of it before anything is sent.
+    void sendWarnsOfAnOverLongFmiTextBeforeItStarts()
+    {
+        QTemporaryDir dir;
+        TApplInfo appl;
+        FillApplication(appl);
+        TModule* j1939 = appl.AddModule(MakeModuleId(mtGJF2, 0));
+        j1939->FmiTexts[3][0] = "Hydraulic oil pressure too low";
+        const QString name = dir.filePath(QStringLiteral("older.idt"));
+        appl.SaveToFile(name.toStdString());
+        const QString expected = QString::fromStdString(j1939->GetFullDesignation())
+                                 + QStringLiteral(", FMI text 3, language 1: \"Hydraulic oil pressure too low\" "
+                                                  "arrives as \"Hydraulic oil pressure to\" (longer than it keeps)");
+
+        FakeLine line;
+        TProgramBody program(line.Options());
+        program.Start();
+        TMainWindow* window = program.MainWindow();
+        window->OpenFile(name);
+        QStringList warnings;
+        WhenSendDialogShows([&warnings](TSendAppDlg& dialog) {
+            for (int i = 0; i < dialog.tvWarnings->topLevelItemCount(); ++i) {
+                const QTreeWidgetItem* node = dialog.tvWarnings->topLevelItem(i);
+                warnings << node->text(0);
+                for (int k = 0; k < node->childCount(); ++k)
+                    warnings << QStringLiteral("  ") + node->child(k)->text(0);
+            }
+            dialog.btnCancel->click();
+        });
+        window->miSendClick();
+        QVERIFY2(warnings.contains(QStringLiteral("Texts the master receives changed: 1")),
+                 qPrintable(warnings.join(QLatin1Char('\n'))));
+        QVERIFY2(warnings.contains(QStringLiteral("  ") + expected), qPrintable(warnings.join(QLatin1Char('\n'))));
+        QVERIFY(line.whole.Application.ChannelIds.empty());
+        line.Detach();
+        program.Finish();
+    }
+
     void getOfflineSaysNotConnected()
     {
         FakeLine line;
