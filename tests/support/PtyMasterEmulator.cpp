@@ -27,9 +27,7 @@ int64_t SteadyUs()
 
 TPtyMasterEmulator::TPtyMasterEmulator(bool paced) : paced_(paced), emulator_(*this)
 {
-    // On real time a machine busy with other work can stall the writer for
-    // tens of milliseconds inside a request; such a request still counts.
-    emulator_.InterByteResetUs = 1'000'000;
+    emulator_.FrameGapUs = DefaultFrameGapUs;
     char name[256] = {};
     if (::openpty(&masterFd_, &slaveFd_, name, nullptr, nullptr) != 0)
         throw std::runtime_error(std::string("openpty failed: ") + std::strerror(errno));

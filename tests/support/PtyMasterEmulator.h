@@ -1,8 +1,10 @@
 #pragma once
 // The master-module emulator on a pseudo-terminal, in real time: the tool opens
 // SlavePath() as its serial port. Output is paced at the emulator's baud rate
-// (ten bit times per byte) unless made unpaced. The emulator runs on its own
-// thread; reach it before Start() or through Locked().
+// (ten bit times per byte) unless made unpaced. As a master does, it drops an
+// incomplete frame after a silence of DefaultFrameGapUs (the emulator's
+// FrameGapUs). The emulator runs on its own thread; reach it before Start() or
+// through Locked().
 
 #include "MasterEmulator.h"
 #include "ModemFront.h"
@@ -19,6 +21,9 @@ namespace vexa::test {
 
 class TPtyMasterEmulator : public TEmulatorHost {
 public:
+    // The silence after which the master drops an incomplete frame.
+    static constexpr int64_t DefaultFrameGapUs = 100'000;
+
     explicit TPtyMasterEmulator(bool paced = true);
     ~TPtyMasterEmulator() override;
     TPtyMasterEmulator(const TPtyMasterEmulator&) = delete;
