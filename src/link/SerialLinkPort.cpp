@@ -125,6 +125,8 @@ bool TSerialLinkPort::WriteSlowly(std::span<const uint8_t> bytes, int gapMicrose
         ++written;
         // Hand the byte to the driver now, then leave the master its pause.
         port_.flush();
+        if (byteWritten_)
+            byteWritten_(bytes, size_t(written));
         if (gapMicroseconds > 0)
             BusyWaitMicroseconds(gapMicroseconds);
     }

@@ -12,6 +12,9 @@
 #include <QTimer>
 
 #include <cstdint>
+#include <functional>
+#include <span>
+#include <utility>
 
 namespace vexa {
 
@@ -41,6 +44,12 @@ public:
     void WaitFor(uint32_t milliseconds) override;
     bool WaitForInput(uint32_t milliseconds, const std::function<bool()>& stop) override;
     bool SetRts(bool on) override;
+
+    // Called after each byte of a write has been handed to the driver, with
+    // the bytes of the write and how many of them are written; tests stall the
+    // writer there in the middle of a frame, as a loaded machine does.
+    using TByteWrittenHook = std::function<void(std::span<const uint8_t> bytes, size_t written)>;
+    void SetByteWrittenHook(TByteWrittenHook hook) { byteWritten_ = std::move(hook); }
 
     // True while the device's error counters are being polled.
     bool PollsLineErrors() const { return poll_.isActive() && countsErrors_; }
@@ -76,6 +85,7 @@ private:
     bool dsr_ = false;
     bool dcd_ = false;
     bool losing_ = false;
+    TByteWrittenHook byteWritten_;
 };
 
 } // namespace vexa
