@@ -5,6 +5,7 @@
 #include "StreamReceiver.h"
 
 #include "PtyMasterEmulator.h"
+#include "StallingWriter.h"
 
 #include "link/SerialLinkPort.h"
 #include "model/Exceptions.h"
@@ -317,6 +318,32 @@ TEST_F(PtyFaultTest, LineThatGoesAwayClosesThePort)
         EXPECT_LT(ThreadCpuMs() - cpuBefore, 100.0);
         link.reset();
     }
+}
+
+TEST_F(PtyFaultTest, RequestCutByAStallCostsOneTryWhereTheMasterDropsIt)
+{
+    // The writer stalls for 150 ms in the middle of a request. A master that
+    // drops a frame after 100 ms of silence reads two broken frames and does
+    // not answer: the request is sent once more. One that waits for the rest of
+    // a frame however late answers at once.
+    Open();
+    TStallingWriter writer(static_cast<TSerialLinkPort&>(link->Port()),
+                           {{cmdIdentify, 1, 1}, {cmdIdentify, 3, 1}});
+    EXPECT_EQ(link->SendAndWaitOrRaise(TIDPMsg(cmdIdentify), cmdIdentifyReply, ReplyTimeout, true).GetCommand(),
+              cmdIdentifyReply);
+    EXPECT_EQ(link->RetryCount(), 1u);
+    int dropped = 0;
+    emulator.Locked([&](TMasterEmulator& m) {
+        dropped = m.DroppedFrames();
+        m.FrameGapUs = 0;
+    });
+    EXPECT_GE(dropped, 1);
+
+    EXPECT_EQ(link->SendAndWaitOrRaise(TIDPMsg(cmdIdentify), cmdIdentifyReply, ReplyTimeout, true).GetCommand(),
+              cmdIdentifyReply);
+    EXPECT_EQ(writer.Stalls(), 2);
+    EXPECT_EQ(link->RetryCount(), 1u);
+    emulator.Locked([&](TMasterEmulator& m) { EXPECT_EQ(m.DroppedFrames(), dropped); });
 }
 
 TEST_F(PtyFaultTest, ReplyHandlerMayWaitForAnotherReply)

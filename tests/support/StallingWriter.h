@@ -1,0 +1,67 @@
+#pragma once
+// Stalls the link's writer in the middle of chosen frames, as a loaded desktop
+// does: after half of the frame's bytes the user-interface thread sleeps for
+// the stall (real time, on the real serial port code). A cut names a frame by
+// its command and by its place among the frames of that command written (1 the
+// first), and how many tries of it in a row are cut.
+
+#include "link/SerialLinkPort.h"
+
+#include <chrono>
+#include <cstdint>
+#include <map>
+#include <span>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace vexa::test {
+
+struct TFrameCut {
+    uint16_t Command = 0;
+    int Occurrence = 1;
+    int Tries = 1;
+};
+
+class TStallingWriter {
+public:
+    TStallingWriter(TSerialLinkPort& port, std::vector<TFrameCut> cuts,
+                    std::chrono::milliseconds stall = std::chrono::milliseconds(150))
+        : port_(port), cuts_(std::move(cuts)), stall_(stall)
+    {
+        port_.SetByteWrittenHook([this](std::span<const uint8_t> bytes, size_t written) { Written(bytes, written); });
+    }
+    ~TStallingWriter() { port_.SetByteWrittenHook(nullptr); }
+    TStallingWriter(const TStallingWriter&) = delete;
+    TStallingWriter& operator=(const TStallingWriter&) = delete;
+
+    // Frames cut so far.
+    int Stalls() const { return stalls_; }
+
+private:
+    void Written(std::span<const uint8_t> bytes, size_t written)
+    {
+        if (bytes.size() < 5)
+            return;
+        const uint16_t command = static_cast<uint16_t>(bytes[0] | (bytes[1] << 8));
+        if (written == 1)
+            ++seen_[command];
+        if (written != bytes.size() / 2)
+            return;
+        for (const TFrameCut& cut : cuts_)
+            if (cut.Command == command && seen_[command] >= cut.Occurrence &&
+                seen_[command] < cut.Occurrence + cut.Tries) {
+                ++stalls_;
+                std::this_thread::sleep_for(stall_);
+                return;
+            }
+    }
+
+    TSerialLinkPort& port_;
+    std::vector<TFrameCut> cuts_;
+    std::chrono::milliseconds stall_;
+    std::map<uint16_t, int> seen_;
+    int stalls_ = 0;
+};
+
+} // namespace vexa::test
