@@ -45,11 +45,12 @@ public:
     bool WaitForInput(uint32_t milliseconds, const std::function<bool()>& stop) override;
     bool SetRts(bool on) override;
 
-    // Called after each byte of a write has been handed to the driver, with
-    // the bytes of the write and how many of them are written; tests stall the
-    // writer there in the middle of a frame, as a loaded machine does.
-    using TByteWrittenHook = std::function<void(std::span<const uint8_t> bytes, size_t written)>;
-    void SetByteWrittenHook(TByteWrittenHook hook) { byteWritten_ = std::move(hook); }
+    // Called before each part of a write is handed to the driver, with the
+    // bytes of the write and how many of them are written; a result above 0
+    // hands over at most that many next. Tests stall the writer there in the
+    // middle of a frame, as a loaded machine does.
+    using TBeforeWriteHook = std::function<size_t(std::span<const uint8_t> bytes, size_t written)>;
+    void SetBeforeWriteHook(TBeforeWriteHook hook) { beforeWrite_ = std::move(hook); }
 
     // True while the device's error counters are being polled.
     bool PollsLineErrors() const { return poll_.isActive() && countsErrors_; }
@@ -85,7 +86,7 @@ private:
     bool dsr_ = false;
     bool dcd_ = false;
     bool losing_ = false;
-    TByteWrittenHook byteWritten_;
+    TBeforeWriteHook beforeWrite_;
 };
 
 } // namespace vexa

@@ -320,6 +320,35 @@ TEST_F(PtyFaultTest, LineThatGoesAwayClosesThePort)
     }
 }
 
+TEST_F(PtyFaultTest, PauseAfterEachByteIsSleptThrough)
+{
+    // At 115200 baud a byte takes 87 us on the line, less than the pause of
+    // 100 us after each byte: the bytes go one at a time and the writer sleeps
+    // through each pause. At 57600 (174 us a byte) the line keeps them apart
+    // and the driver gets the frame whole. Either way the writer hardly uses
+    // the processor (a busy wait would use all of the 150 ms of pauses).
+    Open();
+    TIDPMsg longest(cmdAck); // not answered by the master
+    longest.SetByte(MaxDataLength - 1, 0);
+    const std::vector<uint8_t> frame = longest.Frame();
+    const auto pauses = std::chrono::microseconds(100) * frame.size();
+    const double pausesMs = std::chrono::duration<double, std::milli>(pauses).count();
+    for (int32_t rate : {115200, 57600}) {
+        SCOPED_TRACE(rate);
+        link->SetBaudRate(rate);
+        QString error;
+        const double cpuBefore = ThreadCpuMs();
+        const auto start = std::chrono::steady_clock::now();
+        ASSERT_TRUE(link->Port().WriteSlowly(frame, 100, error)) << error.toStdString();
+        const auto took = std::chrono::steady_clock::now() - start;
+        const double cpuMs = ThreadCpuMs() - cpuBefore;
+        if (rate == 115200) {
+            EXPECT_GE(took, pauses);
+        }
+        EXPECT_LT(cpuMs, pausesMs * 2 / 3);
+    }
+}
+
 TEST_F(PtyFaultTest, RequestCutByAStallCostsOneTryWhereTheMasterDropsIt)
 {
     // The writer stalls for 150 ms in the middle of a request. A master that

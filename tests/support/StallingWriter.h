@@ -1,7 +1,8 @@
 #pragma once
 // Stalls the link's writer in the middle of chosen frames, as a loaded desktop
-// does: after half of the frame's bytes the user-interface thread sleeps for
-// the stall (real time, on the real serial port code). A cut names a frame by
+// does: the first half of the frame is handed to the driver, the
+// user-interface thread sleeps for the stall (real time, on the real serial
+// port code), then the rest follows. A cut names a frame by
 // its command and by its place among the frames of that command written (1 the
 // first), and how many tries of it in a row are cut.
 
@@ -29,9 +30,9 @@ public:
                     std::chrono::milliseconds stall = std::chrono::milliseconds(150))
         : port_(port), cuts_(std::move(cuts)), stall_(stall)
     {
-        port_.SetByteWrittenHook([this](std::span<const uint8_t> bytes, size_t written) { Written(bytes, written); });
+        port_.SetBeforeWriteHook([this](std::span<const uint8_t> bytes, size_t written) { return Before(bytes, written); });
     }
-    ~TStallingWriter() { port_.SetByteWrittenHook(nullptr); }
+    ~TStallingWriter() { port_.SetBeforeWriteHook(nullptr); }
     TStallingWriter(const TStallingWriter&) = delete;
     TStallingWriter& operator=(const TStallingWriter&) = delete;
 
@@ -39,22 +40,34 @@ public:
     int Stalls() const { return stalls_; }
 
 private:
-    void Written(std::span<const uint8_t> bytes, size_t written)
+    // Before each part of a write: a frame to cut goes out in two halves, the
+    // stall between them.
+    size_t Before(std::span<const uint8_t> bytes, size_t written)
     {
         if (bytes.size() < 5)
-            return;
+            return 0;
         const uint16_t command = static_cast<uint16_t>(bytes[0] | (bytes[1] << 8));
-        if (written == 1)
+        const size_t half = bytes.size() / 2;
+        if (written == 0)
             ++seen_[command];
-        if (written != bytes.size() / 2)
-            return;
+        if (!IsCut(command))
+            return 0;
+        if (written < half)
+            return half - written;
+        if (written == half) {
+            ++stalls_;
+            std::this_thread::sleep_for(stall_);
+        }
+        return 0;
+    }
+
+    bool IsCut(uint16_t command)
+    {
         for (const TFrameCut& cut : cuts_)
             if (cut.Command == command && seen_[command] >= cut.Occurrence &&
-                seen_[command] < cut.Occurrence + cut.Tries) {
-                ++stalls_;
-                std::this_thread::sleep_for(stall_);
-                return;
-            }
+                seen_[command] < cut.Occurrence + cut.Tries)
+                return true;
+        return false;
     }
 
     TSerialLinkPort& port_;
