@@ -1,13 +1,12 @@
 // A whole send against the master-module emulator on a pseudo-terminal paced at
-// 57600 baud, through the real serial port code: the send, the read-back and
-// the verify of a 200-channel application. Reported beside the wall time: the
-// time all frames of both directions need on the wire at that rate (wire_s),
-// split into the master's replies (wire_to_tool_s; the emulator paces them)
-// and the tool's requests (wire_from_tool_s; a pseudo-terminal passes them at
-// once, so the tool's own byte gaps stand in for the line), the wall time over
-// the wire time (send_per_wire), the tool's share (the part of the wall time
-// that is not the master's paced replies) and the processor time of the
-// tool's thread during a send (tool_cpu_s; the emulator's thread not counted).
+// 57600 baud both ways, through the real serial port code: the send, the
+// read-back and the verify of a 200-channel application. Reported beside the
+// wall time: the time all frames of both directions need on the wire at that
+// rate (wire_s), split into the master's replies (wire_to_tool_s) and the
+// tool's requests (wire_from_tool_s), the wall time over the wire time
+// (send_per_wire), the tool's share (the part of the wall time that is not the
+// master's replies on the wire) and the processor time of the tool's thread
+// during a send (tool_cpu_s; the emulator's thread not counted).
 // SendWithCutFrames stalls the writer for 150 ms in the middle of a channel
 // frame, a module frame and a read-back request of each send, with the
 // emulator dropping a frame after 100 ms of silence, as a master does.
@@ -82,6 +81,7 @@ void Send(benchmark::State& state, bool cutFrames)
 {
     test::TWholeMaster whole;
     test::TPtyMasterEmulator emulator(true);
+    emulator.PaceInput(true);
     emulator.Emulator().SetBaudRate(Baud);
     test::TeachWholeApplication(emulator.Emulator(), whole);
     emulator.Start();
