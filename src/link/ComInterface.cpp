@@ -347,12 +347,19 @@ bool TComInterface::LetLineFallQuiet()
         if (over())
             break;
     }
+    quieting_ = wasQuieting;
+    if (state_ != state || requestNumber_ != request) {
+        // Another request took over meanwhile: its timer and what came in for
+        // it are left alone, and what was not read for it is read now.
+        if (state_ >= lsFirstTry && port_->BytesAvailable() > 0)
+            DataAvailable();
+        return false;
+    }
     if (!quietTimeUp_)
         port_->DisarmTimer();
-    quieting_ = wasQuieting;
     port_->FlushInput();
     headerReceived_ = false;
-    return state_ == state && requestNumber_ == request;
+    return true;
 }
 
 void TComInterface::WaitForInternalReceiver()

@@ -6,6 +6,7 @@
 // accepts any reply.
 
 #include "FakeLinkFixture.h"
+#include "StreamReceiver.h"
 
 #include "model/IDPCommands.h"
 #include "model/ProtocolErrors.h"
@@ -166,6 +167,25 @@ TEST_F(RetrySilenceTest, LineThatNeverFallsSilentGetsItsRetryAllTheSame)
     const int64_t secondTry = port->Writes()[1].TimeUs;
     EXPECT_GE(secondTry, 223'000 + 4 * QuietUs);
     EXPECT_LT(secondTry, 223'000 + 4 * QuietUs + 100'000);
+    EXPECT_EQ(link->State(), lsIdle);
+}
+
+TEST_F(RetrySilenceTest, RequestStartedWhileTheLineFallsSilentTakesOver)
+{
+    // Measuring's first request goes unanswered; while the link waits for the
+    // line to fall silent before asking again, another request starts: it gets
+    // its reply, and the measuring request is not sent again.
+    Make();
+    Master().InjectFault({TFaultKind::IgnoreRequest});
+    StreamReceiver measuring;
+    StreamReceiver other;
+    link->StartCyclicRequest(TIDPMsg(cmdGetMeasValues), &measuring, cmdAck, cmdMeasValues, ReplyTimeout);
+    clock.ScheduleAt(223'000 + 100'000, [&] { link->StartRequest(TIDPMsg(cmdIdentify), &other, cmdIdentifyReply, ReplyTimeout); });
+    clock.RunFor(2'000'000);
+    EXPECT_EQ(other.commands, std::vector<uint16_t>{cmdIdentifyReply});
+    EXPECT_TRUE(other.errors.empty());
+    EXPECT_EQ(Master().RequestCount(cmdGetMeasValues), 1);
+    EXPECT_EQ(link->RetryCount(), 0u);
     EXPECT_EQ(link->State(), lsIdle);
 }
 
