@@ -112,7 +112,8 @@ void Send(benchmark::State& state, bool cutFrames)
         std::optional<test::TStallingWriter> writer;
         if (cutFrames)
             writer.emplace(static_cast<TSerialLinkPort&>(link->Port()),
-                           std::vector<test::TFrameCut>{{cmdChannel, 100}, {cmdModule, 2}, {cmdGetChannel, 100}});
+                           std::vector<test::TFrameCut>{{cmdChannel, 100}, {cmdModule, 2}, {cmdGetChannel, 100}},
+                           droppedByMaster);
         link->ResetCounters();
         const uint64_t fromBefore = emulator.BytesFromTool();
         const uint64_t toBefore = emulator.BytesToTool();

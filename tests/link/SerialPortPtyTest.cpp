@@ -356,23 +356,25 @@ TEST_F(PtyFaultTest, RequestCutByAStallCostsOneTryWhereTheMasterDropsIt)
     // not answer: the request is sent once more. One that waits for the rest of
     // a frame however late answers at once.
     Open();
-    TStallingWriter writer(static_cast<TSerialLinkPort&>(link->Port()),
-                           {{cmdIdentify, 1, 1}, {cmdIdentify, 3, 1}});
-    EXPECT_EQ(link->SendAndWaitOrRaise(TIDPMsg(cmdIdentify), cmdIdentifyReply, ReplyTimeout, true).GetCommand(),
-              cmdIdentifyReply);
+    auto& port = static_cast<TSerialLinkPort&>(link->Port());
+    const auto dropped = [this] { return emulator.Locked([](TMasterEmulator& m) { return m.DroppedFrames(); }); };
+    {
+        TStallingWriter writer(port, {{cmdIdentify, 1, 1}}, dropped);
+        EXPECT_EQ(link->SendAndWaitOrRaise(TIDPMsg(cmdIdentify), cmdIdentifyReply, ReplyTimeout, true).GetCommand(),
+                  cmdIdentifyReply);
+        EXPECT_EQ(writer.Stalls(), 1);
+    }
     EXPECT_EQ(link->RetryCount(), 1u);
-    int dropped = 0;
-    emulator.Locked([&](TMasterEmulator& m) {
-        dropped = m.DroppedFrames();
-        m.FrameGapUs = 0;
-    });
-    EXPECT_GE(dropped, 1);
+    const int droppedWithGap = dropped();
+    EXPECT_GE(droppedWithGap, 1);
 
+    emulator.Locked([](TMasterEmulator& m) { m.FrameGapUs = 0; });
+    TStallingWriter writer(port, {{cmdIdentify, 1, 1}});
     EXPECT_EQ(link->SendAndWaitOrRaise(TIDPMsg(cmdIdentify), cmdIdentifyReply, ReplyTimeout, true).GetCommand(),
               cmdIdentifyReply);
-    EXPECT_EQ(writer.Stalls(), 2);
+    EXPECT_EQ(writer.Stalls(), 1);
     EXPECT_EQ(link->RetryCount(), 1u);
-    emulator.Locked([&](TMasterEmulator& m) { EXPECT_EQ(m.DroppedFrames(), dropped); });
+    EXPECT_EQ(dropped(), droppedWithGap);
 }
 
 TEST_F(PtyFaultTest, ReplyHandlerMayWaitForAnotherReply)

@@ -88,7 +88,8 @@ TEST_P(CutFrameSendTest, EachCutCostsOneTry)
     // The third channel frame, the second module frame and the second channel
     // request of the read-back (the send itself asks for no channel).
     TStallingWriter writer(static_cast<TSerialLinkPort&>(link->Port()),
-                           {{cmdChannel, 3, tries}, {cmdModule, 2, tries}, {cmdGetChannel, 2, tries}});
+                           {{cmdChannel, 3, tries}, {cmdModule, 2, tries}, {cmdGetChannel, 2, tries}},
+                           [this] { return emulator.Locked([](TMasterEmulator& m) { return m.DroppedFrames(); }); });
     THeadlessCommProgress progress;
     try {
         SendApplicationToMaster(*link, sent, progress, {});

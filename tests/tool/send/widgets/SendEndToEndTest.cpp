@@ -225,9 +225,10 @@ private slots:
         std::optional<TStallingWriter> writer;
         TStartOptions options;
         options.arguments = {QStringLiteral("/send"), file};
-        options.makeLinkPort = [&writer] {
+        options.makeLinkPort = [&writer, &emulator] {
             auto port = std::make_unique<TSerialLinkPort>();
-            writer.emplace(*port, std::vector<TFrameCut>{{cmdModule, 2}, {cmdChannel, 2}, {cmdGetChannel, 2}});
+            writer.emplace(*port, std::vector<TFrameCut>{{cmdModule, 2}, {cmdChannel, 2}, {cmdGetChannel, 2}},
+                           [&emulator] { return emulator.Locked([](TMasterEmulator& m) { return m.DroppedFrames(); }); });
             return port;
         };
         TProgramBody program(options);
