@@ -1,22 +1,29 @@
 // A whole send against the master-module emulator on a pseudo-terminal paced at
-// 57600 baud, through the real serial port code: the send, the read-back and
-// the verify of a 200-channel application. Reported beside the wall time: the
-// time all frames of both directions need on the wire at that rate (wire_s),
-// split into the master's replies (wire_to_tool_s; the emulator paces them)
-// and the tool's requests (wire_from_tool_s; a pseudo-terminal passes them at
-// once, so the tool's own byte gaps stand in for the line), and the tool's
-// share: the part of the wall time that is not the master's paced replies.
+// 57600 baud both ways, through the real serial port code: the send, the
+// read-back and the verify of a 200-channel application. Reported beside the
+// wall time: the time all frames of both directions need on the wire at that
+// rate (wire_s), split into the master's replies (wire_to_tool_s) and the
+// tool's requests (wire_from_tool_s), the wall time over the wire time
+// (send_per_wire), the tool's share (the part of the wall time that is not the
+// master's replies on the wire) and the processor time of the tool's thread
+// during a send (tool_cpu_s; the emulator's thread not counted).
+// SendWithCutFrames stalls the writer for 150 ms in the middle of a channel
+// frame, a module frame and a read-back request of each send, with the
+// emulator dropping a frame after 100 ms of silence, as a master does.
 
 #include "MasterWholeApplication.h"
 #include "PtyMasterEmulator.h"
+#include "StallingWriter.h"
 
 #include "link/ApplicationSend.h"
 #include "link/ComInterface.h"
 #include "link/CommProgress.h"
+#include "link/SerialLinkPort.h"
 #include "model/ApplInfo.h"
 #include "model/Channel.h"
 #include "model/ChannelKinds.h"
 #include "model/Module.h"
+#include "model/IDPCommands.h"
 #include "model/ModuleTypes.h"
 
 #include <QCoreApplication>
@@ -27,6 +34,9 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
+
+#include <sys/resource.h>
 
 using namespace vexa;
 using Clock = std::chrono::steady_clock;
@@ -58,10 +68,20 @@ void FillApplication(TApplInfo& appl)
     appl.Description = "Benchmark";
 }
 
-void SendReadBackVerify(benchmark::State& state)
+// Processor time the calling thread has used, in seconds.
+double ThreadCpuSeconds()
+{
+    rusage usage{};
+    ::getrusage(RUSAGE_THREAD, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+void Send(benchmark::State& state, bool cutFrames)
 {
     test::TWholeMaster whole;
     test::TPtyMasterEmulator emulator(true);
+    emulator.PaceInput(true);
     emulator.Emulator().SetBaudRate(Baud);
     test::TeachWholeApplication(emulator.Emulator(), whole);
     emulator.Start();
@@ -79,12 +99,26 @@ void SendReadBackVerify(benchmark::State& state)
     double wall = 0;
     double wireFromTool = 0;
     double wireToTool = 0;
+    double cpu = 0;
+    uint32_t retries = 0;
+    int dropped = 0;
+    const auto droppedByMaster = [&emulator] {
+        return emulator.Locked([](test::TMasterEmulator& m) { return m.DroppedFrames(); });
+    };
     for (auto _ : state) {
         TApplInfo copy;
         copy.Assign(appl);
         THeadlessCommProgress progress;
+        std::optional<test::TStallingWriter> writer;
+        if (cutFrames)
+            writer.emplace(static_cast<TSerialLinkPort&>(link->Port()),
+                           std::vector<test::TFrameCut>{{cmdChannel, 100}, {cmdModule, 2}, {cmdGetChannel, 100}},
+                           droppedByMaster);
+        link->ResetCounters();
         const uint64_t fromBefore = emulator.BytesFromTool();
         const uint64_t toBefore = emulator.BytesToTool();
+        const int droppedBefore = droppedByMaster();
+        const double cpuBefore = ThreadCpuSeconds();
         const auto start = Clock::now();
         try {
             SendApplicationToMaster(*link, copy, progress, {});
@@ -93,6 +127,9 @@ void SendReadBackVerify(benchmark::State& state)
             break;
         }
         const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        cpu = ThreadCpuSeconds() - cpuBefore;
+        retries = link->RetryCount();
+        dropped = droppedByMaster() - droppedBefore;
         const double fromTool = double(emulator.BytesFromTool() - fromBefore);
         const double toTool = double(emulator.BytesToTool() - toBefore);
         wall = seconds;
@@ -106,16 +143,30 @@ void SendReadBackVerify(benchmark::State& state)
     state.counters["wire_s"] = wireFromTool + wireToTool;
     state.counters["wire_to_tool_s"] = wireToTool;
     state.counters["wire_from_tool_s"] = wireFromTool;
+    state.counters["send_per_wire"] = wireFromTool + wireToTool > 0 ? wall / (wireFromTool + wireToTool) : 0;
     state.counters["tool_share"] = wall > 0 ? (wall - wireToTool) / wall : 0;
-    state.counters["retries"] = link->RetryCount();
+    state.counters["tool_cpu_s"] = cpu;
+    state.counters["retries"] = retries;
     state.counters["frames"] = link->FrameCount();
+    state.counters["dropped_by_master"] = dropped;
     link.reset();
     emulator.Stop();
+}
+
+void SendReadBackVerify(benchmark::State& state)
+{
+    Send(state, false);
+}
+
+void SendWithCutFrames(benchmark::State& state)
+{
+    Send(state, true);
 }
 
 } // namespace
 
 BENCHMARK(SendReadBackVerify)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(SendWithCutFrames)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {

@@ -33,11 +33,27 @@ namespace {
 
 // Pause after each written byte, so that the master keeps up.
 constexpr int ByteGapMicroseconds = 100;
-// Wait after a stop frame before the input is flushed.
+// Wait after a stop frame before the input is flushed; also the silence the
+// line is given before a request is sent again, longer than the gap after
+// which a master drops a frame whose bytes stopped coming.
 constexpr uint32_t StopWaitSerialMs = 260;
 constexpr uint32_t StopWaitModemMs = 1500;
 constexpr uint32_t StopWaitWrongBlockMs = 500;
+// A line that does not fall silent within this many of those waits (a master
+// that keeps talking, a noisy line) gets the next try all the same.
+constexpr uint32_t QuietWaitsAtMost = 4;
 constexpr int32_t ResyncRate = 9600;
+
+// An error reply by which the master says that the frame it got was garbled
+// (wrong checksum, no command it knows, impossible length): what it read was
+// not the request as the tool wrote it, so the request may be sent again.
+bool SaysFrameGarbled(const TIDPMsg& reply)
+{
+    if (reply.GetCommand() != cmdError || reply.GetDataLength() < 1)
+        return false;
+    const uint8_t code = reply.Data()[0];
+    return code == peChecksumError || code == peInvalidForm || code == peInvalidMessageLength;
+}
 
 const char* const AlreadyRunningText = "A request to the VEXA system is still running. Please wait until it has ended.";
 
@@ -255,6 +271,7 @@ void TComInterface::BeginRequest(const TIDPMsg& msg, TReceiver* receiver, int32_
                                  uint32_t extraTimeout)
 {
     TIDPMsg copy(msg);
+    ++requestNumber_;
     transmitSize_ = copy.GetFrame(transmitBuffer_);
     SetCurrentReceiver(receiver);
     expectedReplyCommand_ = replyCommand;
@@ -305,6 +322,44 @@ void TComInterface::StopTransfer(uint32_t waitMs)
     stopping_ = wasStopping;
     port_->FlushInput();
     headerReceived_ = false;
+}
+
+uint32_t TComInterface::QuietTimeMs() const
+{
+    return modem_ ? StopWaitModemMs : StopWaitSerialMs;
+}
+
+bool TComInterface::LetLineFallQuiet()
+{
+    const TLinkState state = state_;
+    const uint64_t request = requestNumber_;
+    const uint32_t quietMs = QuietTimeMs();
+    const bool wasQuieting = quieting_;
+    quieting_ = true;
+    quietTimeUp_ = false;
+    // The link's timer bounds the whole wait; it is armed again with the next try.
+    port_->DisarmTimer();
+    port_->ArmTimer(quietMs * QuietWaitsAtMost);
+    const auto over = [&] { return quietTimeUp_ || state_ != state || requestNumber_ != request; };
+    port_->FlushInput();
+    while (port_->WaitForInput(quietMs, over)) {
+        port_->FlushInput();
+        if (over())
+            break;
+    }
+    quieting_ = wasQuieting;
+    if (state_ != state || requestNumber_ != request) {
+        // Another request took over meanwhile: its timer and what came in for
+        // it are left alone, and what was not read for it is read now.
+        if (state_ >= lsFirstTry && port_->BytesAvailable() > 0)
+            DataAvailable();
+        return false;
+    }
+    if (!quietTimeUp_)
+        port_->DisarmTimer();
+    port_->FlushInput();
+    headerReceived_ = false;
+    return true;
 }
 
 void TComInterface::WaitForInternalReceiver()
@@ -402,8 +457,16 @@ void TComInterface::ResyncBaud()
 
 void TComInterface::DataAvailable()
 {
-    if (stopping_ || raw_)
+    if (stopping_ || quieting_ || raw_)
         return;
+    // The master does not answer the set-baud frame: what comes in now is late
+    // or made of a garbled frame, and the second try waits for the line to fall
+    // silent.
+    if (state_ == lsBaudResync) {
+        port_->FlushInput();
+        arrivedDuringResync_ = true;
+        return;
+    }
     for (;;) {
         size_t waiting = port_->BytesAvailable();
         if (!headerReceived_) {
@@ -433,7 +496,7 @@ void TComInterface::DataAvailable()
                 body -= port_->Read(receiveBuffer_.data(), std::min(body, receiveBuffer_.size()));
         }
         FrameReceived();
-        if (stopping_ || port_->BytesAvailable() == 0)
+        if (stopping_ || quieting_ || state_ == lsBaudResync || port_->BytesAvailable() == 0)
             return;
     }
 }
@@ -462,11 +525,18 @@ void TComInterface::FrameReceived()
 
 void TComInterface::TimerExpired()
 {
+    if (quieting_) {
+        quietTimeUp_ = true;
+        return;
+    }
     ProcessResult(peNoResponse, expectedReplyCommand_);
 }
 
 void TComInterface::LineError()
 {
+    // While the line falls silent before a try, what it garbles is flushed anyway.
+    if (quieting_)
+        return;
     ProcessResult(peLineError, expectedReplyCommand_);
 }
 
@@ -516,6 +586,25 @@ void TComInterface::TryAgain(TLinkState state)
     emit OnRetry(retryCount_);
 }
 
+void TComInterface::TryAgainWhenQuiet(TLinkState state)
+{
+    if (LetLineFallQuiet())
+        TryAgain(state);
+}
+
+void TComInterface::ResyncWhenQuiet()
+{
+    state_ = lsBaudResync;
+    arrivedDuringResync_ = false;
+    if (LetLineFallQuiet())
+        ResyncBaud();
+}
+
+bool TComInterface::TriesLeft() const
+{
+    return (state_ == lsFirstTry && retryAllowed_) || state_ == lsSecondTry;
+}
+
 void TComInterface::ErrorReply(int32_t command)
 {
     int code = peInvalidData;
@@ -541,7 +630,11 @@ void TComInterface::ProcessResult(int code, int32_t command)
     case lsThirdTry:
         if (code == peOK) {
             int32_t c = receiveMessage_.GetCommand();
-            if (expectedReplyCommand_ == -1 || c == expectedReplyCommand_) {
+            // Taken as the reply by a request that accepts any, unless it says
+            // the request arrived garbled and another try is left.
+            if (expectedReplyCommand_ == -1 && TriesLeft() && SaysFrameGarbled(receiveMessage_)) {
+                ErrorReply(c);
+            } else if (expectedReplyCommand_ == -1 || c == expectedReplyCommand_) {
                 state_ = lsIdle;
                 port_->DisarmTimer();
                 DeliverReply(false);
@@ -554,13 +647,11 @@ void TComInterface::ProcessResult(int code, int32_t command)
             if (!retryAllowed_)
                 Fail(code, command);
             else if (modem_ || port_->BaudRate() / 100 == ResyncRate / 100)
-                TryAgain(lsSecondTry);
-            else {
-                state_ = lsBaudResync;
-                ResyncBaud();
-            }
+                TryAgainWhenQuiet(lsSecondTry);
+            else
+                ResyncWhenQuiet();
         } else if (state_ == lsSecondTry) {
-            TryAgain(lsThirdTry);
+            TryAgainWhenQuiet(lsThirdTry);
         } else {
             Fail(code, command);
         }
@@ -580,7 +671,7 @@ void TComInterface::ProcessResult(int code, int32_t command)
             return;
         }
         if (state_ == lsCyclicFirstTry)
-            TryAgain(lsCyclicSecondTry);
+            TryAgainWhenQuiet(lsCyclicSecondTry);
         else
             Fail(code, command);
         return;
@@ -606,7 +697,13 @@ void TComInterface::ProcessResult(int code, int32_t command)
         return;
 
     case lsBaudResync:
-        TryAgain(lsSecondTry);
+        // The set-baud frame was followed by the baud wait, in which the tool
+        // wrote nothing: when nothing came in either and the wait was as long
+        // as the line's quiet time, the line is silent already.
+        if (code == peNoResponse && !arrivedDuringResync_ && TimerMilliseconds(BaudTimeout) >= QuietTimeMs())
+            TryAgain(lsSecondTry);
+        else
+            TryAgainWhenQuiet(lsSecondTry);
         return;
     }
 }

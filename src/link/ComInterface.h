@@ -1,8 +1,9 @@
 #pragma once
 // The one link between the tool and a master module: sends protocol frames over
 // the port, assembles and checks the frames that come back, times the reply,
-// tries a request up to three times (resynchronising the master's baud rate
-// before the second try), runs cyclic block requests for measuring, and hands
+// tries a request up to three times (letting the line fall silent before each
+// try again, and resynchronising the master's baud rate before the second),
+// runs cyclic block requests for measuring, and hands
 // every result to a receiver. The transfers use the two blocking operations,
 // which a derived class (the handheld plug-in's responder) may answer itself.
 
@@ -168,6 +169,21 @@ private:
     void ProcessResult(int code, int32_t command);
     void ErrorReply(int32_t command);
     void TryAgain(TLinkState state);
+    // The silence before a request is sent again: 260 ms on a serial line,
+    // 1500 ms over a modem.
+    uint32_t QuietTimeMs() const;
+    // Lets the line fall silent before a frame is sent again: writes nothing and
+    // flushes what comes in until nothing has come for the quiet time (at most a
+    // few quiet times in all), then flushes the input. A master drops the frame
+    // it was reading when a stall cut it, and late replies, or what the master
+    // answered to the rest of a cut frame, are never taken for the reply to the
+    // next try. False when the request ended (or another took its place) meanwhile.
+    bool LetLineFallQuiet();
+    void TryAgainWhenQuiet(TLinkState state);
+    // Enters the baud resynchronisation once the line is silent.
+    void ResyncWhenQuiet();
+    // The current try of a single request is not its last.
+    bool TriesLeft() const;
     void Fail(int code, int32_t command);
     // Hands the receive message to the current receiver; a receiver that cannot
     // read it ends a single request with "Invalid data".
@@ -204,6 +220,13 @@ private:
     bool waiting_ = false;
     // StopTransfer is waiting for the line to go quiet.
     bool stopping_ = false;
+    // LetLineFallQuiet is waiting, and whether its time is up.
+    bool quieting_ = false;
+    bool quietTimeUp_ = false;
+    // Something came in during the baud resynchronisation.
+    bool arrivedDuringResync_ = false;
+    // Counts the requests started, so that a wait knows when another took over.
+    uint64_t requestNumber_ = 0;
     bool raw_ = false;
 };
 

@@ -153,6 +153,7 @@ void TFakeLinkPort::SendToTool(const std::vector<uint8_t>& bytes, int32_t peerRa
             if (!open_ || peerRate != baud_)
                 return;
             input_.insert(input_.end(), block.begin(), block.end());
+            arrivals_.push_back(clock_.NowUs());
             emit DataAvailable();
         });
     }

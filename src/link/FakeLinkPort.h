@@ -74,6 +74,8 @@ public:
     void InjectClose(int64_t afterUs);
 
     const std::vector<TWrite>& Writes() const { return writes_; }
+    // When bytes of the peer came in (one entry for each block handed on).
+    const std::vector<int64_t>& ArrivalTimes() const { return arrivals_; }
     const std::vector<TBaudChange>& BaudChanges() const { return baudChanges_; }
     bool TimerArmed() const { return timer_ != 0; }
     bool Rts() const { return rts_; }
@@ -97,6 +99,7 @@ private:
     int64_t inLineFreeUs_ = 0;
     TVirtualClock::TEventId timer_ = 0;
     std::vector<TWrite> writes_;
+    std::vector<int64_t> arrivals_;
     std::vector<TBaudChange> baudChanges_;
 };
 

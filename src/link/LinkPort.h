@@ -44,8 +44,10 @@ public:
     virtual int32_t BaudRate() const = 0;
     virtual void SetBaudRate(int32_t rate) = 0;
 
-    // Writes the bytes one at a time with a pause of gapMicroseconds after each.
-    // Returns false with errorText when the port cannot take them.
+    // Writes the bytes with a pause of at least gapMicroseconds after each
+    // before the next begins (a line on which a byte takes that long keeps them
+    // apart by itself). Returns false with errorText when the port cannot take
+    // them.
     virtual bool WriteSlowly(std::span<const uint8_t> bytes, int gapMicroseconds, QString& errorText) = 0;
     // Returns when every written byte has left the port.
     virtual void Drain() = 0;

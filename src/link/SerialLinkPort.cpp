@@ -7,7 +7,11 @@
 #include <QTimer>
 #include <QFileInfo>
 
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <ctime>
+#include <optional>
 
 #include <poll.h>
 #include <sys/ioctl.h>
@@ -15,6 +19,7 @@
 #include <unistd.h>
 #ifdef __linux__
 #include <linux/serial.h>
+#include <sys/prctl.h>
 #endif
 
 namespace vexa {
@@ -24,11 +29,47 @@ namespace {
 // How often the driver's counters and the modem lines are read while the port is open.
 constexpr int LinePollMs = 20;
 
-void BusyWaitMicroseconds(int us)
+// The pause after a byte: the thread sleeps through it.
+void SleepMicroseconds(int us)
 {
-    auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(us);
-    while (std::chrono::steady_clock::now() < until) {
+    timespec left{0, long(us) * 1000};
+    while (::clock_nanosleep(CLOCK_MONOTONIC, 0, &left, &left) == EINTR) {
     }
+}
+
+// The kernel may end a sleep later by the thread's timer slack (50 us unless
+// set), half the pause after a byte again: while a frame is written byte by
+// byte the thread's sleeps are kept to within a microsecond.
+class TFineSleeps {
+public:
+    TFineSleeps()
+    {
+#ifdef __linux__
+        const int slack = ::prctl(PR_GET_TIMERSLACK, 0, 0, 0, 0);
+        if (slack > FineSlackNs && ::prctl(PR_SET_TIMERSLACK, FineSlackNs, 0, 0, 0) == 0)
+            previous_ = slack;
+#endif
+    }
+    ~TFineSleeps()
+    {
+#ifdef __linux__
+        if (previous_ > 0)
+            ::prctl(PR_SET_TIMERSLACK, previous_, 0, 0, 0);
+#endif
+    }
+    TFineSleeps(const TFineSleeps&) = delete;
+    TFineSleeps& operator=(const TFineSleeps&) = delete;
+
+private:
+    static constexpr int FineSlackNs = 1000;
+    int previous_ = 0;
+};
+
+// A byte takes ten bit times on the line. Where that is no shorter than the
+// pause after each byte, the line itself keeps the bytes that far apart.
+bool LineKeepsTheGap(int32_t rate, int gapMicroseconds)
+{
+    return gapMicroseconds <= 0 || int64_t(gapMicroseconds) * rate <= 10'000'000;
 }
 
 } // namespace
@@ -114,19 +155,30 @@ bool TSerialLinkPort::WriteSlowly(std::span<const uint8_t> bytes, int gapMicrose
         errorText = QStringLiteral("Port is closed");
         return false;
     }
-    qint64 written = 0;
+    // Where the line keeps the bytes apart the driver gets the frame whole;
+    // on a faster line one byte at a time, the thread sleeping for the pause
+    // after each.
+    const bool bytewise = !LineKeepsTheGap(baud_, gapMicroseconds);
+    std::optional<TFineSleeps> fineSleeps;
+    if (bytewise)
+        fineSleeps.emplace();
+    size_t written = 0;
     bool ok = true;
-    for (uint8_t b : bytes) {
-        char c = static_cast<char>(b);
-        if (port_.write(&c, 1) != 1) {
+    while (written < bytes.size()) {
+        size_t piece = bytewise ? 1 : bytes.size() - written;
+        if (beforeWrite_)
+            if (const size_t most = beforeWrite_(bytes, written); most > 0)
+                piece = std::min(piece, most);
+        const char* data = reinterpret_cast<const char*>(bytes.data() + written);
+        if (port_.write(data, qint64(piece)) != qint64(piece)) {
             ok = false;
             break;
         }
-        ++written;
-        // Hand the byte to the driver now, then leave the master its pause.
+        written += piece;
+        // Hand the bytes to the driver now.
         port_.flush();
-        if (gapMicroseconds > 0)
-            BusyWaitMicroseconds(gapMicroseconds);
+        if (bytewise)
+            SleepMicroseconds(gapMicroseconds);
     }
     if (ok && port_.bytesToWrite() > 0 && !port_.waitForBytesWritten(1000))
         ok = false;
@@ -140,7 +192,7 @@ bool TSerialLinkPort::WriteSlowly(std::span<const uint8_t> bytes, int gapMicrose
         }
     }
     if (written > 0)
-        emit BytesWritten(written);
+        emit BytesWritten(qint64(written));
     return ok;
 }
 

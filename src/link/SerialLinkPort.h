@@ -12,6 +12,9 @@
 #include <QTimer>
 
 #include <cstdint>
+#include <functional>
+#include <span>
+#include <utility>
 
 namespace vexa {
 
@@ -41,6 +44,13 @@ public:
     void WaitFor(uint32_t milliseconds) override;
     bool WaitForInput(uint32_t milliseconds, const std::function<bool()>& stop) override;
     bool SetRts(bool on) override;
+
+    // Called before each part of a write is handed to the driver, with the
+    // bytes of the write and how many of them are written; a result above 0
+    // hands over at most that many next. Tests stall the writer there in the
+    // middle of a frame, as a loaded machine does.
+    using TBeforeWriteHook = std::function<size_t(std::span<const uint8_t> bytes, size_t written)>;
+    void SetBeforeWriteHook(TBeforeWriteHook hook) { beforeWrite_ = std::move(hook); }
 
     // True while the device's error counters are being polled.
     bool PollsLineErrors() const { return poll_.isActive() && countsErrors_; }
@@ -76,6 +86,7 @@ private:
     bool dsr_ = false;
     bool dcd_ = false;
     bool losing_ = false;
+    TBeforeWriteHook beforeWrite_;
 };
 
 } // namespace vexa

@@ -59,6 +59,9 @@ TEST_F(CyclicRequestTest, LostAcknowledgeIsRequestedOnce)
     StreamReceiver receiver;
     Master().InjectFault({TFaultKind::IgnoreRequest});
     StartMeasuring(receiver);
+    // The time-out (223 ms), the line's quiet time (260 ms), the second try.
+    clock.RunFor(500'000);
+    EXPECT_EQ(Master().RequestCount(cmdGetMeasValues), 2);
     clock.RunFor(500'000);
     EXPECT_EQ(link->State(), lsCyclicRunning);
     EXPECT_EQ(Master().RequestCount(cmdGetMeasValues), 2);

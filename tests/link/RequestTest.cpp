@@ -196,9 +196,9 @@ TEST_F(RequestTest, NoResyncAt9600)
     EXPECT_EQ(port->Writes().size(), 3u);
     EXPECT_TRUE(port->BaudChanges().size() <= 2u); // only the rates set at construction
     EXPECT_EQ(link->RetryCount(), 2u);
-    // Three time-outs, one after the other.
-    EXPECT_GE(NowMs() - start, 3 * 223);
-    EXPECT_LT(NowMs() - start, 3 * 223 + 100);
+    // Three time-outs, the line left silent for 260 ms before each try again.
+    EXPECT_GE(NowMs() - start, 3 * 223 + 2 * 260);
+    EXPECT_LT(NowMs() - start, 3 * 223 + 2 * 260 + 100);
 }
 
 TEST_F(RequestTest, ThreeTriesAtMostWithOneResync)

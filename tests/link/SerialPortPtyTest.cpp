@@ -5,6 +5,7 @@
 #include "StreamReceiver.h"
 
 #include "PtyMasterEmulator.h"
+#include "StallingWriter.h"
 
 #include "link/SerialLinkPort.h"
 #include "model/Exceptions.h"
@@ -317,6 +318,63 @@ TEST_F(PtyFaultTest, LineThatGoesAwayClosesThePort)
         EXPECT_LT(ThreadCpuMs() - cpuBefore, 100.0);
         link.reset();
     }
+}
+
+TEST_F(PtyFaultTest, PauseAfterEachByteIsSleptThrough)
+{
+    // At 115200 baud a byte takes 87 us on the line, less than the pause of
+    // 100 us after each byte: the bytes go one at a time and the writer sleeps
+    // through each pause. At 57600 (174 us a byte) the line keeps them apart
+    // and the driver gets the frame whole. Either way the writer hardly uses
+    // the processor (a busy wait would use all of the 150 ms of pauses).
+    Open();
+    TIDPMsg longest(cmdAck); // not answered by the master
+    longest.SetByte(MaxDataLength - 1, 0);
+    const std::vector<uint8_t> frame = longest.Frame();
+    const auto pauses = std::chrono::microseconds(100) * frame.size();
+    const double pausesMs = std::chrono::duration<double, std::milli>(pauses).count();
+    for (int32_t rate : {115200, 57600}) {
+        SCOPED_TRACE(rate);
+        link->SetBaudRate(rate);
+        QString error;
+        const double cpuBefore = ThreadCpuMs();
+        const auto start = std::chrono::steady_clock::now();
+        ASSERT_TRUE(link->Port().WriteSlowly(frame, 100, error)) << error.toStdString();
+        const auto took = std::chrono::steady_clock::now() - start;
+        const double cpuMs = ThreadCpuMs() - cpuBefore;
+        if (rate == 115200) {
+            EXPECT_GE(took, pauses);
+        }
+        EXPECT_LT(cpuMs, pausesMs * 2 / 3);
+    }
+}
+
+TEST_F(PtyFaultTest, RequestCutByAStallCostsOneTryWhereTheMasterDropsIt)
+{
+    // The writer stalls for 150 ms in the middle of a request. A master that
+    // drops a frame after 100 ms of silence reads two broken frames and does
+    // not answer: the request is sent once more. One that waits for the rest of
+    // a frame however late answers at once.
+    Open();
+    auto& port = static_cast<TSerialLinkPort&>(link->Port());
+    const auto dropped = [this] { return emulator.Locked([](TMasterEmulator& m) { return m.DroppedFrames(); }); };
+    {
+        TStallingWriter writer(port, {{cmdIdentify, 1, 1}}, dropped);
+        EXPECT_EQ(link->SendAndWaitOrRaise(TIDPMsg(cmdIdentify), cmdIdentifyReply, ReplyTimeout, true).GetCommand(),
+                  cmdIdentifyReply);
+        EXPECT_EQ(writer.Stalls(), 1);
+    }
+    EXPECT_EQ(link->RetryCount(), 1u);
+    const int droppedWithGap = dropped();
+    EXPECT_GE(droppedWithGap, 1);
+
+    emulator.Locked([](TMasterEmulator& m) { m.FrameGapUs = 0; });
+    TStallingWriter writer(port, {{cmdIdentify, 1, 1}});
+    EXPECT_EQ(link->SendAndWaitOrRaise(TIDPMsg(cmdIdentify), cmdIdentifyReply, ReplyTimeout, true).GetCommand(),
+              cmdIdentifyReply);
+    EXPECT_EQ(writer.Stalls(), 1);
+    EXPECT_EQ(link->RetryCount(), 1u);
+    EXPECT_EQ(dropped(), droppedWithGap);
 }
 
 TEST_F(PtyFaultTest, ReplyHandlerMayWaitForAnotherReply)

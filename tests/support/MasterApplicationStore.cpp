@@ -104,8 +104,9 @@ std::optional<TIDPMsg> Answer(TMasterApplicationStore& store, const TIDPMsg& req
         if (length < GetValueLength)
             return Refusal(peInvalidData);
         auto value = store.Values.find(request.GetLongInt(8));
+        // A master that knows the request refuses a channel without a stored value.
         if (value == store.Values.end())
-            return std::nullopt;
+            return Refusal(peInvalidChannel);
         TIDPMsg reply(cmdMeasValues);
         reply.SetDataLength(GetValueReplyLength);
         reply.SetSmallInt(10, int16_t(value->second >> 8));
@@ -119,7 +120,7 @@ std::optional<TIDPMsg> Answer(TMasterApplicationStore& store, const TIDPMsg& req
             return Refusal(peInvalidData);
         auto value = store.Values.find(request.GetLongInt(6));
         if (value == store.Values.end())
-            return std::nullopt;
+            return Refusal(peInvalidChannel);
         TIDPMsg reply(cmdValueOld);
         reply.SetDataLength(GetValueOldReplyLength);
         for (uint16_t i = 0; i < 3; ++i)

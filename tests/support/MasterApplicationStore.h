@@ -5,7 +5,8 @@
 // ids in the order their cmdModule and cmdChannel arrived since the last
 // initiate), the stored values (cmdSetValue kept per channel and answered to
 // cmdGetValue with cmdMeasValues, below protocol 6.00 cmdGetValueOld with
-// cmdValueOld) and the clock. Short requests are refused with "Invalid data".
+// cmdValueOld; a channel without one is refused with "Invalid channel") and
+// the clock. Short requests are refused with "Invalid data".
 //
 // Teach it after TeachCodeCheck and before the module and channel stores (it
 // watches their messages go by without answering them).

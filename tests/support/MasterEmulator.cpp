@@ -61,11 +61,11 @@ void TMasterEmulator::Receive(std::span<const uint8_t> bytes)
         pending_.clear();
         return;
     }
-    int64_t now = host_.NowUs();
-    if (!pending_.empty() && now - lastByteUs_ > InterByteResetUs)
-        pending_.clear();
-    lastByteUs_ = now;
+    const uint64_t arrival = ++arrivals_;
     pending_.insert(pending_.end(), bytes.begin(), bytes.end());
+    // Looked at once the line has been silent for the frame gap.
+    if (FrameGapUs > 0)
+        host_.After(FrameGapUs, [this, arrival] { DropAfterSilence(arrival); });
     while (pending_.size() >= 4) {
         uint16_t command = static_cast<uint16_t>(pending_[0] | (pending_[1] << 8));
         uint16_t length = static_cast<uint16_t>(pending_[2] | (pending_[3] << 8));
@@ -98,6 +98,17 @@ void TMasterEmulator::Receive(std::span<const uint8_t> bytes)
         }
         Handle(request);
     }
+}
+
+void TMasterEmulator::DropAfterSilence(uint64_t arrival)
+{
+    if (arrival != arrivals_ || pending_.empty())
+        return;
+    const size_t size = pending_.size();
+    pending_.clear();
+    ++droppedFrames_;
+    if (FrameDropped)
+        FrameDropped(size);
 }
 
 void TMasterEmulator::Handle(const TIDPMsg& request)

@@ -66,8 +66,11 @@ public:
     int64_t StreamPeriodUs = 20'000;
     // Data length of each stream frame (at least 4: a running count comes first).
     uint16_t StreamFrameLength = 8;
-    // A request whose bytes stop for this long is dropped unfinished.
-    int64_t InterByteResetUs = 50'000;
+    // A master drops a request whose bytes stop coming: once the line has
+    // been silent for this long, an incomplete frame is dropped, and what comes
+    // next starts a new frame. 0 keeps an incomplete frame until its rest
+    // arrives, however late.
+    int64_t FrameGapUs = 50'000;
     // How long the master thinks before it answers.
     int64_t TurnaroundUs = 0;
 
@@ -97,6 +100,10 @@ public:
     const std::vector<TIDPMsg>& Requests() const { return requests_; }
     int RequestCount(uint16_t command) const;
     int BadFrames() const { return badFrames_; }
+    // Incomplete frames dropped after a silence.
+    int DroppedFrames() const { return droppedFrames_; }
+    // Told of each incomplete frame dropped, with the bytes it had.
+    std::function<void(size_t bytes)> FrameDropped;
     bool Streaming() const { return streaming_; }
     // The stream goes quiet for a while (the master busy elsewhere).
     void PauseStream(int64_t durationUs) { streamPausedUntilUs_ = host_.NowUs() + durationUs; }
@@ -113,11 +120,15 @@ private:
     void Reply(TIDPMsg reply, int64_t delayUs);
     void SendFrame(std::vector<uint8_t> frame, int64_t delayUs);
     void StreamNext(uint64_t generation);
+    // Drops the incomplete frame when nothing came in since arrival.
+    void DropAfterSilence(uint64_t arrival);
 
     TEmulatorHost& host_;
     int32_t baud_ = 57600;
     std::vector<uint8_t> pending_;
-    int64_t lastByteUs_ = 0;
+    // Counts the arrivals of bytes from the tool.
+    uint64_t arrivals_ = 0;
+    int droppedFrames_ = 0;
     std::map<uint16_t, TIDPMsg> answers_;
     std::vector<TRequestHandler> handlers_;
     std::deque<TFault> faults_;

@@ -11,6 +11,9 @@
 // one frame per system cycle of the held master module (--cycle MS instead).
 // With --application it starts holding that application file (as if the tool
 // had sent it; the master's type is the file's).
+// As a master does, it drops an incomplete frame once the line has been silent
+// for 100 ms (--frame-gap MS instead; 0 keeps it until its rest arrives) and
+// says so on its error output.
 //
 // A line "power" on standard input switches the master off and on into its
 // boot mode for a system-software update (a pseudo-terminal has no RTS line):
@@ -20,7 +23,7 @@
 // record. After the download the master runs system software 3.70 and has lost
 // its application.
 //
-//   vexa_master_emulator_pty [--unpaced] [--baud N] [--master TYPE] [--os-id N]
+//   vexa_master_emulator_pty [--unpaced] [--baud N] [--frame-gap MS] [--master TYPE] [--os-id N]
 //                            [--protocol MAJOR.MINOR] [--software MAJOR.MINOR]
 //                            [--display-key N | --display-error CODE | --display-silent]
 //                            [--display-keys-silent]
@@ -96,8 +99,9 @@ int ModuleTypeOfName(const std::string& name)
 int Usage(const char* program)
 {
     std::fprintf(stderr,
-                 "usage: %s [--unpaced] [--baud N] [--master TYPE] [--os-id N] [--protocol MAJOR.MINOR]\n"
-                 "          [--software MAJOR.MINOR] [--display-key N | --display-error CODE | --display-silent]\n"
+                 "usage: %s [--unpaced] [--baud N] [--frame-gap MS] [--master TYPE] [--os-id N]\n"
+                 "          [--protocol MAJOR.MINOR] [--software MAJOR.MINOR]\n"
+                 "          [--display-key N | --display-error CODE | --display-silent]\n"
                  "          [--display-keys-silent]\n"
                  "          [--application FILE.idt] [--cycle MS] [--ack-end-record-only]\n"
                  "          [--modem] [--dial NUMBER=REPLY[@DELAYMS]]... [--silent-hangup]\n"
@@ -188,6 +192,7 @@ int main(int argc, char** argv)
     QCoreApplication application(argc, argv);
     bool paced = true;
     int baud = 57600;
+    int64_t frameGapUs = vexa::test::TPtyMasterEmulator::DefaultFrameGapUs;
     vexa::test::TWholeMaster master;
     std::string applicationFile;
     int cycleMs = 0;
@@ -228,6 +233,8 @@ int main(int argc, char** argv)
             outcomes.emplace_back(dialRule.substr(0, equals), outcome);
         } else if (arg == "--baud")
             baud = std::atoi(argv[++i]);
+        else if (arg == "--frame-gap")
+            frameGapUs = int64_t(std::max(0, std::atoi(argv[++i]))) * 1000;
         else if (arg == "--application")
             applicationFile = argv[++i];
         else if (arg == "--write-demo")
@@ -269,6 +276,10 @@ int main(int argc, char** argv)
     }
     vexa::test::TPtyMasterEmulator emulator(paced);
     emulator.Emulator().SetBaudRate(baud);
+    emulator.Emulator().FrameGapUs = frameGapUs;
+    emulator.Emulator().FrameDropped = [](size_t bytes) {
+        std::fprintf(stderr, "dropped an incomplete frame of %zu bytes after a silence\n", bytes);
+    };
     emulator.Emulator().Identity.OsId = master.Report.OsId;
     emulator.Emulator().Identity.ProtocolMajor = master.Report.Protocol.Major();
     emulator.Emulator().Identity.ProtocolMinor = master.Report.Protocol.Minor();

@@ -27,9 +27,7 @@ int64_t SteadyUs()
 
 TPtyMasterEmulator::TPtyMasterEmulator(bool paced) : paced_(paced), emulator_(*this)
 {
-    // On real time a machine busy with other work can stall the writer for
-    // tens of milliseconds inside a request; such a request still counts.
-    emulator_.InterByteResetUs = 1'000'000;
+    emulator_.FrameGapUs = DefaultFrameGapUs;
     char name[256] = {};
     if (::openpty(&masterFd_, &slaveFd_, name, nullptr, nullptr) != 0)
         throw std::runtime_error(std::string("openpty failed: ") + std::strerror(errno));
@@ -137,6 +135,14 @@ void TPtyMasterEmulator::WriteDue(int64_t now)
     nextByteUs_ += int64_t(written) * byteUs;
 }
 
+void TPtyMasterEmulator::Deliver(std::span<const uint8_t> bytes)
+{
+    if (front_)
+        front_->Receive(bytes);
+    else
+        emulator_.Receive(bytes);
+}
+
 void TPtyMasterEmulator::Run()
 {
     std::vector<uint8_t> buffer(4096);
@@ -152,12 +158,19 @@ void TPtyMasterEmulator::Run()
         std::lock_guard<std::mutex> lock(mutex_);
         if (ready > 0 && (fd.revents & POLLIN)) {
             ssize_t n = ::read(masterFd_, buffer.data(), buffer.size());
-            if (n > 0)
+            if (n > 0) {
                 bytesFromTool_ += uint64_t(n);
-            if (n > 0 && front_)
-                front_->Receive(std::span<const uint8_t>(buffer.data(), size_t(n)));
-            else if (n > 0)
-                emulator_.Receive(std::span<const uint8_t>(buffer.data(), size_t(n)));
+                const std::span<const uint8_t> bytes(buffer.data(), size_t(n));
+                if (pacedInput_) {
+                    const int64_t byteUs = 10'000'000 / std::max(emulator_.BaudRate(), 1);
+                    inputFreeUs_ = std::max(inputFreeUs_, SteadyUs()) + int64_t(n) * byteUs;
+                    timers_.emplace(inputFreeUs_, [this, block = std::vector<uint8_t>(bytes.begin(), bytes.end())] {
+                        Deliver(block);
+                    });
+                } else {
+                    Deliver(bytes);
+                }
+            }
         }
         int64_t now = SteadyUs();
         while (!timers_.empty() && timers_.begin()->first <= now) {

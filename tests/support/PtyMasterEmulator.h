@@ -1,8 +1,11 @@
 #pragma once
 // The master-module emulator on a pseudo-terminal, in real time: the tool opens
 // SlavePath() as its serial port. Output is paced at the emulator's baud rate
-// (ten bit times per byte) unless made unpaced. The emulator runs on its own
-// thread; reach it before Start() or through Locked().
+// (ten bit times per byte) unless made unpaced; input is taken as fast as the
+// pseudo-terminal passes it unless PaceInput() is set. As a master does, it
+// drops an incomplete frame after a silence of DefaultFrameGapUs (the
+// emulator's FrameGapUs). The emulator runs on its own thread; reach it before
+// Start() or through Locked().
 
 #include "MasterEmulator.h"
 #include "ModemFront.h"
@@ -12,13 +15,18 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <span>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace vexa::test {
 
 class TPtyMasterEmulator : public TEmulatorHost {
 public:
+    // The silence after which the master drops an incomplete frame.
+    static constexpr int64_t DefaultFrameGapUs = 100'000;
+
     explicit TPtyMasterEmulator(bool paced = true);
     ~TPtyMasterEmulator() override;
     TPtyMasterEmulator(const TPtyMasterEmulator&) = delete;
@@ -33,6 +41,12 @@ public:
     // The remote end drops the modem call: "NO CARRIER", then the line hangs up
     // (a pseudo-terminal has no carrier line to drop).
     void DropModemCall();
+
+    // Takes the tool's bytes at the emulator's baud rate (ten bit times a
+    // byte, each block once its last byte would have come in) instead of as
+    // fast as the pseudo-terminal passes them: a line's pace both ways. Set
+    // before Start().
+    void PaceInput(bool paced) { pacedInput_ = paced; }
 
     void Start();
     void Stop();
@@ -60,9 +74,13 @@ public:
 private:
     void Run();
     void WriteDue(int64_t now);
+    void Deliver(std::span<const uint8_t> bytes);
     int64_t NextDeadline() const;
 
     bool paced_;
+    bool pacedInput_ = false;
+    // When the last byte from the tool is in, on a paced input.
+    int64_t inputFreeUs_ = 0;
     int masterFd_ = -1;
     int slaveFd_ = -1;
     std::string slavePath_;

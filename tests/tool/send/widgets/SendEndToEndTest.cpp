@@ -3,15 +3,19 @@
 // baud holding what it is sent. "/send app.idt" leaves the master holding the
 // application; a Get into the empty document, saved and read again, verifies
 // equal to the original; a counter the master went on counting survives a get
-// and the send that follows.
+// and the send that follows. A "/send" whose writer stalls in the middle of
+// frames (a master dropping what a silence cut) still ends OK, one try more
+// for each cut frame.
 
 #include "ToolTestEnvironment.h"
 
 #include "MasterWholeApplication.h"
 #include "PtyMasterEmulator.h"
+#include "StallingWriter.h"
 
 #include "link/ApplicationReceive.h"
 #include "link/ComInterface.h"
+#include "link/SerialLinkPort.h"
 #include "model/AppCodeList.h"
 #include "model/AppCodeStore.h"
 #include "model/ApplInfo.h"
@@ -19,6 +23,7 @@
 #include "model/ChannelKinds.h"
 #include "model/CodeTransform.h"
 #include "model/Exceptions.h"
+#include "model/IDPCommands.h"
 #include "model/Module.h"
 #include "model/ModuleTypes.h"
 #include "tool/CommandLine.h"
@@ -35,6 +40,8 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
+
+#include <optional>
 
 using namespace vexa;
 using namespace vexa::test;
@@ -194,6 +201,51 @@ private slots:
         QCOMPARE(kept, CountedOn * 256);
         QVERIFY(interaction_->shown.empty());
         program.Finish();
+        emulator.Stop();
+    }
+
+    void commandLineSendSurvivesCutFrames()
+    {
+        TWholeMaster whole;
+        whole.Check.Code = Code;
+        TPtyMasterEmulator emulator(true);
+        TeachWholeApplication(emulator.Emulator(), whole);
+        emulator.Start();
+        SettingsStore().setValue("Communication/ComPort", QString::fromStdString(emulator.SlavePath()));
+        SettingsStore().setValue("Communication/BaudRate", 57600);
+
+        QTemporaryDir dir;
+        TApplInfo original;
+        FillApplication(original);
+        const QString file = dir.filePath(QStringLiteral("app.idt"));
+        original.SaveToFile(file.toStdString());
+
+        // The writer stalls 150 ms in the middle of the second module frame, the
+        // second channel frame and the second channel request of the read-back.
+        std::optional<TStallingWriter> writer;
+        TStartOptions options;
+        options.arguments = {QStringLiteral("/send"), file};
+        options.makeLinkPort = [&writer, &emulator] {
+            auto port = std::make_unique<TSerialLinkPort>();
+            writer.emplace(*port, std::vector<TFrameCut>{{cmdModule, 2}, {cmdChannel, 2}, {cmdGetChannel, 2}},
+                           [&emulator] { return emulator.Locked([](TMasterEmulator& m) { return m.DroppedFrames(); }); });
+            return port;
+        };
+        TProgramBody program(options);
+        program.Start();
+        QVERIFY2(interaction_->shown.empty(),
+                 interaction_->shown.empty() ? "" : interaction_->shown.front().text.c_str());
+        QCOMPARE(program.RunEventLoop(), 0);
+        QVERIFY(writer.has_value());
+        QCOMPARE(writer->Stalls(), 3);
+        QCOMPARE(ComInterface->RetryCount(), 3u);
+        writer.reset();
+        program.Finish();
+        emulator.Locked([&](TMasterEmulator& master) {
+            QVERIFY(master.DroppedFrames() >= 3);
+            QCOMPARE(whole.Application.ChannelIds.size(), original.GetChannelCount());
+            QCOMPARE(whole.Application.ModuleIds.size(), original.GetModuleCount());
+        });
         emulator.Stop();
     }
 

@@ -1,0 +1,248 @@
+// Before a request is sent again the link lets the line fall silent for 260 ms
+// and flushes what came in, so a late reply to the try before (or what a master
+// answered to the rest of a frame cut by a stall) is never taken for the reply
+// to the next try; on the fake port's virtual clock. A reply by which the master
+// says it got the request garbled is a failed try even for a request that
+// accepts any reply.
+
+#include "FakeLinkFixture.h"
+#include "StreamReceiver.h"
+
+#include "model/IDPCommands.h"
+#include "model/ProtocolErrors.h"
+
+#include <optional>
+
+using namespace vexa;
+using namespace vexa::test;
+
+namespace {
+
+constexpr int64_t QuietUs = 260'000;
+// The master thinks this long before each answer.
+constexpr int64_t TurnaroundUs = 50'000;
+
+TIDPMsg StatusRequest()
+{
+    TIDPMsg msg(cmdGetModuleStatus);
+    msg.SetWord(0, 0x0120);
+    return msg;
+}
+
+// The master's answer to its n-th status request carries n.
+TIDPMsg NumberedReply(int n)
+{
+    TIDPMsg reply(cmdModuleStatus);
+    reply.SetByte(0, static_cast<uint8_t>(n));
+    return reply;
+}
+
+class RetrySilenceTest : public FakeLinkTest {
+protected:
+    // The master numbers its answers; after the first it sends a copy of that
+    // answer once more strayAfterUs later, as a late reply.
+    void MakeNumberingMaster(const TLinkSetup& setup, std::optional<int64_t> strayAfterUs)
+    {
+        Make(setup);
+        Master().TurnaroundUs = TurnaroundUs;
+        Master().AddHandler([this, strayAfterUs](const TIDPMsg& request) -> std::optional<TIDPMsg> {
+            if (request.GetCommand() != cmdGetModuleStatus)
+                return std::nullopt;
+            const int n = ++answered;
+            if (n == 1 && strayAfterUs)
+                clock.ScheduleAfter(TurnaroundUs + *strayAfterUs,
+                                    [this] { port->SendToTool(NumberedReply(1).Frame(), Master().BaudRate()); });
+            return NumberedReply(n);
+        });
+    }
+
+    // How long the line had been silent when each write but the first went out.
+    std::vector<int64_t> SilenceBeforeWrites() const
+    {
+        std::vector<int64_t> silences;
+        const auto& writes = port->Writes();
+        for (size_t i = 1; i < writes.size(); ++i) {
+            int64_t last = writes[i - 1].TimeUs;
+            for (int64_t arrival : port->ArrivalTimes())
+                if (arrival <= writes[i].TimeUs)
+                    last = std::max(last, arrival);
+            silences.push_back(writes[i].TimeUs - last);
+        }
+        return silences;
+    }
+
+    int answered = 0;
+};
+
+struct FailedTry {
+    const char* name;
+    TFault fault;
+    // A copy of the first answer comes this long after it, or none.
+    std::optional<int64_t> strayAfterUs;
+};
+
+struct SilenceCase {
+    FailedTry failure;
+    int32_t baud;
+};
+
+class SilenceBeforeRetry : public RetrySilenceTest, public ::testing::WithParamInterface<SilenceCase> {};
+
+TEST_P(SilenceBeforeRetry, LateRepliesAreFlushedBeforeTheNextTry)
+{
+    const SilenceCase& c = GetParam();
+    MakeNumberingMaster({.ToolBaud = c.baud, .MasterBaud = c.baud}, c.failure.strayAfterUs);
+    Master().InjectFault(c.failure.fault);
+
+    const TIDPMsg& reply = link->SendAndWaitOrRaise(StatusRequest(), cmdModuleStatus, ReplyTimeout, true);
+
+    // The answer to the second try, not a late one to the first.
+    EXPECT_EQ(reply.GetByte(0), 2);
+    EXPECT_EQ(Master().RequestCount(cmdGetModuleStatus), 2);
+    EXPECT_EQ(link->RetryCount(), 1u);
+    // At 57600 the set-baud frame (at 9600) comes between the tries; nothing
+    // else is written.
+    const auto& writes = port->Writes();
+    ASSERT_EQ(writes.size(), c.baud == 9600 ? 2u : 3u);
+    EXPECT_EQ(writes.back().Bytes, writes.front().Bytes);
+    for (int64_t silence : SilenceBeforeWrites())
+        EXPECT_GE(silence, QuietUs);
+    clock.RunFor(1'000'000);
+    EXPECT_EQ(port->BytesAvailable(), 0u);
+    EXPECT_EQ(link->State(), lsIdle);
+}
+
+// Each way a first try fails, with the late answer that follows it: a reply
+// too late for the time-out (223 ms) is itself that answer.
+const FailedTry FailedTries[] = {
+    {"TimeOut", {TFaultKind::Delay, 200'000}, std::nullopt},
+    {"Checksum", {TFaultKind::BadChecksum}, 30'000},
+    {"WrongCommand", {TFaultKind::WrongCommand, 0, 2, cmdChannelList}, 30'000},
+    {"ErrorReply", {TFaultKind::ErrorReply, 0, 2, peInvalidChannel}, 30'000},
+};
+
+std::vector<SilenceCase> SilenceCases()
+{
+    std::vector<SilenceCase> cases;
+    for (int32_t baud : {9600, 57600})
+        for (const FailedTry& failure : FailedTries)
+            cases.push_back({failure, baud});
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(RetrySilenceTest, SilenceBeforeRetry, ::testing::ValuesIn(SilenceCases()),
+                         [](const auto& info) {
+                             return std::string(info.param.failure.name) + "At" + std::to_string(info.param.baud);
+                         });
+
+TEST_F(RetrySilenceTest, LateReplyDuringTheBaudWaitIsFlushed)
+{
+    // At 57600 the late answer to the first try comes while the master is given
+    // its baud wait after the set-baud frame: the second try waits until the
+    // line has been silent once more.
+    MakeNumberingMaster({}, std::nullopt);
+    Master().InjectFault({TFaultKind::Delay, 223'000 + 260'000 + 300'000});
+    const TIDPMsg& reply = link->SendAndWaitOrRaise(StatusRequest(), cmdModuleStatus, ReplyTimeout, true);
+    EXPECT_EQ(reply.GetByte(0), 2);
+    EXPECT_EQ(link->RetryCount(), 1u);
+    ASSERT_EQ(port->Writes().size(), 3u);
+    const std::vector<int64_t> silences = SilenceBeforeWrites();
+    EXPECT_GE(silences[0], QuietUs);
+    EXPECT_GE(silences[1], QuietUs);
+    // The baud wait alone (500 ms) was over before the line was silent.
+    EXPECT_GT(port->Writes()[2].TimeUs - port->Writes()[1].TimeUs, 500'000 + QuietUs / 2);
+}
+
+TEST_F(RetrySilenceTest, LineThatNeverFallsSilentGetsItsRetryAllTheSame)
+{
+    // After the time-out something answers every 100 ms for three seconds:
+    // after four quiet times in all the second try goes out regardless, and
+    // the request ends.
+    MakeNumberingMaster({.ToolBaud = 9600, .MasterBaud = 9600}, std::nullopt);
+    Master().InjectFault({TFaultKind::NoReply});
+    for (int64_t t = 230'000; t < 3'000'000; t += 100'000)
+        clock.ScheduleAt(t, [this] { port->SendToTool(NumberedReply(9).Frame(), 9600); });
+    link->SendAndWait(StatusRequest(), ReplyTimeout, true);
+    ASSERT_EQ(port->Writes().size(), 2u);
+    const int64_t secondTry = port->Writes()[1].TimeUs;
+    EXPECT_GE(secondTry, 223'000 + 4 * QuietUs);
+    EXPECT_LT(secondTry, 223'000 + 4 * QuietUs + 100'000);
+    EXPECT_EQ(link->State(), lsIdle);
+}
+
+TEST_F(RetrySilenceTest, RequestStartedWhileTheLineFallsSilentTakesOver)
+{
+    // Measuring's first request goes unanswered; while the link waits for the
+    // line to fall silent before asking again, another request starts: it gets
+    // its reply, and the measuring request is not sent again.
+    Make();
+    Master().InjectFault({TFaultKind::IgnoreRequest});
+    StreamReceiver measuring;
+    StreamReceiver other;
+    link->StartCyclicRequest(TIDPMsg(cmdGetMeasValues), &measuring, cmdAck, cmdMeasValues, ReplyTimeout);
+    clock.ScheduleAt(223'000 + 100'000, [&] { link->StartRequest(TIDPMsg(cmdIdentify), &other, cmdIdentifyReply, ReplyTimeout); });
+    clock.RunFor(2'000'000);
+    EXPECT_EQ(other.commands, std::vector<uint16_t>{cmdIdentifyReply});
+    EXPECT_TRUE(other.errors.empty());
+    EXPECT_EQ(Master().RequestCount(cmdGetMeasValues), 1);
+    EXPECT_EQ(link->RetryCount(), 0u);
+    EXPECT_EQ(link->State(), lsIdle);
+}
+
+struct GarbledCase {
+    const char* name;
+    uint16_t code;
+    // Whether it says the request arrived garbled.
+    bool garbled;
+};
+
+class GarbledReply : public RetrySilenceTest, public ::testing::WithParamInterface<GarbledCase> {};
+
+TEST_P(GarbledReply, IsAFailedTryForARequestTakingAnyReply)
+{
+    MakeNumberingMaster({.ToolBaud = 9600, .MasterBaud = 9600}, std::nullopt);
+    Master().InjectFault({TFaultKind::ErrorReply, 0, 2, GetParam().code});
+    const TIDPMsg* reply = link->SendAndWait(StatusRequest(), ReplyTimeout, true);
+    ASSERT_NE(reply, nullptr);
+    if (GetParam().garbled) {
+        EXPECT_EQ(reply->GetCommand(), cmdModuleStatus);
+        EXPECT_EQ(link->RetryCount(), 1u);
+    } else {
+        EXPECT_EQ(reply->GetCommand(), cmdError);
+        EXPECT_EQ(reply->GetWord(0), GetParam().code);
+        EXPECT_EQ(link->RetryCount(), 0u);
+    }
+}
+
+TEST_P(GarbledReply, LastTryTakesItAsTheReply)
+{
+    // When every try is answered so, the master's own answer is what the
+    // request gets.
+    MakeNumberingMaster({.ToolBaud = 9600, .MasterBaud = 9600}, std::nullopt);
+    Master().InjectFault({TFaultKind::ErrorReply, 0, 2, GetParam().code}, 3);
+    const TIDPMsg* reply = link->SendAndWait(StatusRequest(), ReplyTimeout, true);
+    ASSERT_NE(reply, nullptr);
+    EXPECT_EQ(reply->GetCommand(), cmdError);
+    EXPECT_EQ(reply->GetWord(0), GetParam().code);
+    EXPECT_EQ(Master().RequestCount(cmdGetModuleStatus), GetParam().garbled ? 3 : 1);
+}
+
+TEST_P(GarbledReply, WithoutRetryItIsTheReply)
+{
+    MakeNumberingMaster({.ToolBaud = 9600, .MasterBaud = 9600}, std::nullopt);
+    Master().InjectFault({TFaultKind::ErrorReply, 0, 2, GetParam().code});
+    const TIDPMsg* reply = link->SendAndWait(StatusRequest(), ReplyTimeout, false);
+    ASSERT_NE(reply, nullptr);
+    EXPECT_EQ(reply->GetWord(0), GetParam().code);
+    EXPECT_EQ(Master().RequestCount(cmdGetModuleStatus), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(RetrySilenceTest, GarbledReply,
+                         ::testing::Values(GarbledCase{"ChecksumError", peChecksumError, true},
+                                           GarbledCase{"InvalidForm", peInvalidForm, true},
+                                           GarbledCase{"InvalidLength", peInvalidMessageLength, true},
+                                           GarbledCase{"InvalidChannel", peInvalidChannel, false},
+                                           GarbledCase{"InvalidCode", peInvalidApplicationCode, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
