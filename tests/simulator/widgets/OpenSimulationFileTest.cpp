@@ -12,6 +12,7 @@
 #include "simulator/CanBinding.h"
 #include "simulator/CanStart.h"
 #include "simulator/DebugLog.h"
+#include "simulator/KeepAlive.h"
 #include "simulator/MainWindow.h"
 #include "simulator/SimStatusBar.h"
 #include "simulator/SimulationFiles.h"
@@ -279,10 +280,12 @@ private slots:
         QCOMPARE(window_->PanelCount(), 1);
         QCOMPARE(window_->GetPanel(0)->ModuleType(), uint8_t(mtGJE));
         // After the last open only the GJE at 1 answers: the GJA of the open before is gone.
-        QTest::qWait(50);
+        // The keep-alive of the quiet bus comes after every answer to the cycles.
+        const size_t quiet = master_->Mark();
+        QVERIFY(master_->AwaitAnswer(KeepAliveId, 5000, quiet));
         const size_t from = master_->Mark();
         master_->RequestIdentity(0);
-        QVERIFY(master_->AwaitAnswer(22, 1000, from));
+        QVERIFY(master_->AwaitAnswer(22, 5000, from));
         QVERIFY(!master_->AwaitAnswer(Gja0Identity, 100, from));
     }
 
