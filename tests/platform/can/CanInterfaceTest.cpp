@@ -300,7 +300,8 @@ TEST(CanInterfaceHostingTheBus, AHostileWriteReachesNoNodeAndFramesFlowOn)
         frame.Data[0] = mark;
         ASSERT_EQ(can.Write(frame), TCanStatus::Ok);
         EXPECT_TRUE(peer.AwaitFrame(
-            [mark](const TPeerFrame& f) { return f.id == 0x300 && f.data == QByteArray(1, char(mark)); }, test::EventWaitMs, from));
+            [mark](const TPeerFrame& f) { return f.id == 0x300 && f.data == QByteArray(1, char(mark)); },
+            test::EventWaitMs, from));
         peer.Send(0x301, QByteArray(1, char(mark)));
         EXPECT_TRUE(readFromPeer(mark));
     }

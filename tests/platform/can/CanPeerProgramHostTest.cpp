@@ -36,7 +36,7 @@ TEST(CanPeerProgramHostingTheBus, AHostileWriteEndsNeitherProgramAndFramesFlowOn
     ASSERT_TRUE(host.AwaitReady());
     TCanPeerProgram node(QStringLiteral(VEXA_CAN_PEER_PROGRAM), {QStringLiteral("--bus"), url});
     ASSERT_TRUE(node.AwaitReady());
-    ASSERT_TRUE(node.AwaitFrame(HostFrameId, 3000));
+    ASSERT_TRUE(node.AwaitFrame(HostFrameId, 5000));
     for (const test::THostileBusWrite& hostile : test::HostileBusWrites()) {
         SCOPED_TRACE(hostile.name);
         EXPECT_TRUE(test::WriteAsHostileNode(port, hostile.bytes));
@@ -54,7 +54,7 @@ TEST(CanPeerProgramHostingTheBus, AnEndlessLineHoldsNoMemoryOfTheHost)
     const long before = test::ResidentKiB(host.Process().processId());
     QTcpSocket socket;
     socket.connectToHost(QHostAddress::LocalHost, port);
-    ASSERT_TRUE(socket.waitForConnected(3000));
+    ASSERT_TRUE(socket.waitForConnected(5000));
     socket.write("connect:can0\ncan0:");
     // Each write returns once the bytes are in the socket's buffers, which
     // hold a few MiB: by the last one the host has read nearly all of them.

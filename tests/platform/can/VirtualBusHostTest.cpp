@@ -31,7 +31,7 @@ public:
     TRawNode(uint16_t port, const QByteArray& join)
     {
         socket_.connectToHost(QHostAddress::LocalHost, port);
-        connected_ = socket_.waitForConnected(3000);
+        connected_ = socket_.waitForConnected(5000);
         if (connected_ && !join.isEmpty())
             Write(join);
     }

@@ -206,7 +206,8 @@ private:
     void NoteTaken(const CanRxFrame& frame)
     {
         std::lock_guard<std::mutex> lock(takenMutex_);
-        taken_.emplace_back(frame.ArbitrationId, QByteArray(reinterpret_cast<const char*>(frame.Data), frame.DataLength));
+        taken_.emplace_back(frame.ArbitrationId,
+                            QByteArray(reinterpret_cast<const char*>(frame.Data), frame.DataLength));
         takenAt_.push_back(Clock::now());
     }
 
