@@ -8,6 +8,19 @@
 
 namespace vexa {
 
+namespace {
+
+// The place the finder gives for the window's frame as it is now.
+QRect FoundPlace(const TFirstPlace::TFinder& finder, const QWidget& window)
+{
+    const QSize frame = window.frameGeometry().size();
+    const QSize margins = frame - window.size();
+    const QSize least = window.minimumSize().expandedTo(window.minimumSizeHint()) + margins;
+    return finder(frame, least);
+}
+
+} // namespace
+
 void TFirstPlace::ReadStored(const QSettings& settings, const QString& section)
 {
     stored_ = settings.contains(section + QStringLiteral("/Left")) || settings.contains(section + QStringLiteral("/Top"));
@@ -20,11 +33,15 @@ void TFirstPlace::Apply(QWidget& window)
     applied_ = true;
     if (stored_ || !finder_)
         return;
-    const QPoint corner = finder_(window.frameGeometry().size());
-    window.move(corner);
-    // Under a window manager the frame may land a title bar higher, over
-    // the menus it is to leave free: once framed it goes to the corner.
-    PlaceFrameOnceFramed(&window, corner);
+    const QRect place = FoundPlace(finder_, window);
+    if (place.size() != window.frameGeometry().size())
+        window.resize(place.size() - (window.frameGeometry().size() - window.size()));
+    window.move(place.topLeft());
+    // Under a window manager the frame may land a title bar higher, over the
+    // menus it is to leave free, and its title and borders make it larger
+    // than it was when placed: once framed it goes to the place found for
+    // the frame.
+    PlaceFrameOnceFramed(&window, [finder = finder_](const QWidget& framed) { return FoundPlace(finder, framed); });
 }
 
 } // namespace vexa

@@ -1,10 +1,11 @@
 #pragma once
 // The place of a window that has none stored yet: on its first showing it
 // goes where the finder its owner gave says (for the tool's satellite
-// windows, beside or inside the main window). A window with a stored place,
-// or without a finder, stays where it is.
+// windows, beside or inside the main window), with the size the finder gives
+// (smaller where the screen has no room for the whole window). A window with
+// a stored place, or without a finder, stays where it is.
 
-#include <QPoint>
+#include <QRect>
 #include <QSize>
 
 #include <functional>
@@ -18,8 +19,9 @@ namespace vexa {
 
 class TFirstPlace {
 public:
-    // The frame's top-left corner for a window of that frame size.
-    using TFinder = std::function<QPoint(QSize frameSize)>;
+    // The frame for a window of that frame size, which it can take down to
+    // the least frame size.
+    using TFinder = std::function<QRect(QSize frameSize, QSize leastFrameSize)>;
 
     void SetFinder(TFinder finder) { finder_ = std::move(finder); }
     // The window's place came from the settings when its section holds one

@@ -3,6 +3,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <memory>
+
 namespace vexa {
 
 namespace {
@@ -14,19 +16,40 @@ constexpr int FrameChecks = 30;
 
 bool Framed(const QWidget* window) { return window->frameGeometry() != window->geometry(); }
 
-void CheckFrame(QWidget* window, QPoint corner, int checksLeft)
+// Moves and sizes the window so that its frame is `place`.
+void PutFrame(QWidget* window, const QRect& place)
 {
-    QTimer::singleShot(FrameCheckMs, window, [window, corner, checksLeft] {
-        if (window->windowState() == Qt::WindowNoState && window->frameGeometry().topLeft() != corner)
-            window->move(corner);
+    const QRect frame = window->frameGeometry();
+    if (place.size() != frame.size())
+        window->resize(place.size() - (frame.size() - window->size()));
+    if (window->frameGeometry().topLeft() != place.topLeft())
+        window->move(place.topLeft());
+}
+
+void CheckFrame(QWidget* window, std::shared_ptr<const TFrameFinder> finder, int checksLeft)
+{
+    QTimer::singleShot(FrameCheckMs, window, [window, finder, checksLeft] {
+        if (window->windowState() == Qt::WindowNoState) {
+            const QRect place = (*finder)(*window);
+            if (window->frameGeometry() != place)
+                PutFrame(window, place);
+        }
         // Until the frame is known its corner is the client area's: look again.
         if (!Framed(window) && checksLeft > 1)
-            CheckFrame(window, corner, checksLeft - 1);
+            CheckFrame(window, finder, checksLeft - 1);
     });
 }
 
 } // namespace
 
-void PlaceFrameOnceFramed(QWidget* window, QPoint corner) { CheckFrame(window, corner, FrameChecks); }
+void PlaceFrameOnceFramed(QWidget* window, QPoint corner)
+{
+    PlaceFrameOnceFramed(window, [corner](const QWidget& w) { return QRect(corner, w.frameGeometry().size()); });
+}
+
+void PlaceFrameOnceFramed(QWidget* window, TFrameFinder finder)
+{
+    CheckFrame(window, std::make_shared<const TFrameFinder>(std::move(finder)), FrameChecks);
+}
 
 } // namespace vexa

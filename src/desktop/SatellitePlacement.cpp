@@ -35,11 +35,29 @@ bool Contains(const TFrameRect& outer, const TFrameRect& inner)
            inner.Bottom() <= outer.Bottom();
 }
 
-TFrameRect OnScreen(TFrameRect place, const TFrameRect& screen)
+bool Holds(const TFrameRect& band, int width, int height) { return width <= band.width && height <= band.height; }
+
+// Where the window fits neither inside nor beside the main window: across the
+// screen's width below the menus, or above the main window where only that
+// band holds it, whole or at its least size. It is cut to the band, down to
+// its least size; where even that does not fit, it goes below the menus all
+// the same and reaches past the screen's bottom.
+TFrameRect InBand(const TFrameRect& inside, TFrameSize least, const TSatelliteSurroundings& around)
 {
-    place.left = Within(place.left, place.width, screen.left, screen.Right());
-    place.top = Within(place.top, place.height, screen.top, screen.Bottom());
-    return place;
+    const TFrameRect& screen = around.screen;
+    const int belowTop = std::max(screen.top, around.menusBottom + Gap);
+    const TFrameRect below{screen.left, belowTop, screen.width, std::max(0, screen.Bottom() - belowTop)};
+    const TFrameRect above{screen.left, screen.top, screen.width,
+                           std::max(0, std::min(screen.Bottom(), around.mainFrame.top - Gap) - screen.top)};
+    TFrameRect band = below;
+    if (!Holds(below, inside.width, inside.height) &&
+        (Holds(above, inside.width, inside.height) ||
+         (!Holds(below, least.width, least.height) && Holds(above, least.width, least.height))))
+        band = above;
+    const int width = std::max(least.width, std::min(inside.width, band.width));
+    const int height = std::max(least.height, std::min(inside.height, band.height));
+    return {Within(inside.left, width, band.left, band.Right()), Within(inside.top, height, band.top, band.Bottom()),
+            width, height};
 }
 
 } // namespace
@@ -56,7 +74,8 @@ TFrameRect MainWindowMenusArea(const TSatelliteSurroundings& around)
     return {main.left, main.top, main.width, std::max(0, around.menusBottom - main.top)};
 }
 
-TFrameRect FirstSatellitePlace(TSatelliteKind kind, int width, int height, const TSatelliteSurroundings& around)
+TFrameRect FirstSatellitePlace(TSatelliteKind kind, int width, int height, const TSatelliteSurroundings& around,
+                               TFrameSize least)
 {
     const TFrameRect menus = MainWindowMenusArea(around);
     const TFrameRect& main = around.mainFrame;
@@ -80,12 +99,7 @@ TFrameRect FirstSatellitePlace(TSatelliteKind kind, int width, int height, const
                 return onScreen;
         }
     }
-    // Moved onto the screen; where it would then cover the menus, below
-    // them all the same, even where the window reaches past the screen's bottom.
-    TFrameRect place = OnScreen(inside, screen);
-    if (FramesIntersect(place, menus))
-        place.top = around.menusBottom + Gap;
-    return place;
+    return InBand(inside, least, around);
 }
 
 } // namespace vexa

@@ -7,7 +7,9 @@
 // the left below the tool bar, the channel editor to its right, and the
 // multimeter to its right at the bottom; where they do not fit there, the
 // editor and the multimeter go beside the main window, left or right of it.
-// All values are in screen pixels.
+// Where a window fits nowhere whole, it goes below the menus (or above the
+// main window) across the screen's width, made smaller to fit, down to the
+// least size it can take. All values are in screen pixels.
 
 namespace vexa {
 
@@ -24,6 +26,11 @@ struct TFrameRect {
 
 // True when the two rectangles share at least one pixel.
 bool FramesIntersect(const TFrameRect& a, const TFrameRect& b);
+
+struct TFrameSize {
+    int width = 0;
+    int height = 0;
+};
 
 enum class TSatelliteKind { ChannelEditor, Navigator, Multimeter };
 
@@ -42,7 +49,10 @@ struct TSatelliteSurroundings {
 // menu bar and the tool bar.
 TFrameRect MainWindowMenusArea(const TSatelliteSurroundings& around);
 
-// The frame of a satellite of the given size on its first showing.
-TFrameRect FirstSatellitePlace(TSatelliteKind kind, int width, int height, const TSatelliteSurroundings& around);
+// The frame of a satellite of the given size on its first showing: its place,
+// and its size, which is smaller where the screen has no room for the whole
+// window but never smaller than `least`.
+TFrameRect FirstSatellitePlace(TSatelliteKind kind, int width, int height, const TSatelliteSurroundings& around,
+                               TFrameSize least = {});
 
 } // namespace vexa

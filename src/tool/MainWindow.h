@@ -231,8 +231,9 @@ public:
     // The satellites' first places (MainWindowSatellitePlaces.cpp): the
     // window's frame, the bottom of its menu bar and tool bar, its screen.
     TSatelliteSurroundings SatelliteSurroundings() const;
-    // The frame's top-left corner of a satellite without a stored place.
-    QPoint SatelliteFirstPlace(TSatelliteKind kind, QSize frameSize) const;
+    // The frame of a satellite without a stored place, of that frame size or
+    // smaller, down to its least frame size.
+    QRect SatelliteFirstPlace(TSatelliteKind kind, QSize frameSize, QSize leastFrameSize) const;
 
     // The tool bar's buttons in their fixed order (ToolBarButtons.h): a command
     // puts its button in with this; false for a name the bar has no place for.

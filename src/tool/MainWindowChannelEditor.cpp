@@ -26,7 +26,7 @@ void TMainWindow::CreateChannelEditor()
     channelDlg_ = new TChannelDlg(*editorHost_, this, ToolProperties.alwaysOnTop);
     MarkSatelliteWindow(channelDlg_, this);
     channelDlg_->SetFirstPlace(
-        [this](QSize frame) { return SatelliteFirstPlace(TSatelliteKind::ChannelEditor, frame); });
+        [this](QSize frame, QSize least) { return SatelliteFirstPlace(TSatelliteKind::ChannelEditor, frame, least); });
     modulePages_->SetChannelDlg(channelDlg_);
     // Measuring shows live values in it.
     InstallChannelEditor(channelDlg_);

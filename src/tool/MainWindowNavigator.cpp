@@ -20,7 +20,8 @@ void TMainWindow::CreateNavigator()
     navigatorHost_ = std::make_unique<TMainWindowNavigatorHost>(*this);
     navigator_ = new TNavigatorForm(*navigatorHost_, this, ToolProperties.alwaysOnTop);
     MarkSatelliteWindow(navigator_, this);
-    navigator_->SetFirstPlace([this](QSize frame) { return SatelliteFirstPlace(TSatelliteKind::Navigator, frame); });
+    navigator_->SetFirstPlace(
+        [this](QSize frame, QSize least) { return SatelliteFirstPlace(TSatelliteKind::Navigator, frame, least); });
 
     miNavigator_ = new QAction(QStringLiteral("Show &navigator"), this);
     miNavigator_->setObjectName(QStringLiteral("miNavigator"));

@@ -40,10 +40,11 @@ TSatelliteSurroundings TMainWindow::SatelliteSurroundings() const
     return around;
 }
 
-QPoint TMainWindow::SatelliteFirstPlace(TSatelliteKind kind, QSize frameSize) const
+QRect TMainWindow::SatelliteFirstPlace(TSatelliteKind kind, QSize frameSize, QSize leastFrameSize) const
 {
-    const TFrameRect place = FirstSatellitePlace(kind, frameSize.width(), frameSize.height(), SatelliteSurroundings());
-    return {place.left, place.top};
+    const TFrameRect place = FirstSatellitePlace(kind, frameSize.width(), frameSize.height(), SatelliteSurroundings(),
+                                                 {leastFrameSize.width(), leastFrameSize.height()});
+    return {place.left, place.top, place.width, place.height};
 }
 
 } // namespace vexa

@@ -119,8 +119,10 @@ TEST_F(SerialPortPtyTest, RtsRefusedAndTimedByteWaitOnAPseudoTerminal)
     ASSERT_TRUE(port.WaitForInput(1000, [] { return false; }));
     uint8_t first = 0;
     EXPECT_EQ(port.Read(&first, 1), 1u);
-    port.WaitFor(100);
-    port.FlushInput();
+    // Away with the rest of the answer, until the line has been quiet a while.
+    do
+        port.FlushInput();
+    while (port.WaitForInput(300, [] { return false; }));
     // Nothing more comes: the wait ends at its time, or at once when stopped.
     auto start = std::chrono::steady_clock::now();
     EXPECT_FALSE(port.WaitForInput(150, [] { return false; }));

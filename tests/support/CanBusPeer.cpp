@@ -110,7 +110,7 @@ TCanBusPeer::TCanBusPeer(const QString& url)
         }
     });
     std::unique_lock<std::mutex> lock(mutex_);
-    arrived_.wait_for(lock, std::chrono::seconds(2), [this] { return connected_; });
+    arrived_.wait_for(lock, std::chrono::seconds(10), [this] { return connected_; });
 }
 
 TCanBusPeer::~TCanBusPeer()

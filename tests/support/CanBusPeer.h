@@ -58,7 +58,7 @@ public:
     // connected. `writeProbe` makes the new node write a frame with identifier
     // JoinProbeId; true once the peer has seen one (asked again every 50 ms).
     static constexpr uint32_t JoinProbeId = 2040;
-    bool AwaitJoined(const std::function<void()>& writeProbe, int ms = 3000) const;
+    bool AwaitJoined(const std::function<void()>& writeProbe, int ms = 10000) const;
     // Called on the peer's thread for each frame received (set before sending).
     void SetOnFrame(std::function<void(const TPeerFrame&)> onFrame);
 

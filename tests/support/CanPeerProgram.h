@@ -36,7 +36,7 @@ public:
 
     // Whether the program prints a frame of identifier `id` within `ms`;
     // frames printed before the call do not count.
-    bool AwaitFrame(uint32_t id, int ms = 2000)
+    bool AwaitFrame(uint32_t id, int ms = 5000)
     {
         process_.waitForReadyRead(0);
         pending_ += process_.readAllStandardOutput();

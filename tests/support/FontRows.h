@@ -4,6 +4,10 @@
 // on a bare Debian, where only the Liberation fonts are installed) and the
 // same at 12 points. A fit that holds for one font only fails here.
 //
+// What depends on the size of whole windows (their first places) runs under
+// the sans-serif fonts a desktop's default font may be instead:
+// AddDefaultFontRows.
+//
 //     void someTextShowsWhole_data() { test::AddFontRows(); }
 //     void someTextShowsWhole()
 //     {
@@ -36,6 +40,15 @@ inline std::vector<FontRowData> FontRowList()
             {"Liberation Mono 12 pt", QStringLiteral("Liberation Mono"), 12}};
 }
 
+// The default sans-serif fonts: DejaVu Sans on most desktops; on a bare
+// Debian, which has no DejaVu, Liberation Sans or Nimbus Sans (fonts-urw-base35).
+inline std::vector<FontRowData> DefaultFontRowList()
+{
+    return {{"DejaVu Sans", QStringLiteral("DejaVu Sans"), 0},
+            {"Liberation Sans", QStringLiteral("Liberation Sans"), 0},
+            {"Nimbus Sans", QStringLiteral("Nimbus Sans"), 0}};
+}
+
 // The columns RowFont reads, for a test that crosses the fonts with rows of
 // its own.
 inline void AddFontColumns()
@@ -54,6 +67,18 @@ inline void AddFontRows()
         QTest::newRow(row.Name) << row.Family << row.Points;
 }
 
+// One row per default font installed; Liberation Sans at least.
+inline void AddDefaultFontRows()
+{
+    QTest::addColumn<QString>("fontFamily");
+    QTest::addColumn<int>("fontPoints");
+    QVERIFY2(QFontDatabase::hasFamily(QStringLiteral("Liberation Sans")),
+             "Liberation Sans is not installed (fonts-liberation)");
+    for (const FontRowData& row : DefaultFontRowList())
+        if (QFontDatabase::hasFamily(row.Family))
+            QTest::newRow(row.Name) << row.Family << row.Points;
+}
+
 // Sets the current row's font as the application's font and puts the one
 // before it back at the end of the scope.
 class RowFont {
@@ -65,7 +90,7 @@ public:
         QFont font = before_;
         if (!fontFamily.isEmpty()) {
             font.setFamily(fontFamily);
-            font.setStyleHint(QFont::TypeWriter);
+            font.setStyleHint(QFontDatabase::isFixedPitch(fontFamily) ? QFont::TypeWriter : QFont::SansSerif);
         }
         if (fontPoints > 0)
             font.setPointSize(fontPoints);

@@ -19,10 +19,14 @@ cleanup() {
 trap cleanup EXIT
 work=$(mktemp -d)
 
+# Each waits for its event, a minute at most: a busy machine starts them slowly.
+limit=60
+
 # Xvfb picks a free display and writes its number.
 Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
 pids+=($!)
-for _ in $(seq 100); do
+deadline=$((SECONDS + limit))
+while ((SECONDS < deadline)); do
   [[ -s "$work/display" ]] && break
   sleep 0.1
 done
@@ -35,7 +39,8 @@ export DISPLAY=":$(head -n1 "$work/display")"
 HOME="$work" XDG_CONFIG_HOME="$work/config" openbox >/dev/null 2>&1 &
 pids+=($!)
 # The window manager is there once it names itself on the root window.
-for _ in $(seq 100); do
+deadline=$((SECONDS + limit))
+while ((SECONDS < deadline)); do
   xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
   sleep 0.1
 done

@@ -271,6 +271,12 @@ bool TCanInterface::IsOpen() const
     return open_;
 }
 
+size_t TCanInterface::QueuedFrames() const
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return queue_.size();
+}
+
 TCanStatus TCanInterface::Reset()
 {
     std::lock_guard<std::mutex> lock(mutex_);

@@ -73,6 +73,8 @@ public:
     // Takes up to `capacity` frames in the order received. Ok with *count 0
     // when none are queued; Overrun (and no frames) after frames were lost.
     TCanStatus Read(CanRxFrame* frames, int capacity, int* count);
+    // How many frames Read() would take now (at most the queue's 200).
+    size_t QueuedFrames() const;
     TCanStatus Write(const CanTxFrame& frame);
 
     // The interface's time in 100 ns units, on the clock of the frame stamps.

@@ -142,7 +142,7 @@ void TMainWindow::CreateMeasuring()
     measureForm_ = new TMeasureForm(this, *applInfo_, std::move(host));
     MarkSatelliteWindow(measureForm_, this);
     measureForm_->SetFirstPlace(
-        [this](QSize frame) { return SatelliteFirstPlace(TSatelliteKind::Multimeter, frame); });
+        [this](QSize frame, QSize least) { return SatelliteFirstPlace(TSatelliteKind::Multimeter, frame, least); });
     SetMeasureControls(0);
 }
 

@@ -120,7 +120,7 @@ TEST(SatellitePlacement, WithoutRoomBesideTheNavigatorTheOthersGoBesideTheMainWi
     EXPECT_EQ(FirstSatellitePlace(TSatelliteKind::Multimeter, 480, 200, around), (TFrameRect{416, 600, 480, 200}));
 }
 
-TEST(SatellitePlacement, WithoutRoomBelowTheMenusItGoesBesideTheMainWindow)
+TEST(SatellitePlacement, WithoutRoomBelowTheMenusItGoesBesideOrAboveTheMainWindow)
 {
     const TFrameRect screen{0, 0, 1600, 1000};
     const struct {
@@ -132,13 +132,56 @@ TEST(SatellitePlacement, WithoutRoomBelowTheMenusItGoesBesideTheMainWindow)
         // The main window low on the screen: its menus are near the bottom.
         {"room on the left", {900, 700, 700, 300}, 770, {466, 530, 430, 470}},
         {"room on the right", {0, 700, 700, 300}, 770, {704, 530, 430, 470}},
-        // No room anywhere: below the menus all the same, past the screen's bottom.
-        {"no room", {0, 700, 1600, 300}, 770, {188, 774, 430, 470}},
+        // No room beside it: above the main window, across the screen.
+        {"room above", {0, 700, 1600, 300}, 770, {188, 226, 430, 470}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const TSatelliteSurroundings around{c.main, c.menusBottom, screen, 180};
         const TFrameRect place = FirstSatellitePlace(TSatelliteKind::ChannelEditor, 430, 470, around);
+        EXPECT_EQ(place, c.expected);
+        EXPECT_FALSE(FramesIntersect(place, MainWindowMenusArea(around)));
+    }
+}
+
+// A window that fits nowhere whole is made smaller to fit the screen off the
+// menus, but no smaller than it can be.
+TEST(SatellitePlacement, WhereItFitsNowhereWholeItIsCutToTheScreenOffTheMenus)
+{
+    const struct {
+        const char* what;
+        TSatelliteKind kind;
+        TFrameRect screen;
+        TFrameRect main;
+        int menusBottom;
+        int navigatorWidth;
+        TFrameSize size;
+        TFrameSize least;
+        TFrameRect expected;
+    } cases[] = {
+        // A navigator wider than the screen (a large font): as wide as the screen, below the menus.
+        {"wider than the screen", TSatelliteKind::Navigator, {0, 0, 800, 800}, {100, 0, 704, 774}, 64, 818,
+         {818, 304}, {72, 72}, {0, 68, 800, 304}},
+        // An editor taller than the room below the menus on a small screen.
+        {"taller than the room", TSatelliteKind::ChannelEditor, {0, 0, 800, 600}, {100, 0, 700, 570}, 64, 714,
+         {564, 624}, {400, 400}, {236, 68, 564, 532}},
+        // It cannot be made that small: below the menus, past the screen's bottom.
+        {"least taller than the room", TSatelliteKind::ChannelEditor, {0, 0, 800, 600}, {100, 0, 700, 570}, 64,
+         714, {564, 624}, {511, 548}, {236, 68, 564, 548}},
+        // The main window low on the screen: where neither band holds the
+        // whole window, the one that holds its least size.
+        {"cut below the menus", TSatelliteKind::ChannelEditor, {0, 0, 1600, 1000}, {0, 500, 1600, 500}, 570, 180,
+         {430, 600}, {430, 300}, {188, 574, 430, 426}},
+        {"cut above the main window", TSatelliteKind::ChannelEditor, {0, 0, 1600, 1000}, {0, 600, 1600, 400}, 670,
+         180, {430, 700}, {430, 400}, {188, 0, 430, 596}},
+        // A screen with a panel on the left: the window starts at the screen's left edge.
+        {"panel on the left", TSatelliteKind::Navigator, {60, 0, 740, 800}, {96, 0, 704, 774}, 64, 818, {818, 304},
+         {72, 72}, {60, 68, 740, 304}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const TSatelliteSurroundings around{c.main, c.menusBottom, c.screen, c.navigatorWidth};
+        const TFrameRect place = FirstSatellitePlace(c.kind, c.size.width, c.size.height, around, c.least);
         EXPECT_EQ(place, c.expected);
         EXPECT_FALSE(FramesIntersect(place, MainWindowMenusArea(around)));
     }

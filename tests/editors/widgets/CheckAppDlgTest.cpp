@@ -55,7 +55,7 @@ private slots:
             QString("The \"Errors\" list shows all errors in the current application.\n")));
 
         const bool before = dialog.imError->isVisible();
-        QTRY_VERIFY_WITH_TIMEOUT(dialog.imError->isVisible() != before, 1000);
+        QTRY_VERIFY_WITH_TIMEOUT(dialog.imError->isVisible() != before, 5000);
         QCOMPARE(dialog.bgError->isVisible(), dialog.imError->isVisible());
 
         QTreeWidgetItem* group = dialog.tvErrors->topLevelItem(0);

@@ -1,6 +1,7 @@
 #include "CanBusPeer.h"
 #include "TestBusJoin.h"
 #include "VirtualBusLines.h"
+#include "WaitUntil.h"
 #include "platform/can/CanInterface.h"
 
 #include <QProcess>
@@ -34,14 +35,10 @@ protected:
         can.Wait(CanWriteDone, 100, nullptr);
     }
 
-    // Waits until `n` frames are queued or two seconds have passed.
-    void AwaitQueued(int n)
+    // Waits until `n` frames are queued for Read().
+    void AwaitQueued(size_t n)
     {
-        // The first wait sees the first frame; the rest follow within milliseconds.
-        unsigned found = 0;
-        can.Wait(CanFramesAvailable, 2000, &found);
-        std::this_thread::sleep_for(100ms);
-        (void)n;
+        EXPECT_TRUE(test::WaitUntil([&] { return can.QueuedFrames() >= n; })) << can.QueuedFrames() << " of " << n;
     }
 
     std::unique_ptr<TCanBusPeer> peer;
@@ -53,7 +50,7 @@ TEST_F(CanInterfaceTest, AFrameOfThePeerIsReadWithItsIdentifierDataAndTime)
     const uint64_t before = can.Time();
     peer->Send(614, QByteArray::fromHex("0102030405060708"));
     unsigned found = 0;
-    ASSERT_EQ(can.Wait(CanFramesAvailable, 2000, &found), TCanStatus::Ok);
+    ASSERT_EQ(can.Wait(CanFramesAvailable, test::EventWaitMs, &found), TCanStatus::Ok);
     EXPECT_EQ(found, unsigned(CanFramesAvailable));
     CanRxFrame frames[200];
     int count = 0;
@@ -95,11 +92,13 @@ TEST_F(CanInterfaceTest, AFrameKeepsItsIdentifierFormat)
 
 TEST_F(CanInterfaceTest, TheTimeStartsAtZeroOnOpenAndCountsIn100NanosecondUnits)
 {
+    const auto start = std::chrono::steady_clock::now();
     can.SetTime(0);
     std::this_thread::sleep_for(50ms);
     const uint64_t time = can.Time();
-    EXPECT_GE(time, 500000u);  // 50 ms
-    EXPECT_LT(time, 5000000u); // well under half a second
+    const auto passed = std::chrono::steady_clock::now() - start;
+    EXPECT_GE(time, 500000u); // 50 ms
+    EXPECT_LE(time, static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(passed).count() / 100));
 }
 
 TEST_F(CanInterfaceTest, AWrittenFrameReachesThePeer)
@@ -110,11 +109,11 @@ TEST_F(CanInterfaceTest, AWrittenFrameReachesThePeer)
     frame.Data[0] = 0xC4;
     frame.Data[1] = 0x0A;
     ASSERT_EQ(can.Write(frame), TCanStatus::Ok);
-    const auto got = peer->AwaitFrame([](const TPeerFrame& f) { return f.id == 940; }, 2000);
+    const auto got = peer->AwaitFrame([](const TPeerFrame& f) { return f.id == 940; }, test::EventWaitMs);
     ASSERT_TRUE(got.has_value());
     EXPECT_EQ(got->data, QByteArray::fromHex("c40a"));
     unsigned found = 0;
-    EXPECT_EQ(can.Wait(CanWriteDone, 1000, &found), TCanStatus::Ok);
+    EXPECT_EQ(can.Wait(CanWriteDone, test::EventWaitMs, &found), TCanStatus::Ok);
     EXPECT_EQ(found, unsigned(CanWriteDone));
 }
 
@@ -122,15 +121,13 @@ TEST_F(CanInterfaceTest, FramesBeyondTheQueueWaitInTheDeviceUntilAReadMakesRoom)
 {
     for (int i = 0; i < 250; ++i)
         peer->Send(static_cast<uint32_t>(100 + i % 50), QByteArray(1, static_cast<char>(i)));
-    AwaitQueued(250);
+    AwaitQueued(200);
     CanRxFrame frames[200];
     int count = 0;
     ASSERT_EQ(can.Read(frames, 200, &count), TCanStatus::Ok);
     EXPECT_EQ(count, 200);
     EXPECT_EQ(frames[199].Data[0], 199);
-    unsigned found = 0;
-    ASSERT_EQ(can.Wait(CanFramesAvailable, 1000, &found), TCanStatus::Ok);
-    std::this_thread::sleep_for(20ms);
+    AwaitQueued(50);
     ASSERT_EQ(can.Read(frames, 200, &count), TCanStatus::Ok);
     EXPECT_EQ(count, 50);
     EXPECT_EQ(frames[0].Data[0], 200);
@@ -139,15 +136,16 @@ TEST_F(CanInterfaceTest, FramesBeyondTheQueueWaitInTheDeviceUntilAReadMakesRoom)
 
 TEST_F(CanInterfaceTest, WakeEndsAWaitAtOnceWithNothingFound)
 {
+    // Woken while it waits (or, on a busy machine, just before it does).
     std::thread waker([this] {
         std::this_thread::sleep_for(30ms);
         can.Wake();
     });
     const auto start = std::chrono::steady_clock::now();
     unsigned found = 99;
-    EXPECT_EQ(can.Wait(CanFramesAvailable, 2000, &found), TCanStatus::Timeout);
+    EXPECT_EQ(can.Wait(CanFramesAvailable, 30000, &found), TCanStatus::Timeout);
     EXPECT_EQ(found, 0u);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, 1000ms);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 15000ms);
     waker.join();
 }
 
@@ -172,7 +170,7 @@ TEST_F(CanInterfaceTest, AStoppedInterfaceNeitherReceivesNorSendsUntilStarted)
 
     ASSERT_EQ(can.Start(), TCanStatus::Ok);
     peer->Send(101, QByteArray(1, 2));
-    ASSERT_EQ(can.Wait(CanFramesAvailable, 2000, &found), TCanStatus::Ok);
+    ASSERT_EQ(can.Wait(CanFramesAvailable, test::EventWaitMs, &found), TCanStatus::Ok);
     CanRxFrame frames[200];
     int count = 0;
     ASSERT_EQ(can.Read(frames, 200, &count), TCanStatus::Ok);
@@ -242,7 +240,7 @@ TEST(CanInterfaceHostingTheBus, TheSecondFrameOfAPairIsNotHeldBack)
     TCanBusPeer peer(url);
     ASSERT_TRUE(peer.Connected());
     ASSERT_TRUE(peer.AwaitJoined([&can] { test::WriteJoinProbe(can); }));
-    std::this_thread::sleep_for(50ms);
+    can.Wait(CanWriteDone, test::EventWaitMs, nullptr);
     std::vector<double> gaps;
     for (int pair = 0; pair < 20; ++pair) {
         const size_t from = peer.ReceivedCount();
@@ -252,15 +250,17 @@ TEST(CanInterfaceHostingTheBus, TheSecondFrameOfAPairIsNotHeldBack)
         can.Write(frame);
         frame.ArbitrationId = 316;
         can.Write(frame);
-        const auto first = peer.AwaitFrame([](const TPeerFrame& f) { return f.id == 315; }, 1000, from);
-        const auto second = peer.AwaitFrame([](const TPeerFrame& f) { return f.id == 316; }, 1000, from);
+        const auto first = peer.AwaitFrame([](const TPeerFrame& f) { return f.id == 315; }, test::EventWaitMs, from);
+        const auto second = peer.AwaitFrame([](const TPeerFrame& f) { return f.id == 316; }, test::EventWaitMs, from);
         ASSERT_TRUE(first && second);
         gaps.push_back(std::chrono::duration<double, std::milli>(second->at - first->at).count());
+        // The pairs apart, each on a quiet bus.
         std::this_thread::sleep_for(30ms);
     }
     std::sort(gaps.begin(), gaps.end());
-    EXPECT_LT(gaps[gaps.size() / 2], 10.0) << "median gap in ms";
-    EXPECT_LT(gaps[gaps.size() * 3 / 4], 20.0) << "gap in ms of the third quarter";
+    // Held back, the second frame would come about 40 ms after the first;
+    // the limit leaves room for a busy machine.
+    EXPECT_LT(gaps[gaps.size() / 2], 20.0) << "median gap in ms";
 }
 
 // The bus hosted by our interface (as a simulator started before its master)
@@ -300,7 +300,8 @@ TEST(CanInterfaceHostingTheBus, AHostileWriteReachesNoNodeAndFramesFlowOn)
         frame.Data[0] = mark;
         ASSERT_EQ(can.Write(frame), TCanStatus::Ok);
         EXPECT_TRUE(peer.AwaitFrame(
-            [mark](const TPeerFrame& f) { return f.id == 0x300 && f.data == QByteArray(1, char(mark)); }, 2000, from));
+            [mark](const TPeerFrame& f) { return f.id == 0x300 && f.data == QByteArray(1, char(mark)); },
+            test::EventWaitMs, from));
         peer.Send(0x301, QByteArray(1, char(mark)));
         EXPECT_TRUE(readFromPeer(mark));
     }

@@ -36,7 +36,7 @@ TEST(CanPeerProgramHostingTheBus, AHostileWriteEndsNeitherProgramAndFramesFlowOn
     ASSERT_TRUE(host.AwaitReady());
     TCanPeerProgram node(QStringLiteral(VEXA_CAN_PEER_PROGRAM), {QStringLiteral("--bus"), url});
     ASSERT_TRUE(node.AwaitReady());
-    ASSERT_TRUE(node.AwaitFrame(HostFrameId, 3000));
+    ASSERT_TRUE(node.AwaitFrame(HostFrameId, 5000));
     for (const test::THostileBusWrite& hostile : test::HostileBusWrites()) {
         SCOPED_TRACE(hostile.name);
         EXPECT_TRUE(test::WriteAsHostileNode(port, hostile.bytes));
@@ -54,15 +54,16 @@ TEST(CanPeerProgramHostingTheBus, AnEndlessLineHoldsNoMemoryOfTheHost)
     const long before = test::ResidentKiB(host.Process().processId());
     QTcpSocket socket;
     socket.connectToHost(QHostAddress::LocalHost, port);
-    ASSERT_TRUE(socket.waitForConnected(3000));
+    ASSERT_TRUE(socket.waitForConnected(5000));
     socket.write("connect:can0\ncan0:");
+    // Each write returns once the bytes are in the socket's buffers, which
+    // hold a few MiB: by the last one the host has read nearly all of them.
     const QByteArray piece(1 << 20, '7');
     for (int mib = 0; mib < 64 && host.Running(); ++mib) {
         socket.write(piece);
         while (socket.bytesToWrite() > 0 && socket.waitForBytesWritten(5000)) {
         }
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
     const long after = test::ResidentKiB(host.Process().processId());
     EXPECT_LT(after - before, 16 * 1024) << "KiB more after 64 MiB without a newline";
     EXPECT_TRUE(host.Running());

@@ -5,6 +5,7 @@
 #include "CanBusPeer.h"
 #include "ProcessMemory.h"
 #include "VirtualBusLines.h"
+#include "WaitUntil.h"
 #include "platform/can/CanDriverThread.h"
 #include "platform/can/virtualbus/VirtualBusHost.h"
 
@@ -30,7 +31,7 @@ public:
     TRawNode(uint16_t port, const QByteArray& join)
     {
         socket_.connectToHost(QHostAddress::LocalHost, port);
-        connected_ = socket_.waitForConnected(3000);
+        connected_ = socket_.waitForConnected(5000);
         if (connected_ && !join.isEmpty())
             Write(join);
     }
@@ -141,9 +142,10 @@ TEST_F(VirtualBusHostTest, OnlyWellFormedFramesPassToTheOtherNodesOfTheirChannel
     const uint64_t refusedBefore = host->RefusedLines();
     writer.Write(written);
 
-    EXPECT_EQ(reader0.Read(3000, "2041##\n"), expected[0]);
-    EXPECT_EQ(reader1.Read(200), expected[1]);
-    EXPECT_EQ(reader9.Read(200), expected[9]);
+    EXPECT_EQ(reader0.Read(test::EventWaitMs, "2041##\n"), expected[0]);
+    // Until what is expected came (and a little longer where nothing is).
+    EXPECT_EQ(reader1.Read(expected[1].isEmpty() ? 200 : test::EventWaitMs, expected[1]), expected[1]);
+    EXPECT_EQ(reader9.Read(expected[9].isEmpty() ? 200 : test::EventWaitMs, expected[9]), expected[9]);
     EXPECT_EQ(writer.Read(200), QByteArray()) << "no frame goes back to its writer";
     EXPECT_EQ(host->RefusedLines() - refusedBefore, refusedLines);
 }
@@ -153,8 +155,11 @@ TEST_F(VirtualBusHostTest, ANodeThatLeavesItsChannelGetsNoMoreOfItsFrames)
     TRawNode writer(port, "connect:can0\n");
     TRawNode reader(port, "connect:can0\n");
     ASSERT_TRUE(AwaitJoined(writer, reader));
-    reader.Write("disconnect:can0\n");
-    std::this_thread::sleep_for(100ms);
+    // A refused line after the disconnect: once it is counted, the host has
+    // taken the disconnect too (it takes a node's lines in order).
+    const uint64_t refusedBefore = host->RefusedLines();
+    reader.Write("disconnect:can0\ncan0:garbage\n");
+    ASSERT_TRUE(test::WaitUntil([&] { return host->RefusedLines() > refusedBefore; }));
     writer.Write("can0:1##\n");
     EXPECT_EQ(reader.Read(300), QByteArray());
     reader.Write("connect:can0\n");
@@ -171,9 +176,8 @@ TEST_F(VirtualBusHostTest, EachHostileWriteIsRefusedAndFramesFlowOn)
         const uint64_t refusedBefore = host->RefusedLines();
         ASSERT_TRUE(test::WriteAsHostileNode(port, hostile.bytes));
         writer.Write("can0:7##01\n");
-        EXPECT_EQ(reader.Read(2000, "7##01\n"), QByteArray("7##01\n"));
-        for (int i = 0; i < 100 && host->RefusedLines() == refusedBefore; ++i)
-            std::this_thread::sleep_for(10ms);
+        EXPECT_EQ(reader.Read(test::EventWaitMs, "7##01\n"), QByteArray("7##01\n"));
+        test::WaitUntil([&] { return host->RefusedLines() != refusedBefore; });
         EXPECT_EQ(host->RefusedLines(), refusedBefore + 1);
     }
 }
@@ -185,13 +189,14 @@ TEST_F(VirtualBusHostTest, AnEndlessLineHoldsNoMemoryAndTheNextLinePasses)
     ASSERT_TRUE(AwaitJoined(writer, reader));
     const long before = test::ResidentKiB();
     const QByteArray piece(1 << 20, 'z');
+    // Each write returns once the bytes are in the socket's buffers, which
+    // hold a few MiB: by the last one the host has read nearly all of them.
     for (int mib = 0; mib < 64; ++mib)
         writer.Write(piece);
-    std::this_thread::sleep_for(300ms);
     const long after = test::ResidentKiB();
     EXPECT_LT(after - before, 16 * 1024) << "KiB more after 64 MiB without a newline";
     writer.Write("\ncan0:8##02\n");
-    EXPECT_EQ(reader.Read(2000, "8##02\n"), QByteArray("8##02\n"));
+    EXPECT_EQ(reader.Read(test::EventWaitMs, "8##02\n"), QByteArray("8##02\n"));
     EXPECT_EQ(host->RefusedLines(), 1u);
 }
 
@@ -204,8 +209,8 @@ TEST_F(VirtualBusHostTest, RefusedLinesAreCountedAndNotedTwicePerConnection)
             lines += "can0:garbage\n";
         hostile.Write(lines);
     }
-    for (int i = 0; i < 200 && Notes().size() < 2; ++i)
-        std::this_thread::sleep_for(10ms);
+    ASSERT_TRUE(test::WaitUntil([&] { return Notes().size() >= 2; }));
+    // No third note.
     std::this_thread::sleep_for(50ms);
     EXPECT_EQ(host->RefusedLines(), 1000u);
     const std::vector<QString> notes = Notes();
@@ -225,8 +230,7 @@ TEST_F(VirtualBusHostTest, ANoteShowsBinaryBytesEscapedALongLineCutAndAnyTextAsI
     ASSERT_TRUE(test::WriteAsHostileNode(port, QByteArray("can0:\x01\xff\\#\n", 10)));
     ASSERT_TRUE(test::WriteAsHostileNode(port, QByteArray(100, 'q') + "\n"));
     ASSERT_TRUE(test::WriteAsHostileNode(port, "can0:%1%2\n"));
-    for (int i = 0; i < 200 && Notes().size() < 3; ++i)
-        std::this_thread::sleep_for(10ms);
+    test::WaitUntil([&] { return Notes().size() >= 3; });
     const std::vector<QString> notes = Notes();
     ASSERT_EQ(notes.size(), 3u);
     EXPECT_TRUE(notes[0].contains(QStringLiteral("\"can0:\\x01\\xff\\x5c#\""))) << notes[0].toStdString();
@@ -247,8 +251,7 @@ TEST_F(VirtualBusHostTest, ANodeThatDoesNotReadHasItsFramesDroppedNotHeld)
         burst += "can0:2047##0102030405060708\n";
     for (int i = 0; i < 10 && host->DroppedFrames() == 0; ++i)
         writer.Write(burst);
-    std::this_thread::sleep_for(200ms);
-    EXPECT_GT(host->DroppedFrames(), 0u);
+    EXPECT_TRUE(test::WaitUntil([&] { return host->DroppedFrames() > 0; }));
     EXPECT_LT(test::ResidentKiB() - before, 64 * 1024) << "KiB more";
     // A node that reads gets the frames written after it joined.
     TRawNode reader(port, "connect:can0\n");

@@ -153,7 +153,7 @@ TEST(PeerExchange, MalformedOrOversizeFramesCloseTheirConnection)
     auto sendBytes = [&](const QByteArray& bytes) {
         QLocalSocket socket;
         socket.connectToServer(path);
-        EXPECT_TRUE(socket.waitForConnected(1000));
+        EXPECT_TRUE(socket.waitForConnected(5000));
         socket.write(bytes);
         socket.flush();
         // The peer closes the connection without an answer.

@@ -32,7 +32,7 @@ TEST_F(EngineTest, AConfigurationFrameAsking16GetsTheDateOnTheNextIdentifier)
     EXPECT_EQ(module.objectName(), QStringLiteral("GJF2_1"));
     size_t from = master->Mark();
     module.ReceiveConfiguration(ConfigurationFrame(420, {0, 16}));
-    const auto reply = master->AwaitAnswer(421, 1000, from);
+    const auto reply = master->AwaitAnswer(421, test::EventWaitMs, from);
     ASSERT_TRUE(reply.has_value());
     const QDate today = QDate::currentDate();
     QByteArray expected(4, 0);

@@ -6,6 +6,7 @@
 #include "CanMaster.h"
 #include "CanMasterModels.h"
 #include "TestBusJoin.h"
+#include "WaitUntil.h"
 #include "simulator/ThreadCAN.h"
 #include "simulator/engine/VEXAsystem.h"
 
@@ -16,6 +17,7 @@
 
 #include <chrono>
 #include <memory>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -24,22 +26,20 @@ namespace vexa::sim {
 using Clock = std::chrono::steady_clock;
 using test::TCanMaster;
 using test::TPeerFrame;
+using test::ProcessEventsUntil;
+using test::WaitUntil;
 
-// Lets queued signals arrive until `done` or `ms` passed.
-template <typename Pred>
-bool ProcessEventsUntil(Pred done, int ms)
-{
-    const auto deadline = Clock::now() + std::chrono::milliseconds(ms);
-    while (!done()) {
-        if (Clock::now() >= deadline)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-}
-
+// Lets the queued signals of the receive thread arrive for `ms`: for a time
+// the test is about (a watchdog's silence, the pace of a master).
 inline void Settle(int ms) { ProcessEventsUntil([] { return false; }, ms); }
+
+// The events the receive thread raised while handling the frames it has taken
+// so far: they were queued before the frames were noted as taken.
+inline void DeliverQueuedEvents() { QCoreApplication::processEvents(); }
+
+// A module's input frames of one kind are at least 20 ms apart; a command
+// this much after the engine has taken the one before is due.
+inline constexpr auto InputSpacing = std::chrono::milliseconds(InputFrameSpacing / 10000 + 5);
 
 // One event of a module as the window gets it.
 struct TModuleEvent {
@@ -85,7 +85,10 @@ protected:
         ASSERT_TRUE(master->Peer().AwaitJoined([this] { test::WriteJoinProbe(can); }));
         engine = std::make_unique<TVEXAsystem>(can);
         thread = std::make_unique<TThreadCAN>(can);
-        thread->SetRouting([this](const CanRxFrame& frame) { engine->DispatchFrame(frame); });
+        thread->SetRouting([this](const CanRxFrame& frame) {
+            engine->DispatchFrame(frame);
+            NoteTaken(frame);
+        });
         thread->SetTimers([this](Clock::time_point now) { return engine->CheckWatchdogs(now); });
     }
 
@@ -115,33 +118,82 @@ protected:
     void Start() { thread->StartRun(); }
 
     // Sends the network command and returns the frames with identifier `id`
-    // that came within `ms` after it.
-    std::vector<TPeerFrame> CommandAnswers(uint8_t node, uint8_t code, uint32_t id, size_t expected, int ms = 1000)
+    // that came after it: once `expected` of them came (or `ms` passed) and the
+    // engine is done with the command, so that the module's pacing runs from
+    // the frames it sent.
+    std::vector<TPeerFrame> CommandAnswers(uint8_t node, uint8_t code, uint32_t id, size_t expected,
+                                           int ms = test::EventWaitMs)
     {
-        const size_t from = master->Mark();
-        master->NetworkCommand(node, code);
-        AwaitCount(id, expected, from, ms);
-        return master->Answers(id, from);
+        return Answers(test::NetworkCommandFrame(node, code), id, expected, ms);
     }
 
     // A frame of the master's (configuration, output or command).
     void Send(const test::TMasterFrame& frame) { master->SendFrame(frame.first, frame.second); }
 
+    // Sends the frame and waits until the engine has taken it: what it changes
+    // in a module is then done, and the events it raised are queued.
+    void SendTaken(const test::TMasterFrame& frame)
+    {
+        const size_t from = TakenCount();
+        Send(frame);
+        AwaitTaken(frame, from);
+    }
+
     // Sends the frame and returns the frames with identifier `id` that came
-    // within `ms` after it.
-    std::vector<TPeerFrame> Answers(const test::TMasterFrame& frame, uint32_t id, size_t expected, int ms = 1000)
+    // after it, as CommandAnswers does.
+    std::vector<TPeerFrame> Answers(const test::TMasterFrame& frame, uint32_t id, size_t expected,
+                                    int ms = test::EventWaitMs)
     {
         const size_t from = master->Mark();
+        const size_t takenFrom = TakenCount();
         Send(frame);
         AwaitCount(id, expected, from, ms);
+        AwaitTaken(frame, takenFrom);
         return master->Answers(id, from);
     }
 
-    void AwaitCount(uint32_t id, size_t expected, size_t from, int ms = 1000)
+    void AwaitCount(uint32_t id, size_t expected, size_t from, int ms = test::EventWaitMs)
     {
-        const auto deadline = Clock::now() + std::chrono::milliseconds(ms);
-        while (master->Answers(id, from).size() < expected && Clock::now() < deadline)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        WaitUntil([&] { return master->Answers(id, from).size() >= expected; }, ms);
+    }
+
+    // The number of frames the engine has taken so far.
+    size_t TakenCount() const
+    {
+        std::lock_guard<std::mutex> lock(takenMutex_);
+        return taken_.size();
+    }
+
+    // When the engine took each frame from the `from`th on.
+    std::vector<Clock::time_point> TakenTimes(size_t from) const
+    {
+        std::lock_guard<std::mutex> lock(takenMutex_);
+        std::vector<Clock::time_point> times;
+        for (size_t i = from; i < takenAt_.size(); ++i)
+            times.push_back(takenAt_[i]);
+        return times;
+    }
+
+    // Waits until the engine has taken `count` frames after the `from`th.
+    void AwaitTakenCount(size_t from, size_t count)
+    {
+        if (!WaitUntil([&] { return TakenCount() >= from + count; }))
+            ADD_FAILURE() << "the engine did not take " << count << " frames within " << test::EventWaitMs << " ms";
+    }
+
+    // Waits until the engine has taken `frame`, sent after it had taken `from` frames.
+    void AwaitTaken(const test::TMasterFrame& frame, size_t from)
+    {
+        const bool taken = WaitUntil([&] {
+            std::lock_guard<std::mutex> lock(takenMutex_);
+            for (size_t i = from; i < taken_.size(); ++i)
+                if (taken_[i] == frame)
+                    return true;
+            return false;
+        });
+        if (!taken)
+            ADD_FAILURE() << "the engine did not take frame " << frame.first << " within " << test::EventWaitMs
+                          << " ms";
     }
 
     std::unique_ptr<TCanMaster> master;
@@ -149,6 +201,19 @@ protected:
     std::unique_ptr<TVEXAsystem> engine;
     std::unique_ptr<TThreadCAN> thread;
     TEventRecorder recorder;
+
+private:
+    void NoteTaken(const CanRxFrame& frame)
+    {
+        std::lock_guard<std::mutex> lock(takenMutex_);
+        taken_.emplace_back(frame.ArbitrationId,
+                            QByteArray(reinterpret_cast<const char*>(frame.Data), frame.DataLength));
+        takenAt_.push_back(Clock::now());
+    }
+
+    mutable std::mutex takenMutex_;
+    std::vector<test::TMasterFrame> taken_;
+    std::vector<Clock::time_point> takenAt_;
 };
 
 // The 10-bit value n of a stream that starts at byte `first` of the frame.

@@ -20,14 +20,16 @@ TEST_F(EngineTest, Gja2IsSilentBeforeConfiguration72ButAnswersIdentity)
     TVEXAExpansion* gja2 = Add(mtGJA2, 1);
     Start();
     size_t from = master->Mark();
+    const size_t takenFrom = TakenCount();
     master->NetworkCommand(30, 0);
     master->NetworkCommand(0, 0);
+    AwaitTakenCount(takenFrom, 2);
     Settle(60);
     EXPECT_TRUE(master->Answers(Gja2At1Inputs, from).empty());
     EXPECT_TRUE(master->Answers(Gja2At1Frequencies, from).empty());
     from = master->Mark();
     master->RequestIdentity(128);
-    const auto identity = master->AwaitAnswer(32, 1000, from);
+    const auto identity = master->AwaitAnswer(32, test::EventWaitMs, from);
     ASSERT_TRUE(identity);
     EXPECT_EQ(identity->data, Hex("00809de2")) << "58013";
 
@@ -40,13 +42,14 @@ TEST_F(EngineTest, Gja2IsSilentBeforeConfiguration72ButAnswersIdentity)
     const Case cases[] = {{{0x01, 0, 0, 0x04}, 5, 1, 1}, {{0, 0, 0, 0x04}, 4, 0, 1}, {{0, 0x01, 0, 0}, 1, 1, 0},
                           {{0, 0, 0, 0}, 0, 0, 0}};
     for (const Case& c : cases) {
-        Send(test::Gja2Configuration(1, 72, c.bytes));
-        std::this_thread::sleep_for(25ms);
+        SendTaken(test::Gja2Configuration(1, 72, c.bytes));
         EXPECT_EQ(static_cast<TGJA2expansion*>(gja2)->EnableBits(), c.enableBits);
+        std::this_thread::sleep_for(InputSpacing);
         from = master->Mark();
-        Send(test::InputCommand(TSimModel::GJA2));
         // The second frame goes once the first is out.
-        Settle(150);
+        Answers(test::InputCommand(TSimModel::GJA2), Gja2At1Inputs, c.inputFrames);
+        AwaitCount(Gja2At1Frequencies, c.frequencyFrames, from);
+        Settle(60);
         EXPECT_EQ(master->Answers(Gja2At1Inputs, from).size(), c.inputFrames) << int(c.enableBits);
         EXPECT_EQ(master->Answers(Gja2At1Frequencies, from).size(), c.frequencyFrames) << int(c.enableBits);
     }
@@ -62,8 +65,7 @@ TEST_F(EngineTest, Gja2InputFrameCarriesCounterFlagsAndVoltages)
     gja2->SetInput(ctFIN, 0, 0x1234);
     gja2->SetInput(ctFIN, 1, 0xABCD);
     Start();
-    Send(test::Gja2Configuration(1, 72, {0x01, 0, 0, 0x04}));
-    std::this_thread::sleep_for(20ms);
+    SendTaken(test::Gja2Configuration(1, 72, {0x01, 0, 0, 0x04}));
     const auto frequencies = CommandAnswers(30, 0, Gja2At1Frequencies, 1);
     ASSERT_EQ(frequencies.size(), 1u);
     EXPECT_EQ(frequencies[0].data, Hex("3412cdab")) << "low byte first";
@@ -93,7 +95,7 @@ TEST_F(EngineTest, Gja2InputFrameCarriesCounterFlagsAndVoltages)
     for (const Case& c : cases) {
         if (c.errorKind)
             gja2->SetErrorFlag(c.kind, c.index, 1, c.errorKind);
-        std::this_thread::sleep_for(25ms);
+        std::this_thread::sleep_for(InputSpacing);
         const auto frames = CommandAnswers(0, 0, Gja2At1Inputs, 1);
         ASSERT_EQ(frames.size(), 1u);
         EXPECT_EQ(ByteOf(frames[0], 0) >> 6, expectedCounter % 4) << "the counter";
@@ -112,9 +114,8 @@ TEST_F(EngineTest, Gja2OutputsReportDigitalThenCurrentsAndSignedDuties)
     gja2->SetIntegrating(ctDOUT, 1, true);
     Start();
     // x 2500 / 4095: 4095 -> 2500, -1 -> -0.6 -> -1, 2048 -> 1250.3 -> 1250.
-    Send(test::Gja2Outputs(3, 0b0101, {4095, -1, 0, 2048}));
-    ASSERT_TRUE(ProcessEventsUntil([&] { return recorder.events.size() >= 7; }, 1000));
-    Settle(30);
+    SendTaken(test::Gja2Outputs(3, 0b0101, {4095, -1, 0, 2048}));
+    DeliverQueuedEvents();
     EXPECT_EQ(recorder.events,
               (std::vector<TModuleEvent>{ChangeOf(ctDOUT, 0, 1), ChangeOf(ctDOUT, 2, 4), ChangeOf(ctCOUT, 0, 2500),
                                          ChangeOf(ctCOUT, 1, -1), ChangeOf(ctCOUT, 3, 1250),
@@ -123,9 +124,8 @@ TEST_F(EngineTest, Gja2OutputsReportDigitalThenCurrentsAndSignedDuties)
 
     recorder.events.clear();
     // x 100 / 65535, to nearest; outputs 1 and 3 negative.
-    Send(test::Gja2Duties(3, {0xFFFF, 0x8000, 0, 0x8000}));
-    ASSERT_TRUE(ProcessEventsUntil([&] { return recorder.events.size() >= 3; }, 1000));
-    Settle(30);
+    SendTaken(test::Gja2Duties(3, {0xFFFF, 0x8000, 0, 0x8000}));
+    DeliverQueuedEvents();
     EXPECT_EQ(recorder.events, (std::vector<TModuleEvent>{ChangeOf(ctPWM, 0, 100), ChangeOf(ctPWM, 1, -50),
                                                           ChangeOf(ctPWM, 3, -50)}));
 }
@@ -181,17 +181,15 @@ TEST_F(EngineTest, Wyk8ReportsItsOutputsAndEachAlarmOnce)
     TVEXAExpansion* wyk8 = Add(mtWYK8, 0);
     wyk8->SetIntegrating(ctDOUT, 5, true);
     Start();
-    Send(test::Wyk8Outputs(0x21, {4095, -4095}));
-    ASSERT_TRUE(ProcessEventsUntil([&] { return recorder.events.size() >= 5; }, 1000));
-    Settle(30);
+    SendTaken(test::Wyk8Outputs(0x21, {4095, -4095}));
+    DeliverQueuedEvents();
     EXPECT_EQ(recorder.events, (std::vector<TModuleEvent>{ChangeOf(ctDOUT, 0, 1), ChangeOf(ctDOUT, 5, 32),
                                                           ChangeOf(ctCOUT, 0, 2500), ChangeOf(ctCOUT, 1, -2500),
                                                           IntegrateOf(ctDOUT, 5, 32)}));
     recorder.events.clear();
-    Send(test::Wyk8Duties({0xFFFF, 0xFFFF, 0, 0x8000}));
-    Send(test::Wyk8UpperDuties({0x8000, 0x8000}));
-    ASSERT_TRUE(ProcessEventsUntil([&] { return recorder.events.size() >= 5; }, 1000));
-    Settle(30);
+    SendTaken(test::Wyk8Duties({0xFFFF, 0xFFFF, 0, 0x8000}));
+    SendTaken(test::Wyk8UpperDuties({0x8000, 0x8000}));
+    DeliverQueuedEvents();
     EXPECT_EQ(recorder.events, (std::vector<TModuleEvent>{ChangeOf(ctPWM, 0, 100), ChangeOf(ctPWM, 1, -100),
                                                           ChangeOf(ctPWM, 3, -50), ChangeOf(ctPWM, 4, 50),
                                                           ChangeOf(ctPWM, 5, -50)}));
@@ -199,9 +197,8 @@ TEST_F(EngineTest, Wyk8ReportsItsOutputsAndEachAlarmOnce)
     recorder.events.clear();
     Send(test::Wyk8Alarm(5));
     Send(test::Wyk8Alarm(5));
-    Send(test::Wyk8Alarm(0));
-    ASSERT_TRUE(ProcessEventsUntil([&] { return recorder.events.size() >= 2; }, 1000));
-    Settle(50);
+    SendTaken(test::Wyk8Alarm(0));
+    DeliverQueuedEvents();
     EXPECT_EQ(recorder.events, (std::vector<TModuleEvent>{ChangeOf(ctALRM, 0, 5), ChangeOf(ctALRM, 0, 0)}));
 }
 
@@ -222,13 +219,12 @@ TEST_F(EngineTest, Wyk8Frame1823AloneLetsTheWatchdogExpire)
         expected.push_back(ChangeOf(ctPWM, i, 0));
     for (int i = 0; i < 6; ++i)
         expected.push_back(ChangeOf(ctDOUT, i, 0));
-    ASSERT_TRUE(ProcessEventsUntil([&] { return recorder.events.size() >= expected.size(); }, 1000));
+    ASSERT_TRUE(ProcessEventsUntil([&] { return recorder.events.size() >= expected.size(); }));
     EXPECT_EQ(recorder.events, expected);
 
     recorder.events.clear();
-    Send(test::Wyk8Duties({0, 0, 0, 0}));
-    ASSERT_TRUE(ProcessEventsUntil([&] { return !recorder.events.empty(); }, 1000));
-    Settle(30);
+    SendTaken(test::Wyk8Duties({0, 0, 0, 0}));
+    DeliverQueuedEvents();
     EXPECT_EQ(recorder.events, (std::vector<TModuleEvent>{TimeoutOf(false)}));
 }
 

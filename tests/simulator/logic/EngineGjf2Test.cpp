@@ -35,13 +35,14 @@ TEST_F(EngineTest, Gjf2SendsNothingBeforeItsBitsAre77AddsThem76ReplacesThem)
     };
     for (const Case& c : cases) {
         if (c.code)
-            Send(test::Gjf2Configuration(0, c.code, c.bytes));
-        std::this_thread::sleep_for(25ms);
+            SendTaken(test::Gjf2Configuration(0, c.code, c.bytes));
         EXPECT_EQ(static_cast<TGJF2expansion*>(gjf2)->EnableBits(), c.enableBits);
+        std::this_thread::sleep_for(InputSpacing);
         const size_t from = master->Mark();
-        Send(test::InputCommand(TSimModel::GJF2));
         // The second frame goes once the first is out.
-        Settle(150);
+        Answers(test::InputCommand(TSimModel::GJF2), Gjf2At0Inputs, c.inputFrames);
+        AwaitCount(Gjf2At0Frequencies, c.frequencyFrames, from);
+        Settle(60);
         EXPECT_EQ(master->Answers(Gjf2At0Inputs, from).size(), c.inputFrames) << int(c.code) << " " << int(c.enableBits);
         EXPECT_EQ(master->Answers(Gjf2At0Frequencies, from).size(), c.frequencyFrames)
             << int(c.code) << " " << int(c.enableBits);
@@ -58,8 +59,7 @@ TEST_F(EngineTest, Gjf2FramesAAndBCarryValuesFlagsAndCountersOneApart)
     for (int i = 0; i < 3; ++i)
         gjf2->SetInput(ctFIN, i, 0x1234 + i);
     Start();
-    Send(test::Gjf2Configuration(2, 76, {0x01, 0x20, 0, 0, 0}));
-    std::this_thread::sleep_for(20ms);
+    SendTaken(test::Gjf2Configuration(2, 76, {0x01, 0x20, 0, 0, 0}));
     const auto frequencies = CommandAnswers(0, 0, 436, 1);
     ASSERT_EQ(frequencies.size(), 1u);
     EXPECT_EQ(frequencies[0].data, Hex("3412351236120000")) << "low byte first, bytes 6-7 zero";
@@ -95,7 +95,7 @@ TEST_F(EngineTest, Gjf2FramesAAndBCarryValuesFlagsAndCountersOneApart)
     for (const Case& c : cases) {
         if (c.errorKind)
             gjf2->SetErrorFlag(c.kind, c.index, 1, c.errorKind);
-        std::this_thread::sleep_for(25ms);
+        std::this_thread::sleep_for(InputSpacing);
         const auto frames = CommandAnswers(40, 0, 435, 2);
         ASSERT_EQ(frames.size(), 2u);
         const int counterA = (ByteOf(frames[0], 0) >> 4) & 3;
@@ -116,9 +116,8 @@ TEST_F(EngineTest, Gjf2EgasIsReportedAndFedBackIntoVoltageInput0)
     gjf2->SetIntegrating(ctCOUT, 1, true);
     Start();
     Send(test::Gjf2Configuration(1, 76, {0x01, 0, 0, 0, 0}));
-    Send(test::Gjf2Outputs(1, 0b100001, {4095, -4095}, 0x1234));
-    ASSERT_TRUE(ProcessEventsUntil([&] { return recorder.events.size() >= 6; }, 1000));
-    Settle(30);
+    SendTaken(test::Gjf2Outputs(1, 0b100001, {4095, -4095}, 0x1234));
+    DeliverQueuedEvents();
     EXPECT_EQ(recorder.events, (std::vector<TModuleEvent>{ChangeOf(ctDOUT, 0, 1), ChangeOf(ctDOUT, 5, 32),
                                                           ChangeOf(ctCOUT, 0, 2500), ChangeOf(ctCOUT, 1, -2500),
                                                           ChangeOf(ctEGAS, 0, 4660), IntegrateOf(ctCOUT, 1, -2500)}));
@@ -130,9 +129,8 @@ TEST_F(EngineTest, Gjf2EgasIsReportedAndFedBackIntoVoltageInput0)
     // The panel's own value replaces it until the EGAS output changes again.
     recorder.events.clear();
     gjf2->SetInput(ctVIN, 0, 5000);
-    Send(test::Gjf2Outputs(1, 0b100001, {4095, -4095}, 0x1234));
-    ASSERT_TRUE(ProcessEventsUntil([&] { return !recorder.events.empty(); }, 1000));
-    Settle(30);
+    SendTaken(test::Gjf2Outputs(1, 0b100001, {4095, -4095}, 0x1234));
+    DeliverQueuedEvents();
     EXPECT_EQ(recorder.events, (std::vector<TModuleEvent>{IntegrateOf(ctCOUT, 1, -2500)}));
     EXPECT_EQ(gjf2->VoltageInput(0).SetValue, 1023u);
 }
@@ -142,14 +140,13 @@ TEST_F(EngineTest, Gjf2PwmGroupsByBit6AndEveryOutputAt0OnDisable)
     TVEXAExpansion* gjf2 = Add(mtGJF2, 0);
     Start();
     Send(test::Gjf2Duties(0, 0, {0xFFFF, 0xFFFF, 0}));
-    Send(test::Gjf2Duties(0, 1, {0, 0x8000, 0xFFFF}));
-    ASSERT_TRUE(ProcessEventsUntil([&] { return recorder.events.size() >= 4; }, 1000));
-    Settle(30);
+    SendTaken(test::Gjf2Duties(0, 1, {0, 0x8000, 0xFFFF}));
+    DeliverQueuedEvents();
     EXPECT_EQ(recorder.events, (std::vector<TModuleEvent>{ChangeOf(ctPWM, 0, 100), ChangeOf(ctPWM, 1, -100),
                                                           ChangeOf(ctPWM, 4, 50), ChangeOf(ctPWM, 5, -100)}));
     recorder.events.clear();
     gjf2->SetEnabled(false);
-    Settle(20);
+    DeliverQueuedEvents();
     std::vector<TModuleEvent> expected;
     for (int i = 0; i < 2; ++i)
         expected.push_back(ChangeOf(ctCOUT, i, 0));
@@ -169,12 +166,12 @@ TEST_F(EngineTest, TheHz2MastersGjf2AtAddress10AnswersIdentityAndReportsNothingO
     Start();
     const size_t from = master->Mark();
     master->RequestIdentity(0);
-    EXPECT_TRUE(master->AwaitAnswer(51, 1000, from));
+    EXPECT_TRUE(master->AwaitAnswer(51, test::EventWaitMs, from));
     Settle(700);
     EXPECT_TRUE(recorder.events.empty()) << "no watchdog";
     own->SetEnabled(false);
     own->ResetOutputs();
-    Settle(30);
+    DeliverQueuedEvents();
     EXPECT_TRUE(recorder.events.empty());
 }
 
@@ -201,8 +198,8 @@ TEST_F(EngineTest, TheDefaultStatusFramesDecodeToTheDiagnosticValues)
     Start();
     for (const Case& c : cases) {
         const size_t from = master->Mark();
-        Send(test::StatusCommand(c.model, c.address));
-        Settle(50);
+        SendTaken(test::StatusCommand(c.model, c.address));
+        Settle(30);
         EXPECT_TRUE(master->Answers(c.id, from).empty()) << "the first request builds the frame";
         const auto frames = Answers(test::StatusCommand(c.model, c.address), c.id, 1);
         ASSERT_EQ(frames.size(), 1u) << c.id;

@@ -61,7 +61,7 @@ TEST_F(EngineTest, IdentityObjectsAnswerTheirBytes)
         // Both modules answer every request: the answer to this one names its object.
         const auto answer = master->Peer().AwaitFrame(
             [&](const TPeerFrame& frame) { return frame.id == c.id && frame.data.size() > 1 && uint8_t(frame.data[1]) == c.object; },
-            1000, from);
+            test::EventWaitMs, from);
         ASSERT_TRUE(answer.has_value()) << int(c.object);
         EXPECT_EQ(answer->data.toHex().toStdString(), c.bytes.toHex().toStdString()) << int(c.object);
     }
@@ -94,7 +94,7 @@ TEST_F(EngineTest, TheNewerModelsAnswerTheirIdentityObjects)
         master->RequestIdentity(c.object);
         const auto answer = master->Peer().AwaitFrame(
             [&](const TPeerFrame& frame) { return frame.id == c.id && frame.data.size() > 1 && uint8_t(frame.data[1]) == c.object; },
-            1000, from);
+            test::EventWaitMs, from);
         ASSERT_TRUE(answer.has_value()) << c.id << " " << int(c.object);
         EXPECT_EQ(answer->data.toHex().toStdString(), std::string(c.bytes)) << c.id << " " << int(c.object);
     }
@@ -106,7 +106,7 @@ TEST_F(EngineTest, TheNewerModelsAnswerTheirIdentityObjects)
     const size_t from = master->Mark();
     master->RequestIdentity(1);
     const auto answer = master->Peer().AwaitFrame(
-        [](const TPeerFrame& frame) { return frame.id == 33 && frame.data.size() > 1 && uint8_t(frame.data[1]) == 1; }, 1000,
+        [](const TPeerFrame& frame) { return frame.id == 33 && frame.data.size() > 1 && uint8_t(frame.data[1]) == 1; }, test::EventWaitMs,
         from);
     ASSERT_TRUE(answer.has_value());
     EXPECT_EQ(answer->data, expected);
@@ -141,7 +141,10 @@ TEST_F(EngineTest, AnExtendedFrameIsNoCommandOfTheMaster)
     };
     for (const auto& [id, data] : extended)
         master->Peer().Send(id, data, true);
-    Settle(150);
+    // Once the thread has read them all and the bus has been silent since.
+    EXPECT_TRUE(WaitUntil([&] { return thread->IgnoredExtendedFrames() == extended.size(); }));
+    const size_t read = master->Mark();
+    AwaitCount(KeepAliveId, 1, read);
     // Only the silent bus's keep-alive goes out.
     const std::vector<TPeerFrame> received = master->Peer().Received();
     for (size_t i = from; i < received.size(); ++i)
@@ -196,8 +199,8 @@ TEST_F(EngineTest, ResetAndSimulateModeFrames)
     const size_t from = master->Mark();
     EXPECT_EQ(engine->ResetHVQ(), TCanStatus::Ok);
     EXPECT_EQ(engine->ReacquireWYK(), TCanStatus::Ok);
-    const auto reset = master->AwaitAnswer(0, 1000, from);
-    const auto simulate = master->AwaitAnswer(1810, 1000, from);
+    const auto reset = master->AwaitAnswer(0, test::EventWaitMs, from);
+    const auto simulate = master->AwaitAnswer(1810, test::EventWaitMs, from);
     ASSERT_TRUE(reset && simulate);
     EXPECT_EQ(reset->data, Hex("5e0003"));
     EXPECT_EQ(simulate->data, Hex("c102"));
@@ -226,7 +229,7 @@ TEST_F(EngineTest, AModuleBeyondAddress3AnswersTheIdentityBroadcastAndIsFreedWit
     Start();
     size_t from = master->Mark();
     master->RequestIdentity(0);
-    const auto answer = master->AwaitAnswer(21 + 10, 1000, from);
+    const auto answer = master->AwaitAnswer(21 + 10, test::EventWaitMs, from);
     ASSERT_TRUE(answer.has_value());
     EXPECT_EQ(answer->data, Hex("00001327"));
 

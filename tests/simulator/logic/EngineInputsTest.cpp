@@ -19,32 +19,32 @@ TEST_F(EngineTest, InputCommands10MsApartGiveOneFramePair25MsApartTwo)
 {
     Add(mtGJA, 0);
     Start();
-    std::this_thread::sleep_for(30ms);
+    // Both commands wait while the engine is paused: the second came before
+    // the answer to the first went out, however busy the machine.
     size_t from = master->Mark();
+    const size_t takenFrom = TakenCount();
+    thread->Pause();
     master->NetworkCommand(10, 5);
     std::this_thread::sleep_for(10ms);
     master->NetworkCommand(10, 5);
+    thread->Resume();
+    AwaitCount(Gja0Inputs, 2, from);
+    AwaitTakenCount(takenFrom, 2);
     Settle(60);
     EXPECT_EQ(master->Answers(Gja0Inputs, from).size(), 2u) << "one pair";
 
-    // On a busy machine the receive thread may take the first command late (its
-    // frames then go out late and the next pair is due later): a few tries.
-    bool twoPairs = false;
-    for (int attempt = 0; attempt < 3 && !twoPairs; ++attempt) {
-        std::this_thread::sleep_for(30ms);
-        from = master->Mark();
-        master->NetworkCommand(10, 5);
-        std::this_thread::sleep_for(25ms);
-        master->NetworkCommand(10, 5);
-        Settle(60);
-        twoPairs = master->Answers(Gja0Inputs, from).size() == 4;
-    }
-    EXPECT_TRUE(twoPairs) << "two pairs";
+    // 25 ms after the engine has answered, the next command is due.
+    std::this_thread::sleep_for(InputSpacing);
+    from = master->Mark();
+    EXPECT_EQ(CommandAnswers(10, 5, Gja0Inputs, 2).size(), 2u);
+    std::this_thread::sleep_for(InputSpacing);
+    EXPECT_EQ(CommandAnswers(10, 5, Gja0Inputs, 2).size(), 2u);
+    EXPECT_EQ(master->Answers(Gja0Inputs, from).size(), 4u) << "two pairs";
 
     // The frequency frame has its own pacing.
     from = master->Mark();
     master->NetworkCommand(10, 5);
-    master->NetworkCommand(10, 6);
+    EXPECT_EQ(CommandAnswers(10, 6, Gja0Frequencies, 1).size(), 1u);
     Settle(60);
     EXPECT_EQ(master->Answers(Gja0Frequencies, from).size(), 1u);
 }
@@ -101,7 +101,7 @@ TEST_F(EngineTest, GjaFrameBAlwaysHasBit5AndFrameANeverWithTheErrorFlagsInBoth)
     for (const Case& c : cases) {
         if (c.errorKind)
             gja->SetErrorFlag(c.kind, c.index, 1, c.errorKind);
-        std::this_thread::sleep_for(25ms);
+        std::this_thread::sleep_for(InputSpacing);
         const std::vector<TPeerFrame> frames = CommandAnswers(10, 5, Gja0Inputs, 2);
         ASSERT_EQ(frames.size(), 2u) << int(c.errorKind);
         EXPECT_EQ(static_cast<uint8_t>(frames[0].data[0]), c.byte0) << int(c.errorKind) << " " << c.index;
@@ -110,7 +110,7 @@ TEST_F(EngineTest, GjaFrameBAlwaysHasBit5AndFrameANeverWithTheErrorFlagsInBoth)
         EXPECT_EQ(static_cast<uint8_t>(frames[1].data[1]), c.byte1B) << int(c.errorKind) << " " << c.index;
     }
     gja->SetErrorFlag(ctNone, 0, 0, ekTemperature);
-    std::this_thread::sleep_for(25ms);
+    std::this_thread::sleep_for(InputSpacing);
     const std::vector<TPeerFrame> frames = CommandAnswers(10, 5, Gja0Inputs, 2);
     ASSERT_EQ(frames.size(), 2u);
     EXPECT_EQ(static_cast<uint8_t>(frames[0].data[0]), 0x18);
@@ -133,16 +133,15 @@ TEST_F(EngineTest, AFilterOf128RisesTowardsTheSetValue)
     Start();
     // Frequency input 0 (bit 7 of byte 0 clear), coefficient in byte 6; all
     // voltage inputs from the 100 frame.
-    master->SendFrame(101, Hex("00000000000080"));
-    master->SendFrame(100, Hex("8080808080808080"));
-    Settle(30);
+    SendTaken({101, Hex("00000000000080")});
+    SendTaken({100, Hex("8080808080808080")});
     EXPECT_EQ(gja->FrequencyInput(0).FilterCoefficient, 128);
     EXPECT_EQ(gja->FrequencyInput(1).FilterCoefficient, 0);
     gja->SetInput(ctFIN, 0, 1000);
     gja->SetInput(ctFIN, 1, 1000);
     gja->SetInput(ctVIN, 0, 4888); // 1000 counts
     for (uint32_t expected : {500u, 750u, 875u}) {
-        std::this_thread::sleep_for(25ms);
+        std::this_thread::sleep_for(InputSpacing);
         const std::vector<TPeerFrame> frequencies = CommandAnswers(10, 6, Gja0Frequencies, 1);
         ASSERT_EQ(frequencies.size(), 1u);
         EXPECT_EQ((static_cast<uint8_t>(frequencies[0].data[0]) << 8) | static_cast<uint8_t>(frequencies[0].data[1]),
@@ -153,8 +152,7 @@ TEST_F(EngineTest, AFilterOf128RisesTowardsTheSetValue)
         EXPECT_EQ(TenBitValue(voltages[0].data, 3, 0), expected);
     }
     // The second frequency input's filter: bit 7 of byte 0 set.
-    master->SendFrame(101, Hex("80000000000040"));
-    Settle(30);
+    SendTaken({101, Hex("80000000000040")});
     EXPECT_EQ(gja->FrequencyInput(1).FilterCoefficient, 0x40);
 }
 
@@ -191,14 +189,12 @@ TEST_F(EngineTest, GjeConfigurationSetsTheFiltersOfOneHalf)
 {
     TVEXAExpansion* gje = Add(mtGJE, 0);
     Start();
-    master->SendFrame(200, Hex("011020304050"));
-    Settle(40);
+    SendTaken({200, Hex("011020304050")});
     const uint8_t upper[5] = {0x10, 0x20, 0x30, 0x40, 0x50};
     for (int i = 0; i < 10; ++i)
         EXPECT_EQ(gje->VoltageInput(i).FilterCoefficient, i < 5 ? 0 : upper[i - 5]) << i;
     // Byte 0 = 0: inputs 0-4; a short frame reads its missing bytes as 0.
-    master->SendFrame(200, Hex("000708"));
-    Settle(40);
+    SendTaken({200, Hex("000708")});
     const uint8_t lower[5] = {0x07, 0x08, 0, 0, 0};
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ(gje->VoltageInput(i).FilterCoefficient, lower[i]) << i;
@@ -215,19 +211,20 @@ TEST_F(EngineTest, InputsChangedAtFullSpeedWhileTheMasterPollsAreSentAsSet)
     const std::set<uint32_t> allowed = {0, 205, 409, 614, 818, 1023};
     const size_t from = master->Mark();
     master->StartCycles(20ms, {test::NetworkCommandFrame(10, 5)});
-    const auto until = Clock::now() + 600ms;
+    // Until ten pairs came (commands closer than the 20 ms spacing of the
+    // module's input frames go unanswered: about every other one is).
+    const auto until = Clock::now() + std::chrono::milliseconds(4 * test::EventWaitMs);
     int round = 0;
     while (Clock::now() < until) {
         for (int i = 0; i < 8; ++i)
             gja->SetInput(ctVIN, i, millivolts[(round + i) % 6]);
         ++round;
+        if (round % 256 == 0 && master->Answers(Gja0Inputs, from).size() >= 20)
+            break;
     }
     master->StopCycles();
-    Settle(50);
     const std::vector<TPeerFrame> frames = master->Answers(Gja0Inputs, from);
-    // Commands closer than the 20 ms spacing of the module's input frames go
-    // unanswered: about every other one is.
-    EXPECT_GE(frames.size(), 10u);
+    EXPECT_GE(frames.size(), 20u);
     EXPECT_GT(round, 1000);
     for (const TPeerFrame& frame : frames) {
         ASSERT_EQ(frame.data.size(), 8);

@@ -51,7 +51,7 @@ protected:
         data[4] = char(j1939Id >> 16);
         data[5] = char(j1939Id >> 8);
         data[6] = char(j1939Id);
-        Send({410 + 10u * address, data});
+        SendTaken({410 + 10u * address, data});
     }
     TApplInfo appl;
 };
@@ -62,16 +62,14 @@ TEST_F(GatewayTest, Code82WithByte01SendsTransmitEntry0AloneAfterTheInputs)
     Start();
     Define(0, 84, 0, 0x601, J1939Pgn);
     Define(0, 84, 1, 0x602, J1939Pgn + 1);
-    Send(Frame(410, "5211"));
-    Settle(20);
+    SendTaken(Frame(410, "5211"));
     EXPECT_EQ(gjf2->TransmitEntry(0).Active, 1);
     EXPECT_EQ(gjf2->TransmitEntry(1).Active, 1);
-    Send(Frame(410, "5201"));
-    Settle(20);
+    SendTaken(Frame(410, "5201"));
     EXPECT_EQ(gjf2->TransmitEntry(1).Active, 0);
     const size_t from = master->Mark();
-    Send(test::InputCommand(test::TSimModel::GJF2));
-    Settle(150);
+    Answers(test::InputCommand(test::TSimModel::GJF2), 0x601, 1);
+    Settle(60);
     EXPECT_EQ(master->Answers(0x601, from).size(), 1u);
     EXPECT_EQ(master->Answers(0x602, from).size(), 0u) << "a nibble other than 1 deactivates";
 }
@@ -81,8 +79,7 @@ TEST_F(GatewayTest, Code84DefinesEntry3OnIdentifier145)
     TGJF2expansion* gjf2 = AddGateway(0);
     Start();
     Send(Frame(410, "5430123456789A00"));
-    Send(Frame(410, "5200100000"));
-    Settle(20);
+    SendTaken(Frame(410, "5200100000"));
     const TJ1939TransmitEntry entry = gjf2->TransmitEntry(3);
     EXPECT_EQ(entry.Frame.ArbitrationId, 145u);
     EXPECT_EQ(entry.J1939Id, 0x1456789Au);
@@ -117,10 +114,9 @@ TEST_F(GatewayTest, InputValuesGoOutInTheirEntrysFrameWithTheNextInputCommand)
     for (const Case& c : cases) {
         Define(1, 84, 2, 0x611, J1939Pgn); // the data start at 0 again
         AddJ1939Channel(appl, c.kind, 1, unsigned(number), J1939Pgn, c.standard, c.offset, c.length);
-        Settle(20);
         gjf2->SetInput(c.kind, number, c.value, J1939Pgn << 3);
         ++number;
-        std::this_thread::sleep_for(25ms);
+        std::this_thread::sleep_for(InputSpacing);
         const auto frames = CommandAnswers(40, 0, 0x611, 1);
         ASSERT_EQ(frames.size(), 1u) << c.data;
         EXPECT_EQ(frames[0].data, Hex(c.data)) << c.data;
@@ -139,18 +135,16 @@ TEST_F(GatewayTest, ForwardedMessagesReportTheirChannelsOnceAndFeedEntriesInReve
     Start();
     Send(Frame(440, "5301"));
     Define(3, 85, 0, 0, J1939Pgn);
-    Settle(20);
     // 1964 is the last identifier of the block of address 3: entry 0.
     Send(Frame(1964, "0102AB03000000FF"));
-    Send(Frame(1964, "0102AB03000000FF"));
-    ASSERT_TRUE(ProcessEventsUntil([&] { return recorder.events.size() >= 2; }, 1000));
-    Settle(50);
+    SendTaken(Frame(1964, "0102AB03000000FF"));
+    DeliverQueuedEvents();
     EXPECT_EQ(recorder.events, (std::vector<TModuleEvent>{ChangeOf(ctJAOUT, 4, 0x03AB), ChangeOf(ctJDOUT, 1, 2)}))
         << "in application order; bytes 2-3 little-endian; the repeated message reports nothing";
     // Another identifier of the block feeds an inactive entry.
     recorder.events.clear();
-    Send(Frame(1963, "FFFFFFFFFFFFFFFF"));
-    Settle(50);
+    SendTaken(Frame(1963, "FFFFFFFFFFFFFFFF"));
+    DeliverQueuedEvents();
     EXPECT_TRUE(recorder.events.empty());
 }
 
@@ -159,9 +153,8 @@ TEST_F(GatewayTest, TheGasValueOnlyForAGatewayAtItsAddress)
     AddGateway(2);
     Start();
     Send(Frame(2017, "00F8FF"));
-    Send(Frame(2007, "0010270000"));
-    ASSERT_TRUE(ProcessEventsUntil([&] { return !recorder.events.empty(); }, 1000));
-    Settle(50);
+    SendTaken(Frame(2007, "0010270000"));
+    DeliverQueuedEvents();
     EXPECT_EQ(recorder.events, (std::vector<TModuleEvent>{ChangeOf(ctJGAS, 0, (0x10 + 256 * 0x27) >> 3)}))
         << "2017 is the GJF2 at 1, which is not there";
 }
@@ -172,14 +165,13 @@ TEST_F(GatewayTest, AnActivatedUndefinedEntryRestartsTheMaster)
     int restarts = 0;
     QObject::connect(gjf2, &TGJF2expansion::MasterRestartNeeded, &recorder.context, [&] { ++restarts; });
     Start();
-    Send(Frame(410, "5310"));
-    Settle(20);
+    SendTaken(Frame(410, "5310"));
     const size_t from = master->Mark();
     Send(Frame(1993, "0102030405060708")); // entry 1 of the GJF2 at 0
-    const auto reset = master->AwaitAnswer(0, 1000, from);
+    const auto reset = master->AwaitAnswer(0, test::EventWaitMs, from);
     ASSERT_TRUE(reset);
     EXPECT_EQ(reset->data, Hex("5E0003"));
-    ASSERT_TRUE(ProcessEventsUntil([&] { return restarts == 1; }, 1000));
+    ASSERT_TRUE(ProcessEventsUntil([&] { return restarts == 1; }));
     EXPECT_TRUE(recorder.events.empty());
 }
 

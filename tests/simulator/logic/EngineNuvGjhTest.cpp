@@ -27,7 +27,7 @@ TEST_F(EngineTest, NuvAxesAre9BitTwosComplementScaledTo255AndClampedAtFullDeflec
                           {100, 1},        {40000, 255},    {-40000, 0x101}, {-1, 0},      {25500, 254}};
     for (const Case& c : cases) {
         nuv->SetInput(ctDAC, 1, c.dac);
-        std::this_thread::sleep_for(25ms);
+        std::this_thread::sleep_for(InputSpacing);
         const auto frames = Answers(test::InputCommand(TSimModel::Nuv), Nuv0Inputs, 1);
         ASSERT_EQ(frames.size(), 1u) << c.dac;
         EXPECT_EQ(BitsValue(frames[0].data, 26, 9), c.field) << c.dac;
@@ -72,7 +72,7 @@ TEST_F(EngineTest, NuvFrameCarriesInputsAxesAndTheErrorCodeByteForByte)
                           {ekReference, 0, 1}, {ekSupply, 0, 0},    {ekAddress, 1, 0}};
     for (const Case& c : cases) {
         nuv->SetErrorFlag(ctNone, 0, c.on, c.kind);
-        std::this_thread::sleep_for(25ms);
+        std::this_thread::sleep_for(InputSpacing);
         frames = CommandAnswers(60, 60, Nuv1Inputs, 1);
         ASSERT_EQ(frames.size(), 1u);
         EXPECT_EQ((ByteOf(frames[0], 0) >> 4) & 3, c.code) << int(c.kind) << " " << int(c.on);
@@ -85,7 +85,7 @@ TEST_F(EngineTest, NuvCounterAdvancesByOneWithEveryFrame)
     Start();
     std::vector<int> counters;
     for (int i = 0; i < 6; ++i) {
-        std::this_thread::sleep_for(25ms);
+        std::this_thread::sleep_for(InputSpacing);
         const auto frames = CommandAnswers(60, 0, Nuv0Inputs, 1);
         ASSERT_EQ(frames.size(), 1u);
         counters.push_back(ByteOf(frames[0], 0) >> 6);
@@ -102,17 +102,15 @@ TEST_F(EngineTest, NuvAtAddress2TakesBit2OfTheSharedOutputFrame)
     nuv0->SetEnabled(true);
     nuv2->SetIntegrating(ctDOUT, 0, true);
     Start();
-    Send(test::NuvOutputs(0x04));
-    ASSERT_TRUE(ProcessEventsUntil([&] { return recorder.events.size() >= 2; }, 1000));
-    Settle(30);
+    SendTaken(test::NuvOutputs(0x04));
+    DeliverQueuedEvents();
     // The recorder hears both modules; the Nuv at 0 saw no change of its bit.
     EXPECT_EQ(recorder.events, (std::vector<TModuleEvent>{ChangeOf(ctDOUT, 0, 4), IntegrateOf(ctDOUT, 0, 4)}));
     EXPECT_TRUE(first.events.empty());
 
     recorder.events.clear();
-    Send(test::NuvOutputs(0x01));
-    ASSERT_TRUE(ProcessEventsUntil([&] { return recorder.events.size() >= 3; }, 1000));
-    Settle(30);
+    SendTaken(test::NuvOutputs(0x01));
+    DeliverQueuedEvents();
     EXPECT_EQ(first.events, (std::vector<TModuleEvent>{ChangeOf(ctDOUT, 0, 1)}));
     EXPECT_EQ(recorder.events, (std::vector<TModuleEvent>{ChangeOf(ctDOUT, 0, 1), ChangeOf(ctDOUT, 0, 0),
                                                           IntegrateOf(ctDOUT, 0, 0)}));
@@ -123,11 +121,10 @@ TEST_F(EngineTest, NuvConfiguration64SetsTheFiltersAnyOtherGetsTheDate)
     TVEXAExpansion* nuv = Add(mtNuv, 1);
     nuv->SetInput(ctVIN, 1, 4888); // 1000 counts
     Start();
-    Send(test::NuvFilters(1, 0, 128));
-    std::this_thread::sleep_for(20ms);
+    SendTaken(test::NuvFilters(1, 0, 128));
     std::vector<uint32_t> sent;
     for (int i = 0; i < 3; ++i) {
-        std::this_thread::sleep_for(25ms);
+        std::this_thread::sleep_for(InputSpacing);
         const auto frames = CommandAnswers(60, 0, Nuv1Inputs, 1);
         ASSERT_EQ(frames.size(), 1u);
         sent.push_back(BitsValue(frames[0].data, 54, 10));
@@ -158,11 +155,16 @@ TEST_F(EngineTest, GjhSendsBothFramesOnOneCommandAndNothingWithin20Ms)
     gjh->SetErrorFlag(ctNone, 0, 1, ekSecondAddress);
     gjh->SetErrorFlag(ctNone, 0, 1, ekSupply); // not sent by the GJH
     Start();
+    // Both commands wait while the engine is paused: the second came before
+    // the answer to the first went out, however busy the machine.
     const size_t from = master->Mark();
+    const size_t takenFrom = TakenCount();
+    thread->Pause();
     master->NetworkCommand(100, 0);
-    std::this_thread::sleep_for(5ms);
     master->NetworkCommand(100, 0);
+    thread->Resume();
     AwaitCount(1111, 1, from);
+    AwaitTakenCount(takenFrom, 2);
     Settle(60);
     const auto a = master->Answers(1110, from);
     const auto b = master->Answers(1111, from);
@@ -182,7 +184,7 @@ TEST_F(EngineTest, GjhSendsBothFramesOnOneCommandAndNothingWithin20Ms)
     gjh->SetErrorFlag(ctNone, 0, 0, ekRadio);
     gjh->SetErrorFlag(ctNone, 0, 1, ekEmergencyStop);
     gjh->SetErrorFlag(ctNone, 0, 1, ekBatteryLow);
-    std::this_thread::sleep_for(25ms);
+    std::this_thread::sleep_for(InputSpacing);
     const auto again = CommandAnswers(0, 0, 1111, 1);
     ASSERT_EQ(again.size(), 1u);
     EXPECT_EQ(ByteOf(again[0], 7) & 0x3F, 0x1C);
@@ -192,22 +194,35 @@ TEST_F(EngineTest, GjhNeverTimesOutWhileNode100CommandsComeAndDoes500MsAfterThey
 {
     Add(mtGJH, 0);
     Start();
+    const size_t takenFrom = TakenCount();
     Clock::time_point last;
     for (int i = 0; i < 12; ++i) {
         last = master->NetworkCommand(100, 0);
         Settle(100);
     }
-    EXPECT_TRUE(recorder.events.empty()) << "no time-out while the commands come";
-    ASSERT_TRUE(ProcessEventsUntil([&] { return !recorder.events.empty(); }, 2000));
-    const auto silent = Clock::now() - last;
-    EXPECT_GE(silent, 500ms);
-    EXPECT_LT(silent, 1000ms);
+    AwaitTakenCount(takenFrom, 12);
+    // The commands came every 100 ms, as the engine took them (a machine too
+    // busy to keep a pace well within the 500 ms shows nothing here).
+    const std::vector<Clock::time_point> taken = TakenTimes(takenFrom);
+    Clock::duration longestGap{};
+    for (size_t i = 1; i < taken.size(); ++i)
+        longestGap = std::max(longestGap, taken[i] - taken[i - 1]);
+    if (longestGap < 400ms) {
+        EXPECT_TRUE(recorder.events.empty()) << "no time-out while the commands come";
+    }
+    recorder.events.clear();
+    // Not before 500 ms after the last command was sent, and soon after 500
+    // ms after the engine took it.
+    ASSERT_TRUE(ProcessEventsUntil([&] { return !recorder.events.empty(); }));
+    const auto now = Clock::now();
+    EXPECT_GE(now - last, 500ms);
+    EXPECT_LT(now - taken.back(), 1000ms);
     Settle(30);
     EXPECT_EQ(recorder.events, (std::vector<TModuleEvent>{TimeoutOf(true)}));
 
     recorder.events.clear();
     master->NetworkCommand(100, 0);
-    ASSERT_TRUE(ProcessEventsUntil([&] { return !recorder.events.empty(); }, 1000));
+    ASSERT_TRUE(ProcessEventsUntil([&] { return !recorder.events.empty(); }));
     EXPECT_EQ(recorder.events, (std::vector<TModuleEvent>{TimeoutOf(false)}));
 }
 

@@ -26,17 +26,15 @@ TEST_F(EngineTest, AGroup0FrameReportsOnlyDigitalOutputsTheCurrentsComeWithGroup
 {
     Add(mtGJA, 0);
     Start();
-    master->SendFrame(102, GjaOutputs(0, 0b0101, 100, 200, 300));
-    ASSERT_TRUE(ProcessEventsUntil([&] { return recorder.events.size() >= 2; }, 1000));
-    Settle(30);
+    SendTaken({102, GjaOutputs(0, 0b0101, 100, 200, 300)});
+    DeliverQueuedEvents();
     EXPECT_EQ(recorder.events, (std::vector<TModuleEvent>{ChangeOf(ctDOUT, 0, 1), ChangeOf(ctDOUT, 2, 4)}));
 
     recorder.events.clear();
     // Group 1: 0x0FFF (4095) is 1500 mA, 0x1FFF (-1) is reported as 0 (it
     // differs from the 0 reported before), 0 is no change.
-    master->SendFrame(102, GjaOutputs(1, 0b1001, 0x0FFF, 0x1FFF, 0));
-    ASSERT_TRUE(ProcessEventsUntil([&] { return recorder.events.size() >= 7; }, 1000));
-    Settle(30);
+    SendTaken({102, GjaOutputs(1, 0b1001, 0x0FFF, 0x1FFF, 0)});
+    DeliverQueuedEvents();
     // 100, 200, 300 of group 0 scaled: x 1500 / 4095, to nearest.
     EXPECT_EQ(recorder.events, (std::vector<TModuleEvent>{ChangeOf(ctCOUT, 0, 37), ChangeOf(ctCOUT, 1, 73),
                                                           ChangeOf(ctCOUT, 2, 110), ChangeOf(ctCOUT, 3, 1500),
@@ -46,10 +44,9 @@ TEST_F(EngineTest, AGroup0FrameReportsOnlyDigitalOutputsTheCurrentsComeWithGroup
 
     // The same frame again changes nothing; digital output 0 off.
     recorder.events.clear();
-    master->SendFrame(102, GjaOutputs(1, 0b1001, 0x0FFF, 0x1FFF, 0));
-    master->SendFrame(102, GjaOutputs(0, 0b0100, 100, 200, 300));
-    ASSERT_TRUE(ProcessEventsUntil([&] { return !recorder.events.empty(); }, 1000));
-    Settle(30);
+    SendTaken({102, GjaOutputs(1, 0b1001, 0x0FFF, 0x1FFF, 0)});
+    SendTaken({102, GjaOutputs(0, 0b0100, 100, 200, 300)});
+    DeliverQueuedEvents();
     EXPECT_EQ(recorder.events, (std::vector<TModuleEvent>{ChangeOf(ctDOUT, 0, 0)}));
 }
 
@@ -59,12 +56,10 @@ TEST_F(EngineTest, IntegratingOutputsAreReportedWithEveryGroup1Frame)
     gja->SetIntegrating(ctCOUT, 3, true);
     gja->SetIntegrating(ctDOUT, 5, true);
     Start();
-    master->SendFrame(112, GjaOutputs(1, 0b0010, 0x0FFF, 0, 0));
-    ASSERT_TRUE(ProcessEventsUntil([&] { return recorder.events.size() >= 4; }, 1000));
-    master->SendFrame(112, GjaOutputs(1, 0b0010, 0x0FFF, 0, 0));
-    master->SendFrame(112, GjaOutputs(0, 0, 0, 0, 0));
-    ASSERT_TRUE(ProcessEventsUntil([&] { return recorder.events.size() >= 6; }, 1000));
-    Settle(40);
+    SendTaken({112, GjaOutputs(1, 0b0010, 0x0FFF, 0, 0)});
+    SendTaken({112, GjaOutputs(1, 0b0010, 0x0FFF, 0, 0)});
+    SendTaken({112, GjaOutputs(0, 0, 0, 0, 0)});
+    DeliverQueuedEvents();
     EXPECT_EQ(recorder.events, (std::vector<TModuleEvent>{ChangeOf(ctCOUT, 3, 1500), ChangeOf(ctDOUT, 5, 32),
                                                           IntegrateOf(ctCOUT, 3, 1500), IntegrateOf(ctDOUT, 5, 32),
                                                           IntegrateOf(ctCOUT, 3, 1500), IntegrateOf(ctDOUT, 5, 32)}));
@@ -76,16 +71,14 @@ TEST_F(EngineTest, GjeOutputBitsAndTheirIntegratingMarks)
     gje->SetIntegrating(ctDOUT, 3, true);
     Start();
     // Output 0: byte 0 bit 4; 1: byte 0 bit 0; 2: byte 1 bit 4; 3: byte 1 bit 0.
-    master->SendFrame(221, Hex("1101"));
-    ASSERT_TRUE(ProcessEventsUntil([&] { return recorder.events.size() >= 4; }, 1000));
-    Settle(30);
+    SendTaken({221, Hex("1101")});
+    DeliverQueuedEvents();
     EXPECT_EQ(recorder.events, (std::vector<TModuleEvent>{ChangeOf(ctDOUT, 0, 1), ChangeOf(ctDOUT, 1, 2),
                                                           ChangeOf(ctDOUT, 3, 8), IntegrateOf(ctDOUT, 3, 8)}));
     recorder.events.clear();
     // A one-byte frame: the missing byte reads as 0 (outputs 2 and 3 off).
-    master->SendFrame(221, Hex("10"));
-    ASSERT_TRUE(ProcessEventsUntil([&] { return recorder.events.size() >= 3; }, 1000));
-    Settle(30);
+    SendTaken({221, Hex("10")});
+    DeliverQueuedEvents();
     EXPECT_EQ(recorder.events, (std::vector<TModuleEvent>{ChangeOf(ctDOUT, 1, 0), ChangeOf(ctDOUT, 3, 0),
                                                           IntegrateOf(ctDOUT, 3, 0)}));
 }
@@ -94,15 +87,19 @@ TEST_F(EngineTest, ASilentMasterGivesOneTimeoutAndEveryOutputAt0TheNextFrameTheL
 {
     TVEXAExpansion* gje = Add(mtGJE, 0);
     Start();
+    const size_t takenFrom = TakenCount();
     const auto silentFrom = master->SendFrame(201, Hex("1000"));
-    ASSERT_TRUE(ProcessEventsUntil([&] { return !recorder.events.empty(); }, 1000));
+    ASSERT_TRUE(ProcessEventsUntil([&] { return !recorder.events.empty(); }));
     EXPECT_EQ(recorder.events, (std::vector<TModuleEvent>{ChangeOf(ctDOUT, 0, 1)}));
     recorder.events.clear();
 
-    ASSERT_TRUE(ProcessEventsUntil([&] { return !recorder.events.empty(); }, 2000));
-    const auto expired = Clock::now() - silentFrom;
-    EXPECT_GE(expired, 500ms);
-    EXPECT_LT(expired, 1000ms);
+    ASSERT_TRUE(ProcessEventsUntil([&] { return !recorder.events.empty(); }));
+    // Not before 500 ms after the frame was sent, and soon after 500 ms
+    // after the engine took it.
+    const auto now = Clock::now();
+    EXPECT_GE(now - silentFrom, 500ms);
+    ASSERT_FALSE(TakenTimes(takenFrom).empty());
+    EXPECT_LT(now - TakenTimes(takenFrom).front(), 1000ms);
     Settle(700);
     EXPECT_EQ(recorder.events, (std::vector<TModuleEvent>{TimeoutOf(true), ChangeOf(ctDOUT, 0, 0), ChangeOf(ctDOUT, 1, 0),
                                                           ChangeOf(ctDOUT, 2, 0), ChangeOf(ctDOUT, 3, 0)}))
@@ -110,9 +107,8 @@ TEST_F(EngineTest, ASilentMasterGivesOneTimeoutAndEveryOutputAt0TheNextFrameTheL
     EXPECT_EQ(gje->DigitalOutputs()[0], 0);
 
     recorder.events.clear();
-    master->SendFrame(201, Hex("1010"));
-    ASSERT_TRUE(ProcessEventsUntil([&] { return recorder.events.size() >= 3; }, 1000));
-    Settle(30);
+    SendTaken({201, Hex("1010")});
+    DeliverQueuedEvents();
     EXPECT_EQ(recorder.events, (std::vector<TModuleEvent>{TimeoutOf(false), ChangeOf(ctDOUT, 0, 1), ChangeOf(ctDOUT, 2, 4)}));
 }
 
@@ -120,7 +116,7 @@ TEST_F(EngineTest, AGjaWithoutOutputFramesTimesOutWithEveryOutputAt0)
 {
     Add(mtGJA, 3);
     Start();
-    ASSERT_TRUE(ProcessEventsUntil([&] { return recorder.events.size() >= 15; }, 2000));
+    ASSERT_TRUE(ProcessEventsUntil([&] { return recorder.events.size() >= 15; }));
     Settle(30);
     std::vector<TModuleEvent> expected = {TimeoutOf(true)};
     for (int i = 0; i < 6; ++i)
@@ -134,15 +130,15 @@ TEST_F(EngineTest, ADisabledModuleReportsItsOutputsAt0AndIgnoresOutputFrames)
 {
     TVEXAExpansion* gje = Add(mtGJE, 1);
     Start();
-    master->SendFrame(211, Hex("1111"));
-    ASSERT_TRUE(ProcessEventsUntil([&] { return recorder.events.size() >= 4; }, 1000));
+    SendTaken({211, Hex("1111")});
+    DeliverQueuedEvents();
     recorder.events.clear();
     gje->SetEnabled(false);
-    Settle(20);
+    DeliverQueuedEvents();
     EXPECT_EQ(recorder.events, (std::vector<TModuleEvent>{ChangeOf(ctDOUT, 0, 0), ChangeOf(ctDOUT, 1, 0),
                                                           ChangeOf(ctDOUT, 2, 0), ChangeOf(ctDOUT, 3, 0)}));
     recorder.events.clear();
-    master->SendFrame(211, Hex("1111"));
+    SendTaken({211, Hex("1111")});
     Settle(700);
     EXPECT_TRUE(recorder.events.empty()) << "no outputs and no watchdog while disabled";
 }

@@ -58,7 +58,7 @@ private slots:
         node_ = std::make_unique<test::TCanPeerProgram>(QStringLiteral(VEXA_CAN_PEER_PROGRAM),
                                                         QStringList{QStringLiteral("--bus"), url_});
         QVERIFY(node_->AwaitReady());
-        QVERIFY(node_->AwaitFrame(KeepAliveId, 3000));
+        QVERIFY(node_->AwaitFrame(KeepAliveId, 5000));
     }
 
     void cleanupTestCase()
@@ -91,7 +91,7 @@ private slots:
         const QString hosted = QStringLiteral("virtual CAN bus hosted on 127.0.0.1:%1").arg(port_);
         QVERIFY2(DebugLog().contains(hosted), qPrintable(DebugLog()));
         const qsizetype writes = qsizetype(test::HostileBusWrites().size());
-        QTRY_COMPARE_WITH_TIMEOUT(DebugLog().count(QStringLiteral(" refused: \"")), writes, 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(DebugLog().count(QStringLiteral(" refused: \"")), writes, 5000);
         QCOMPARE(DebugLog().count(QStringLiteral("virtual CAN bus %1: ").arg(port_)), writes);
     }
 
@@ -100,15 +100,16 @@ private slots:
         const long before = test::ResidentKiB(simulator_.processId());
         QTcpSocket socket;
         socket.connectToHost(QHostAddress::LocalHost, port_);
-        QVERIFY(socket.waitForConnected(3000));
+        QVERIFY(socket.waitForConnected(5000));
         socket.write("connect:can0\ncan0:");
+        // Each write returns once the bytes are in the socket's buffers, which
+        // hold a few MiB: by the last one the simulator has read nearly all of them.
         const QByteArray piece(1 << 20, '7');
         for (int mib = 0; mib < 64 && simulator_.state() == QProcess::Running; ++mib) {
             socket.write(piece);
             while (socket.bytesToWrite() > 0 && socket.waitForBytesWritten(5000)) {
             }
         }
-        QTest::qWait(300);
         const long after = test::ResidentKiB(simulator_.processId());
         QVERIFY2(after - before < 16 * 1024, qPrintable(QStringLiteral("%1 KiB more").arg(after - before)));
         QVERIFY(node_->AwaitFrame(KeepAliveId));

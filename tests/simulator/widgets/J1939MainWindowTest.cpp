@@ -144,11 +144,11 @@ private slots:
     {
         window_->OpenSimulationFile(Application(QStringLiteral("restart.idt"), {{mtGJF2, 0}}, true), false);
         QTRY_VERIFY(window_->StatusBar()->PanelText(CanPanel).endsWith(QStringLiteral(": OK")));
+        // The engine takes the frames in the order sent: the activation first.
         master_->SendFrame(410, QByteArray::fromHex("5301"));
-        QTest::qWait(30);
         const size_t from = master_->Mark();
         master_->SendFrame(1994, QByteArray::fromHex("0102030405060708"));
-        const auto reset = master_->AwaitAnswer(0, 1000, from);
+        const auto reset = master_->AwaitAnswer(0, 5000, from);
         QVERIFY(reset);
         QCOMPARE(reset->data, QByteArray::fromHex("5E0003"));
         QTRY_COMPARE(window_->StatusBar()->PanelText(CanPanel), test::TestBusUrl() + QStringLiteral(": Restarting master..."));

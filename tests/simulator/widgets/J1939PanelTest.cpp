@@ -322,7 +322,7 @@ private slots:
         window.SetFmi(31);
         const size_t from = bus_->master->Mark();
         window.btnSend->click();
-        const auto frame = bus_->master->AwaitAnswer(0x6FE, 1000, from);
+        const auto frame = bus_->master->AwaitAnswer(0x6FE, 5000, from);
         QVERIFY(frame);
         QCOMPARE(frame->data, QByteArray::fromHex("550000F0FF01FFFF"));
         QCOMPARE(window.btnSend->toolTip(), QStringLiteral("Last send: success"));
@@ -330,7 +330,7 @@ private slots:
         // Clear: the lamps off, the same SPN and FMI, its hint copied.
         const size_t cleared = bus_->master->Mark();
         window.btnClear->click();
-        const auto off = bus_->master->AwaitAnswer(0x6FE, 1000, cleared);
+        const auto off = bus_->master->AwaitAnswer(0x6FE, 5000, cleared);
         QVERIFY(off);
         QCOMPARE(off->data, QByteArray::fromHex("000000F0FF01FFFF"));
         QVERIFY(!window.cbMalfunction->isChecked());
@@ -398,7 +398,7 @@ private slots:
         interaction_->answers = {mrOk};
         const size_t from = bus_->master->Mark();
         window.btnSend->click();
-        const auto reset = bus_->master->AwaitAnswer(0, 1000, from);
+        const auto reset = bus_->master->AwaitAnswer(0, 5000, from);
         QVERIFY(reset);
         QCOMPARE(reset->data, QByteArray::fromHex("5E0003"));
         QCOMPARE(window.result(), int(QDialog::Accepted));

@@ -12,6 +12,7 @@
 #include "simulator/CanBinding.h"
 #include "simulator/CanStart.h"
 #include "simulator/DebugLog.h"
+#include "simulator/KeepAlive.h"
 #include "simulator/MainWindow.h"
 #include "simulator/SimStatusBar.h"
 #include "simulator/SimulationFiles.h"
@@ -105,7 +106,7 @@ private slots:
         QCOMPARE(interaction_->Texts(),
                  std::vector<std::string>{"The opened application doesn't contain any useful module."});
         QCOMPARE(window_->PanelCount(), 0);
-        const auto reset = master_->AwaitAnswer(0, 1000, from);
+        const auto reset = master_->AwaitAnswer(0, 5000, from);
         QVERIFY(reset);
         QCOMPARE(reset->data, QByteArray::fromHex("5e0003"));
         QCOMPARE(window_->windowTitle(), QStringLiteral("VEXAsimulate - ") + file);
@@ -127,7 +128,7 @@ private slots:
         QVERIFY(window_->FindPanel(MakeModuleId(mtWYK8, 0)));
         QVERIFY(!window_->miRestart->isEnabled());
         QVERIFY(window_->miWYK->isEnabled());
-        const auto simulate = master_->AwaitAnswer(WykSimulateId, 1000, from);
+        const auto simulate = master_->AwaitAnswer(WykSimulateId, 5000, from);
         QVERIFY(simulate);
         QCOMPARE(simulate->data, QByteArray::fromHex("c102"));
     }
@@ -142,13 +143,13 @@ private slots:
         QCOMPARE(window_->FindPanel(MakeModuleId(mtGJF2, 10)), panel);
         size_t from = master_->Mark();
         master_->RequestIdentity(0);
-        QVERIFY(master_->AwaitAnswer(Hz2OwnIdentity, 1000, from));
+        QVERIFY(master_->AwaitAnswer(Hz2OwnIdentity, 5000, from));
         window_->OpenSimulationFile(Application({{mtGJA, 0}}), false);
         QCOMPARE(window_->PanelCount(), 1);
         QVERIFY(!window_->FindPanel(MakeModuleId(mtGJF2, 10)));
         from = master_->Mark();
         master_->RequestIdentity(0);
-        QVERIFY(master_->AwaitAnswer(Gja0Identity, 1000, from));
+        QVERIFY(master_->AwaitAnswer(Gja0Identity, 5000, from));
         QVERIFY(!master_->AwaitAnswer(Hz2OwnIdentity, 100, from));
     }
 
@@ -163,7 +164,7 @@ private slots:
         window_->GetPanel(1)->SetPower(false);
         const size_t from = master_->Mark();
         master_->RequestIdentity(0);
-        QVERIFY(master_->AwaitAnswer(Gja0Identity, 1000, from));
+        QVERIFY(master_->AwaitAnswer(Gja0Identity, 5000, from));
         QVERIFY(!master_->AwaitAnswer(22, 100, from)); // the GJE at 1
         // The GJA's output frames reach its panel's bar: 4095 is 1500 mA.
         const auto group0 = test::GjaOutputs(0, 0, 0, {4095, 0, 0});
@@ -292,10 +293,12 @@ private slots:
         QCOMPARE(window_->PanelCount(), 1);
         QCOMPARE(window_->GetPanel(0)->ModuleType(), uint8_t(mtGJE));
         // After the last open only the GJE at 1 answers: the GJA of the open before is gone.
-        QTest::qWait(50);
+        // The keep-alive of the quiet bus comes after every answer to the cycles.
+        const size_t quiet = master_->Mark();
+        QVERIFY(master_->AwaitAnswer(KeepAliveId, 5000, quiet));
         const size_t from = master_->Mark();
         master_->RequestIdentity(0);
-        QVERIFY(master_->AwaitAnswer(22, 1000, from));
+        QVERIFY(master_->AwaitAnswer(22, 5000, from));
         QVERIFY(!master_->AwaitAnswer(Gja0Identity, 100, from));
     }
 

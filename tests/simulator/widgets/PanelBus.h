@@ -5,6 +5,7 @@
 #include "CanBusPeer.h"
 #include "CanMaster.h"
 #include "TestBusJoin.h"
+#include "WaitUntil.h"
 #include "platform/can/CanConfig.h"
 #include "platform/can/CanInterface.h"
 #include "simulator/ThreadCAN.h"
@@ -13,6 +14,7 @@
 
 #include <QObject>
 
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <stdexcept>
@@ -35,7 +37,10 @@ public:
             throw std::runtime_error("master did not join");
         engine = std::make_unique<TVEXAsystem>(can);
         thread = std::make_unique<TThreadCAN>(can);
-        thread->SetRouting([this](const CanRxFrame& frame) { engine->DispatchFrame(frame); });
+        thread->SetRouting([this](const CanRxFrame& frame) {
+            engine->DispatchFrame(frame);
+            ++taken_;
+        });
         thread->SetTimers([this](std::chrono::steady_clock::time_point now) { return engine->CheckWatchdogs(now); });
         thread->StartRun();
     }
@@ -70,28 +75,29 @@ public:
         return module;
     }
 
-    // Answers to a network command: the frames with identifier `id`.
+    // Answers to a network command: the frames with identifier `id`, once
+    // `expected` of them came and the engine is done with the command.
     std::vector<TPeerFrame> CommandAnswers(uint8_t node, uint8_t code, uint32_t id, size_t expected)
     {
-        // Commands closer together than the module's pacing share one answer: a few tries.
-        for (int attempt = 0; attempt < 5; ++attempt) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(30));
-            const size_t from = master->Mark();
-            master->NetworkCommand(node, code);
-            const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
-            while (master->Answers(id, from).size() < expected && std::chrono::steady_clock::now() < deadline)
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            auto frames = master->Answers(id, from);
-            if (frames.size() >= expected)
-                return frames;
-        }
-        return {};
+        // A module's input frames are at least 20 ms apart: the command comes
+        // that long after the engine was done with the one before.
+        std::this_thread::sleep_for(std::chrono::milliseconds(25));
+        const size_t from = master->Mark();
+        const size_t takenFrom = taken_;
+        master->NetworkCommand(node, code);
+        WaitUntil([&] { return master->Answers(id, from).size() >= expected; });
+        WaitUntil([&] { return taken_ > takenFrom; });
+        return master->Answers(id, from);
     }
 
     std::unique_ptr<TCanMaster> master;
     TCanInterface can;
     std::unique_ptr<TVEXAsystem> engine;
     std::unique_ptr<TThreadCAN> thread;
+
+private:
+    // The frames the engine has taken (only the master sends any).
+    std::atomic<size_t> taken_{0};
 };
 
 // The 10-bit value n of the stream that starts at byte 3 of a GJA input frame.

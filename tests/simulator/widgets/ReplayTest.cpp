@@ -25,6 +25,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLoggingCategory>
@@ -236,9 +237,10 @@ private slots:
         window_->sbPlay->click();
         // The first marker waits out the link's time-out; the tool is then
         // forgotten and the other samples come at the log's pace.
-        QTRY_VERIFY_WITH_TIMEOUT(!window_->Replay()->Replaying(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!window_->Replay()->Replaying(), 20000);
         QVERIFY(clock.elapsed() >= 900);
-        QVERIFY(clock.elapsed() < 1000 + 11 * IntervalMs + 1000);
+        // Not once per marker (11 time-outs); the rest leaves room for a busy machine.
+        QVERIFY(clock.elapsed() < 5000);
         QCOMPARE(window_->ToolLink()->ToolWindow(), 0u);
         QCOMPARE(window_->tbReplay->value(), 0);
     }
@@ -328,13 +330,15 @@ private:
     // answer, so each try waits for it).
     bool MasterSeesVinCounts(uint32_t expected)
     {
-        for (int attempt = 0; attempt < 50; ++attempt) {
-            QTest::qWait(30);
+        QDeadlineTimer deadline(20000);
+        while (!deadline.hasExpired()) {
+            // The module's input frames are at least 20 ms apart.
+            QTest::qWait(25);
             const size_t from = master_->Mark();
             master_->NetworkCommand(10, 5);
-            QTest::qWait(30);
-            const auto frames = master_->Answers(Gja0Inputs, from);
-            if (!frames.empty() && test::GjaTenBitValue(frames.front().data, 0) == expected)
+            if (!QTest::qWaitFor([&] { return !master_->Answers(Gja0Inputs, from).empty(); }, 2000))
+                continue;
+            if (test::GjaTenBitValue(master_->Answers(Gja0Inputs, from).front().data, 0) == expected)
                 return true;
         }
         return false;

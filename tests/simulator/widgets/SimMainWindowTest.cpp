@@ -165,14 +165,14 @@ private slots:
         }, Qt::QueuedConnection);
         const size_t from = peer_->ReceivedCount();
         window.StartCanThread();
-        QVERIFY(peer_->AwaitFrame([](const test::TPeerFrame& f) { return f.id == KeepAliveId; }, 1000, from));
+        QVERIFY(peer_->AwaitFrame([](const test::TPeerFrame& f) { return f.id == KeepAliveId; }, 5000, from));
         for (int i = 0; i < 5; ++i)
             peer_->Send(102, QByteArray(2, 0));
-        QTRY_VERIFY_WITH_TIMEOUT(shown > 0, 2000);
+        QTRY_VERIFY_WITH_TIMEOUT(shown > 0, 5000);
         QVERIFY(barFollows);
         peer_->Send(0, QByteArray(3, 0));
-        QTRY_COMPARE_WITH_TIMEOUT(window.PollRequests(), 1, 2000);
-        QTRY_COMPARE_WITH_TIMEOUT(window.TrafficLevel(), 0, 2000);
+        QTRY_COMPARE_WITH_TIMEOUT(window.PollRequests(), 1, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(window.TrafficLevel(), 0, 5000);
     }
 
     void theWindowsEngineAnswersTheMasterAndReportsToTheWindowsThread()
@@ -194,11 +194,11 @@ private slots:
 
         size_t from = peer_->ReceivedCount();
         peer_->Send(0, QByteArray::fromHex("000100"));
-        const auto identity = peer_->AwaitFrame([](const test::TPeerFrame& f) { return f.id == 11; }, 1000, from);
+        const auto identity = peer_->AwaitFrame([](const test::TPeerFrame& f) { return f.id == 11; }, 5000, from);
         QVERIFY(identity.has_value());
         QCOMPARE(identity->data, QByteArray::fromHex("00001427"));
         peer_->Send(102, QByteArray::fromHex("0200000000000000"));
-        QTRY_COMPARE_WITH_TIMEOUT(digitalOutputs, std::vector<int>{1002}, 2000);
+        QTRY_COMPARE_WITH_TIMEOUT(digitalOutputs, std::vector<int>{1002}, 5000);
     }
 
     void noInterfaceMeansNotConfigured()
@@ -267,7 +267,7 @@ private slots:
         QVERIFY(window.CanThread()->isRunning());
         QVERIFY(CanActive);
         const size_t from = peer_->ReceivedCount();
-        QVERIFY(peer_->AwaitFrame([](const test::TPeerFrame& f) { return f.id == KeepAliveId; }, 1000, from));
+        QVERIFY(peer_->AwaitFrame([](const test::TPeerFrame& f) { return f.id == KeepAliveId; }, 5000, from));
     }
 
     void aRestartFromTheLightStartsTheThreadThatEndedWithAClosedInterface()
@@ -277,16 +277,16 @@ private slots:
         window.show();
         window.StartCanThread();
         CanBus().Close();
-        QTRY_COMPARE_WITH_TIMEOUT(window.TrafficLevel(), -1, 2000);
+        QTRY_COMPARE_WITH_TIMEOUT(window.TrafficLevel(), -1, 5000);
         QTRY_VERIFY_WITH_TIMEOUT(window.StatusBar()->PanelText(CanPanel).endsWith(QStringLiteral(": Interface closed")),
-                                 2000);
+                                 5000);
         QCOMPARE(window.CanState(), CanRunning);  // the light itself is not told
         ClickLight(window);
         QCOMPARE(window.CanState(), CanStopped);
         ClickLight(window);
         QCOMPARE(window.CanState(), CanRunning);
         QVERIFY(window.CanThread()->isRunning());
-        QTRY_COMPARE_WITH_TIMEOUT(window.TrafficLevel(), 0, 2000);
+        QTRY_COMPARE_WITH_TIMEOUT(window.TrafficLevel(), 0, 5000);
         // The ended run's reports do not overwrite the new state.
         QTest::qWait(50);
         QVERIFY(window.StatusBar()->PanelText(CanPanel).endsWith(QStringLiteral(": OK")));

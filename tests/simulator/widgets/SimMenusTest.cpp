@@ -417,7 +417,7 @@ private slots:
         QTRY_VERIFY(panel->Active());
         size_t from = master_->Mark();
         master_->RequestIdentity(0);
-        QVERIFY(master_->AwaitAnswer(Gja0Identity, 1000, from));
+        QVERIFY(master_->AwaitAnswer(Gja0Identity, 5000, from));
 
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_N, Qt::ControlModifier);
         QVERIFY(!panel->Powered());
@@ -429,7 +429,7 @@ private slots:
         QVERIFY(panel->Powered());
         from = master_->Mark();
         master_->RequestIdentity(0);
-        QVERIFY(master_->AwaitAnswer(Gja0Identity, 1000, from));
+        QVERIFY(master_->AwaitAnswer(Gja0Identity, 5000, from));
     }
 
     void theLanguageRefreshesThePanels()

@@ -115,11 +115,14 @@ private slots:
         QTabWidget* pages = window_->PageControl();
         pages->setFocus();
         QTRY_VERIFY(pages->hasFocus());
+        // The step is posted: once it came, nothing more is pending.
         QTest::keyClick(pages, Qt::Key_Tab, Qt::ControlModifier);
-        QTest::qWait(50);
+        QTRY_VERIFY(pages->currentIndex() != 0);
+        QCoreApplication::processEvents();
         QCOMPARE(pages->currentIndex(), 1);
         QTest::keyClick(pages, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
-        QTest::qWait(50);
+        QTRY_VERIFY(pages->currentIndex() != 1);
+        QCoreApplication::processEvents();
         QCOMPARE(pages->currentIndex(), 0);
     }
 

@@ -815,34 +815,6 @@ private slots:
         program.Finish();
     }
 
-    // Without a stored place the channel editor, the navigator and the
-    // multimeter open beside or inside the main window on the screen, never
-    // over its menu bar and tool bar (they stay above the main window and
-    // would take the clicks meant for the menus).
-    void firstStartSatellitesLeaveTheMenusFree()
-    {
-        TProgramBody program(Options());
-        program.Start();
-        TakePortMessage(*interaction_);
-        TMainWindow* window = program.MainWindow();
-        QVERIFY(window->ToolBar()->isVisible());
-        const QRect frame = window->frameGeometry();
-        const int menusBottom = window->ToolBar()->mapToGlobal(QPoint(0, window->ToolBar()->height())).y();
-        QVERIFY(menusBottom > window->menuBar()->mapToGlobal(QPoint(0, 0)).y());
-        const QRect menus(frame.topLeft(), QPoint(frame.right(), menusBottom - 1));
-        const QRect screen = window->screen()->availableGeometry();
-        for (const char* command : {"miChanDlg", "miNavigator", "miMultimeter"})
-            window->findChild<QAction*>(QString::fromLatin1(command))->trigger();
-        const QList<QWidget*> satellites{window->ChannelDlg(), window->Navigator(), window->MeasureForm()};
-        for (QWidget* satellite : satellites) {
-            QVERIFY2(satellite->isVisible(), qPrintable(satellite->objectName()));
-            const QRect place = satellite->frameGeometry();
-            QVERIFY2(!place.intersects(menus), qPrintable(satellite->objectName()));
-            QVERIFY2(screen.contains(place), qPrintable(satellite->objectName()));
-        }
-        program.Finish();
-    }
-
     void storedSatellitePlacesAreKept()
     {
         const QPoint editor(30, 40);

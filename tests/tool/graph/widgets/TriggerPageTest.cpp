@@ -214,7 +214,7 @@ private slots:
         int fired = 0;
         timer.OnTimer = [&fired] { ++fired; };
         timer.Arm(20);
-        QTRY_COMPARE_WITH_TIMEOUT(fired, 1, 2000);
+        QTRY_COMPARE_WITH_TIMEOUT(fired, 1, 5000);
         timer.Arm(20);
         timer.Disable();
         QTest::qWait(60);

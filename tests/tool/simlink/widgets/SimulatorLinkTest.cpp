@@ -115,7 +115,7 @@ bool ClosedWithoutAnswer(const QString& path, const QByteArray& bytes)
 {
     QLocalSocket socket;
     socket.connectToServer(path);
-    if (!socket.waitForConnected(1000))
+    if (!socket.waitForConnected(5000))
         return false;
     socket.write(bytes);
     socket.flush();
@@ -213,7 +213,7 @@ private slots:
         QVERIFY(QFileInfo::exists(notice.File));
         // The field blinks on a timer while the program goes on, and ends shown.
         QVERIFY(window->StatusPanels()->SimulatorLedHidden());
-        QTRY_VERIFY_WITH_TIMEOUT(!window->StatusPanels()->SimulatorLedHidden(), 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(!window->StatusPanels()->SimulatorLedHidden(), 5000);
         line.Detach();
         program.Finish();
     }
