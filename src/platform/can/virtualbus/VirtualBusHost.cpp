@@ -1,12 +1,15 @@
 #include "platform/can/virtualbus/VirtualBusHost.h"
 
+#include "platform/can/virtualbus/VirtualBusNotes.h"
+
 #include <QHostAddress>
 #include <QTcpSocket>
-#include <QUrl>
 
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <mutex>
+#include <set>
 
 namespace vexa {
 
@@ -14,36 +17,17 @@ namespace {
 
 // What Qt keeps read of a node's connection before the host takes it.
 constexpr qint64 ReadBufferSize = 64 * 1024;
-// How much of a refused line a note shows.
-constexpr size_t ExcerptLength = 40;
 
-// The start of a refused line, printable: other bytes as \xNN.
-QString Excerpt(std::string_view line)
-{
-    QString text;
-    for (const char c : line.substr(0, ExcerptLength)) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte >= 0x20 && byte < 0x7F && byte != '\\')
-            text += QLatin1Char(c);
-        else
-            text += QStringLiteral("\\x%1").arg(byte, 2, 16, QLatin1Char('0'));
-    }
-    if (line.size() > ExcerptLength)
-        text += QStringLiteral("...");
-    return text;
-}
+// The ports that hosts of this process listen on.
+struct THostedPorts {
+    std::mutex mutex;
+    std::set<uint16_t> ports;
+};
 
-QString Why(TVirtualBusLineReader::TEnd end)
+THostedPorts& HostedPorts()
 {
-    switch (end) {
-    case TVirtualBusLineReader::TEnd::Overlong:
-        return QStringLiteral("a line longer than %1 bytes").arg(MaxVirtualBusLineLength);
-    case TVirtualBusLineReader::TEnd::Unterminated:
-        return QStringLiteral("a line without its end");
-    case TVirtualBusLineReader::TEnd::Newline:
-        break;
-    }
-    return QStringLiteral("a line not of the bus's form");
+    static THostedPorts* hosted = new THostedPorts;
+    return *hosted;
 }
 
 } // namespace
@@ -57,14 +41,6 @@ struct TVirtualBusHost::TNode {
     QString name;
 };
 
-uint16_t VirtualBusPort(const QString& interfaceName)
-{
-    const QUrl url(interfaceName, QUrl::StrictMode);
-    if (url.isValid() && url.scheme() == QLatin1String("tcp") && url.port() > 0 && url.port() <= 0xFFFF)
-        return static_cast<uint16_t>(url.port());
-    return DefaultVirtualBusPort;
-}
-
 TVirtualBusHost::TVirtualBusHost(QObject* parent) : QObject(parent)
 {
     connect(&server_, &QTcpServer::newConnection, this, &TVirtualBusHost::Accept);
@@ -72,6 +48,10 @@ TVirtualBusHost::TVirtualBusHost(QObject* parent) : QObject(parent)
 
 TVirtualBusHost::~TVirtualBusHost()
 {
+    if (server_.isListening()) {
+        std::lock_guard<std::mutex> lock(HostedPorts().mutex);
+        HostedPorts().ports.erase(server_.serverPort());
+    }
     server_.close();
     for (const auto& node : nodes_) {
         node->socket->disconnect(this);
@@ -79,7 +59,14 @@ TVirtualBusHost::~TVirtualBusHost()
     }
 }
 
-bool TVirtualBusHost::Listen(uint16_t port) { return server_.listen(QHostAddress::LocalHost, port); }
+bool TVirtualBusHost::Listen(uint16_t port)
+{
+    if (!server_.listen(QHostAddress::LocalHost, port))
+        return false;
+    std::lock_guard<std::mutex> lock(HostedPorts().mutex);
+    HostedPorts().ports.insert(server_.serverPort());
+    return true;
+}
 
 uint16_t TVirtualBusHost::Port() const { return server_.serverPort(); }
 
@@ -143,8 +130,7 @@ void TVirtualBusHost::Take(TNode& node, std::string_view line, TVirtualBusLineRe
     }
     ++refused_;
     if (node.refused++ == 0)
-        Note(QStringLiteral("%1 from %2 refused: \"%3\"; further refused lines of that node are counted")
-                 .arg(Why(end), node.name, Excerpt(line)));
+        Note(FirstRefusedLineNote(end, line, node.name, QStringLiteral("that node")));
 }
 
 void TVirtualBusHost::Relay(const TNode& from, int channel, std::string_view frame)
@@ -177,7 +163,7 @@ void TVirtualBusHost::Drop(TNode* node)
     Read(*node);
     node->reader.Finish([&](std::string_view line, TVirtualBusLineReader::TEnd end) { Take(*node, line, end); });
     if (node->refused > 1)
-        Note(QStringLiteral("%1 lines from %2 refused").arg(node->refused).arg(node->name));
+        Note(RefusedLinesNote(node->refused, node->name));
     std::unique_ptr<TNode> gone = std::move(*found);
     nodes_.erase(found);
     gone->socket->disconnect(this);
@@ -192,6 +178,12 @@ TVirtualBusHost* HostVirtualBus(const QString& interfaceName, QObject* owner, st
         return host;
     delete host;
     return nullptr;
+}
+
+bool VirtualBusHostedHere(uint16_t port)
+{
+    std::lock_guard<std::mutex> lock(HostedPorts().mutex);
+    return HostedPorts().ports.count(port) > 0;
 }
 
 } // namespace vexa

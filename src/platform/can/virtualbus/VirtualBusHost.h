@@ -12,6 +12,7 @@
 // a program of ours hosts it first with HostVirtualBus, and the plug-in then
 // joins it as a node.
 
+#include "platform/can/virtualbus/VirtualBusAddress.h"
 #include "platform/can/virtualbus/VirtualBusLineReader.h"
 
 #include <QObject>
@@ -27,12 +28,6 @@
 class QTcpSocket;
 
 namespace vexa {
-
-// The plug-in's port of a bus named without a URL ("can0").
-inline constexpr uint16_t DefaultVirtualBusPort = 35468;
-
-// The TCP port of a virtual bus: the URL's port, else the plug-in's default.
-uint16_t VirtualBusPort(const QString& interfaceName);
 
 class TVirtualBusHost : public QObject {
     Q_OBJECT
@@ -81,5 +76,8 @@ private:
 // Returns the new host, or nullptr.
 TVirtualBusHost* HostVirtualBus(const QString& interfaceName, QObject* owner,
                                 std::function<void(const QString&)> note = {});
+
+// Whether a host of this process listens on the port.
+bool VirtualBusHostedHere(uint16_t port);
 
 } // namespace vexa
