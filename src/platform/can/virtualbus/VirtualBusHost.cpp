@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <cstring>
 #include <mutex>
 #include <set>
@@ -33,11 +34,16 @@ THostedPorts& HostedPorts()
 } // namespace
 
 struct TVirtualBusHost::TNode {
+    uint64_t id = 0;
     QTcpSocket* socket = nullptr;
     TVirtualBusLineReader reader;
     uint32_t channels = 0;  // bit n: the node joined can<n>
     uint64_t refused = 0;
-    bool dropping = false;
+    uint64_t dropped = 0;
+    qint64 held = 0;  // as counted into the host's bytes held
+    // Since when the node is over its share, without having read down to half of it.
+    std::optional<std::chrono::steady_clock::time_point> overSince;
+    bool leaving = false;  // disconnected by the host
     QString name;
 };
 
@@ -81,18 +87,34 @@ void TVirtualBusHost::Note(const QString& text) const
 void TVirtualBusHost::Accept()
 {
     while (QTcpSocket* socket = server_.nextPendingConnection()) {
+        const QString name = QStringLiteral("%1:%2").arg(socket->peerAddress().toString()).arg(socket->peerPort());
+        if (nodes_.size() >= MaxNodes) {
+            ++refusedNodes_;
+            if (!fullNoted_)
+                Note(QStringLiteral("%1 nodes joined; further connections are refused, the first from %2")
+                         .arg(MaxNodes)
+                         .arg(name));
+            fullNoted_ = true;
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
         auto node = std::make_unique<TNode>();
+        node->id = ++lastNodeId_;
         node->socket = socket;
-        node->name = QStringLiteral("%1:%2").arg(socket->peerAddress().toString()).arg(socket->peerPort());
+        node->name = name;
         socket->setParent(nullptr);
         socket->setReadBufferSize(ReadBufferSize);
         // Each frame goes out at once, not after the previous one's acknowledgement.
         socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
         TNode* raw = node.get();
+        const uint64_t id = node->id;
         connect(socket, &QTcpSocket::readyRead, this, [this, raw] { Read(*raw); });
+        connect(socket, &QTcpSocket::bytesWritten, this, [this, raw] { Account(*raw); });
         // Queued: a node is never removed while the host relays to the nodes.
-        connect(socket, &QTcpSocket::disconnected, this, [this, raw] { Drop(raw); }, Qt::QueuedConnection);
+        connect(socket, &QTcpSocket::disconnected, this, [this, id] { Drop(id); }, Qt::QueuedConnection);
         nodes_.push_back(std::move(node));
+        nodeCount_ = nodes_.size();
         // What came with the connection.
         if (socket->bytesAvailable() > 0)
             Read(*raw);
@@ -101,13 +123,31 @@ void TVirtualBusHost::Accept()
 
 void TVirtualBusHost::Read(TNode& node)
 {
+    if (!node.socket->isOpen())
+        return;
     std::array<char, ReadBufferSize> chunk;
     for (;;) {
         const qint64 n = node.socket->read(chunk.data(), chunk.size());
         if (n <= 0)
-            return;
+            break;
         node.reader.Feed(std::string_view(chunk.data(), static_cast<size_t>(n)),
                          [&](std::string_view line, TVirtualBusLineReader::TEnd end) { Take(node, line, end); });
+        SendRelayed();
+    }
+    Account(node);
+}
+
+void TVirtualBusHost::SendRelayed()
+{
+    // Qt hands a socket's buffer to the system a block at a time as the event
+    // loop comes round; under a flood that is slower than a reading node
+    // reads, and its frames would pile up here. What the system takes now
+    // goes now.
+    for (const auto& node : nodes_) {
+        if (node->leaving || node->socket->bytesToWrite() == 0)
+            continue;
+        node->socket->flush();
+        Account(*node);
     }
 }
 
@@ -139,33 +179,88 @@ void TVirtualBusHost::Relay(const TNode& from, int channel, std::string_view fra
     std::memcpy(line.data(), frame.data(), frame.size());
     line[frame.size()] = '\n';
     const qint64 length = static_cast<qint64>(frame.size() + 1);
+    const auto now = std::chrono::steady_clock::now();
     for (const auto& node : nodes_) {
-        if (node.get() == &from || !(node->channels & (1u << channel)) ||
+        if (node.get() == &from || node->leaving || !(node->channels & (1u << channel)) ||
             node->socket->state() != QAbstractSocket::ConnectedState)
             continue;
-        if (node->socket->bytesToWrite() > MaxPendingBytes) {
-            ++dropped_;
-            if (!node->dropping)
-                Note(QStringLiteral("%1 does not read; frames for it are dropped").arg(node->name));
-            node->dropping = true;
-            continue;
-        }
-        node->dropping = false;
-        node->socket->write(line.data(), length);
+        Send(*node, line.data(), length, now);
     }
 }
 
-void TVirtualBusHost::Drop(TNode* node)
+qint64 TVirtualBusHost::Share() const
 {
-    const auto found = std::find_if(nodes_.begin(), nodes_.end(), [node](const auto& n) { return n.get() == node; });
+    return std::min<qint64>(MaxPendingBytes, MaxHeldBytes / static_cast<qint64>(std::max<size_t>(1, nodes_.size())));
+}
+
+bool TVirtualBusHost::Send(TNode& node, const char* line, qint64 length, std::chrono::steady_clock::time_point now)
+{
+    Account(node);
+    const qint64 pending = node.socket->bytesToWrite();
+    const qint64 share = Share();
+    if (pending + length > share) {
+        if (!node.overSince) {
+            node.overSince = now;
+        } else if (now - *node.overSince >= std::chrono::milliseconds(OverShareGraceMs)) {
+            Disconnect(node);
+            return false;
+        }
+        ++node.dropped;
+        ++dropped_;
+        return false;
+    }
+    if (pending <= share / 2)
+        node.overSince.reset();
+    // The whole bus's budget: taken up by nodes over their shares until they go.
+    if (held_ + length > MaxHeldBytes) {
+        ++node.dropped;
+        ++dropped_;
+        return false;
+    }
+    node.socket->write(line, length);
+    Account(node);
+    return true;
+}
+
+void TVirtualBusHost::Disconnect(TNode& node)
+{
+    node.leaving = true;
+    ++disconnected_;
+    Note(QStringLiteral("%1 does not read: disconnected, %2 frames for it dropped").arg(node.name).arg(node.dropped));
+    // What waits for the node is let go at once.
+    node.socket->abort();
+    Account(node);
+    const uint64_t id = node.id;
+    QMetaObject::invokeMethod(this, [this, id] { Drop(id); }, Qt::QueuedConnection);
+}
+
+void TVirtualBusHost::Account(TNode& node)
+{
+    const qint64 held = node.socket->bytesToWrite() + static_cast<qint64>(node.reader.Held());
+    held_ += held - node.held;
+    node.held = held;
+    if (held_ > peakHeld_)
+        peakHeld_ = held_.load();
+}
+
+void TVirtualBusHost::Drop(uint64_t id)
+{
+    const auto found = std::find_if(nodes_.begin(), nodes_.end(), [id](const auto& n) { return n->id == id; });
     if (found == nodes_.end())
         return;
-    Read(*node);
-    node->reader.Finish([&](std::string_view line, TVirtualBusLineReader::TEnd end) { Take(*node, line, end); });
-    if (node->refused > 1)
-        Note(RefusedLinesNote(node->refused, node->name));
+    TNode& node = **found;
+    Read(node);
+    node.reader.Finish([&](std::string_view line, TVirtualBusLineReader::TEnd end) { Take(node, line, end); });
+    if (node.refused > 1)
+        Note(RefusedLinesNote(node.refused, node.name));
+    if (node.dropped > 0 && !node.leaving)
+        Note(QStringLiteral("%1 left; %2 frames for it were dropped: it did not read them in time")
+                 .arg(node.name)
+                 .arg(node.dropped));
+    held_ -= node.held;
     std::unique_ptr<TNode> gone = std::move(*found);
     nodes_.erase(found);
+    nodeCount_ = nodes_.size();
     gone->socket->disconnect(this);
     gone->socket->deleteLater();
 }
