@@ -94,7 +94,8 @@ TCanBusPeer::TCanBusPeer(const QString& url, TPeerNode node)
                 std::function<void(const TPeerFrame&)> onFrame;
                 {
                     std::lock_guard<std::mutex> lock(mutex_);
-                    received_.push_back(record);
+                    if (keep_)
+                        received_.push_back(record);
                     onFrame = onFrame_;
                 }
                 arrived_.notify_all();
@@ -217,6 +218,12 @@ bool TCanBusPeer::AwaitJoined(const std::function<void()>& writeProbe, int ms) c
             return true;
     }
     return false;
+}
+
+void TCanBusPeer::SetKeepReceived(bool keep)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    keep_ = keep;
 }
 
 void TCanBusPeer::SetOnFrame(std::function<void(const TPeerFrame&)> onFrame)

@@ -69,6 +69,10 @@ public:
     bool AwaitJoined(const std::function<void()>& writeProbe, int ms = 3000) const;
     // Called on the peer's thread for each frame received (set before sending).
     void SetOnFrame(std::function<void(const TPeerFrame&)> onFrame);
+    // Whether received frames are kept for Received() and AwaitFrame() (they
+    // are unless told otherwise): a peer that runs for long under any traffic
+    // keeps none.
+    void SetKeepReceived(bool keep);
 
 private:
     QObject* host_ = nullptr;
@@ -78,6 +82,7 @@ private:
     std::vector<TPeerFrame> received_;
     std::function<void(const TPeerFrame&)> onFrame_;
     bool connected_ = false;
+    bool keep_ = true;
 };
 
 // One free TCP port of this machine per test process: every test program runs

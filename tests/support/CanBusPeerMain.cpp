@@ -139,6 +139,8 @@ int main(int argc, char** argv)
         return 1;
     }
 
+    // It runs for long: the frames are printed, not kept.
+    peer.SetKeepReceived(false);
     QElapsedTimer clock;
     clock.start();
     std::mutex output;

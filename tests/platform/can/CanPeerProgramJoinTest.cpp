@@ -84,5 +84,28 @@ TEST(CanPeerProgramJoiningABus, AnEndlessLineOfTheHostHoldsNoMemory)
     EXPECT_EQ(peer.ErrorOutput().count("refused: \""), 1) << peer.ErrorOutput().toStdString();
 }
 
+TEST(CanPeerProgramJoiningABus, AFloodOfTheHostHoldsNoMemory)
+{
+    test::TForeignBusHost host;
+    QStringList arguments = PeerArguments(host.Url());
+    arguments << QStringLiteral("--quiet");
+    TCanPeerProgram peer(QStringLiteral(VEXA_CAN_PEER_PROGRAM), arguments);
+    ASSERT_TRUE(peer.AwaitReady());
+    ASSERT_TRUE(host.AwaitNodes(1));
+    ASSERT_TRUE(host.AwaitFrame(PeerFrame, 2000));
+    const long before = test::ResidentKiB(peer.Process().processId());
+    QByteArray burst;
+    for (int i = 0; i < 100000; ++i)
+        burst += "1000##0102030405060708\n";
+    for (int i = 0; i < 20 && peer.Running(); ++i) {
+        host.WriteToNodes(burst);
+        ASSERT_TRUE(host.AwaitSent(30000));
+    }
+    const long after = test::ResidentKiB(peer.Process().processId());
+    EXPECT_LT(after - before, 32 * 1024) << "KiB more after two million frames";
+    EXPECT_TRUE(host.AwaitFrame(PeerFrame, 2000, host.FrameCount()));
+    EXPECT_TRUE(peer.Running());
+}
+
 } // namespace
 } // namespace vexa
