@@ -129,7 +129,8 @@ TCanBusPeer::~TCanBusPeer()
     RunOnPeerThread(host_, [this] {
         if (device_) {
             QObject::disconnect(device_, nullptr, host_, nullptr);
-            device_->disconnectDevice();
+            if (device_->state() != QCanBusDevice::UnconnectedState)
+                device_->disconnectDevice();
             delete device_;
             device_ = nullptr;
         }
