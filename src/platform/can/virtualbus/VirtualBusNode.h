@@ -38,7 +38,7 @@ class TVirtualBusNode : public QCanBusDevice {
     Q_OBJECT
 
 public:
-    static constexpr qint64 MaxUnreadFrames = 4096;
+    static constexpr qint64 MaxUnreadFrames = 65536;
     static constexpr qint64 MaxUnsentBytes = 1 << 20;
 
     // `interfaceName` as the plug-in takes it: "can0" or tcp://127.0.0.1:PORT/can0.
