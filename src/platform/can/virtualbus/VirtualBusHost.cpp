@@ -6,6 +6,7 @@
 #include <QTcpSocket>
 
 #include <algorithm>
+#include <malloc.h>
 #include <array>
 #include <optional>
 #include <cstring>
@@ -18,6 +19,9 @@ namespace {
 
 // What Qt keeps read of a node's connection before the host takes it.
 constexpr qint64 ReadBufferSize = 64 * 1024;
+
+// What nodes that left must have held before the host gives memory back.
+constexpr qint64 TrimAfterBytes = 4 << 20;
 
 // The ports that hosts of this process listen on.
 struct THostedPorts {
@@ -41,8 +45,11 @@ struct TVirtualBusHost::TNode {
     uint64_t refused = 0;
     uint64_t dropped = 0;
     qint64 held = 0;  // as counted into the host's bytes held
-    // Since when the node is over its share, without having read down to half of it.
+    qint64 peakHeld = 0;
+    // Since when the node is over its share, without having read down to half
+    // of it; and when its connection last took bytes.
     std::optional<std::chrono::steady_clock::time_point> overSince;
+    std::chrono::steady_clock::time_point lastTaken;
     bool leaving = false;  // disconnected by the host
     QString name;
 };
@@ -110,7 +117,10 @@ void TVirtualBusHost::Accept()
         TNode* raw = node.get();
         const uint64_t id = node->id;
         connect(socket, &QTcpSocket::readyRead, this, [this, raw] { Read(*raw); });
-        connect(socket, &QTcpSocket::bytesWritten, this, [this, raw] { Account(*raw); });
+        connect(socket, &QTcpSocket::bytesWritten, this, [this, raw] {
+            raw->lastTaken = std::chrono::steady_clock::now();
+            Account(*raw);
+        });
         // Queued: a node is never removed while the host relays to the nodes.
         connect(socket, &QTcpSocket::disconnected, this, [this, id] { Drop(id); }, Qt::QueuedConnection);
         nodes_.push_back(std::move(node));
@@ -199,9 +209,11 @@ bool TVirtualBusHost::Send(TNode& node, const char* line, qint64 length, std::ch
     const qint64 pending = node.socket->bytesToWrite();
     const qint64 share = Share();
     if (pending + length > share) {
-        if (!node.overSince) {
+        if (!node.overSince)
             node.overSince = now;
-        } else if (now - *node.overSince >= std::chrono::milliseconds(OverShareGraceMs)) {
+        // A node that reads, however slowly, only loses frames; one that
+        // takes nothing goes.
+        if (now - std::max(*node.overSince, node.lastTaken) >= std::chrono::milliseconds(OverShareGraceMs)) {
             Disconnect(node);
             return false;
         }
@@ -239,6 +251,7 @@ void TVirtualBusHost::Account(TNode& node)
     const qint64 held = node.socket->bytesToWrite() + static_cast<qint64>(node.reader.Held());
     held_ += held - node.held;
     node.held = held;
+    node.peakHeld = std::max(node.peakHeld, held);
     if (held_ > peakHeld_)
         peakHeld_ = held_.load();
 }
@@ -263,6 +276,13 @@ void TVirtualBusHost::Drop(uint64_t id)
     nodeCount_ = nodes_.size();
     gone->socket->disconnect(this);
     gone->socket->deleteLater();
+    // The C library keeps what is freed for the process; what nodes that left
+    // held is given back to the system once it comes to a few megabytes.
+    releasedSinceTrim_ += gone->peakHeld;
+    if (releasedSinceTrim_ >= TrimAfterBytes) {
+        releasedSinceTrim_ = 0;
+        malloc_trim(0);
+    }
 }
 
 TVirtualBusHost* HostVirtualBus(const QString& interfaceName, QObject* owner, std::function<void(const QString&)> note)

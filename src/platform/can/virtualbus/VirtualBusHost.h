@@ -13,9 +13,10 @@
 // first time), and holds for all of them together at most MaxHeldBytes not
 // yet sent. Each node has an equal share of it (at most MaxPendingBytes): a
 // frame that would take a node over its share is dropped for that node, and a
-// node that stays over its share for OverShareGrace without reading down to
-// half of it is disconnected. Each node's dropped frames are noted once, when
-// it is disconnected or leaves.
+// node that stays over its share (without reading down to half of it) while
+// its connection takes nothing for OverShareGraceMs is disconnected; a node
+// that reads, however slowly, only loses frames. Each node's dropped frames
+// are noted once, when it is disconnected or leaves.
 //
 // The plug-in hosts the bus in the first process that opens a node on a port;
 // a program of ours hosts it first with HostVirtualBus, and the plug-in (or
@@ -49,7 +50,7 @@ public:
     // What the host holds for all its nodes together, and for one of them.
     static constexpr qint64 MaxHeldBytes = 32 << 20;
     static constexpr qint64 MaxPendingBytes = 4 << 20;
-    // How long a node may stay over its share.
+    // How long a node over its share may take nothing.
     static constexpr int OverShareGraceMs = 2000;
 
     explicit TVirtualBusHost(QObject* parent = nullptr);
@@ -95,6 +96,7 @@ private:
     std::vector<std::unique_ptr<TNode>> nodes_;
     std::function<void(const QString&)> note_;
     uint64_t lastNodeId_ = 0;
+    qint64 releasedSinceTrim_ = 0;
     bool fullNoted_ = false;
     std::atomic<uint64_t> refused_{0};
     std::atomic<uint64_t> dropped_{0};
