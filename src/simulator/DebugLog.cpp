@@ -15,10 +15,15 @@ namespace vexa::sim {
 
 namespace {
 
+// What the last line takes at most.
+constexpr qint64 LastLineRoom = 128;
+
 struct DebugLog {
     std::mutex mutex;
     std::unique_ptr<QFile> file;
     QElapsedTimer clock;
+    qint64 written = 0;
+    bool full = false;
 };
 
 DebugLog& Log()
@@ -27,11 +32,21 @@ DebugLog& Log()
     return log;
 }
 
-void WriteRaw(DebugLog& log, const QString& line)
+QByteArray Timed(DebugLog& log, const QString& text)
 {
-    if (!log.file)
+    return QByteArray::number(log.clock.elapsed()) + '\t' + text.toUtf8() + "\r\n";
+}
+
+void WriteRaw(DebugLog& log, const QByteArray& bytes)
+{
+    if (!log.file || log.full)
         return;
-    const QByteArray bytes = line.toUtf8() + "\r\n";
+    if (log.written + bytes.size() > MaxDebugLogBytes - LastLineRoom) {
+        log.full = true;
+        log.file->write(Timed(log, QString::fromLatin1(DebugLogFullText)));
+        return;
+    }
+    log.written += bytes.size();
     log.file->write(bytes);
 }
 
@@ -43,6 +58,8 @@ bool OpenDebugLog(const QString& folder)
     std::lock_guard<std::mutex> lock(log.mutex);
     log.file = std::make_unique<QFile>(QDir(folder).filePath(QString::fromLatin1(DebugLogFileName)));
     log.clock.start();
+    log.written = 0;
+    log.full = false;
     if (!log.file->open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
         log.file.reset();
         return false;
@@ -69,7 +86,7 @@ void WriteDebugText(const QString& line)
 {
     DebugLog& log = Log();
     std::lock_guard<std::mutex> lock(log.mutex);
-    WriteRaw(log, line);
+    WriteRaw(log, line.toUtf8() + "\r\n");
 }
 
 void WriteDebugLine(const QString& text)
@@ -77,7 +94,7 @@ void WriteDebugLine(const QString& text)
     DebugLog& log = Log();
     std::lock_guard<std::mutex> lock(log.mutex);
     if (log.file)
-        WriteRaw(log, QString::number(log.clock.elapsed()) + QLatin1Char('\t') + text);
+        WriteRaw(log, Timed(log, text));
 }
 
 QStringList DebugLogStartLines(const QString& versionText, int build, const QDateTime& now,

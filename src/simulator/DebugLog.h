@@ -3,6 +3,11 @@
 // anew at every start and written unbuffered, one line per event made of the
 // milliseconds since the log was created, a TAB and the text. Any thread may
 // write. While no log is open (or it could not be created) writing does nothing.
+//
+// The log takes at most MaxDebugLogBytes: other programs can make the
+// simulator write (each connection to a virtual bus it hosts may cost a line
+// or two), so a line that would take the log past the bound is replaced by a
+// last one, DebugLogFullText, and further lines are left out.
 
 #include <QDateTime>
 #include <QString>
@@ -11,6 +16,8 @@
 namespace vexa::sim {
 
 inline constexpr const char* DebugLogFileName = "VEXAsim.debug.txt";
+inline constexpr qint64 MaxDebugLogBytes = 1 << 20;
+inline constexpr const char* DebugLogFullText = "The debug log has reached 1 MiB; further lines are left out";
 
 // Creates (empties) the log in `folder` and starts its clock; false when it
 // cannot be created (the program runs on without it).

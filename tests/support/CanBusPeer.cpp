@@ -1,6 +1,7 @@
 #include "CanBusPeer.h"
 
 #include "platform/can/virtualbus/VirtualBusHost.h"
+#include "platform/can/virtualbus/VirtualBusNode.h"
 
 #include <QCanBus>
 #include <QCanBusDevice>
@@ -54,7 +55,7 @@ const PeerThreadObjects& PeerThread()
     return objects;
 }
 
-void NoteOfTheHost(const QString& text) { std::fprintf(stderr, "%s\n", qPrintable(text)); }
+void NoteOfTheBus(const QString& text) { std::fprintf(stderr, "%s\n", qPrintable(text)); }
 
 void RunOnPeerThread(QObject* host, const std::function<void()>& work)
 {
@@ -66,25 +67,35 @@ void RunOnPeerThread(QObject* host, const std::function<void()>& work)
 
 } // namespace
 
-TCanBusPeer::TCanBusPeer(const QString& url)
+TCanBusPeer::TCanBusPeer(const QString& url, TPeerNode node)
 {
     host_ = new QObject;
     host_->moveToThread(PeerThread().thread);
     RunOnPeerThread(host_, [&] {
         // The first node on the port hosts the bus, with our host rather than
         // the plug-in's.
-        HostVirtualBus(url, PeerThread().anchor, NoteOfTheHost);
-        device_ = QCanBus::instance()->createDevice(QStringLiteral("virtualcan"), url);
+        HostVirtualBus(url, PeerThread().anchor, NoteOfTheBus);
+        if (node == TPeerNode::Ours) {
+            auto* ours = new TVirtualBusNode(url);
+            ours->SetNoteSink(NoteOfTheBus);
+            device_ = ours;
+        } else {
+            device_ = QCanBus::instance()->createDevice(QStringLiteral("virtualcan"), url);
+        }
         if (!device_)
             return;
         QObject::connect(device_, &QCanBusDevice::framesReceived, host_, [this] {
             while (device_->framesAvailable() > 0) {
                 const QCanBusFrame frame = device_->readFrame();
+                // Our node's report of frames it had no room for is no frame of the bus.
+                if (frame.frameType() == QCanBusFrame::ErrorFrame)
+                    continue;
                 TPeerFrame record{frame.frameId(), frame.payload(), std::chrono::steady_clock::now()};
                 std::function<void(const TPeerFrame&)> onFrame;
                 {
                     std::lock_guard<std::mutex> lock(mutex_);
-                    received_.push_back(record);
+                    if (keep_)
+                        received_.push_back(record);
                     onFrame = onFrame_;
                 }
                 arrived_.notify_all();
@@ -118,7 +129,8 @@ TCanBusPeer::~TCanBusPeer()
     RunOnPeerThread(host_, [this] {
         if (device_) {
             QObject::disconnect(device_, nullptr, host_, nullptr);
-            device_->disconnectDevice();
+            if (device_->state() != QCanBusDevice::UnconnectedState)
+                device_->disconnectDevice();
             delete device_;
             device_ = nullptr;
         }
@@ -207,6 +219,12 @@ bool TCanBusPeer::AwaitJoined(const std::function<void()>& writeProbe, int ms) c
             return true;
     }
     return false;
+}
+
+void TCanBusPeer::SetKeepReceived(bool keep)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    keep_ = keep;
 }
 
 void TCanBusPeer::SetOnFrame(std::function<void(const TPeerFrame&)> onFrame)

@@ -4,8 +4,10 @@
 // waits for frames. It sits directly on Qt Serial Bus (not on our CAN layer) in
 // a thread of its own, so it answers whatever the code under test is doing.
 // The first node that opens a port of the virtual bus in a process hosts the
-// bus, with our host (platform/can/virtualbus) as the simulator does; its notes
-// of refused lines go to the standard error.
+// bus, with our host (platform/can/virtualbus) as the simulator does. A peer
+// joins the bus through our own node of it, as the simulator does, or through
+// Qt's plug-in, as any other program of the machine may; the notes of refused
+// lines of our host and our node go to the standard error.
 
 #include <QByteArray>
 #include <QString>
@@ -30,11 +32,17 @@ struct TPeerFrame {
     std::chrono::steady_clock::time_point at;
 };
 
+// How a peer joins the bus.
+enum class TPeerNode {
+    Ours,      // platform/can/virtualbus's node, as our programs join
+    QtPlugin,  // Qt's "virtualcan" plug-in, as other programs join
+};
+
 class TCanBusPeer {
 public:
     // Connects to the bus named by `url` (tcp://127.0.0.1:PORT/can0); Connected()
     // tells whether that worked within two seconds.
-    explicit TCanBusPeer(const QString& url);
+    explicit TCanBusPeer(const QString& url, TPeerNode node = TPeerNode::Ours);
     ~TCanBusPeer();
     TCanBusPeer(const TCanBusPeer&) = delete;
     TCanBusPeer& operator=(const TCanBusPeer&) = delete;
@@ -61,6 +69,10 @@ public:
     bool AwaitJoined(const std::function<void()>& writeProbe, int ms = 10000) const;
     // Called on the peer's thread for each frame received (set before sending).
     void SetOnFrame(std::function<void(const TPeerFrame&)> onFrame);
+    // Whether received frames are kept for Received() and AwaitFrame() (they
+    // are unless told otherwise): a peer that runs for long under any traffic
+    // keeps none.
+    void SetKeepReceived(bool keep);
 
 private:
     QObject* host_ = nullptr;
@@ -70,6 +82,7 @@ private:
     std::vector<TPeerFrame> received_;
     std::function<void(const TPeerFrame&)> onFrame_;
     bool connected_ = false;
+    bool keep_ = true;
 };
 
 // One free TCP port of this machine per test process: every test program runs

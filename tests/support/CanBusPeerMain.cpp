@@ -7,9 +7,11 @@
 //                 [--every MS | --cycle MS] [--seconds N] [--quiet]
 //
 // It hosts the bus when it is the first node on that port (with our host, which
-// notes each connection's refused lines on the standard error), prints "ready"
-// once connected, then one line per frame received: milliseconds since start, a TAB,
-// the identifier in decimal, a TAB and the data bytes in hexadecimal. The
+// notes each connection's refused lines on the standard error), and joins it,
+// also a bus that another process hosts, through our own node (which notes
+// the host's refused lines there too); it prints "ready" once connected, then
+// one line per frame received: milliseconds since start, a TAB, the
+// identifier in decimal, a TAB and the data bytes in hexadecimal. The
 // frames to send are given by --send (any frame), --identity (the master's
 // identity request for that object to all modules) and --command (a network
 // command: node and code, in decimal), --model (a master cycle of that module:
@@ -137,6 +139,8 @@ int main(int argc, char** argv)
         return 1;
     }
 
+    // It runs for long: the frames are printed, not kept.
+    peer.SetKeepReceived(false);
     QElapsedTimer clock;
     clock.start();
     std::mutex output;

@@ -2,7 +2,8 @@
 // The program vexa_can_peer as a node of a virtual bus in a process of its
 // own, for tests of a host in another process: it prints "ready" once
 // connected, then a line per frame received (milliseconds, TAB, identifier in
-// decimal, TAB, data in hexadecimal).
+// decimal, TAB, data in hexadecimal). What it writes to the standard error
+// (the notes of its bus) is kept for the test.
 
 #include <QElapsedTimer>
 #include <QProcess>
@@ -17,7 +18,7 @@ class TCanPeerProgram {
 public:
     TCanPeerProgram(const QString& program, const QStringList& arguments)
     {
-        process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process_.setProcessChannelMode(QProcess::SeparateChannels);
         process_.start(program, arguments);
         process_.waitForStarted(10000);
     }
@@ -29,6 +30,27 @@ public:
     }
 
     QProcess& Process() { return process_; }
+
+    // Everything the program wrote to the standard error so far.
+    QByteArray ErrorOutput()
+    {
+        process_.waitForReadyRead(0);
+        errors_ += process_.readAllStandardError();
+        return errors_;
+    }
+
+    // Whether the program writes `text` to the standard error within `ms`.
+    bool AwaitErrorOutput(const QByteArray& text, int ms = 3000)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (!ErrorOutput().contains(text)) {
+            if (clock.elapsed() >= ms)
+                return false;
+            process_.waitForReadyRead(20);
+        }
+        return true;
+    }
     bool Running() const { return process_.state() == QProcess::Running; }
 
     // Whether the program said "ready" within `ms`.
@@ -68,6 +90,7 @@ private:
 
     QProcess process_;
     QByteArray pending_;
+    QByteArray errors_;
 };
 
 } // namespace vexa::test

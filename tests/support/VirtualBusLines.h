@@ -1,9 +1,10 @@
 #pragma once
-// Lines of Qt's virtual CAN bus for the tests of its host: every form that
-// the plug-in's nodes write (seen on the bus between two of them), and what a
-// hostile node may write instead. HostileBusWrites() are whole writes of a
-// node after it joined can0: each is written on a connection of its own,
-// which is then closed (WriteAsHostileNode).
+// Lines of Qt's virtual CAN bus for the tests of its host and its nodes:
+// every form that the plug-in's nodes write (seen on the bus between two of
+// them), what a hostile node may write to the host instead, and what a hostile
+// host may write to its nodes. HostileBusWrites() are whole writes of a node
+// after it joined can0: each is written on a connection of its own, which is
+// then closed (WriteAsHostileNode).
 
 #include <QByteArray>
 #include <QHostAddress>
@@ -65,6 +66,29 @@ inline std::vector<THostileBusWrite> HostileBusWrites()
         {"binary bytes", QByteArray("can0:\x01\xff#\x80\x00#\x7f\xfe\n", 14)},
         {"empty line", QByteArrayLiteral("\n")},
         {"without newline", QByteArrayLiteral("can0:291##01")},
+    };
+}
+
+// What a host that is not ours may write to a node in place of a frame's
+// text ("291##0102"), each ending its line: none of them may end the node's
+// program. A line cut by the end of the connection, and an endless line, are
+// the tests' own.
+inline std::vector<THostileBusWrite> HostileHostWrites()
+{
+    return {
+        {"no fields", QByteArrayLiteral("garbage\n")},
+        {"empty line", QByteArrayLiteral("\n")},
+        {"no data field", QByteArrayLiteral("291#\n")},
+        {"empty identifier", QByteArrayLiteral("##01\n")},
+        {"bad hex", QByteArrayLiteral("291##0g1z\n")},
+        {"odd hex", QByteArrayLiteral("291##012\n")},
+        {"nine data bytes", QByteArrayLiteral("291##010203040506070809\n")},
+        {"identifier too large", QByteArrayLiteral("4294967296#X#01\n")},
+        {"standard identifier above 0x7FF", QByteArrayLiteral("2048##01\n")},
+        {"flags out of order", QByteArrayLiteral("291#XR#\n")},
+        {"a node's line", QByteArrayLiteral("can0:291##01\n")},
+        {"100,000 characters", "291##" + QByteArray(100000, 'a') + "\n"},
+        {"binary bytes", QByteArray("\x01\xff#\x80\x00#\x7f\xfe\n", 9)},
     };
 }
 

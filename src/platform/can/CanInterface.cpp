@@ -4,8 +4,8 @@
 #include "platform/can/CanDriverThread.h"
 #include "platform/can/SocketCanBitRate.h"
 #include "platform/can/virtualbus/VirtualBusHost.h"
+#include "platform/can/virtualbus/VirtualBusNode.h"
 
-#include <QAbstractSocket>
 #include <QCanBus>
 #include <QCanBusDevice>
 #include <QCanBusFrame>
@@ -125,10 +125,15 @@ TCanStatus TCanInterface::Open()
     TCanStatus status = TCanStatus::Ok;
     QString hosted;
     QString note;
+    const bool virtualBus = config_.plugin == QLatin1String(VirtualCanPlugin);
     const bool ran = RunOnCanDriver([&] {
-        hosted = HostVirtualBusIfFree();
         QString error;
-        device_ = QCanBus::instance()->createDevice(config_.plugin, config_.interfaceName, &error);
+        if (virtualBus) {
+            hosted = HostVirtualBusIfFree();
+            device_ = JoinVirtualBus();
+        } else {
+            device_ = QCanBus::instance()->createDevice(config_.plugin, config_.interfaceName, &error);
+        }
         if (!device_) {
             std::lock_guard<std::mutex> lock(mutex_);
             lastError_ = error;
@@ -163,29 +168,35 @@ TCanStatus TCanInterface::Open()
             std::lock_guard<std::mutex> lock(mutex_);
             connected_ = true;
         }
-        SendFramesAtOnce();
     });
     Note(hosted);
     Note(note);
     if (!ran)
         return TCanStatus::Closed;
     if (status == TCanStatus::Ok) {
-        std::unique_lock<std::mutex> lock(mutex_);
-        changed_.wait_for(lock, ConnectTimeout, [this] { return connected_ || connectFailed_; });
-        if (connected_) {
-            open_ = true;
-            started_ = true;
-            overrun_ = false;
-            woken_ = false;
-            backlog_ = false;
-            pendingWrites_ = 0;
-            queue_.clear();
-            timeZero_ = CanClockNow();
+        {
+            std::unique_lock<std::mutex> lock(mutex_);
+            changed_.wait_for(lock, ConnectTimeout, [this] { return connected_ || connectFailed_; });
+            if (connected_) {
+                open_ = true;
+                started_ = true;
+                overrun_ = false;
+                woken_ = false;
+                backlog_ = false;
+                pendingWrites_ = 0;
+                queue_.clear();
+                timeZero_ = CanClockNow();
+            } else {
+                status = TCanStatus::Failed;
+                if (lastError_.isEmpty())
+                    lastError_ = QStringLiteral("the interface did not connect");
+            }
+        }
+        if (status == TCanStatus::Ok) {
+            if (virtualBus && hosted.isEmpty())
+                Note(JoinedVirtualBusNote());
             return TCanStatus::Ok;
         }
-        status = TCanStatus::Failed;
-        if (lastError_.isEmpty())
-            lastError_ = QStringLiteral("the interface did not connect");
     }
     RunOnCanDriver([this] { DeleteDevice(); });
     return status;
@@ -214,28 +225,34 @@ QString TCanInterface::ApplyBitRate()
         .arg(bitRate);
 }
 
-void TCanInterface::SendFramesAtOnce()
-{
-    // The virtual bus carries each frame as a small TCP segment: without this a
-    // frame written soon after another can wait for the previous one's
-    // acknowledgement (tens of milliseconds). Our host of the bus does the
-    // same for its side.
-    if (!device_ || config_.plugin != QLatin1String(VirtualCanPlugin))
-        return;
-    for (QAbstractSocket* socket : device_->findChildren<QAbstractSocket*>())
-        socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
-}
-
 QString TCanInterface::HostVirtualBusIfFree()
 {
     // Qt's plug-in would host the bus itself in the first process that opens a
     // node on the port, and pass any line a connection writes on to every
     // node; ours passes on well-formed lines only. The host stays for the
     // process, as the plug-in's would.
-    if (config_.plugin != QLatin1String(VirtualCanPlugin))
+    const uint16_t port = VirtualBusPort(config_.interfaceName);
+    if (!VirtualBusHostedHere(port) && !HostVirtualBus(config_.interfaceName, CanDriverAnchor(), debugSink_))
         return QString();
-    TVirtualBusHost* host = HostVirtualBus(config_.interfaceName, CanDriverAnchor(), debugSink_);
-    return host ? QStringLiteral("virtual CAN bus hosted on 127.0.0.1:%1").arg(host->Port()) : QString();
+    return QStringLiteral("virtual CAN bus hosted on 127.0.0.1:%1").arg(port);
+}
+
+QCanBusDevice* TCanInterface::JoinVirtualBus()
+{
+    // Our own node, not the plug-in's, also on a bus that another process
+    // hosts: it takes only well-formed lines from the host, and holds a
+    // bounded number of frames not yet read.
+    auto* node = new TVirtualBusNode(config_.interfaceName);
+    node->SetNoteSink(debugSink_);
+    return node;
+}
+
+QString TCanInterface::JoinedVirtualBusNote() const
+{
+    const std::optional<TVirtualBusAddress> address = ReadVirtualBusAddress(config_.interfaceName);
+    if (!address)
+        return QString();
+    return QStringLiteral("virtual CAN bus on %1:%2 joined; another process hosts it").arg(address->Host).arg(address->Port);
 }
 
 void TCanInterface::DeleteDevice()
@@ -476,8 +493,6 @@ void TCanInterface::OnFramesReceived()
 
 void TCanInterface::OnStateChanged(int state)
 {
-    if (state == QCanBusDevice::ConnectedState)
-        SendFramesAtOnce();
     std::lock_guard<std::mutex> lock(mutex_);
     if (state == QCanBusDevice::ConnectedState) {
         connected_ = true;

@@ -1,7 +1,7 @@
 #pragma once
 // TCanInterface: one connection to a CAN bus through a Qt Serial Bus plug-in
-// (SocketCAN adapters and vcan, PEAK adapters, Qt's virtual bus over TCP on
-// this machine). Every operation may be called from any thread; the device
+// (SocketCAN adapters and vcan, PEAK adapters), or to Qt's virtual bus over
+// TCP on this machine through our own node of it (virtualbus/). Every operation may be called from any thread; the device
 // itself lives on the process's CAN driver thread, which takes frames in as
 // they arrive, stamps them on the layer's clock and keeps them in a receive
 // queue of the configured length (frames beyond it wait in the device until a
@@ -38,9 +38,10 @@ public:
     TCanInterface& operator=(const TCanInterface&) = delete;
 
     // Lines for the program's debug log (for example a bit rate that could not
-    // be set); called on the caller's thread. A virtual bus that Open() hosts
-    // keeps the sink as long as the process runs and calls it on the CAN
-    // driver thread (for a refused line).
+    // be set, whether a virtual bus is hosted or joined); called on the
+    // caller's thread. A virtual bus that Open() hosts keeps the sink as long
+    // as the process runs, and the node on a virtual bus as long as it is
+    // open; they call it on the CAN driver thread (for a refused line).
     void SetDebugSink(std::function<void(const QString&)> sink);
 
     // Whether the plug-in is installed, and whether it offers the interface.
@@ -92,8 +93,9 @@ private:
     void OnStateChanged(int state);
     void OnFramesWritten(qint64 count);
     void DeleteDevice();
-    void SendFramesAtOnce();
     QString HostVirtualBusIfFree();
+    QCanBusDevice* JoinVirtualBus();
+    QString JoinedVirtualBusNote() const;
     QString ApplyBitRate();
     void Note(const QString& line);
 

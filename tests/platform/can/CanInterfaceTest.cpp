@@ -1,8 +1,11 @@
 #include "CanBusPeer.h"
+#include "ForeignBusHost.h"
+#include "ProcessMemory.h"
 #include "TestBusJoin.h"
 #include "VirtualBusLines.h"
 #include "WaitUntil.h"
 #include "platform/can/CanInterface.h"
+#include "platform/can/virtualbus/VirtualBusNode.h"
 
 #include <QProcess>
 #include <QThread>
@@ -12,6 +15,7 @@
 #include <algorithm>
 #include <chrono>
 #include <iterator>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -272,7 +276,7 @@ TEST(CanInterfaceHostingTheBus, AHostileWriteReachesNoNodeAndFramesFlowOn)
     const QString url = test::TestBusUrl(port);
     TCanInterface can;
     ASSERT_TRUE(test::OpenOnTestBus(can, url)) << can.LastError().toStdString();
-    TCanBusPeer peer(url);
+    TCanBusPeer peer(url, test::TPeerNode::QtPlugin);
     ASSERT_TRUE(peer.Connected());
     ASSERT_TRUE(peer.AwaitJoined([&can] { test::WriteJoinProbe(can); }));
     const auto readFromPeer = [&can](uint8_t mark) {
@@ -305,6 +309,133 @@ TEST(CanInterfaceHostingTheBus, AHostileWriteReachesNoNodeAndFramesFlowOn)
         peer.Send(0x301, QByteArray(1, char(mark)));
         EXPECT_TRUE(readFromPeer(mark));
     }
+    EXPECT_TRUE(can.IsOpen());
+}
+
+// The bus hosted by another process (the test's own host, which took the
+// port first) with our interface joined to it.
+class CanInterfaceJoiningABus : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        can.SetDebugSink([this](const QString& note) {
+            std::lock_guard<std::mutex> lock(mutex);
+            notes.push_back(note);
+        });
+        ASSERT_TRUE(test::OpenOnTestBus(can, host.Url())) << can.LastError().toStdString();
+        ASSERT_TRUE(host.AwaitNodes(1));
+    }
+
+    // The frames read within `ms`, until one of identifier `last` came; after
+    // an overrun the interface is reset and started, as the receive thread does.
+    std::vector<CanRxFrame> ReadUntil(uint32_t last, int ms = 2000)
+    {
+        std::vector<CanRxFrame> read;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+        while (std::chrono::steady_clock::now() < deadline &&
+               (read.empty() || read.back().ArbitrationId != last)) {
+            can.Wait(CanFramesAvailable, 50, nullptr);
+            CanRxFrame frames[200];
+            int count = 0;
+            if (can.Read(frames, 200, &count) == TCanStatus::Overrun) {
+                can.Reset();
+                can.Start();
+            }
+            read.insert(read.end(), frames, frames + count);
+        }
+        return read;
+    }
+
+    std::vector<QString> Notes()
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        return notes;
+    }
+
+    test::TForeignBusHost host;
+    TCanInterface can;
+    std::mutex mutex;
+    std::vector<QString> notes;
+};
+
+TEST_F(CanInterfaceJoiningABus, AMalformedLineOfTheHostIsRefusedAndNotedOnceAndFramesFlowOn)
+{
+    uint8_t mark = 0;
+    for (const test::THostileBusWrite& hostile : test::HostileHostWrites()) {
+        SCOPED_TRACE(hostile.name);
+        ++mark;
+        const QByteArray data = QByteArray(1, char(mark)).toHex();
+        host.WriteToNodes(hostile.bytes + "769##" + data + "\n");
+        const std::vector<CanRxFrame> read = ReadUntil(0x301);
+        ASSERT_EQ(read.size(), 1u) << "only the frame after the malformed line";
+        EXPECT_EQ(read[0].DataLength, 1);
+        EXPECT_EQ(read[0].Data[0], mark);
+        CanTxFrame frame;
+        frame.ArbitrationId = 0x300;
+        frame.DataLength = 1;
+        frame.Data[0] = mark;
+        const size_t from = host.FrameCount();
+        ASSERT_EQ(can.Write(frame), TCanStatus::Ok);
+        EXPECT_TRUE(host.AwaitFrame("768##" + data, 2000, from));
+    }
+    EXPECT_TRUE(can.IsOpen());
+    const std::vector<QString> written = Notes();
+    const QString joined = QStringLiteral("virtual CAN bus on 127.0.0.1:%1 joined; another process hosts it").arg(host.Port());
+    EXPECT_EQ(std::count(written.begin(), written.end(), joined), 1);
+    EXPECT_EQ(std::count_if(written.begin(), written.end(), [](const QString& note) { return note.contains(QStringLiteral(" refused: \"")); }), 1);
+}
+
+TEST_F(CanInterfaceJoiningABus, FramesBeyondTheRoomForThemAreLostAndReadAsAnOverrun)
+{
+    // Nobody reads while the host sends far more than the queue and our node
+    // hold together.
+    QByteArray burst;
+    for (int i = 0; i < 3 * TVirtualBusNode::MaxUnreadFrames; ++i)
+        burst += "291##0102\n";
+    host.WriteToNodes(burst);
+    ASSERT_TRUE(host.AwaitSent());
+    std::this_thread::sleep_for(100ms);
+    int read = 0;
+    TCanStatus status = TCanStatus::Ok;
+    for (int pass = 0; pass < 1000 && status == TCanStatus::Ok; ++pass) {
+        CanRxFrame frames[200];
+        int count = 0;
+        can.Wait(CanFramesAvailable, 1000, nullptr);
+        status = can.Read(frames, 200, &count);
+        if (status == TCanStatus::Ok && count == 0)
+            break;
+        read += count;
+    }
+    EXPECT_EQ(status, TCanStatus::Overrun);
+    // What was held when the frames were lost: the node's room and the
+    // interface's queue, but for the frames of the read that finds the loss.
+    EXPECT_GE(read, TVirtualBusNode::MaxUnreadFrames - test::TestBusConfig().queueLength);
+    EXPECT_LE(read, TVirtualBusNode::MaxUnreadFrames + test::TestBusConfig().queueLength);
+    ASSERT_EQ(can.Reset(), TCanStatus::Ok);
+    ASSERT_EQ(can.Start(), TCanStatus::Ok);
+    // Frames flow again (the node may hold the report of a later loss still).
+    bool flows = false;
+    for (int i = 0; i < 20 && !flows; ++i) {
+        host.WriteToNodes("769##01\n");
+        const std::vector<CanRxFrame> after = ReadUntil(0x301, 200);
+        flows = !after.empty() && after.back().ArbitrationId == 0x301;
+    }
+    EXPECT_TRUE(flows);
+}
+
+TEST_F(CanInterfaceJoiningABus, AHostThatDoesNotReadTakesNoMemoryWritesFailInstead)
+{
+    host.StopReading();
+    const long before = test::ResidentKiB();
+    CanTxFrame frame;
+    frame.ArbitrationId = 0x300;
+    frame.DataLength = 8;
+    TCanStatus status = TCanStatus::Ok;
+    for (int i = 0; i < 2000000 && status == TCanStatus::Ok; ++i)
+        status = can.Write(frame);
+    EXPECT_EQ(status, TCanStatus::Failed);
+    EXPECT_TRUE(can.LastError().contains(QStringLiteral("does not read"))) << can.LastError().toStdString();
+    EXPECT_LT(test::ResidentKiB() - before, 16 * 1024) << "KiB more";
     EXPECT_TRUE(can.IsOpen());
 }
 

@@ -1,7 +1,7 @@
 // vexa_can_peer hosting the bus, as run-vexasim.sh --virtual starts it, with
-// a second vexa_can_peer on it as a node of Qt's plug-in: whatever another
-// connection writes that no node of the plug-in would, both programs run on,
-// the host's frames reach the node, and the host's memory stays bounded.
+// a second vexa_can_peer on it as a node: whatever another connection writes
+// that no node of the plug-in would, both programs run on, the host's frames
+// reach the node, and the host's memory stays bounded.
 #include "CanBusPeer.h"
 #include "CanPeerProgram.h"
 #include "ProcessMemory.h"

@@ -1,8 +1,10 @@
 // Our host of the virtual bus, on the CAN driver thread as the programs host
 // it, with nodes that speak the bus's lines over TCP directly: it passes on
 // only well-formed frames, to the other nodes of their channel, and stays
-// within bounded memory whatever a node writes or fails to read.
+// within bounded memory for the whole bus whatever its nodes write or fail to
+// read, however many they are.
 #include "CanBusPeer.h"
+#include "PlainBusNode.h"
 #include "ProcessMemory.h"
 #include "VirtualBusLines.h"
 #include "WaitUntil.h"
@@ -14,11 +16,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <mutex>
+#include <set>
+#include <string>
 #include <thread>
 #include <vector>
+
+#include <poll.h>
 
 namespace vexa {
 namespace {
@@ -256,6 +264,135 @@ TEST_F(VirtualBusHostTest, ANodeThatDoesNotReadHasItsFramesDroppedNotHeld)
     // A node that reads gets the frames written after it joined.
     TRawNode reader(port, "connect:can0\n");
     ASSERT_TRUE(AwaitJoined(writer, reader));
+}
+
+// Waits at most `ms` for `done`, looking every 10 ms.
+template <typename Done>
+bool Await(Done done, int ms = 10000)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(10ms);
+    }
+    return true;
+}
+
+// A node on a plain socket that reads all the time and counts the lines, and
+// whether one of them was `mark`.
+class TReadingNode {
+public:
+    explicit TReadingNode(uint16_t port) : fd_(test::JoinBusAsPlainNode(port))
+    {
+        thread_ = std::thread([this] {
+            std::string pending;
+            std::vector<char> chunk(1 << 16);
+            pollfd wait{fd_, POLLIN, 0};
+            while (reading_) {
+                if (::poll(&wait, 1, 20) <= 0)
+                    continue;
+                const ssize_t n = ::recv(fd_, chunk.data(), chunk.size(), 0);
+                if (n <= 0)
+                    break;
+                pending.append(chunk.data(), static_cast<size_t>(n));
+                for (size_t end = pending.find('\n'); end != std::string::npos; end = pending.find('\n')) {
+                    if (pending.compare(0, end, mark_) == 0)
+                        marked_ = true;
+                    ++lines_;
+                    pending.erase(0, end + 1);
+                }
+            }
+        });
+    }
+    ~TReadingNode()
+    {
+        reading_ = false;
+        thread_.join();
+        ::close(fd_);
+    }
+    int Socket() const { return fd_; }
+    uint64_t Lines() const { return lines_; }
+    bool Marked() const { return marked_; }
+    static constexpr const char* Mark = "2041##";
+
+private:
+    int fd_;
+    std::string mark_ = Mark;
+    std::atomic<bool> reading_{true};
+    std::atomic<uint64_t> lines_{0};
+    std::atomic<bool> marked_{false};
+    std::thread thread_;
+};
+
+TEST_F(VirtualBusHostTest, SilentNodesAndAFastSenderHoldNoMoreThanTheBusBudgetAndReadingNodesAreServed)
+{
+    // The well-behaved nodes join first: a sender that never stops and a node
+    // that reads all the time.
+    const int sender = test::JoinBusAsPlainNode(port);
+    ASSERT_GE(sender, 0);
+    TReadingNode reader(port);
+    ASSERT_GE(reader.Socket(), 0);
+    ASSERT_TRUE(Await([&] {
+        test::WriteToBus(sender, "can0:2040##\n");
+        return reader.Lines() > 0;
+    }));
+
+    // Several hundred nodes that join and never read a byte.
+    constexpr int Silent = 300;
+    std::vector<int> silent;
+    for (int i = 0; i < Silent; ++i)
+        silent.push_back(test::JoinBusAsPlainNode(port, 4096));
+    ASSERT_TRUE(Await([&] { return host->Nodes() + host->RefusedNodes() >= Silent + 2; }));
+    EXPECT_EQ(host->Nodes(), TVirtualBusHost::MaxNodes);
+    EXPECT_EQ(host->RefusedNodes(), Silent + 2 - TVirtualBusHost::MaxNodes);
+
+    // The sender floods until every silent node that was taken in has gone.
+    const size_t takenSilent = TVirtualBusHost::MaxNodes - 2;
+    std::string burst;
+    for (int i = 0; i < 2000; ++i)
+        burst += "can0:1000##0102030405060708\n";
+    std::atomic<bool> flooding{true};
+    std::thread flood([&] {
+        while (flooding && test::WriteToBus(sender, burst)) {
+        }
+    });
+    EXPECT_TRUE(Await([&] { return host->DisconnectedNodes() >= takenSilent; }, 60000));
+    flooding = false;
+    flood.join();
+    const uint64_t heard = reader.Lines();
+    EXPECT_TRUE(test::WriteToBus(sender, std::string("can0:") + TReadingNode::Mark + "\n"));
+    EXPECT_TRUE(Await([&] { return reader.Marked(); }, 5000)) << "the reading node is still served";
+
+    // The bus's budget of 32 MiB, and a line not yet ended of each node.
+    constexpr qint64 Bound = (32 << 20) + 64 * qint64(MaxVirtualBusLineLength);
+    EXPECT_LE(host->PeakHeldBytes(), Bound);
+    EXPECT_EQ(host->DisconnectedNodes(), takenSilent);
+    EXPECT_GT(heard, 100000u) << "frames the reading node received during the flood";
+
+    // Each silent node that was taken in is noted once, when it is
+    // disconnected; the refused connections once for all.
+    const std::vector<QString> notes = Notes();
+    std::set<QString> named;
+    size_t disconnected = 0;
+    for (const QString& note : notes) {
+        if (!note.contains(QStringLiteral(" does not read: disconnected, ")))
+            continue;
+        ++disconnected;
+        named.insert(note.section(QLatin1Char(' '), 4, 4));
+    }
+    EXPECT_EQ(disconnected, takenSilent);
+    EXPECT_EQ(named.size(), takenSilent);
+    EXPECT_EQ(std::count_if(notes.begin(), notes.end(),
+                            [](const QString& note) { return note.contains(QStringLiteral("further connections are refused")); }),
+              1);
+
+    // What the host held for them is let go when they leave.
+    for (const int fd : silent)
+        ::close(fd);
+    EXPECT_TRUE(Await([&] { return host->Nodes() == 2; }));
+    EXPECT_TRUE(Await([&] { return host->HeldBytes() < 4096; })) << host->HeldBytes();
+    ::close(sender);
 }
 
 TEST_F(VirtualBusHostTest, APortThatIsHostedAlreadyIsNotHostedAgain)

@@ -1,6 +1,7 @@
-// The line protocol of the virtual bus as our host reads it: every form the
-// plug-in's nodes write passes, anything else is refused, and the reader of a
-// node's bytes never holds more than one line's worth of them.
+// The line protocol of the virtual bus as our host and our node read it:
+// every form the plug-in's nodes write passes, anything else is refused, our
+// node writes its frames in the plug-in's form, and the reader of a
+// connection's bytes never holds more than one line's worth of them.
 #include "VirtualBusLines.h"
 #include "platform/can/virtualbus/VirtualBusLine.h"
 #include "platform/can/virtualbus/VirtualBusLineReader.h"
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 
 #include <string>
 #include <utility>
@@ -30,6 +32,23 @@ TEST(VirtualBusLineTest, EveryFormThePlugInWritesPassesWithItsChannelAndFrame)
     EXPECT_EQ(ReadVirtualBusLine("connect:can3").Kind, TVirtualBusLineKind::Connect);
     EXPECT_EQ(ReadVirtualBusLine("disconnect:can3").Kind, TVirtualBusLineKind::Disconnect);
     EXPECT_EQ(ReadVirtualBusLine("can3:1##").Kind, TVirtualBusLineKind::Frame);
+}
+
+TEST(VirtualBusLineTest, AFrameIsWrittenAsThePlugInWritesIt)
+{
+    for (const test::TWellFormedBusLine& line : test::WellFormedBusLines()) {
+        if (QByteArray(line.frame).isEmpty())
+            continue;  // connect and disconnect
+        SCOPED_TRACE(line.line);
+        const auto frame = ReadVirtualBusFrame(line.frame);
+        ASSERT_TRUE(frame);
+        // The plug-in writes its data's hexadecimal digits in lower case.
+        std::string expected = line.line;
+        std::transform(expected.begin() + static_cast<std::ptrdiff_t>(expected.rfind('#')), expected.end(),
+                       expected.begin() + static_cast<std::ptrdiff_t>(expected.rfind('#')),
+                       [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); });
+        EXPECT_EQ(VirtualBusFrameLine(line.channel, *frame), expected);
+    }
 }
 
 struct TDecoded {

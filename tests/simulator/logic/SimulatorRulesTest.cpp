@@ -206,6 +206,36 @@ TEST(DebugLogTest, StartLinesAndEventLines)
     EXPECT_EQ(BoolToText(false).toStdString(), "false");
 }
 
+TEST(DebugLogTest, ALineThatWouldPassTheBoundIsLeftOutWithOneLastLineAndSoAreAllAfterIt)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(OpenDebugLog(folder.path()));
+    const QString text(100, QLatin1Char('x'));
+    const int lines = int(2 * MaxDebugLogBytes / text.size());
+    for (int i = 0; i < lines; ++i)
+        (i % 2 ? WriteDebugLine(text) : WriteDebugText(text));
+    QFile file(folder.filePath(QString::fromLatin1(DebugLogFileName)));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray written = file.readAll();
+    CloseDebugLog();
+    EXPECT_LE(written.size(), MaxDebugLogBytes);
+    EXPECT_GT(written.size(), MaxDebugLogBytes - 2 * (text.size() + 20)) << "the log is filled up to its bound";
+    EXPECT_EQ(written.count(DebugLogFullText), 1);
+    EXPECT_TRUE(written.endsWith(QByteArray("\t") + DebugLogFullText + "\r\n"));
+    // Every line before the last is whole.
+    const QList<QByteArray> kept = written.chopped(2).split('\n');
+    for (qsizetype i = 0; i + 1 < kept.size(); ++i)
+        ASSERT_TRUE(kept[i].endsWith(text.toLatin1() + '\r')) << i;
+
+    // A new log has the whole room again.
+    ASSERT_TRUE(OpenDebugLog(folder.path()));
+    WriteDebugLine(text);
+    QFile again(folder.filePath(QString::fromLatin1(DebugLogFileName)));
+    ASSERT_TRUE(again.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(again.readAll().contains(DebugLogFullText));
+    CloseDebugLog();
+}
+
 TEST(CanThreadRelease, LateAfter2000Ms)
 {
     EXPECT_FALSE(CanThreadReleaseLate(0));

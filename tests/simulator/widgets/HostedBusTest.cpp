@@ -1,9 +1,9 @@
 // The simulator program hosting its virtual bus (no other host on the port, as
 // with run-vexasim.sh --virtual before the peer starts), with the bus peer
-// program on it as a node of Qt's plug-in: whatever another connection writes
-// that no node of the plug-in would, the simulator runs on, its keep-alive
-// frames reach the node, each refused line is noted once in its debug log, and
-// an endless line holds none of its memory.
+// program on it as a node: whatever another connection writes that no node
+// of the plug-in would, the simulator runs on, its keep-alive frames reach the
+// node, each refused line is noted once in its debug log, and an endless line
+// holds none of its memory.
 #include "CanBusPeer.h"
 #include "CanPeerProgram.h"
 #include "ProcessMemory.h"

@@ -1,12 +1,17 @@
 #include "platform/can/virtualbus/VirtualBusHost.h"
 
+#include "platform/can/virtualbus/VirtualBusNotes.h"
+
 #include <QHostAddress>
 #include <QTcpSocket>
-#include <QUrl>
 
 #include <algorithm>
+#include <malloc.h>
 #include <array>
+#include <optional>
 #include <cstring>
+#include <mutex>
+#include <set>
 
 namespace vexa {
 
@@ -14,56 +19,40 @@ namespace {
 
 // What Qt keeps read of a node's connection before the host takes it.
 constexpr qint64 ReadBufferSize = 64 * 1024;
-// How much of a refused line a note shows.
-constexpr size_t ExcerptLength = 40;
 
-// The start of a refused line, printable: other bytes as \xNN.
-QString Excerpt(std::string_view line)
-{
-    QString text;
-    for (const char c : line.substr(0, ExcerptLength)) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte >= 0x20 && byte < 0x7F && byte != '\\')
-            text += QLatin1Char(c);
-        else
-            text += QStringLiteral("\\x%1").arg(byte, 2, 16, QLatin1Char('0'));
-    }
-    if (line.size() > ExcerptLength)
-        text += QStringLiteral("...");
-    return text;
-}
+// What nodes that left must have held before the host gives memory back.
+constexpr qint64 TrimAfterBytes = 4 << 20;
 
-QString Why(TVirtualBusLineReader::TEnd end)
+// The ports that hosts of this process listen on.
+struct THostedPorts {
+    std::mutex mutex;
+    std::set<uint16_t> ports;
+};
+
+THostedPorts& HostedPorts()
 {
-    switch (end) {
-    case TVirtualBusLineReader::TEnd::Overlong:
-        return QStringLiteral("a line longer than %1 bytes").arg(MaxVirtualBusLineLength);
-    case TVirtualBusLineReader::TEnd::Unterminated:
-        return QStringLiteral("a line without its end");
-    case TVirtualBusLineReader::TEnd::Newline:
-        break;
-    }
-    return QStringLiteral("a line not of the bus's form");
+    static THostedPorts* hosted = new THostedPorts;
+    return *hosted;
 }
 
 } // namespace
 
 struct TVirtualBusHost::TNode {
+    uint64_t id = 0;
     QTcpSocket* socket = nullptr;
     TVirtualBusLineReader reader;
     uint32_t channels = 0;  // bit n: the node joined can<n>
     uint64_t refused = 0;
-    bool dropping = false;
+    uint64_t dropped = 0;
+    qint64 held = 0;  // as counted into the host's bytes held
+    qint64 peakHeld = 0;
+    // Since when the node is over its share, without having read down to half
+    // of it; and when its connection last took bytes.
+    std::optional<std::chrono::steady_clock::time_point> overSince;
+    std::chrono::steady_clock::time_point lastTaken;
+    bool leaving = false;  // disconnected by the host
     QString name;
 };
-
-uint16_t VirtualBusPort(const QString& interfaceName)
-{
-    const QUrl url(interfaceName, QUrl::StrictMode);
-    if (url.isValid() && url.scheme() == QLatin1String("tcp") && url.port() > 0 && url.port() <= 0xFFFF)
-        return static_cast<uint16_t>(url.port());
-    return DefaultVirtualBusPort;
-}
 
 TVirtualBusHost::TVirtualBusHost(QObject* parent) : QObject(parent)
 {
@@ -72,6 +61,10 @@ TVirtualBusHost::TVirtualBusHost(QObject* parent) : QObject(parent)
 
 TVirtualBusHost::~TVirtualBusHost()
 {
+    if (server_.isListening()) {
+        std::lock_guard<std::mutex> lock(HostedPorts().mutex);
+        HostedPorts().ports.erase(server_.serverPort());
+    }
     server_.close();
     for (const auto& node : nodes_) {
         node->socket->disconnect(this);
@@ -79,7 +72,14 @@ TVirtualBusHost::~TVirtualBusHost()
     }
 }
 
-bool TVirtualBusHost::Listen(uint16_t port) { return server_.listen(QHostAddress::LocalHost, port); }
+bool TVirtualBusHost::Listen(uint16_t port)
+{
+    if (!server_.listen(QHostAddress::LocalHost, port))
+        return false;
+    std::lock_guard<std::mutex> lock(HostedPorts().mutex);
+    HostedPorts().ports.insert(server_.serverPort());
+    return true;
+}
 
 uint16_t TVirtualBusHost::Port() const { return server_.serverPort(); }
 
@@ -94,18 +94,37 @@ void TVirtualBusHost::Note(const QString& text) const
 void TVirtualBusHost::Accept()
 {
     while (QTcpSocket* socket = server_.nextPendingConnection()) {
+        const QString name = QStringLiteral("%1:%2").arg(socket->peerAddress().toString()).arg(socket->peerPort());
+        if (nodes_.size() >= MaxNodes) {
+            ++refusedNodes_;
+            if (!fullNoted_)
+                Note(QStringLiteral("%1 nodes joined; further connections are refused, the first from %2")
+                         .arg(MaxNodes)
+                         .arg(name));
+            fullNoted_ = true;
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
         auto node = std::make_unique<TNode>();
+        node->id = ++lastNodeId_;
         node->socket = socket;
-        node->name = QStringLiteral("%1:%2").arg(socket->peerAddress().toString()).arg(socket->peerPort());
+        node->name = name;
         socket->setParent(nullptr);
         socket->setReadBufferSize(ReadBufferSize);
         // Each frame goes out at once, not after the previous one's acknowledgement.
         socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
         TNode* raw = node.get();
+        const uint64_t id = node->id;
         connect(socket, &QTcpSocket::readyRead, this, [this, raw] { Read(*raw); });
+        connect(socket, &QTcpSocket::bytesWritten, this, [this, raw] {
+            raw->lastTaken = std::chrono::steady_clock::now();
+            Account(*raw);
+        });
         // Queued: a node is never removed while the host relays to the nodes.
-        connect(socket, &QTcpSocket::disconnected, this, [this, raw] { Drop(raw); }, Qt::QueuedConnection);
+        connect(socket, &QTcpSocket::disconnected, this, [this, id] { Drop(id); }, Qt::QueuedConnection);
         nodes_.push_back(std::move(node));
+        nodeCount_ = nodes_.size();
         // What came with the connection.
         if (socket->bytesAvailable() > 0)
             Read(*raw);
@@ -114,13 +133,31 @@ void TVirtualBusHost::Accept()
 
 void TVirtualBusHost::Read(TNode& node)
 {
+    if (!node.socket->isOpen())
+        return;
     std::array<char, ReadBufferSize> chunk;
     for (;;) {
         const qint64 n = node.socket->read(chunk.data(), chunk.size());
         if (n <= 0)
-            return;
+            break;
         node.reader.Feed(std::string_view(chunk.data(), static_cast<size_t>(n)),
                          [&](std::string_view line, TVirtualBusLineReader::TEnd end) { Take(node, line, end); });
+        SendRelayed();
+    }
+    Account(node);
+}
+
+void TVirtualBusHost::SendRelayed()
+{
+    // Qt hands a socket's buffer to the system a block at a time as the event
+    // loop comes round; under a flood that is slower than a reading node
+    // reads, and its frames would pile up here. What the system takes now
+    // goes now.
+    for (const auto& node : nodes_) {
+        if (node->leaving || node->socket->bytesToWrite() == 0)
+            continue;
+        node->socket->flush();
+        Account(*node);
     }
 }
 
@@ -143,8 +180,7 @@ void TVirtualBusHost::Take(TNode& node, std::string_view line, TVirtualBusLineRe
     }
     ++refused_;
     if (node.refused++ == 0)
-        Note(QStringLiteral("%1 from %2 refused: \"%3\"; further refused lines of that node are counted")
-                 .arg(Why(end), node.name, Excerpt(line)));
+        Note(FirstRefusedLineNote(end, line, node.name, QStringLiteral("that node")));
 }
 
 void TVirtualBusHost::Relay(const TNode& from, int channel, std::string_view frame)
@@ -153,35 +189,100 @@ void TVirtualBusHost::Relay(const TNode& from, int channel, std::string_view fra
     std::memcpy(line.data(), frame.data(), frame.size());
     line[frame.size()] = '\n';
     const qint64 length = static_cast<qint64>(frame.size() + 1);
+    const auto now = std::chrono::steady_clock::now();
     for (const auto& node : nodes_) {
-        if (node.get() == &from || !(node->channels & (1u << channel)) ||
+        if (node.get() == &from || node->leaving || !(node->channels & (1u << channel)) ||
             node->socket->state() != QAbstractSocket::ConnectedState)
             continue;
-        if (node->socket->bytesToWrite() > MaxPendingBytes) {
-            ++dropped_;
-            if (!node->dropping)
-                Note(QStringLiteral("%1 does not read; frames for it are dropped").arg(node->name));
-            node->dropping = true;
-            continue;
-        }
-        node->dropping = false;
-        node->socket->write(line.data(), length);
+        Send(*node, line.data(), length, now);
     }
 }
 
-void TVirtualBusHost::Drop(TNode* node)
+qint64 TVirtualBusHost::Share() const
 {
-    const auto found = std::find_if(nodes_.begin(), nodes_.end(), [node](const auto& n) { return n.get() == node; });
+    return std::min<qint64>(MaxPendingBytes, MaxHeldBytes / static_cast<qint64>(std::max<size_t>(1, nodes_.size())));
+}
+
+bool TVirtualBusHost::Send(TNode& node, const char* line, qint64 length, std::chrono::steady_clock::time_point now)
+{
+    Account(node);
+    const qint64 pending = node.socket->bytesToWrite();
+    const qint64 share = Share();
+    if (pending + length > share) {
+        if (!node.overSince)
+            node.overSince = now;
+        // A node that reads, however slowly, only loses frames; one that
+        // takes nothing goes.
+        if (now - std::max(*node.overSince, node.lastTaken) >= std::chrono::milliseconds(OverShareGraceMs)) {
+            Disconnect(node);
+            return false;
+        }
+        ++node.dropped;
+        ++dropped_;
+        return false;
+    }
+    if (pending <= share / 2)
+        node.overSince.reset();
+    // The whole bus's budget: taken up by nodes over their shares until they go.
+    if (held_ + length > MaxHeldBytes) {
+        ++node.dropped;
+        ++dropped_;
+        return false;
+    }
+    node.socket->write(line, length);
+    Account(node);
+    return true;
+}
+
+void TVirtualBusHost::Disconnect(TNode& node)
+{
+    node.leaving = true;
+    ++disconnected_;
+    Note(QStringLiteral("%1 does not read: disconnected, %2 frames for it dropped").arg(node.name).arg(node.dropped));
+    // What waits for the node is let go at once.
+    node.socket->abort();
+    Account(node);
+    const uint64_t id = node.id;
+    QMetaObject::invokeMethod(this, [this, id] { Drop(id); }, Qt::QueuedConnection);
+}
+
+void TVirtualBusHost::Account(TNode& node)
+{
+    const qint64 held = node.socket->bytesToWrite() + static_cast<qint64>(node.reader.Held());
+    held_ += held - node.held;
+    node.held = held;
+    node.peakHeld = std::max(node.peakHeld, held);
+    if (held_ > peakHeld_)
+        peakHeld_ = held_.load();
+}
+
+void TVirtualBusHost::Drop(uint64_t id)
+{
+    const auto found = std::find_if(nodes_.begin(), nodes_.end(), [id](const auto& n) { return n->id == id; });
     if (found == nodes_.end())
         return;
-    Read(*node);
-    node->reader.Finish([&](std::string_view line, TVirtualBusLineReader::TEnd end) { Take(*node, line, end); });
-    if (node->refused > 1)
-        Note(QStringLiteral("%1 lines from %2 refused").arg(node->refused).arg(node->name));
+    TNode& node = **found;
+    Read(node);
+    node.reader.Finish([&](std::string_view line, TVirtualBusLineReader::TEnd end) { Take(node, line, end); });
+    if (node.refused > 1)
+        Note(RefusedLinesNote(node.refused, node.name));
+    if (node.dropped > 0 && !node.leaving)
+        Note(QStringLiteral("%1 left; %2 frames for it were dropped: it did not read them in time")
+                 .arg(node.name)
+                 .arg(node.dropped));
+    held_ -= node.held;
     std::unique_ptr<TNode> gone = std::move(*found);
     nodes_.erase(found);
+    nodeCount_ = nodes_.size();
     gone->socket->disconnect(this);
     gone->socket->deleteLater();
+    // The C library keeps what is freed for the process; what nodes that left
+    // held is given back to the system once it comes to a few megabytes.
+    releasedSinceTrim_ += gone->peakHeld;
+    if (releasedSinceTrim_ >= TrimAfterBytes) {
+        releasedSinceTrim_ = 0;
+        malloc_trim(0);
+    }
 }
 
 TVirtualBusHost* HostVirtualBus(const QString& interfaceName, QObject* owner, std::function<void(const QString&)> note)
@@ -192,6 +293,12 @@ TVirtualBusHost* HostVirtualBus(const QString& interfaceName, QObject* owner, st
         return host;
     delete host;
     return nullptr;
+}
+
+bool VirtualBusHostedHere(uint16_t port)
+{
+    std::lock_guard<std::mutex> lock(HostedPorts().mutex);
+    return HostedPorts().ports.count(port) > 0;
 }
 
 } // namespace vexa

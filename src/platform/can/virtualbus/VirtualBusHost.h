@@ -8,10 +8,21 @@
 // counted; the first of a connection, and their number when it ends, are
 // noted.
 //
+// What the host holds for its nodes is bounded for the whole bus: it takes at
+// most MaxNodes nodes (further connections are closed at once, and noted the
+// first time), and holds for all of them together at most MaxHeldBytes not
+// yet sent. Each node has an equal share of it (at most MaxPendingBytes): a
+// frame that would take a node over its share is dropped for that node, and a
+// node that stays over its share (without reading down to half of it) while
+// its connection takes nothing for OverShareGraceMs is disconnected; a node
+// that reads, however slowly, only loses frames. Each node's dropped frames
+// are noted once, when it is disconnected or leaves.
+//
 // The plug-in hosts the bus in the first process that opens a node on a port;
-// a program of ours hosts it first with HostVirtualBus, and the plug-in then
-// joins it as a node.
+// a program of ours hosts it first with HostVirtualBus, and the plug-in (or
+// our own node, TVirtualBusNode) then joins it as a node.
 
+#include "platform/can/virtualbus/VirtualBusAddress.h"
 #include "platform/can/virtualbus/VirtualBusLineReader.h"
 
 #include <QObject>
@@ -19,6 +30,7 @@
 #include <QTcpServer>
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -28,19 +40,18 @@ class QTcpSocket;
 
 namespace vexa {
 
-// The plug-in's port of a bus named without a URL ("can0").
-inline constexpr uint16_t DefaultVirtualBusPort = 35468;
-
-// The TCP port of a virtual bus: the URL's port, else the plug-in's default.
-uint16_t VirtualBusPort(const QString& interfaceName);
-
 class TVirtualBusHost : public QObject {
     Q_OBJECT
 
 public:
-    // What a node that does not read may have waiting to be sent to it; frames
-    // beyond it are dropped for that node (and counted).
+    // The nodes of a bus: far more than a set-up of a master, the simulator
+    // and a few tools has.
+    static constexpr size_t MaxNodes = 64;
+    // What the host holds for all its nodes together, and for one of them.
+    static constexpr qint64 MaxHeldBytes = 32 << 20;
     static constexpr qint64 MaxPendingBytes = 4 << 20;
+    // How long a node over its share may take nothing.
+    static constexpr int OverShareGraceMs = 2000;
 
     explicit TVirtualBusHost(QObject* parent = nullptr);
     ~TVirtualBusHost() override;
@@ -56,6 +67,15 @@ public:
     // (from any thread).
     uint64_t RefusedLines() const { return refused_; }
     uint64_t DroppedFrames() const { return dropped_; }
+    // Connections refused for want of room, and nodes disconnected for not
+    // reading, so far (from any thread).
+    uint64_t RefusedNodes() const { return refusedNodes_; }
+    uint64_t DisconnectedNodes() const { return disconnected_; }
+    // The nodes connected, and the bytes held for them: frames not yet sent
+    // and lines not yet ended; now and at most so far (from any thread).
+    size_t Nodes() const { return nodeCount_; }
+    qint64 HeldBytes() const { return held_; }
+    qint64 PeakHeldBytes() const { return peakHeld_; }
 
 private:
     struct TNode;
@@ -64,14 +84,27 @@ private:
     void Read(TNode& node);
     void Take(TNode& node, std::string_view line, TVirtualBusLineReader::TEnd end);
     void Relay(const TNode& from, int channel, std::string_view frame);
-    void Drop(TNode* node);
+    void SendRelayed();
+    qint64 Share() const;
+    bool Send(TNode& node, const char* line, qint64 length, std::chrono::steady_clock::time_point now);
+    void Disconnect(TNode& node);
+    void Account(TNode& node);
+    void Drop(uint64_t id);
     void Note(const QString& text) const;
 
     QTcpServer server_;
     std::vector<std::unique_ptr<TNode>> nodes_;
     std::function<void(const QString&)> note_;
+    uint64_t lastNodeId_ = 0;
+    qint64 releasedSinceTrim_ = 0;
+    bool fullNoted_ = false;
     std::atomic<uint64_t> refused_{0};
     std::atomic<uint64_t> dropped_{0};
+    std::atomic<uint64_t> refusedNodes_{0};
+    std::atomic<uint64_t> disconnected_{0};
+    std::atomic<size_t> nodeCount_{0};
+    std::atomic<qint64> held_{0};
+    std::atomic<qint64> peakHeld_{0};
 };
 
 // Hosts the virtual bus named `interfaceName` ("can0", or
@@ -81,5 +114,8 @@ private:
 // Returns the new host, or nullptr.
 TVirtualBusHost* HostVirtualBus(const QString& interfaceName, QObject* owner,
                                 std::function<void(const QString&)> note = {});
+
+// Whether a host of this process listens on the port.
+bool VirtualBusHostedHere(uint16_t port);
 
 } // namespace vexa

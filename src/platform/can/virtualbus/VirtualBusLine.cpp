@@ -108,6 +108,29 @@ std::optional<TVirtualBusFrame> ReadVirtualBusFrame(std::string_view text)
     return frame;
 }
 
+std::string VirtualBusFrameLine(int channel, const TVirtualBusFrame& frame)
+{
+    static constexpr char Digits[] = "0123456789abcdef";
+    std::string line = "can" + std::to_string(channel) + ':' + std::to_string(frame.Id) + '#';
+    if (frame.Remote)
+        line += 'R';
+    if (frame.Extended)
+        line += 'X';
+    if (frame.FlexibleDataRate)
+        line += 'F';
+    if (frame.BitrateSwitch)
+        line += 'B';
+    if (frame.ErrorStateIndicator)
+        line += 'E';
+    line += '#';
+    for (uint8_t i = 0; i < frame.Length; ++i) {
+        const uint8_t byte = frame.Remote ? 0 : frame.Data[i];
+        line += Digits[byte >> 4];
+        line += Digits[byte & 0x0F];
+    }
+    return line;
+}
+
 TVirtualBusLine ReadVirtualBusLine(std::string_view line)
 {
     TVirtualBusLine result;

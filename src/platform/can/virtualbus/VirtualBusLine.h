@@ -20,6 +20,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace vexa {
@@ -57,6 +58,11 @@ struct TVirtualBusLine {
 // combination, and an even number of hexadecimal digits giving a length the
 // frame's kind allows (0-8; with F also 12, 16, 20, 24, 32, 48, 64).
 std::optional<TVirtualBusFrame> ReadVirtualBusFrame(std::string_view text);
+
+// The line a node writes for `frame` on can<channel> (without its "\n"), as
+// the plug-in writes it: "can0:291##0102abcd", the data in lower case; a
+// remote frame carries as many zero bytes as it requests.
+std::string VirtualBusFrameLine(int channel, const TVirtualBusFrame& frame);
 
 // What a line of a node (without its "\n") is; Refused for anything that is
 // not one of the three forms above.

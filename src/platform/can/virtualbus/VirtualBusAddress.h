@@ -1,0 +1,29 @@
+#pragma once
+// Where a virtual CAN bus is, from the names Qt's "virtualcan" plug-in takes:
+// "can0" ... "can9" (a channel of the bus on the plug-in's default port of
+// this machine) or tcp://HOST:PORT/can0, whose host must be this machine.
+
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+
+namespace vexa {
+
+// The plug-in's port of a bus named without a URL ("can0").
+inline constexpr uint16_t DefaultVirtualBusPort = 35468;
+
+// The TCP port of a virtual bus: the URL's port, else the plug-in's default.
+uint16_t VirtualBusPort(const QString& interfaceName);
+
+struct TVirtualBusAddress {
+    QString Host;  // "127.0.0.1", "localhost", "::1" ...
+    uint16_t Port = DefaultVirtualBusPort;
+    int Channel = 0;  // canN
+};
+
+// The bus that `interfaceName` names; none when it is neither form or names a
+// host other than this machine.
+std::optional<TVirtualBusAddress> ReadVirtualBusAddress(const QString& interfaceName);
+
+} // namespace vexa
