@@ -27,6 +27,7 @@
 #include <vector>
 
 #include <poll.h>
+#include <sys/resource.h>
 
 namespace vexa {
 namespace {
@@ -327,8 +328,15 @@ private:
 
 TEST_F(VirtualBusHostTest, SilentNodesAndAFastSenderHoldNoMoreThanTheBusBudgetAndReadingNodesAreServed)
 {
-    // The well-behaved nodes join first: a sender that never stops and a node
-    // that reads all the time.
+    // Several hundred nodes that join first and never read a byte: they take
+    // no room from the well-behaved nodes that join after them.
+    constexpr int Silent = 300;
+    std::vector<int> silent;
+    for (int i = 0; i < Silent; ++i)
+        silent.push_back(test::JoinBusAsPlainNode(port, 4096));
+    ASSERT_TRUE(Await([&] { return host->Nodes() >= Silent; }));
+
+    // A sender that never stops and a node that reads all the time.
     const int sender = test::JoinBusAsPlainNode(port);
     ASSERT_GE(sender, 0);
     TReadingNode reader(port);
@@ -337,18 +345,10 @@ TEST_F(VirtualBusHostTest, SilentNodesAndAFastSenderHoldNoMoreThanTheBusBudgetAn
         test::WriteToBus(sender, "can0:2040##\n");
         return reader.Lines() > 0;
     }));
+    EXPECT_EQ(host->Nodes(), size_t(Silent + 2));
+    EXPECT_EQ(host->RefusedNodes(), 0u);
 
-    // Several hundred nodes that join and never read a byte.
-    constexpr int Silent = 300;
-    std::vector<int> silent;
-    for (int i = 0; i < Silent; ++i)
-        silent.push_back(test::JoinBusAsPlainNode(port, 4096));
-    ASSERT_TRUE(Await([&] { return host->Nodes() + host->RefusedNodes() >= Silent + 2; }));
-    EXPECT_EQ(host->Nodes(), TVirtualBusHost::MaxNodes);
-    EXPECT_EQ(host->RefusedNodes(), Silent + 2 - TVirtualBusHost::MaxNodes);
-
-    // The sender floods until every silent node that was taken in has gone.
-    const size_t takenSilent = TVirtualBusHost::MaxNodes - 2;
+    // The sender floods until every silent node has gone.
     std::string burst;
     for (int i = 0; i < 2000; ++i)
         burst += "can0:1000##0102030405060708\n";
@@ -357,7 +357,7 @@ TEST_F(VirtualBusHostTest, SilentNodesAndAFastSenderHoldNoMoreThanTheBusBudgetAn
         while (flooding && test::WriteToBus(sender, burst)) {
         }
     });
-    EXPECT_TRUE(Await([&] { return host->DisconnectedNodes() >= takenSilent; }, 60000));
+    EXPECT_TRUE(Await([&] { return host->DisconnectedNodes() >= size_t(Silent); }, 60000));
     flooding = false;
     flood.join();
     const uint64_t heard = reader.Lines();
@@ -365,13 +365,12 @@ TEST_F(VirtualBusHostTest, SilentNodesAndAFastSenderHoldNoMoreThanTheBusBudgetAn
     EXPECT_TRUE(Await([&] { return reader.Marked(); }, 5000)) << "the reading node is still served";
 
     // The bus's budget of 32 MiB, and a line not yet ended of each node.
-    constexpr qint64 Bound = (32 << 20) + 64 * qint64(MaxVirtualBusLineLength);
+    constexpr qint64 Bound = (32 << 20) + (Silent + 2) * qint64(MaxVirtualBusLineLength);
     EXPECT_LE(host->PeakHeldBytes(), Bound);
-    EXPECT_EQ(host->DisconnectedNodes(), takenSilent);
+    EXPECT_EQ(host->DisconnectedNodes(), size_t(Silent));
     EXPECT_GT(heard, 100000u) << "frames the reading node received during the flood";
 
-    // Each silent node that was taken in is noted once, when it is
-    // disconnected; the refused connections once for all.
+    // Each silent node is noted once, when it is disconnected.
     const std::vector<QString> notes = Notes();
     std::set<QString> named;
     size_t disconnected = 0;
@@ -381,11 +380,8 @@ TEST_F(VirtualBusHostTest, SilentNodesAndAFastSenderHoldNoMoreThanTheBusBudgetAn
         ++disconnected;
         named.insert(note.section(QLatin1Char(' '), 4, 4));
     }
-    EXPECT_EQ(disconnected, takenSilent);
-    EXPECT_EQ(named.size(), takenSilent);
-    EXPECT_EQ(std::count_if(notes.begin(), notes.end(),
-                            [](const QString& note) { return note.contains(QStringLiteral("further connections are refused")); }),
-              1);
+    EXPECT_EQ(disconnected, size_t(Silent));
+    EXPECT_EQ(named.size(), size_t(Silent));
 
     // What the host held for them is let go when they leave.
     for (const int fd : silent)
@@ -393,6 +389,38 @@ TEST_F(VirtualBusHostTest, SilentNodesAndAFastSenderHoldNoMoreThanTheBusBudgetAn
     EXPECT_TRUE(Await([&] { return host->Nodes() == 2; }));
     EXPECT_TRUE(Await([&] { return host->HeldBytes() < 4096; })) << host->HeldBytes();
     ::close(sender);
+}
+
+TEST_F(VirtualBusHostTest, ConnectionsBeyondTheNodeCapAreRefusedWithOneNote)
+{
+    // Both ends of every connection are in this process.
+    rlimit files{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &files), 0);
+    files.rlim_cur = std::max<rlim_t>(files.rlim_cur, std::min<rlim_t>(files.rlim_max, 4096));
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &files), 0);
+    if (files.rlim_cur < 2 * TVirtualBusHost::MaxNodes + 100)
+        GTEST_SKIP() << "this process may not open enough files";
+
+    constexpr size_t Beyond = 20;
+    std::vector<int> nodes;
+    for (size_t i = 0; i < TVirtualBusHost::MaxNodes + Beyond; ++i)
+        nodes.push_back(test::JoinBusAsPlainNode(port));
+    ASSERT_TRUE(Await([&] { return host->Nodes() + host->RefusedNodes() >= TVirtualBusHost::MaxNodes + Beyond; }));
+    EXPECT_EQ(host->Nodes(), TVirtualBusHost::MaxNodes);
+    EXPECT_EQ(host->RefusedNodes(), Beyond);
+    const std::vector<QString> notes = Notes();
+    EXPECT_EQ(std::count_if(notes.begin(), notes.end(),
+                            [](const QString& note) { return note.contains(QStringLiteral("further connections are refused")); }),
+              1);
+
+    // A place let go is taken again.
+    ::close(nodes.front());
+    EXPECT_TRUE(Await([&] { return host->Nodes() == TVirtualBusHost::MaxNodes - 1; }));
+    const int late = test::JoinBusAsPlainNode(port);
+    EXPECT_TRUE(Await([&] { return host->Nodes() == TVirtualBusHost::MaxNodes; }));
+    for (size_t i = 1; i < nodes.size(); ++i)
+        ::close(nodes[i]);
+    ::close(late);
 }
 
 TEST_F(VirtualBusHostTest, APortThatIsHostedAlreadyIsNotHostedAgain)

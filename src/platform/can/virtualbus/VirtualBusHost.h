@@ -45,8 +45,9 @@ class TVirtualBusHost : public QObject {
 
 public:
     // The nodes of a bus: far more than a set-up of a master, the simulator
-    // and a few tools has.
-    static constexpr size_t MaxNodes = 64;
+    // and a few tools has, and room to spare beside a few hundred idle
+    // connections, which are let go once they hold up the bus's traffic.
+    static constexpr size_t MaxNodes = 512;
     // What the host holds for all its nodes together, and for one of them.
     static constexpr qint64 MaxHeldBytes = 32 << 20;
     static constexpr qint64 MaxPendingBytes = 4 << 20;
