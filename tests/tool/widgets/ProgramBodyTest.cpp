@@ -3,6 +3,8 @@
 
 #include "ToolTestEnvironment.h"
 
+#include "FileWithMode.h"
+
 #include "desktop/QtUserInteraction.h"
 #include "link/AppCodeSettings.h"
 #include "link/ComInterface.h"
@@ -110,6 +112,22 @@ void WriteBackupFile()
     backup.AddModule(TModuleId(mtHVQ << 8));
     backup.SetDescription("Backup");
     backup.SaveToFile(BackupFilePath().toStdString());
+}
+
+// The application code file in the settings folder.
+QString AppCodesFilePath()
+{
+    return QString::fromStdString(AppCodesFileName(SettingsFolder().toStdString()));
+}
+
+// At the end of the scope the code file at path is removed, and the copy of
+// it kept as damaged.
+auto RemoveCodeFilesAtEnd(const QString& path)
+{
+    return qScopeGuard([path] {
+        QFile::remove(path);
+        QFile::remove(path + QStringLiteral(".bad"));
+    });
 }
 
 } // namespace
@@ -424,7 +442,7 @@ private slots:
         QVERIFY(AppCodeTable.Slot(19) == MakeCodeTransform("code-18"));
         QVERIFY(!AppCodeTable.HoldsTransform(MakeCodeTransform(longCode)));
         program.Finish();
-        QFile::remove(QString::fromStdString(AppCodesFileName(SettingsFolder().toStdString())));
+        QFile::remove(AppCodesFilePath());
     }
 
     void damagedCodeFileIsReportedAndStartGoesOn()
@@ -433,19 +451,11 @@ private slots:
         // known, the file and the entry are named, and the file is kept until
         // the code manager saves the codes.
         QDir().mkpath(SettingsFolder());
-        const QString path = QString::fromStdString(AppCodesFileName(SettingsFolder().toStdString()));
+        const QString path = AppCodesFilePath();
         const QByteArray damaged = QByteArray("[Application codes]\nCount=2\nA=!!!notbase64***\nB=")
                                    + QByteArray::fromStdString(EncryptText("Kran-7", AppCodePassText())) + "\n";
-        const auto removeFiles = qScopeGuard([&] {
-            QFile::remove(path);
-            QFile::remove(path + QStringLiteral(".bad"));
-        });
-        {
-            QFile file(path);
-            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-            file.write(damaged);
-            QVERIFY(file.setPermissions(QFile::ReadOwner | QFile::WriteOwner));
-        }
+        const auto removeFiles = RemoveCodeFilesAtEnd(path);
+        QVERIFY(WriteFileWithMode(path.toStdString(), damaged.toStdString(), 0600));
 
         TProgramBody program(Options());
         program.Start();
@@ -491,21 +501,13 @@ private slots:
     void aDamagedCodeCountCostsNoCodeThroughTheManager()
     {
         QDir().mkpath(SettingsFolder());
-        const QString path = QString::fromStdString(AppCodesFileName(SettingsFolder().toStdString()));
+        const QString path = AppCodesFilePath();
         const std::vector<std::string> codes = {"Kran-1", "Kran-2", "Kran-3", "Kran-4"};
         QByteArray damaged = "[Application codes]\r\nCount=2\r\n";
         for (size_t i = 0; i < codes.size(); ++i)
             damaged += QByteArray::fromStdString(AppCodeKey(i) + "=" + EncryptText(codes[i], AppCodePassText())) + "\r\n";
-        const auto removeFiles = qScopeGuard([&] {
-            QFile::remove(path);
-            QFile::remove(path + QStringLiteral(".bad"));
-        });
-        {
-            QFile file(path);
-            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-            file.write(damaged);
-            QVERIFY(file.setPermissions(QFile::ReadOwner | QFile::WriteOwner));
-        }
+        const auto removeFiles = RemoveCodeFilesAtEnd(path);
+        QVERIFY(WriteFileWithMode(path.toStdString(), damaged.toStdString(), 0600));
 
         TProgramBody program(Options());
         program.Start();
