@@ -1,5 +1,6 @@
 // The simulator's main window and program start against a peer on the virtual
 // bus of this test program.
+#include "FileWithMode.h"
 #include "FontRows.h"
 #include "CanBusPeer.h"
 #include "ScriptedUserInteraction.h"
@@ -84,6 +85,12 @@ QStringList DebugLogLines()
             lines << text;
     }
     return lines;
+}
+
+std::string FileText(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
 void ClickLight(TMainWindow& window)
@@ -386,12 +393,7 @@ private slots:
         const std::string path = AppCodesFileName(AppCodesFolder());
         const std::string text = "[Application codes]\r\nCount=2\r\nA=!!!notbase64***\r\nB="
                                  + EncryptText("Kran-7", AppCodePassText()) + "\r\n";
-        std::filesystem::create_directories(AppCodesFolder());
-        {
-            std::ofstream file(path, std::ios::binary | std::ios::trunc);
-            file << text;
-        }
-        QCOMPARE(::chmod(path.c_str(), 0600), 0);
+        QVERIFY(test::WriteFileWithMode(path, text, 0600));
         CloseDebugLog();
         {
             TSimProgram program({});
@@ -411,8 +413,7 @@ private slots:
             QVERIFY(AppCodeTable.Slot(1) == MakeCodeTransform("Kran-7"));
             program.Finish();
         }
-        std::ifstream file(path, std::ios::binary);
-        QCOMPARE(std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()), text);
+        QCOMPARE(FileText(path), text);
         QVERIFY(!std::filesystem::exists(path + ".bad"));
         SaveAppCodes(TAppCodeList(), AppCodesFolder(), AppCodePassText());
         QVERIFY(OpenDebugLog(QString::fromStdString(PrivateTempFolder())));
@@ -426,12 +427,7 @@ private slots:
         const std::string path = AppCodesFileName(AppCodesFolder());
         const std::string text = "[Application codes]\r\nCount=1\r\nA=" + EncryptText("Bagger-3", AppCodePassText())
                                  + "\r\nB=" + EncryptText("Kran-7", AppCodePassText()) + "\r\n";
-        std::filesystem::create_directories(AppCodesFolder());
-        {
-            std::ofstream file(path, std::ios::binary | std::ios::trunc);
-            file << text;
-        }
-        QCOMPARE(::chmod(path.c_str(), 0600), 0);
+        QVERIFY(test::WriteFileWithMode(path, text, 0600));
         CloseDebugLog();
         {
             TSimProgram program({});
@@ -447,8 +443,7 @@ private slots:
             QCOMPARE(AppCodeTable.AppCodeCount(), 3);
             program.Finish();
         }
-        std::ifstream file(path, std::ios::binary);
-        QCOMPARE(std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()), text);
+        QCOMPARE(FileText(path), text);
         SaveAppCodes(TAppCodeList(), AppCodesFolder(), AppCodePassText());
         std::filesystem::remove(path + ".bad");
         QVERIFY(OpenDebugLog(QString::fromStdString(PrivateTempFolder())));
