@@ -10,11 +10,9 @@
 #include "model/FileWriter.h"
 #include "model/ModuleTypes.h"
 #include "model/SeqReader.h"
-#include "model/TempPaths.h"
 #include "model/Version.h"
 #include "simulator/CanBinding.h"
 #include "simulator/CanStart.h"
-#include "simulator/DebugLog.h"
 #include "simulator/MainWindow.h"
 #include "simulator/panels/ModulePanel.h"
 
@@ -71,16 +69,13 @@ class SettingsBlockTest : public QObject {
 private slots:
     void initTestCase()
     {
-        SetSettingsProgram(QStringLiteral("VEXAsimulate"));
-        master_ = std::make_unique<test::TCanMaster>(test::TestBusUrl());
-        QVERIFY(master_->Connected());
+        QVERIFY(test::HostTestBus(master_));
         ProgramVersion.SetVersion(2, 5);
     }
 
     void init()
     {
-        interaction_ = std::make_unique<ScriptedUserInteraction>();
-        QVERIFY(OpenDebugLog(QString::fromStdString(PrivateTempFolder())));
+        QVERIFY(test::OpenCase(interaction_));
         test::UseBus(test::TestBusUrl());
         window_ = std::make_unique<TMainWindow>();
         window_->StartCanThread();
@@ -89,16 +84,12 @@ private slots:
     void cleanup()
     {
         window_.reset();
-        CloseDebugLog();
-        CanBus().ResetInterface();
-        interaction_.reset();
+        test::CloseCase(interaction_);
     }
 
     void cleanupTestCase()
     {
-        SettingsStore().clear();
-        CloseSettingsStore();
-        master_.reset();
+        test::EndCases(master_);
     }
 
     void AWrittenBlockStartsWithItsHeader()

@@ -70,23 +70,6 @@ QString GjaApplication(const QTemporaryDir& folder, const QString& name)
     return path;
 }
 
-QStringList DebugLogLines()
-{
-    QFile file(DebugLogPath());
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    QStringList lines;
-    for (const QByteArray& line : file.readAll().split('\n')) {
-        QString text = QString::fromUtf8(line).remove(QLatin1Char('\r'));
-        const int tab = text.indexOf(QLatin1Char('\t'));
-        if (tab >= 0)
-            text = text.mid(tab + 1);
-        if (!text.isEmpty())
-            lines << text;
-    }
-    return lines;
-}
-
 std::string FileText(const std::string& path)
 {
     std::ifstream file(path, std::ios::binary);
@@ -107,30 +90,22 @@ class SimMainWindowTest : public QObject {
 private slots:
     void initTestCase()
     {
-        SetSettingsProgram(QStringLiteral("VEXAsimulate"));
-        // The peer hosts this program's bus before anything else opens one.
-        peer_ = std::make_unique<test::TCanBusPeer>(test::TestBusUrl());
-        QVERIFY(peer_->Connected());
+        QVERIFY(test::HostTestBus(peer_));
     }
 
     void init()
     {
-        interaction_ = std::make_unique<ScriptedUserInteraction>();
-        QVERIFY(OpenDebugLog(QString::fromStdString(PrivateTempFolder())));
+        QVERIFY(test::OpenCase(interaction_));
     }
 
     void cleanup()
     {
-        CloseDebugLog();
-        CanBus().ResetInterface();
-        interaction_.reset();
+        test::CloseCase(interaction_);
     }
 
     void cleanupTestCase()
     {
-        SettingsStore().clear();
-        CloseSettingsStore();
-        peer_.reset();
+        test::EndCases(peer_);
     }
 
     void theCanStartOnTheBusConnects()
@@ -148,7 +123,7 @@ private slots:
         const QString name = test::TestBusUrl();
         const QStringList expected = {name + QStringLiteral(" reset: success"), name + QStringLiteral(" config"),
                                       name + QStringLiteral(" config: success"), name + QStringLiteral(" open")};
-        const QStringList lines = DebugLogLines();
+        const QStringList lines = test::DebugLogLines();
         QVERIFY2(lines.size() >= 6, qPrintable(lines.join(QLatin1Char('|'))));
         QCOMPARE(lines.mid(0, 4), expected);
         QVERIFY(lines.contains(name + QStringLiteral(" open: success")));
@@ -218,7 +193,7 @@ private slots:
         QCOMPARE(CanActive, false);
         QCOMPARE(interaction_->Texts(), std::vector<std::string>{NotConfiguredMessage});
         QCOMPARE(interaction_->boxes[0].Kind, mkError);
-        const QStringList lines = DebugLogLines();
+        const QStringList lines = test::DebugLogLines();
         QCOMPARE(lines.filter(QStringLiteral(" reset: ")).size(), 2);
         QVERIFY(lines.contains(QStringLiteral("can32 config: No such CAN plug-in or interface: the plug-in "
                                               "\"vexa-no-such-plugin\" is not installed")));
@@ -329,7 +304,7 @@ private slots:
             QVERIFY(program.MainWindow()->CanThread()->isRunning());
             QVERIFY(!program.Ending());
             program.MainWindow()->setGeometry(40, 50, 700, 500);
-            const QStringList lines = DebugLogLines();
+            const QStringList lines = test::DebugLogLines();
             QVERIFY(lines.value(0).startsWith(QStringLiteral("VEXAsimulate ")));
             QVERIFY(lines.contains(QStringLiteral("MainWin Creating")));
             QVERIFY(lines.contains(QStringLiteral("MainWin Done")));
@@ -339,7 +314,7 @@ private slots:
         QCOMPARE(SettingsStore().value(QStringLiteral("MainWindow/Width")).toInt(), 700);
         QCOMPARE(SettingsStore().value(QStringLiteral("MainWindow/Height")).toInt(), 500);
         QCOMPARE(SettingsStore().value(QStringLiteral("MainWindow/WindowState")).toInt(), 0);
-        QVERIFY(OpenDebugLog(QString::fromStdString(PrivateTempFolder())));
+        QVERIFY(test::OpenTestDebugLog());
     }
 
     void theCommandLineNamesOneFile()
@@ -359,7 +334,7 @@ private slots:
         QCOMPARE(SettingsStore().value(QStringLiteral("Paths/LastFile")).toString(), folder.path());
         QCOMPARE(SettingsStore().value(QStringLiteral("Paths/LastSettings")).toString(),
                  QCoreApplication::applicationDirPath());
-        QVERIFY(OpenDebugLog(QString::fromStdString(PrivateTempFolder())));
+        QVERIFY(test::OpenTestDebugLog());
     }
 
     void theCodeTableTakesTheToolsKnownCodes()
@@ -381,7 +356,7 @@ private slots:
             program.Finish();
         }
         SaveAppCodes(TAppCodeList(), AppCodesFolder(), AppCodePassText());
-        QVERIFY(OpenDebugLog(QString::fromStdString(PrivateTempFolder())));
+        QVERIFY(test::OpenTestDebugLog());
     }
 
     void anEntryThatCannotBeDecipheredCostsOnlyItsOwnCode()
@@ -416,7 +391,7 @@ private slots:
         QCOMPARE(FileText(path), text);
         QVERIFY(!std::filesystem::exists(path + ".bad"));
         SaveAppCodes(TAppCodeList(), AppCodesFolder(), AppCodePassText());
-        QVERIFY(OpenDebugLog(QString::fromStdString(PrivateTempFolder())));
+        QVERIFY(test::OpenTestDebugLog());
     }
 
     void aCodeCountThatDisagreesWithTheEntriesCostsNoCode()
@@ -446,7 +421,7 @@ private slots:
         QCOMPARE(FileText(path), text);
         SaveAppCodes(TAppCodeList(), AppCodesFolder(), AppCodePassText());
         std::filesystem::remove(path + ".bad");
-        QVERIFY(OpenDebugLog(QString::fromStdString(PrivateTempFolder())));
+        QVERIFY(test::OpenTestDebugLog());
     }
 
     void aFailedStartLeavesTheThreadAlone()
@@ -456,9 +431,9 @@ private slots:
         TSimProgram program({});
         QVERIFY(program.Start());
         QVERIFY(!program.MainWindow()->CanThread()->isRunning());
-        QVERIFY(DebugLogLines().contains(QStringLiteral("CANthread NOT resumed")));
+        QVERIFY(test::DebugLogLines().contains(QStringLiteral("CANthread NOT resumed")));
         program.Finish();
-        QVERIFY(OpenDebugLog(QString::fromStdString(PrivateTempFolder())));
+        QVERIFY(test::OpenTestDebugLog());
     }
 
     void aSecondSimulatorSaysSoAndEnds()
@@ -483,7 +458,7 @@ private slots:
         QCOMPARE(after.readAll(), logBefore);
         QVERIFY(!CanActive);
         CloseDebugLog();
-        QVERIFY(OpenDebugLog(QString::fromStdString(PrivateTempFolder())));
+        QVERIFY(test::OpenTestDebugLog());
     }
 
     void aSecondStartHandsItsFileOverAndEnds()
@@ -513,7 +488,7 @@ private slots:
         running.Finish();
         // A file the user named: the next start's history begins with it.
         QCOMPARE(ReadHistory().value(0), path);
-        QVERIFY(OpenDebugLog(QString::fromStdString(PrivateTempFolder())));
+        QVERIFY(test::OpenTestDebugLog());
     }
 
     // "vexasim sim/every.idt" in one folder: the caption, the history and the
@@ -571,7 +546,7 @@ private slots:
             QCOMPARE(program.MainWindow()->History(), QStringList{every});
             program.Finish();
         }
-        QVERIFY(OpenDebugLog(QString::fromStdString(PrivateTempFolder())));
+        QVERIFY(test::OpenTestDebugLog());
     }
 
     void aWindowStoredOffTheScreenStartsAtTheTopLeft()
@@ -587,7 +562,7 @@ private slots:
         QCOMPARE(program.MainWindow()->frameGeometry().topLeft(), QPoint(0, 0));
         QCOMPARE(program.MainWindow()->size(), QSize(600, 400));
         program.Finish();
-        QVERIFY(OpenDebugLog(QString::fromStdString(PrivateTempFolder())));
+        QVERIFY(test::OpenTestDebugLog());
     }
 
     void theSplashShowsUntilItAsksToGo()
@@ -619,7 +594,7 @@ private slots:
                 QVERIFY(!qobject_cast<TSplashForm*>(window));
             program.Finish();
         }
-        QVERIFY(OpenDebugLog(QString::fromStdString(PrivateTempFolder())));
+        QVERIFY(test::OpenTestDebugLog());
     }
 
 private:

@@ -9,9 +9,7 @@
 #include "model/ApplInfo.h"
 #include "model/Channel.h"
 #include "model/ModuleTypes.h"
-#include "model/TempPaths.h"
 #include "simulator/CanBinding.h"
-#include "simulator/DebugLog.h"
 #include "simulator/MainWindow.h"
 #include "simulator/panels/J1939Panel.h"
 #include "simulator/panels/ModulePanel.h"
@@ -86,9 +84,7 @@ class TypedValuesTest : public QObject {
 private slots:
     void initTestCase()
     {
-        SetSettingsProgram(QStringLiteral("VEXAsimulate"));
-        master_ = std::make_unique<test::TCanMaster>(test::TestBusUrl());
-        QVERIFY(master_->Connected());
+        QVERIFY(test::HostTestBus(master_));
         TApplInfo appl;
         FillCrane(appl);
         application_ = folder_.filePath(QStringLiteral("gateway.idt"));
@@ -97,8 +93,7 @@ private slots:
 
     void init()
     {
-        interaction_ = std::make_unique<ScriptedUserInteraction>();
-        QVERIFY(OpenDebugLog(QString::fromStdString(PrivateTempFolder())));
+        QVERIFY(test::OpenCase(interaction_));
         test::UseBus(test::TestBusUrl());
         window_ = std::make_unique<TMainWindow>();
         window_->StartCanThread();
@@ -112,16 +107,12 @@ private slots:
     void cleanup()
     {
         window_.reset();
-        CloseDebugLog();
-        CanBus().ResetInterface();
-        interaction_.reset();
+        test::CloseCase(interaction_);
     }
 
     void cleanupTestCase()
     {
-        SettingsStore().clear();
-        CloseSettingsStore();
-        master_.reset();
+        test::EndCases(master_);
     }
 
     void ATypedValueComesBackAsShown_data()

@@ -6,9 +6,7 @@
 #include "model/ApplInfo.h"
 #include "model/Channel.h"
 #include "model/ModuleTypes.h"
-#include "model/TempPaths.h"
 #include "platform/spreadsheet/OfficeSessionLoader.h"
-#include "simulator/DebugLog.h"
 #include "simulator/MainWindow.h"
 #include "simulator/controls/SnapTrackBar.h"
 #include "simulator/links/ExcelLinks.h"
@@ -91,9 +89,8 @@ private slots:
 
     void onlyTheLinkSaysItCannotOpen()
     {
-        interaction_ = std::make_unique<ScriptedUserInteraction>();
+        QVERIFY(test::OpenCase(interaction_));
         test::UseBus(QStringLiteral("virtualcan"), test::TestBusUrl(test::FreeTcpPort()));
-        QVERIFY(OpenDebugLog(QString::fromStdString(PrivateTempFolder())));
         auto window = std::make_unique<TMainWindow>();
         interaction_->boxes.clear();
         TApplInfo appl;
@@ -126,8 +123,7 @@ private slots:
         QCOMPARE(interaction_->boxes.size(), size_t(2));
         QCOMPARE(interaction_->boxes[1].Text, interaction_->boxes[0].Text);
         window.reset();
-        CloseDebugLog();
-        interaction_.reset();
+        test::CloseCase(interaction_);
     }
 
     void theLibraryIsLookedForBesideTheProgramThenInItsInstalledPlace_data()
