@@ -18,16 +18,15 @@
 // The well-behaved nodes join before the silent ones. The flood lasts 5 s by
 // default; --flood_seconds=N sets it (30 for the figures of the README).
 
+#include "CanBenchMain.h"
 #include "CanBusPeer.h"
 #include "PlainBusNode.h"
 #include "ProcessMemory.h"
 #include "model/ApplInfo.h"
 #include "model/ModuleTypes.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QLoggingCategory>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QSettings>
@@ -250,10 +249,5 @@ void TakeFloodSeconds(int& argc, char** argv)
 int main(int argc, char** argv)
 {
     TakeFloodSeconds(argc, argv);
-    QCoreApplication application(argc, argv);
-    QLoggingCategory::setFilterRules(QStringLiteral("qt.canbus.plugins.*=false"));
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return vexa::bench::RunCanBenchmarks(argc, argv);
 }
