@@ -2,6 +2,7 @@
 // the open application and its panels, and files that do not match.
 #include "CanMaster.h"
 #include "ModalDialogDriver.h"
+#include "RandomBytes.h"
 #include "ScriptedUserInteraction.h"
 #include "desktop/SettingsStore.h"
 #include "model/ApplInfo.h"
@@ -29,7 +30,6 @@
 
 #include <csignal>
 #include <memory>
-#include <random>
 
 #include <sys/resource.h>
 
@@ -47,16 +47,6 @@ QByteArray FileBytes(const QString& path)
 std::span<const uint8_t> Span(const QByteArray& bytes)
 {
     return {reinterpret_cast<const uint8_t*>(bytes.constData()), size_t(bytes.size())};
-}
-
-// Bytes of no file format, the same in every run.
-QByteArray RandomBytes(int count)
-{
-    std::mt19937 generator(85);
-    QByteArray bytes;
-    for (int i = 0; i < count; ++i)
-        bytes.append(char(generator() & 0xFF));
-    return bytes;
 }
 
 const char* const ModulesNotFound = "The settings file does NOT match the current developer file.\rSome modules not found.";
@@ -447,7 +437,7 @@ private slots:
     {
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<int>("cutAtEnd");
-        QTest::newRow("10 random bytes") << RandomBytes(10) << 0;
+        QTest::newRow("10 random bytes") << test::RandomBytes(10, 85) << 0;
         QTest::newRow("empty") << QByteArray() << 0;
         QTest::newRow("an exported block cut in its last value") << QByteArray() << 3;
         QTest::newRow("an exported block cut in its panels") << QByteArray() << 40;

@@ -4,6 +4,7 @@
 // VEXAdevelop" and a tool that does not answer.
 #include "CanMaster.h"
 #include "ModalDialogDriver.h"
+#include "RandomBytes.h"
 #include "ScriptedUserInteraction.h"
 #include "ToolTestPeer.h"
 #include "UnreadableFile.h"
@@ -54,7 +55,6 @@
 #include <QtTest>
 
 #include <functional>
-#include <random>
 #include <memory>
 
 using namespace vexa;
@@ -64,16 +64,6 @@ namespace {
 
 constexpr uint32_t ToolId = 424242;
 constexpr uint32_t Gja0Identity = 11;
-
-// Bytes of no file format, the same in every run.
-QByteArray RandomBytes(int count)
-{
-    std::mt19937 generator(85);
-    QByteArray bytes;
-    for (int i = 0; i < count; ++i)
-        bytes.append(char(generator() & 0xFF));
-    return bytes;
-}
 
 QString BackupPath()
 {
@@ -364,7 +354,7 @@ private slots:
                 QSKIP("this process reads a file of mode 000 even without the permission capabilities");
             withoutOverride = std::make_unique<test::TWithoutReadOverride>();
         } else if (damage.startsWith(QLatin1String("random"))) {
-            WriteFile(file, RandomBytes(600));
+            WriteFile(file, test::RandomBytes(600, 85));
         } else if (damage == QLatin1String("cut application")) {
             const QByteArray whole = ReadFile(other);
             WriteFile(file, whole.left(whole.size() / 2));
