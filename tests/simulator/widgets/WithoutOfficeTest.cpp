@@ -3,6 +3,7 @@
 // of reach, and only a spreadsheet link says that it cannot open.
 #include "CanBusPeer.h"
 #include "ScriptedUserInteraction.h"
+#include "SimulatorProgram.h"
 #include "model/ApplInfo.h"
 #include "model/Channel.h"
 #include "model/ModuleTypes.h"
@@ -17,7 +18,6 @@
 
 #include <QProcess>
 #include <QProcessEnvironment>
-#include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -57,34 +57,17 @@ private slots:
 
     void theProgramStartsAndRunsWithoutTheLinksLibrary()
     {
-        // A user of its own: settings, cache and runtime folders of the test.
-        QTemporaryDir home;
-        {
-            // A virtual bus that the program hosts itself, and no splash.
-            QSettings settings(QDir(home.path()).filePath(QStringLiteral("VEXA/VEXAsimulate.conf")),
-                               QSettings::IniFormat);
-            settings.setValue(QStringLiteral("CAN/Plugin"), QStringLiteral("virtualcan"));
-            settings.setValue(QStringLiteral("CAN/Interface"), test::TestBusUrl(test::FreeTcpPort()));
-            settings.setValue(QStringLiteral("Splash/DontShow"), true);
-        }
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"})
-            environment.insert(QString::fromLatin1(name), home.path());
-        environment.insert(QString::fromLatin1(spreadsheet::PluginPathVariable), nowhere_.path());
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        QProcess program;
-        program.setProcessEnvironment(environment);
-        program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        program.start(QStringLiteral(VEXA_SIM_PROGRAM), {});
-        QVERIFY(program.waitForStarted(30000));
+        // A user of its own, on a virtual bus that the program hosts itself.
+        test::TSimulatorProgram program(QStringLiteral(VEXA_SIM_PROGRAM));
+        QProcessEnvironment withoutLibrary;
+        withoutLibrary.insert(QString::fromLatin1(spreadsheet::PluginPathVariable), nowhere_.path());
+        QVERIFY(program.Start(test::TestBusUrl(test::FreeTcpPort()), {}, withoutLibrary));
         // It gets past the start (a missing library would end it at once)
         // and runs its event loop.
-        QVERIFY(!program.waitForFinished(3000));
-        QCOMPARE(program.state(), QProcess::Running);
-        QTRY_VERIFY_WITH_TIMEOUT(DebugLogOf(home.path()).contains(QStringLiteral("Application Run")), 60000);
-        program.terminate();
-        if (!program.waitForFinished(5000))
-            program.kill();
+        QVERIFY(!program.EndsWithin(3000));
+        QVERIFY(program.Running());
+        QVERIFY(program.AwaitRun());
+        program.Stop();
     }
 
     void onlyTheLinkSaysItCannotOpen()
@@ -159,12 +142,6 @@ private slots:
     }
 
 private:
-    static QString DebugLogOf(const QString& home)
-    {
-        QFile file(QDir(home).filePath(QStringLiteral("VEXA/VEXAsim.debug.txt")));
-        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-    }
-
     QTemporaryDir nowhere_;
     QTemporaryDir folder_;
     std::unique_ptr<ScriptedUserInteraction> interaction_;
