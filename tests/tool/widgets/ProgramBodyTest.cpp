@@ -49,6 +49,7 @@
 #include <QtTest>
 
 #include <cstdlib>
+#include <functional>
 
 using namespace vexa;
 using namespace vexa::test;
@@ -128,6 +129,35 @@ auto RemoveCodeFilesAtEnd(const QString& path)
         QFile::remove(path);
         QFile::remove(path + QStringLiteral(".bad"));
     });
+}
+
+// Runs the code manager on the window, which is looked at, adds the code and
+// saves with OK.
+void RunManagerAdding(TMainWindow* window, const std::string& code,
+                      const std::function<void(TAppCodesDlg&)>& look = {})
+{
+    QTimer::singleShot(0, [code, look] {
+        auto* manager = qobject_cast<TAppCodesDlg*>(QApplication::activeModalWidget());
+        QVERIFY(manager);
+        if (look)
+            look(*manager);
+        manager->AddCode(code);
+        manager->btnOk->click();
+    });
+    QCOMPARE(RunAppCodeManager(window), int(mrOk));
+}
+
+// After the code manager saved over a damaged code file at path: the file
+// was kept as it was beside the new one (".bad"), and the new one reads
+// whole with the codes.
+void CheckKeptBesideSaved(const QString& path, const QByteArray& damaged, const std::vector<std::string>& codes)
+{
+    QFile kept(path + QStringLiteral(".bad"));
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), damaged);
+    TAppCodeList saved;
+    QCOMPARE(LoadAppCodes(saved, SettingsFolder().toStdString(), AppCodePassText()), std::string());
+    QCOMPARE(saved.Items(), codes);
 }
 
 } // namespace
@@ -477,22 +507,12 @@ private slots:
         }
 
         // The manager saves the codes it was given, one more among them.
-        QTimer::singleShot(0, [] {
-            auto* manager = qobject_cast<TAppCodesDlg*>(QApplication::activeModalWidget());
-            QVERIFY(manager);
-            manager->AddCode("Kran-8");
-            manager->btnOk->click();
-        });
-        QCOMPARE(RunAppCodeManager(program.MainWindow()), int(mrOk));
+        RunManagerAdding(program.MainWindow(), "Kran-8");
         program.Finish();
-        QFile kept(path + QStringLiteral(".bad"));
-        QVERIFY(kept.open(QIODevice::ReadOnly));
-        QCOMPARE(kept.readAll(), damaged);
-        QCOMPARE(kept.permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
+        CheckKeptBesideSaved(path, damaged, {"Kran-7", "Kran-8"});
+        QCOMPARE(QFile::permissions(path + QStringLiteral(".bad"))
+                     & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
                  QFile::Permissions());
-        TAppCodeList saved;
-        QCOMPARE(LoadAppCodes(saved, SettingsFolder().toStdString(), AppCodePassText()), std::string());
-        QCOMPARE(saved.Items(), (std::vector<std::string>{"Kran-7", "Kran-8"}));
     }
 
     // A "Count" line that says fewer codes than the file holds (or more, or
@@ -520,21 +540,11 @@ private slots:
                      .arg(path));
         QCOMPARE(KnownAppCodes.Items(), codes);
 
-        QTimer::singleShot(0, [] {
-            auto* manager = qobject_cast<TAppCodesDlg*>(QApplication::activeModalWidget());
-            QVERIFY(manager);
-            QCOMPARE(manager->lblCount->text(), QStringLiteral("Count: 4"));
-            manager->AddCode("Kran-5");
-            manager->btnOk->click();
+        RunManagerAdding(program.MainWindow(), "Kran-5", [](TAppCodesDlg& manager) {
+            QCOMPARE(manager.lblCount->text(), QStringLiteral("Count: 4"));
         });
-        QCOMPARE(RunAppCodeManager(program.MainWindow()), int(mrOk));
         program.Finish();
-        QFile kept(path + QStringLiteral(".bad"));
-        QVERIFY(kept.open(QIODevice::ReadOnly));
-        QCOMPARE(kept.readAll(), damaged);
-        TAppCodeList saved;
-        QCOMPARE(LoadAppCodes(saved, SettingsFolder().toStdString(), AppCodePassText()), std::string());
-        QCOMPARE(saved.Items(), (std::vector<std::string>{"Kran-1", "Kran-2", "Kran-3", "Kran-4", "Kran-5"}));
+        CheckKeptBesideSaved(path, damaged, {"Kran-1", "Kran-2", "Kran-3", "Kran-4", "Kran-5"});
     }
 
     void damagedSettingsFileIsNamedOnceAndKept()
