@@ -375,9 +375,7 @@ private slots:
             QVERIFY(program.Start());
             // Before the CAN interface's own message (no bus answers here).
             QVERIFY(!interaction_->boxes.empty());
-            QCOMPARE(std::count_if(interaction_->boxes.begin(), interaction_->boxes.end(),
-                                   [](const auto& box) { return box.Text.find("deciphered") != std::string::npos; }),
-                     1);
+            QCOMPARE(interaction_->CountSaying("deciphered"), size_t(1));
             const std::string& notice = interaction_->boxes[0].Text;
             QVERIFY2(notice.starts_with("The application code file \"" + path
                                         + "\" holds entries that cannot be deciphered (key A);"),
@@ -407,9 +405,7 @@ private slots:
         {
             TSimProgram program({});
             QVERIFY(program.Start());
-            QCOMPARE(std::count_if(interaction_->boxes.begin(), interaction_->boxes.end(),
-                                   [](const auto& box) { return box.Text.find("count of codes") != std::string::npos; }),
-                     1);
+            QCOMPARE(interaction_->CountSaying("count of codes"), size_t(1));
             const std::string& notice = interaction_->boxes[0].Text;
             QVERIFY2(notice.starts_with("The application code file \"" + path
                                         + "\" holds 2 entries, but its count of codes says 1;"),
