@@ -423,7 +423,8 @@ private slots:
         window_->OpenSimulationFile(file, false);
         const QString other = Application(QStringLiteral("other.idt"), "Other", true);
         QCOMPARE(tool_->SendFileNotice((other + QStringLiteral("|Other.idt")).toUtf8()), TPeerSendResult::Handled);
-        QTRY_VERIFY(test::DebugLogLines().contains(QStringLiteral("VEXAdevelop tried to Use Automatic Update; disabled")));
+        QTRY_VERIFY(
+            test::DebugLogLines().contains(QStringLiteral("VEXAdevelop tried to Use Automatic Update; disabled")));
         QTest::qWait(50);
         QCOMPARE(window_->CurrentFile(), file);
         QCOMPARE(QString::fromStdString(window_->ApplInfo().GetDescription()), QStringLiteral("Open"));
