@@ -128,6 +128,69 @@ inline void TakeLine(const TReadLine& line, std::vector<TVirtualBusFrame>& can0,
         can0.push_back(*frame);
 }
 
+inline bool SameFrame(const QCanBusFrame& received, const TVirtualBusFrame& sent)
+{
+    const bool remote = received.frameType() == QCanBusFrame::RemoteRequestFrame;
+    const QByteArray data(reinterpret_cast<const char*>(sent.Data.data()), sent.Length);
+    return received.frameId() == sent.Id && received.hasExtendedFrameFormat() == sent.Extended &&
+           remote == sent.Remote && received.hasFlexibleDataRateFormat() == sent.FlexibleDataRate &&
+           received.hasBitrateSwitch() == sent.BitrateSwitch &&
+           received.hasErrorStateIndicator() == sent.ErrorStateIndicator && (remote || received.payload() == data);
+}
+
+struct TVirtualBusResult {
+    size_t Frames = 0;   // frames on can0 that reached the node
+    size_t Refused = 0;  // lines the host refused
+};
+
+// The data of a closing frame: its number, lowest byte first.
+inline QByteArray ClosingMark(uint64_t number)
+{
+    QByteArray mark(8, '\0');
+    for (int i = 0; i < 8; ++i)
+        mark[i] = static_cast<char>(number >> (8 * i));
+    return mark;
+}
+
+// Takes in the frames that reach the node until the closing frame of this
+// identifier and mark comes; returns the frames before it. None of them is an
+// error frame, none comes after it, and the node stays connected.
+inline std::vector<QCanBusFrame> TakeUntilClosing(QCanBusDevice& node, uint32_t closingId, const QByteArray& mark)
+{
+    std::vector<QCanBusFrame> received;
+    bool closed = false;
+    CheckLine(PumpEventsUntil([&] {
+        for (const QCanBusFrame& frame : node.readAllFrames()) {
+            CheckLine(!closed);
+            CheckLine(frame.frameType() != QCanBusFrame::ErrorFrame);
+            if (frame.frameId() == closingId && frame.payload() == mark)
+                closed = true;
+            else
+                received.push_back(frame);
+        }
+        return closed;
+    }, VirtualBusWaitMs));
+    CheckLine(node.state() == QCanBusDevice::ConnectedState);
+    return received;
+}
+
+// Writes the bytes through the bench: exactly the expected frames reach its
+// node, and the end that reads the bytes (the host, or our node) counts the
+// refused lines. Returns the frames' number.
+template <typename Bench, typename Reader>
+size_t CheckPassedOn(Bench& bench, const Reader& reader, std::string_view bytes,
+                     const std::vector<TVirtualBusFrame>& expected, size_t refused)
+{
+    const uint64_t refusedBefore = reader.RefusedLines();
+    const std::vector<QCanBusFrame> received =
+        bench.Write(QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
+    CheckLine(received.size() == expected.size());
+    for (size_t i = 0; i < received.size(); ++i)
+        CheckLine(SameFrame(received[i], expected[i]));
+    CheckLine(reader.RefusedLines() - refusedBefore == refused);
+    return received.size();
+}
+
 // The host on a free local port, a node of Qt's plug-in on its can0 and the
 // connection that writes the inputs, all on this thread.
 class TVirtualBusBench {
@@ -170,25 +233,9 @@ private:
     // it comes.
     std::vector<QCanBusFrame> Close()
     {
-        ++closings_;
-        QByteArray mark(8, '\0');
-        for (int i = 0; i < 8; ++i)
-            mark[i] = static_cast<char>(closings_ >> (8 * i));
+        const QByteArray mark = ClosingMark(++closings_);
         writer_.write("can0:" + QByteArray::number(VirtualBusClosingId) + "##" + mark.toHex() + "\n");
-        std::vector<QCanBusFrame> received;
-        bool closed = false;
-        CheckLine(PumpUntil([&] {
-            for (const QCanBusFrame& frame : node_->readAllFrames()) {
-                CheckLine(!closed);
-                if (frame.frameId() == VirtualBusClosingId && frame.payload() == mark)
-                    closed = true;
-                else
-                    received.push_back(frame);
-            }
-            return closed;
-        }));
-        CheckLine(node_->state() == QCanBusDevice::ConnectedState);
-        return received;
+        return TakeUntilClosing(*node_, VirtualBusClosingId, mark);
     }
 
     template <typename Done>
@@ -201,21 +248,6 @@ private:
     std::unique_ptr<QCanBusDevice> node_;
     QTcpSocket writer_;
     uint64_t closings_ = 0;
-};
-
-inline bool SameFrame(const QCanBusFrame& received, const TVirtualBusFrame& sent)
-{
-    const bool remote = received.frameType() == QCanBusFrame::RemoteRequestFrame;
-    const QByteArray data(reinterpret_cast<const char*>(sent.Data.data()), sent.Length);
-    return received.frameId() == sent.Id && received.hasExtendedFrameFormat() == sent.Extended &&
-           remote == sent.Remote && received.hasFlexibleDataRateFormat() == sent.FlexibleDataRate &&
-           received.hasBitrateSwitch() == sent.BitrateSwitch &&
-           received.hasErrorStateIndicator() == sent.ErrorStateIndicator && (remote || received.payload() == data);
-}
-
-struct TVirtualBusResult {
-    size_t Frames = 0;   // frames on can0 that reached the node
-    size_t Refused = 0;  // lines the host refused
 };
 
 inline TVirtualBusResult FuzzVirtualBusLines(const uint8_t* data, size_t size)
@@ -241,14 +273,7 @@ inline TVirtualBusResult FuzzVirtualBusLines(const uint8_t* data, size_t size)
 
     EnsureCoreApplication();
     static TVirtualBusBench bench;
-    const uint64_t refusedBefore = bench.Host().RefusedLines();
-    const std::vector<QCanBusFrame> received =
-        bench.Write(QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)));
-    CheckLine(received.size() == expected.size());
-    for (size_t i = 0; i < received.size(); ++i)
-        CheckLine(SameFrame(received[i], expected[i]));
-    CheckLine(bench.Host().RefusedLines() - refusedBefore == result.Refused);
-    result.Frames = received.size();
+    result.Frames = CheckPassedOn(bench, bench.Host(), bytes, expected, result.Refused);
     return result;
 }
 

@@ -60,27 +60,9 @@ private:
     // Writes a closing frame of its own number and takes the frames in until it comes.
     std::vector<QCanBusFrame> Close()
     {
-        ++closings_;
-        QByteArray mark(8, '\0');
-        for (int i = 0; i < 8; ++i)
-            mark[i] = static_cast<char>(closings_ >> (8 * i));
+        const QByteArray mark = ClosingMark(++closings_);
         host_->write(QByteArray::number(VirtualBusNodeClosingId) + "##" + mark.toHex() + "\n");
-        std::vector<QCanBusFrame> received;
-        bool closed = false;
-        CheckLine(PumpEventsUntil([&] {
-            while (node_->framesAvailable() > 0) {
-                const QCanBusFrame frame = node_->readFrame();
-                CheckLine(!closed);
-                CheckLine(frame.frameType() != QCanBusFrame::ErrorFrame);
-                if (frame.frameId() == VirtualBusNodeClosingId && frame.payload() == mark)
-                    closed = true;
-                else
-                    received.push_back(frame);
-            }
-            return closed;
-        }, VirtualBusWaitMs));
-        CheckLine(node_->state() == QCanBusDevice::ConnectedState);
-        return received;
+        return TakeUntilClosing(*node_, VirtualBusNodeClosingId, mark);
     }
 
     QTcpServer server_;
@@ -110,15 +92,8 @@ inline TVirtualBusResult FuzzVirtualBusNode(const uint8_t* data, size_t size)
 
     EnsureCoreApplication();
     static TVirtualBusNodeBench bench;
-    const uint64_t refusedBefore = bench.Node().RefusedLines();
-    const std::vector<QCanBusFrame> received =
-        bench.Write(QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)));
-    CheckLine(received.size() == expected.size());
-    for (size_t i = 0; i < received.size(); ++i)
-        CheckLine(SameFrame(received[i], expected[i]));
-    CheckLine(bench.Node().RefusedLines() - refusedBefore == result.Refused);
+    result.Frames = CheckPassedOn(bench, bench.Node(), bytes, expected, result.Refused);
     CheckLine(bench.Node().LostFrames() == 0);
-    result.Frames = received.size();
     return result;
 }
 

@@ -18,20 +18,15 @@
 // The well-behaved nodes join before the silent ones. The flood lasts 5 s by
 // default; --flood_seconds=N sets it (30 for the figures of the README).
 
+#include "CanBenchMain.h"
 #include "CanBusPeer.h"
 #include "PlainBusNode.h"
 #include "ProcessMemory.h"
+#include "SimulatorProgram.h"
 #include "model/ApplInfo.h"
 #include "model/ModuleTypes.h"
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QFile>
-#include <QLoggingCategory>
 #include <QProcess>
-#include <QProcessEnvironment>
-#include <QSettings>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -60,49 +55,22 @@ class TSimulatorUnderTest {
 public:
     TSimulatorUnderTest() : port_(vexa::test::FreeTcpPort())
     {
-        QSettings settings(QDir(home_.path()).filePath(QStringLiteral("VEXA/VEXAsimulate.conf")), QSettings::IniFormat);
-        settings.setValue(QStringLiteral("CAN/Plugin"), QStringLiteral("virtualcan"));
-        settings.setValue(QStringLiteral("CAN/Interface"), Url());
-        settings.setValue(QStringLiteral("Splash/DontShow"), true);
-        settings.sync();
-        const QString application = QDir(home_.path()).filePath(QStringLiteral("gja.idt"));
+        const QString application = program_.HomeFile(QStringLiteral("gja.idt"));
         vexa::TApplInfo appl;
         appl.AddModule(vexa::MakeModuleId(vexa::mtGJA, 0));
         appl.SaveToFile(application.toStdString());
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"})
-            environment.insert(QString::fromLatin1(name), home_.path());
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        process_.setProcessEnvironment(environment);
-        process_.setProcessChannelMode(QProcess::ForwardedChannels);
-        process_.start(QStringLiteral(VEXA_SIM_PROGRAM), {application});
-        const auto deadline = Clock::now() + 60s;
-        while (Clock::now() < deadline && process_.state() != QProcess::NotRunning && !DebugLog().contains("Application Run"))
-            process_.waitForFinished(50);
+        running_ = program_.Start(Url(), {application}, {}, QProcess::ForwardedChannels) && program_.AwaitRun();
     }
 
-    ~TSimulatorUnderTest()
-    {
-        process_.terminate();
-        if (!process_.waitForFinished(5000))
-            process_.kill();
-    }
-
-    bool Running() const { return process_.state() == QProcess::Running && DebugLog().contains("Application Run"); }
-    qint64 Pid() const { return process_.processId(); }
+    bool Running() const { return running_ && program_.Running(); }
+    qint64 Pid() const { return program_.Pid(); }
     uint16_t Port() const { return port_; }
     QString Url() const { return vexa::test::TestBusUrl(port_); }
 
-    QByteArray DebugLog() const
-    {
-        QFile file(QDir(home_.path()).filePath(QStringLiteral("VEXA/VEXAsim.debug.txt")));
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
-
 private:
-    QTemporaryDir home_;
+    vexa::test::TSimulatorProgram program_{QStringLiteral(VEXA_SIM_PROGRAM)};
     uint16_t port_;
-    QProcess process_;
+    bool running_ = false;
 };
 
 double Megabytes(long kib) { return static_cast<double>(kib) / 1024.0; }
@@ -250,10 +218,5 @@ void TakeFloodSeconds(int& argc, char** argv)
 int main(int argc, char** argv)
 {
     TakeFloodSeconds(argc, argv);
-    QCoreApplication application(argc, argv);
-    QLoggingCategory::setFilterRules(QStringLiteral("qt.canbus.plugins.*=false"));
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return vexa::bench::RunCanBenchmarks(argc, argv);
 }

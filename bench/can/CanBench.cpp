@@ -3,12 +3,10 @@
 // frame takes from the peer's write to its routing. For comparison a full bus
 // carries about 2,250 frames/s at 250 kbit/s and about 9,000 at 1 Mbit/s.
 
+#include "CanBenchMain.h"
 #include "CanBusPeer.h"
 #include "TestBusJoin.h"
 #include "simulator/ThreadCAN.h"
-
-#include <QCoreApplication>
-#include <QLoggingCategory>
 
 #include <benchmark/benchmark.h>
 
@@ -125,10 +123,5 @@ BENCHMARK(BM_WriteToRoutingLatency)->Arg(2250)->Arg(9000)->Iterations(3)->Unit(b
 
 int main(int argc, char** argv)
 {
-    QCoreApplication application(argc, argv);
-    QLoggingCategory::setFilterRules(QStringLiteral("qt.canbus.plugins.*=false"));
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return vexa::bench::RunCanBenchmarks(argc, argv);
 }

@@ -4,15 +4,13 @@
 // frames, each kind no sooner than its 20 ms spacing allows, and times each
 // command from its write to the answer's arrival.
 
+#include "CanBenchMain.h"
 #include "CanMaster.h"
 #include "TestBusJoin.h"
 #include "model/Identities.h"
 #include "model/ModuleTypes.h"
 #include "simulator/ThreadCAN.h"
 #include "simulator/engine/VEXAsystem.h"
-
-#include <QCoreApplication>
-#include <QLoggingCategory>
 
 #include <benchmark/benchmark.h>
 
@@ -151,10 +149,5 @@ BENCHMARK(BM_TwoFrameAnswer)->Arg(200)->Iterations(1)->Unit(benchmark::kSecond);
 
 int main(int argc, char** argv)
 {
-    QCoreApplication application(argc, argv);
-    QLoggingCategory::setFilterRules(QStringLiteral("qt.canbus.plugins.*=false"));
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return vexa::bench::RunCanBenchmarks(argc, argv);
 }

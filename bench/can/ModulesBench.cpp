@@ -15,6 +15,7 @@
 // each no sooner than its 20 ms spacing allows; each command is timed from its
 // write to the first input frame's arrival.
 
+#include "CanBenchMain.h"
 #include "CanMaster.h"
 #include "TestBusJoin.h"
 #include "CanMasterModels.h"
@@ -23,9 +24,6 @@
 #include "platform/can/CanClock.h"
 #include "simulator/ThreadCAN.h"
 #include "simulator/engine/VEXAsystem.h"
-
-#include <QCoreApplication>
-#include <QLoggingCategory>
 
 #include <benchmark/benchmark.h>
 
@@ -235,10 +233,5 @@ BENCHMARK(BM_RoundTripUnderLoad)->Arg(200)->Iterations(1)->Unit(benchmark::kSeco
 
 int main(int argc, char** argv)
 {
-    QCoreApplication application(argc, argv);
-    QLoggingCategory::setFilterRules(QStringLiteral("qt.canbus.plugins.*=false"));
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return vexa::bench::RunCanBenchmarks(argc, argv);
 }

@@ -24,6 +24,9 @@
 
 #include <QFileInfo>
 
+#include <utility>
+#include <vector>
+
 namespace vexa::sim {
 
 namespace {
@@ -59,6 +62,21 @@ bool HasSimulatedValue(uint8_t kind)
 void WriteSmallInt(TFileWriter& Writer, int16_t Value) { FileWriteSmallInt(Writer, Value); }
 
 [[noreturn]] void CannotRead() { throw EReadError("Cannot read from file"); }
+
+// The panels a block holds, in its order: each one's stored type and number,
+// at most as many as the panel lookup has places.
+std::vector<std::pair<int32_t, int32_t>> ReadStoredPanels(TSeqReader& reader)
+{
+    const int32_t count = ReadInt32(reader);
+    if (count < 0 || count > PanelLookupSize)
+        CannotRead();
+    std::vector<std::pair<int32_t, int32_t>> stored;
+    for (int32_t i = 0; i < count; ++i) {
+        const int32_t type = ReadInt32(reader);
+        stored.emplace_back(type, ReadInt32(reader));
+    }
+    return stored;
+}
 
 std::string OmittedLine(TChannelId id)
 {
@@ -200,14 +218,7 @@ void TMainWindow::CheckSettingsBlock(std::span<const uint8_t> Block, TApplInfo& 
     } else {
         reader.Skip(ApplicationTextSize);
     }
-    const int32_t count = ReadInt32(reader);
-    if (count < 0 || count > PanelLookupSize)
-        CannotRead();
-    std::vector<std::pair<int32_t, int32_t>> stored;
-    for (int32_t i = 0; i < count; ++i) {
-        const int32_t type = ReadInt32(reader);
-        stored.emplace_back(type, ReadInt32(reader));
-    }
+    const std::vector<std::pair<int32_t, int32_t>> stored = ReadStoredPanels(reader);
     for (const auto& [type, number] : stored)
         if (!ReadIntoStandIn(reader, Application, type, number, formatVersion))
             return; // The reader stops at a panel it cannot place.
@@ -264,14 +275,7 @@ void TMainWindow::ApplySettingsBlock(TSeqReader& Reader, const QString& FileName
         FileReadShortString(text, storedText, ApplicationTextSize);
     }
 
-    const int32_t count = ReadInt32(Reader);
-    if (count < 0 || count > PanelLookupSize)
-        CannotRead();
-    std::vector<std::pair<int32_t, int32_t>> stored;
-    for (int32_t i = 0; i < count; ++i) {
-        const int32_t type = ReadInt32(Reader);
-        stored.emplace_back(type, ReadInt32(Reader));
-    }
+    const std::vector<std::pair<int32_t, int32_t>> stored = ReadStoredPanels(Reader);
 
     // Compared with what the block can hold of the current text (its first
     // bytes in the files' code page), so that settings exported from this

@@ -1,6 +1,7 @@
 // vexasync as a user runs it: a process on temporary home, configuration and
 // handheld folders (offscreen), with update files waiting in "To Palm".
 
+#include "FileWithMode.h"
 #include "TempDir.h"
 #include "UpdateFileBuilder.h"
 
@@ -52,6 +53,14 @@ std::vector<uint8_t> UpdateFileOfSize(size_t size)
     for (size_t i = 266; i < size; ++i)
         bytes[i] = static_cast<uint8_t>(i * 31 + 7);
     return bytes;
+}
+
+// The notice stands in the log, and what it says about the file is not said again after it.
+void ExpectNoticedOnce(const std::string& log, const std::string& notice, const std::string& saying)
+{
+    const size_t first = log.find(notice);
+    EXPECT_NE(first, std::string::npos) << log;
+    EXPECT_EQ(log.find(saying, first + notice.size()), std::string::npos) << log;
 }
 
 struct TRun {
@@ -115,6 +124,17 @@ protected:
     }
 
     bool LogHas(const std::string& line) const { return LogText().find(line + "\n") != std::string::npos; }
+
+    std::string AppCodesFile() const { return Config() + "/VEXA/AppCodes.ini"; }
+
+    // An application in "To Palm" that only the given code opens.
+    void SaveCraneProtectedBy(const std::string& code) const
+    {
+        TApplInfo crane;
+        crane.AddModule(TModuleId(mtHVQ << 8));
+        crane.CodeTransform = MakeCodeTransform(code);
+        crane.SaveToFile(ToPalm() + "/crane.idt");
+    }
 
     TempDir root;
     bool withLogOption = true;
@@ -485,10 +505,9 @@ TEST_F(SyncHostTest, AFifoAtTheLogsNameNeverHoldsTheSync)
 
 TEST_F(SyncHostTest, AnAppCodesFileWithLinesThatCannotBeReadIsNamedOnceAndKept)
 {
-    const std::string codes = Config() + "/VEXA/AppCodes.ini";
+    const std::string codes = AppCodesFile();
     const std::string text = "[Application codes]\r\nCount=0\r\nthis line lost its equals sign\r\n";
-    WriteBytes(codes, std::vector<uint8_t>(text.begin(), text.end()));
-    ASSERT_EQ(::chmod(codes.c_str(), 0644), 0);
+    ASSERT_TRUE(test::WriteFileWithMode(codes, text, 0644));
     WriteBytes(ToPalm() + "/update.ido", UpdateFileOfSize(500));
     const TRun run = Run({"--type", "sync"});
     EXPECT_EQ(run.Exit, 0) << run.Err;
@@ -496,10 +515,7 @@ TEST_F(SyncHostTest, AnAppCodesFileWithLinesThatCannotBeReadIsNamedOnceAndKept)
                                + "\" could be read by other users; now only you may read it. The application code "
                                  "file \""
                                + codes + "\" holds lines that cannot be read (line 3);";
-    const std::string log = LogText();
-    const size_t first = log.find(notice);
-    EXPECT_NE(first, std::string::npos) << log;
-    EXPECT_EQ(log.find("holds lines that cannot be read", first + notice.size()), std::string::npos) << log;
+    ExpectNoticedOnce(LogText(), notice, "holds lines that cannot be read");
     EXPECT_EQ(ReadBytes(codes), std::vector<uint8_t>(text.begin(), text.end()));
     struct stat info {};
     ASSERT_EQ(::stat(codes.c_str(), &info), 0);
@@ -510,15 +526,11 @@ TEST_F(SyncHostTest, AnAppCodesFileWithLinesThatCannotBeReadIsNamedOnceAndKept)
 TEST_F(SyncHostTest, AnAppCodesEntryThatCannotBeDecipheredCostsOnlyItsOwnCode)
 {
     // The good code beside the damaged entry opens its protected application.
-    const std::string codes = Config() + "/VEXA/AppCodes.ini";
+    const std::string codes = AppCodesFile();
     const std::string text = "[Application codes]\r\nCount=2\r\nA=!!!notbase64***\r\nB=" + EncryptText("Kran-7")
                              + "\r\n";
-    WriteBytes(codes, std::vector<uint8_t>(text.begin(), text.end()));
-    ASSERT_EQ(::chmod(codes.c_str(), 0600), 0);
-    TApplInfo crane;
-    crane.AddModule(TModuleId(mtHVQ << 8));
-    crane.CodeTransform = MakeCodeTransform("Kran-7");
-    crane.SaveToFile(ToPalm() + "/crane.idt");
+    ASSERT_TRUE(test::WriteFileWithMode(codes, text, 0600));
+    SaveCraneProtectedBy("Kran-7");
 
     const TRun run = Run({"--type", "sync"});
     EXPECT_EQ(run.Exit, 0) << run.Err;
@@ -528,9 +540,7 @@ TEST_F(SyncHostTest, AnAppCodesEntryThatCannotBeDecipheredCostsOnlyItsOwnCode)
                                  "saved, it is first kept as \""
                                + codes + ".bad\". ";
     const std::string log = LogText();
-    const size_t first = log.find(notice);
-    EXPECT_NE(first, std::string::npos) << log;
-    EXPECT_EQ(log.find("cannot be deciphered", first + notice.size()), std::string::npos) << log;
+    ExpectNoticedOnce(log, notice, "cannot be deciphered");
     EXPECT_NE(log.find("- Syncronized -> handheld: crane.idt"), std::string::npos) << log;
     EXPECT_TRUE(fs::exists(ToPalm() + "/crane.idt.sent"));
     EXPECT_EQ(ReadBytes(codes), std::vector<uint8_t>(text.begin(), text.end()));
@@ -540,15 +550,11 @@ TEST_F(SyncHostTest, AnAppCodesEntryThatCannotBeDecipheredCostsOnlyItsOwnCode)
 TEST_F(SyncHostTest, AnAppCodesCountThatDisagreesWithTheEntriesCostsNoCode)
 {
     // The code beyond the count opens its protected application.
-    const std::string codes = Config() + "/VEXA/AppCodes.ini";
+    const std::string codes = AppCodesFile();
     const std::string text = "[Application codes]\r\nCount=1\r\nA=" + EncryptText("Bagger-3") + "\r\nB="
                              + EncryptText("Kran-7") + "\r\n";
-    WriteBytes(codes, std::vector<uint8_t>(text.begin(), text.end()));
-    ASSERT_EQ(::chmod(codes.c_str(), 0600), 0);
-    TApplInfo crane;
-    crane.AddModule(TModuleId(mtHVQ << 8));
-    crane.CodeTransform = MakeCodeTransform("Kran-7");
-    crane.SaveToFile(ToPalm() + "/crane.idt");
+    ASSERT_TRUE(test::WriteFileWithMode(codes, text, 0600));
+    SaveCraneProtectedBy("Kran-7");
 
     const TRun run = Run({"--type", "sync"});
     EXPECT_EQ(run.Exit, 0) << run.Err;
@@ -557,9 +563,7 @@ TEST_F(SyncHostTest, AnAppCodesCountThatDisagreesWithTheEntriesCostsNoCode)
                                  "is left as it is; when codes are saved, it is first kept as \""
                                + codes + ".bad\". ";
     const std::string log = LogText();
-    const size_t first = log.find(notice);
-    EXPECT_NE(first, std::string::npos) << log;
-    EXPECT_EQ(log.find("count of codes", first + notice.size()), std::string::npos) << log;
+    ExpectNoticedOnce(log, notice, "count of codes");
     EXPECT_NE(log.find("- Syncronized -> handheld: crane.idt"), std::string::npos) << log;
     EXPECT_EQ(ReadBytes(codes), std::vector<uint8_t>(text.begin(), text.end()));
 }

@@ -2,6 +2,7 @@
 #include "model/AppCodeStore.h"
 #include "model/Exceptions.h"
 #include "model/IniFile.h"
+#include "FileWithMode.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
@@ -222,11 +223,10 @@ TEST(AppCodeStoreTest, ReadsFilesWithSingleCharacterKeys)
 TEST(AppCodeStoreTest, LoadSkipsEmptyAndDuplicateEntries)
 {
     TempDir dir;
-    WriteText(dir.File("AppCodes.ini"), "[Application codes]\r\nCount=6\r\nA=" + EncryptText("Alpha") +
-                                            "\r\nB=\r\nC=" + EncryptText("ALPHA") + "\r\nE=" +
-                                            EncryptText("Echo") + "\r\nF=" + EncryptText("Foxtrot") +
-                                            "\r\nG=" + EncryptText("Golf") + "\r\n");
-    ASSERT_EQ(::chmod(dir.File("AppCodes.ini").c_str(), 0600), 0);
+    const std::string text = "[Application codes]\r\nCount=6\r\nA=" + EncryptText("Alpha") + "\r\nB=\r\nC="
+                             + EncryptText("ALPHA") + "\r\nE=" + EncryptText("Echo") + "\r\nF=" + EncryptText("Foxtrot")
+                             + "\r\nG=" + EncryptText("Golf") + "\r\n";
+    ASSERT_TRUE(test::WriteFileWithMode(dir.File("AppCodes.ini"), text, 0600));
     TAppCodeList list = ListOf({"echo"});
     // Six entries, as the count says, though not under the keys A to F: each is read.
     EXPECT_EQ(LoadAppCodes(list, dir.Path()), "");
@@ -251,6 +251,25 @@ std::string CountNotice(const std::string& path, const std::string& entries, con
     return "The application code file \"" + path + "\" holds " + entries + ", but " + count
            + "; every entry is read. The file is left as it is; when codes are saved, it is first kept as \"" + path
            + ".bad\".";
+}
+
+// After a load that passed over part of the file (whose content was text):
+// the file is as it was and no copy is made; saving the loaded codes and one
+// more keeps the file beside it as ".bad" (only its owner may read it), and
+// the saved file reads whole with those codes.
+void ExpectTheFileIsKeptUntilCodesAreSaved(const TempDir& dir, const std::string& text, TAppCodeList loaded)
+{
+    const std::string path = dir.File("AppCodes.ini");
+    EXPECT_EQ(ReadText(path), text);
+    EXPECT_FALSE(std::filesystem::exists(path + ".bad"));
+
+    loaded.Add("one more");
+    SaveAppCodes(loaded, dir.Path());
+    EXPECT_EQ(ReadText(path + ".bad"), text);
+    EXPECT_EQ(FileMode(path + ".bad"), 0600u);
+    TAppCodeList saved;
+    EXPECT_EQ(LoadAppCodes(saved, dir.Path()), "");
+    EXPECT_EQ(saved.Items(), loaded.Items());
 }
 
 } // namespace
@@ -282,30 +301,20 @@ TEST(AppCodeStoreTest, ACountThatDisagreesWithTheEntriesCostsNoCode)
         TempDir dir;
         const std::string path = dir.File("AppCodes.ini");
         const std::string text = "[Application codes]\r\n" + damage.countLine + entries;
-        WriteText(path, text);
-        ASSERT_EQ(::chmod(path.c_str(), 0600), 0);
+        ASSERT_TRUE(test::WriteFileWithMode(path, text, 0600));
 
         TAppCodeList list;
         EXPECT_EQ(LoadAppCodes(list, dir.Path()), CountNotice(path, "4 entries", damage.said));
         EXPECT_EQ(list.Items(), codes);
-        EXPECT_EQ(ReadText(path), text);
-        EXPECT_FALSE(std::filesystem::exists(path + ".bad"));
-
-        list.Add("one more");
-        SaveAppCodes(list, dir.Path());
-        EXPECT_EQ(ReadText(path + ".bad"), text);
-        EXPECT_EQ(FileMode(path + ".bad"), 0600u);
-        TAppCodeList saved;
-        EXPECT_EQ(LoadAppCodes(saved, dir.Path()), "");
-        EXPECT_EQ(saved.Items(), list.Items());
+        ExpectTheFileIsKeptUntilCodesAreSaved(dir, text, list);
         EXPECT_EQ(ReadIni(dir).ReadInteger("Application codes", "Count", -1), 5);
     }
 
     // One entry, and other damage beside the count: one notice names both.
     TempDir dir;
     const std::string path = dir.File("AppCodes.ini");
-    WriteText(path, "[Application codes]\nno equals sign\nA=" + EncryptText("one") + "\n");
-    ASSERT_EQ(::chmod(path.c_str(), 0600), 0);
+    ASSERT_TRUE(
+        test::WriteFileWithMode(path, "[Application codes]\nno equals sign\nA=" + EncryptText("one") + "\n", 0600));
     TAppCodeList list;
     EXPECT_EQ(LoadAppCodes(list, dir.Path()),
               "The application code file \"" + path
@@ -347,8 +356,7 @@ TEST(AppCodeStoreTest, AnEntryThatCannotBeDecipheredIsNamedNotRaised)
 {
     TempDir dir;
     const std::string path = dir.File("AppCodes.ini");
-    WriteText(path, "[Application codes]\r\nCount=1\r\nA=@@@@\r\n");
-    ASSERT_EQ(::chmod(path.c_str(), 0600), 0);
+    ASSERT_TRUE(test::WriteFileWithMode(path, "[Application codes]\r\nCount=1\r\nA=@@@@\r\n", 0600));
     TAppCodeList list;
     std::string notice;
     EXPECT_NO_THROW(notice = LoadAppCodes(list, dir.Path()));
@@ -398,37 +406,13 @@ TEST(AppCodeStoreTest, ThePassTextIsAParameter)
               std::string("one\0\0\0\0\0", 8));
 }
 
-namespace {
-
-// After a load that passed over part of the file (whose content was text):
-// the file is as it was and no copy is made; saving the loaded codes and one
-// more keeps the file beside it as ".bad" (only its owner may read it), and
-// the saved file reads whole with those codes.
-void ExpectTheFileIsKeptUntilCodesAreSaved(const TempDir& dir, const std::string& text, TAppCodeList loaded)
-{
-    const std::string path = dir.File("AppCodes.ini");
-    EXPECT_EQ(ReadText(path), text);
-    EXPECT_FALSE(std::filesystem::exists(path + ".bad"));
-
-    loaded.Add("one more");
-    SaveAppCodes(loaded, dir.Path());
-    EXPECT_EQ(ReadText(path + ".bad"), text);
-    EXPECT_EQ(FileMode(path + ".bad"), 0600u);
-    TAppCodeList saved;
-    EXPECT_EQ(LoadAppCodes(saved, dir.Path()), "");
-    EXPECT_EQ(saved.Items(), loaded.Items());
-}
-
-} // namespace
-
 TEST(AppCodeStoreTest, LinesThatCannotBeReadAreNamedOnceAndTheFileIsKeptUntilCodesAreSaved)
 {
     TempDir dir;
     const std::string path = dir.File("AppCodes.ini");
     const std::string text = "[Application codes]\r\nCount=3\r\nA=" + EncryptText("one")
                              + "\r\nthis line lost its equals sign\r\nC=" + EncryptText("three") + "\r\nD\x01\r\n";
-    WriteText(path, text);
-    ASSERT_EQ(::chmod(path.c_str(), 0600), 0);
+    ASSERT_TRUE(test::WriteFileWithMode(path, text, 0600));
 
     TAppCodeList list;
     EXPECT_EQ(LoadAppCodes(list, dir.Path()),
@@ -518,8 +502,7 @@ TEST(AppCodeStoreTest, AnEntryThatCannotBeDecipheredCostsNoOtherCode)
                                  + "\r\nB=" + damaged.value + "\r\nC=" + EncryptText("Dritter Code") + "\r\n";
         // The entry of key B is on line 6.
         const std::string lines = damaged.unreadableLine ? "6" : "";
-        WriteText(path, text);
-        ASSERT_EQ(::chmod(path.c_str(), 0600), 0);
+        ASSERT_TRUE(test::WriteFileWithMode(path, text, 0600));
 
         TAppCodeList list;
         EXPECT_EQ(LoadAppCodes(list, dir.Path()), UndecipherableNotice(path, "B", lines));
@@ -542,8 +525,7 @@ TEST(AppCodeStoreTest, EveryEntryThatCannotBeDecipheredIsNamedOnce)
         const std::string key = i < 26 ? AppCodeKey(i) : std::string(1, static_cast<char>(65 + i));
         text += key + "=" + (i == 3 || i == 27 ? EncryptText("code " + std::to_string(i)) : "%%" + key) + "\n";
     }
-    WriteText(path, text);
-    ASSERT_EQ(::chmod(path.c_str(), 0600), 0);
+    ASSERT_TRUE(test::WriteFileWithMode(path, text, 0600));
     TAppCodeList list;
     EXPECT_EQ(LoadAppCodes(list, dir.Path()), UndecipherableNotice(path, "A, B, C, E, F, G, H, I, J, K, ..."));
     EXPECT_EQ(list.Items(), (std::vector<std::string>{"code 3", "code 27"}));
@@ -567,8 +549,8 @@ TEST(AppCodeStoreTest, LinesAndEntriesThatCannotBeReadAreNamedInOneNotice)
 {
     TempDir dir;
     const std::string path = dir.File("AppCodes.ini");
-    WriteText(path, "[Application codes]\nCount=2\nno equals sign\nA=" + EncryptText("one") + "\nB=!!\n");
-    ASSERT_EQ(::chmod(path.c_str(), 0644), 0);
+    const std::string text = "[Application codes]\nCount=2\nno equals sign\nA=" + EncryptText("one") + "\nB=!!\n";
+    ASSERT_TRUE(test::WriteFileWithMode(path, text, 0644));
     TAppCodeList list;
     EXPECT_EQ(LoadAppCodes(list, dir.Path()),
               "The application code file \"" + path + "\" could be read by other users; now only you may read it.\n\n"

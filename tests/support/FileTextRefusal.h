@@ -48,6 +48,24 @@ qsizetype RoomByPaste(Edit* edit, QString& fault)
     return room < Long ? room : -1;
 }
 
+// What a paste of text into the emptied line edit left: the edit's text and
+// the hint at it, which is hidden again.
+struct TPasted {
+    QString text;
+    QString hint;
+};
+
+inline TPasted PasteIntoEmptied(QLineEdit* edit, const QString& text)
+{
+    edit->clear();
+    QToolTip::hideText();
+    QApplication::clipboard()->setText(text);
+    edit->paste();
+    const TPasted pasted{edit->text(), QToolTip::text()};
+    QToolTip::hideText();
+    return pasted;
+}
+
 // Empty when a paste longer than the line edit takes first loses what a file
 // cannot hold, then is cut to the edit's length with a hint saying so; else
 // what went wrong. An edit without a length of its own passes.

@@ -7,6 +7,7 @@
 
 #include <deque>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class ScriptedUserInteraction : public vexa::UserInteraction {
@@ -41,6 +42,15 @@ public:
         for (const Box& box : boxes)
             texts.push_back(box.Text);
         return texts;
+    }
+
+    // How many of the boxes shown say `part`.
+    size_t CountSaying(std::string_view part) const
+    {
+        size_t count = 0;
+        for (const Box& box : boxes)
+            count += box.Text.find(part) != std::string::npos ? 1 : 0;
+        return count;
     }
 
     std::vector<Box> boxes;

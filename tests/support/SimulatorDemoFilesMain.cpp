@@ -10,6 +10,8 @@
 //                      apart, of the GJA's voltage and frequency inputs and the
 //                      GJF2's pedal, to replay.
 
+#include "J1939Signal.h"
+
 #include "model/ApplInfo.h"
 #include "model/Channel.h"
 #include "model/GraphInfo.h"
@@ -27,6 +29,7 @@
 namespace {
 
 using namespace vexa;
+using test::J1939Signal;
 
 constexpr int32_t LoggedSamples = 200;
 constexpr uint16_t LogIntervalMs = 50;
@@ -52,22 +55,6 @@ void Scale(TChannel& channel, int32_t low, int32_t high)
 {
     channel.ScaledMin = low * 256;
     channel.ScaledMax = high * 256;
-}
-
-// A J1939 signal of a parameter group (source address 0, priority 3 or 6),
-// in the standard byte format: data byte `byte` (1-8), `sizeCode` 1, 2 or 3
-// (one, two or four bytes), raw range 0 to rawMax.
-void J1939Signal(TChannel& channel, uint32_t pgn, uint8_t priority, uint32_t byte, uint32_t sizeCode,
-                 uint32_t rawMax)
-{
-    channel.SetJ1939Priority(priority);
-    channel.SetJ1939PGN(pgn);
-    channel.SetJ1939SourceAddress(0);
-    channel.J1939StdFormat = true;
-    channel.DataOffsetBits = byte;
-    channel.DataLengthBits = sizeCode;
-    channel.MinBits = 0;
-    channel.MaxBits = rawMax;
 }
 
 // A J1939 state bit pair at bit `bit` (1-64) of a parameter group.

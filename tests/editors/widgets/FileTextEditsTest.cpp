@@ -147,12 +147,9 @@ private slots:
         // The version takes five characters: a longer paste is cut with a hint.
         const QString fault = CutPasteFault(dialog.edApplVers);
         QVERIFY2(fault.isEmpty(), qPrintable(fault));
-        dialog.edApplVers->clear();
-        QApplication::clipboard()->setText(QStringLiteral("12.345"));
-        dialog.edApplVers->paste();
-        QCOMPARE(dialog.edApplVers->text(), QStringLiteral("12.34"));
-        QCOMPARE(QToolTip::text(), QStringLiteral("At most 5 characters fit: \"5\" left out."));
-        QToolTip::hideText();
+        const TPasted version = PasteIntoEmptied(dialog.edApplVers, QStringLiteral("12.345"));
+        QCOMPARE(version.text, QStringLiteral("12.34"));
+        QCOMPARE(version.hint, QStringLiteral("At most 5 characters fit: \"5\" left out."));
     }
 
     // A phone number longer than the master keeps, from a file written

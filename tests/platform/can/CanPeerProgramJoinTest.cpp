@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <memory>
 #include <thread>
 
 namespace vexa {
@@ -43,68 +44,73 @@ void ExpectFramesFlow(test::TForeignBusHost& host, TCanPeerProgram& peer)
     EXPECT_TRUE(peer.Running());
 }
 
-TEST(CanPeerProgramJoiningABus, AMalformedLineOfTheHostIsRefusedAndNotedOnceAndFramesFlowOn)
-{
+// A host of another process and the program on its bus.
+class CanPeerProgramJoiningABus : public ::testing::Test {
+protected:
+    // Starts the program on the host's bus; true once it is ready and the
+    // host's one node.
+    bool Join(const QStringList& moreArguments = {})
+    {
+        peer = std::make_unique<TCanPeerProgram>(QStringLiteral(VEXA_CAN_PEER_PROGRAM),
+                                                 PeerArguments(host.Url()) + moreArguments);
+        return peer->AwaitReady() && host.AwaitNodes(1);
+    }
+
     test::TForeignBusHost host;
-    TCanPeerProgram peer(QStringLiteral(VEXA_CAN_PEER_PROGRAM), PeerArguments(host.Url()));
-    ASSERT_TRUE(peer.AwaitReady());
-    ASSERT_TRUE(host.AwaitNodes(1));
-    ExpectFramesFlow(host, peer);
+    std::unique_ptr<TCanPeerProgram> peer;
+};
+
+TEST_F(CanPeerProgramJoiningABus, AMalformedLineOfTheHostIsRefusedAndNotedOnceAndFramesFlowOn)
+{
+    ASSERT_TRUE(Join());
+    ExpectFramesFlow(host, *peer);
     const std::vector<test::THostileBusWrite> writes = test::HostileHostWrites();
     for (const test::THostileBusWrite& hostile : writes) {
         SCOPED_TRACE(hostile.name);
         host.WriteToNodes(hostile.bytes);
-        ExpectFramesFlow(host, peer);
+        ExpectFramesFlow(host, *peer);
     }
-    EXPECT_EQ(peer.ErrorOutput().count("refused: \""), 1) << peer.ErrorOutput().toStdString();
+    EXPECT_EQ(peer->ErrorOutput().count("refused: \""), 1) << peer->ErrorOutput().toStdString();
 
     // A line that the end of the connection cuts is refused too; the number of
     // the connection's refused lines is noted when it ends.
     host.WriteToNodesAndClose("291##01");
     const QByteArray count = QByteArray::number(qsizetype(writes.size()) + 1) + " lines from the host 127.0.0.1:" +
                              QByteArray::number(host.Port()) + " refused";
-    EXPECT_TRUE(peer.AwaitErrorOutput(count)) << peer.ErrorOutput().toStdString();
+    EXPECT_TRUE(peer->AwaitErrorOutput(count)) << peer->ErrorOutput().toStdString();
     std::this_thread::sleep_for(100ms);
-    EXPECT_TRUE(peer.Running());
+    EXPECT_TRUE(peer->Running());
 }
 
-TEST(CanPeerProgramJoiningABus, AnEndlessLineOfTheHostHoldsNoMemory)
+TEST_F(CanPeerProgramJoiningABus, AnEndlessLineOfTheHostHoldsNoMemory)
 {
-    test::TForeignBusHost host;
-    TCanPeerProgram peer(QStringLiteral(VEXA_CAN_PEER_PROGRAM), PeerArguments(host.Url()));
-    ASSERT_TRUE(peer.AwaitReady());
-    ASSERT_TRUE(host.AwaitNodes(1));
-    ExpectFramesFlow(host, peer);
-    const long before = test::ResidentKiB(peer.Process().processId());
+    ASSERT_TRUE(Join());
+    ExpectFramesFlow(host, *peer);
+    const long before = test::ResidentKiB(peer->Process().processId());
     host.WriteToNodes(QByteArray(64 << 20, '7') + '\n');
     ASSERT_TRUE(host.AwaitSent(60000));
-    const long after = test::ResidentKiB(peer.Process().processId());
+    const long after = test::ResidentKiB(peer->Process().processId());
     EXPECT_LT(after - before, 16 * 1024) << "KiB more after 64 MiB without a newline";
-    ExpectFramesFlow(host, peer);
-    EXPECT_EQ(peer.ErrorOutput().count("refused: \""), 1) << peer.ErrorOutput().toStdString();
+    ExpectFramesFlow(host, *peer);
+    EXPECT_EQ(peer->ErrorOutput().count("refused: \""), 1) << peer->ErrorOutput().toStdString();
 }
 
-TEST(CanPeerProgramJoiningABus, AFloodOfTheHostHoldsNoMemory)
+TEST_F(CanPeerProgramJoiningABus, AFloodOfTheHostHoldsNoMemory)
 {
-    test::TForeignBusHost host;
-    QStringList arguments = PeerArguments(host.Url());
-    arguments << QStringLiteral("--quiet");
-    TCanPeerProgram peer(QStringLiteral(VEXA_CAN_PEER_PROGRAM), arguments);
-    ASSERT_TRUE(peer.AwaitReady());
-    ASSERT_TRUE(host.AwaitNodes(1));
+    ASSERT_TRUE(Join({QStringLiteral("--quiet")}));
     ASSERT_TRUE(host.AwaitFrame(PeerFrame, 2000));
-    const long before = test::ResidentKiB(peer.Process().processId());
+    const long before = test::ResidentKiB(peer->Process().processId());
     QByteArray burst;
     for (int i = 0; i < 100000; ++i)
         burst += "1000##0102030405060708\n";
-    for (int i = 0; i < 20 && peer.Running(); ++i) {
+    for (int i = 0; i < 20 && peer->Running(); ++i) {
         host.WriteToNodes(burst);
         ASSERT_TRUE(host.AwaitSent(30000));
     }
-    const long after = test::ResidentKiB(peer.Process().processId());
+    const long after = test::ResidentKiB(peer->Process().processId());
     EXPECT_LT(after - before, 32 * 1024) << "KiB more after two million frames";
     EXPECT_TRUE(host.AwaitFrame(PeerFrame, 2000, host.FrameCount()));
-    EXPECT_TRUE(peer.Running());
+    EXPECT_TRUE(peer->Running());
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "VirtualBusLineFuzzInput.h"
 
 #include "FuzzCorpus.h"
+#include "VirtualBusSeedName.h"
 #include "VirtualBusLines.h"
 
 #include <gtest/gtest.h>
@@ -44,12 +45,6 @@ TEST(VirtualBusLineCorpusReplayTest, EverySeedPassesItsWellFormedFramesOnlyToThe
     ASSERT_GE(seeds.size(), 7u);
     for (const auto& seed : seeds) {
         const vexafuzz::TVirtualBusResult result = vexafuzz::FuzzVirtualBusLines(seed.Bytes.data(), seed.Bytes.size());
-        // "frames-N-refused-M-...": N frames reach the node, M lines are refused.
-        if (test::NameStartsWith(seed.Name, "frames-")) {
-            const size_t refusedAt = seed.Name.find("-refused-");
-            ASSERT_NE(refusedAt, std::string::npos) << seed.Name;
-            EXPECT_EQ(result.Frames, size_t(std::stoul(seed.Name.substr(7)))) << seed.Name;
-            EXPECT_EQ(result.Refused, size_t(std::stoul(seed.Name.substr(refusedAt + 9)))) << seed.Name;
-        }
+        ASSERT_NO_FATAL_FAILURE(test::ExpectTheCountsOfTheName(seed.Name, result.Frames, result.Refused));
     }
 }

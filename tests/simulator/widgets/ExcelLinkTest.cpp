@@ -10,11 +10,9 @@
 #include "model/Channel.h"
 #include "model/Module.h"
 #include "model/ModuleTypes.h"
-#include "model/TempPaths.h"
 #include "platform/spreadsheet/SpreadsheetLink.h"
 #include "simulator/CanBinding.h"
 #include "simulator/CanStart.h"
-#include "simulator/DebugLog.h"
 #include "simulator/MainWindow.h"
 #include "simulator/controls/DoubleLedPanel.h"
 #include "simulator/controls/SnapTrackBar.h"
@@ -75,9 +73,7 @@ class ExcelLinkTest : public QObject {
 private slots:
     void initTestCase()
     {
-        SetSettingsProgram(QStringLiteral("VEXAsimulate"));
-        master_ = std::make_unique<test::TCanMaster>(test::TestBusUrl());
-        QVERIFY(master_->Connected());
+        QVERIFY(test::HostTestBus(master_));
         const std::string failure = office_.Start();
         QVERIFY2(failure.empty(), ("Calc is needed for these tests: " + failure).c_str());
         office_.Inspector().SetHidden(true);
@@ -85,16 +81,11 @@ private slots:
 
     void init()
     {
-        interaction_ = std::make_unique<ScriptedUserInteraction>();
-        QVERIFY(OpenDebugLog(QString::fromStdString(PrivateTempFolder())));
-        SettingsStore().clear();
-        SettingsStore().setValue(QStringLiteral("CAN/Plugin"), QStringLiteral("virtualcan"));
-        SettingsStore().setValue(QStringLiteral("CAN/Interface"), test::TestBusUrl());
+        QVERIFY(test::OpenCase(interaction_));
+        test::UseBus(test::TestBusUrl());
         SettingsStore().setValue(QStringLiteral("Spreadsheet/Pipe"), office_.PipeName());
         SettingsStore().setValue(QStringLiteral("Spreadsheet/Office"), QString());
         SettingsStore().setValue(QStringLiteral("Spreadsheet/Hidden"), true);
-        ReadCanSettings(SettingsStore());
-        CanActive = true;
         window_ = std::make_unique<TMainWindow>();
         window_->StartCanThread();
         excel_ = window_->ExcelLinks();
@@ -104,16 +95,12 @@ private slots:
     void cleanup()
     {
         window_.reset();
-        CloseDebugLog();
-        CanBus().ResetInterface();
-        interaction_.reset();
+        test::CloseCase(interaction_);
     }
 
     void cleanupTestCase()
     {
-        SettingsStore().clear();
-        CloseSettingsStore();
-        master_.reset();
+        test::EndCases(master_);
     }
 
     void InsLinksTheFocusedChannelAndCreatesTheWorkbookBesideTheFile()

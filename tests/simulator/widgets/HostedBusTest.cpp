@@ -7,16 +7,13 @@
 #include "CanBusPeer.h"
 #include "CanPeerProgram.h"
 #include "ProcessMemory.h"
+#include "SimulatorProgram.h"
 #include "VirtualBusLines.h"
 
 #include "SimWindowTestSupport.h"
 
 #include <QHostAddress>
-#include <QProcess>
-#include <QProcessEnvironment>
-#include <QSettings>
 #include <QTcpSocket>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
@@ -38,23 +35,9 @@ private slots:
     {
         port_ = test::FreeTcpPort();
         url_ = test::TestBusUrl(port_);
-        {
-            // A user of its own whose simulator hosts the bus, and no splash.
-            QSettings settings(QDir(home_.path()).filePath(QStringLiteral("VEXA/VEXAsimulate.conf")),
-                               QSettings::IniFormat);
-            settings.setValue(QStringLiteral("CAN/Plugin"), QStringLiteral("virtualcan"));
-            settings.setValue(QStringLiteral("CAN/Interface"), url_);
-            settings.setValue(QStringLiteral("Splash/DontShow"), true);
-        }
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"})
-            environment.insert(QString::fromLatin1(name), home_.path());
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        simulator_.setProcessEnvironment(environment);
-        simulator_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        simulator_.start(QStringLiteral(VEXA_SIM_PROGRAM), {});
-        QVERIFY(simulator_.waitForStarted(30000));
-        QTRY_VERIFY_WITH_TIMEOUT(DebugLog().contains(QStringLiteral("Application Run")), 60000);
+        // A user of its own whose simulator hosts the bus.
+        QVERIFY(simulator_.Start(url_, {}));
+        QVERIFY(simulator_.AwaitRun());
         node_ = std::make_unique<test::TCanPeerProgram>(QStringLiteral(VEXA_CAN_PEER_PROGRAM),
                                                         QStringList{QStringLiteral("--bus"), url_});
         QVERIFY(node_->AwaitReady());
@@ -64,9 +47,7 @@ private slots:
     void cleanupTestCase()
     {
         node_.reset();
-        simulator_.terminate();
-        if (!simulator_.waitForFinished(5000))
-            simulator_.kill();
+        simulator_.Stop();
     }
 
     void aHostileWriteEndsNothingAndTheKeepAlivesFlowOn_data()
@@ -81,7 +62,7 @@ private slots:
         QFETCH(QByteArray, bytes);
         QVERIFY(test::WriteAsHostileNode(port_, bytes));
         QVERIFY(node_->AwaitFrame(KeepAliveId));
-        QCOMPARE(simulator_.state(), QProcess::Running);
+        QVERIFY(simulator_.Running());
         QVERIFY(node_->Running());
     }
 
@@ -97,7 +78,7 @@ private slots:
 
     void anEndlessLineHoldsNoMemory()
     {
-        const long before = test::ResidentKiB(simulator_.processId());
+        const long before = test::ResidentKiB(simulator_.Pid());
         QTcpSocket socket;
         socket.connectToHost(QHostAddress::LocalHost, port_);
         QVERIFY(socket.waitForConnected(5000));
@@ -105,28 +86,23 @@ private slots:
         // Each write returns once the bytes are in the socket's buffers, which
         // hold a few MiB: by the last one the simulator has read nearly all of them.
         const QByteArray piece(1 << 20, '7');
-        for (int mib = 0; mib < 64 && simulator_.state() == QProcess::Running; ++mib) {
+        for (int mib = 0; mib < 64 && simulator_.Running(); ++mib) {
             socket.write(piece);
             while (socket.bytesToWrite() > 0 && socket.waitForBytesWritten(5000)) {
             }
         }
-        const long after = test::ResidentKiB(simulator_.processId());
+        const long after = test::ResidentKiB(simulator_.Pid());
         QVERIFY2(after - before < 16 * 1024, qPrintable(QStringLiteral("%1 KiB more").arg(after - before)));
         QVERIFY(node_->AwaitFrame(KeepAliveId));
-        QCOMPARE(simulator_.state(), QProcess::Running);
+        QVERIFY(simulator_.Running());
     }
 
 private:
-    QString DebugLog() const
-    {
-        QFile file(QDir(home_.path()).filePath(QStringLiteral("VEXA/VEXAsim.debug.txt")));
-        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-    }
+    QString DebugLog() const { return simulator_.DebugLog(); }
 
-    QTemporaryDir home_;
+    test::TSimulatorProgram simulator_{QStringLiteral(VEXA_SIM_PROGRAM)};
     quint16 port_ = 0;
     QString url_;
-    QProcess simulator_;
     std::unique_ptr<test::TCanPeerProgram> node_;
 };
 

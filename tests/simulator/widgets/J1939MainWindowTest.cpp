@@ -7,11 +7,9 @@
 #include "model/ApplInfo.h"
 #include "model/Channel.h"
 #include "model/ModuleTypes.h"
-#include "model/TempPaths.h"
 #include "model/Version.h"
 #include "simulator/CanBinding.h"
 #include "simulator/CanStart.h"
-#include "simulator/DebugLog.h"
 #include "simulator/MainWindow.h"
 #include "simulator/SimStatusBar.h"
 #include "simulator/StatusBarRules.h"
@@ -40,20 +38,13 @@ class J1939MainWindowTest : public QObject {
 private slots:
     void initTestCase()
     {
-        SetSettingsProgram(QStringLiteral("VEXAsimulate"));
-        master_ = std::make_unique<test::TCanMaster>(test::TestBusUrl());
-        QVERIFY(master_->Connected());
+        QVERIFY(test::HostTestBus(master_));
     }
 
     void init()
     {
-        interaction_ = std::make_unique<ScriptedUserInteraction>();
-        QVERIFY(OpenDebugLog(QString::fromStdString(PrivateTempFolder())));
-        SettingsStore().clear();
-        SettingsStore().setValue(QStringLiteral("CAN/Plugin"), QStringLiteral("virtualcan"));
-        SettingsStore().setValue(QStringLiteral("CAN/Interface"), test::TestBusUrl());
-        ReadCanSettings(SettingsStore());
-        CanActive = true;
+        QVERIFY(test::OpenCase(interaction_));
+        test::UseBus(test::TestBusUrl());
         window_ = std::make_unique<TMainWindow>();
         window_->StartCanThread();
     }
@@ -61,16 +52,12 @@ private slots:
     void cleanup()
     {
         window_.reset();
-        CloseDebugLog();
-        CanBus().ResetInterface();
-        interaction_.reset();
+        test::CloseCase(interaction_);
     }
 
     void cleanupTestCase()
     {
-        SettingsStore().clear();
-        CloseSettingsStore();
-        master_.reset();
+        test::EndCases(master_);
     }
 
     void TheDevicePanelFollowsItsGjf2()

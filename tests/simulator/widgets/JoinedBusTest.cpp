@@ -8,16 +8,13 @@
 #include "CanPeerProgram.h"
 #include "ForeignBusHost.h"
 #include "ProcessMemory.h"
+#include "SimulatorProgram.h"
 #include "VirtualBusLines.h"
 
 #include "SimWindowTestSupport.h"
 #include "model/ApplInfo.h"
 #include "model/ModuleTypes.h"
 
-#include <QProcess>
-#include <QProcessEnvironment>
-#include <QSettings>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
@@ -38,29 +35,15 @@ private slots:
     void initTestCase()
     {
         host_ = std::make_unique<test::TForeignBusHost>();
-        {
-            // A user of its own whose simulator joins the bus, and no splash.
-            QSettings settings(QDir(home_.path()).filePath(QStringLiteral("VEXA/VEXAsimulate.conf")),
-                               QSettings::IniFormat);
-            settings.setValue(QStringLiteral("CAN/Plugin"), QStringLiteral("virtualcan"));
-            settings.setValue(QStringLiteral("CAN/Interface"), host_->Url());
-            settings.setValue(QStringLiteral("Splash/DontShow"), true);
-        }
-        const QString application = QDir(home_.path()).filePath(QStringLiteral("gja.idt"));
+        const QString application = simulator_.HomeFile(QStringLiteral("gja.idt"));
         {
             TApplInfo appl;
             appl.AddModule(MakeModuleId(mtGJA, 0));
             appl.SaveToFile(application.toStdString());
         }
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"})
-            environment.insert(QString::fromLatin1(name), home_.path());
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        simulator_.setProcessEnvironment(environment);
-        simulator_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        simulator_.start(QStringLiteral(VEXA_SIM_PROGRAM), {application});
-        QVERIFY(simulator_.waitForStarted(30000));
-        QTRY_VERIFY_WITH_TIMEOUT(DebugLog().contains(QStringLiteral("Application Run")), 60000);
+        // A user of its own whose simulator joins the bus.
+        QVERIFY(simulator_.Start(host_->Url(), {application}));
+        QVERIFY(simulator_.AwaitRun());
         master_ = std::make_unique<test::TCanPeerProgram>(
             QStringLiteral(VEXA_CAN_PEER_PROGRAM),
             QStringList{QStringLiteral("--bus"), host_->Url(), QStringLiteral("--identity"), QStringLiteral("0"),
@@ -73,9 +56,7 @@ private slots:
     void cleanupTestCase()
     {
         master_.reset();
-        simulator_.terminate();
-        if (!simulator_.waitForFinished(5000))
-            simulator_.kill();
+        simulator_.Stop();
         host_.reset();
     }
 
@@ -99,20 +80,20 @@ private slots:
         QFETCH(QByteArray, bytes);
         host_->WriteToNodes(bytes);
         QVERIFY(master_->AwaitFrame(GjaIdentityId));
-        QCOMPARE(simulator_.state(), QProcess::Running);
+        QVERIFY(simulator_.Running());
         QVERIFY(master_->Running());
     }
 
     void anEndlessLineHoldsNoMemory()
     {
         // In one write: no frame that the host relays ends the line early.
-        const long before = test::ResidentKiB(simulator_.processId());
+        const long before = test::ResidentKiB(simulator_.Pid());
         host_->WriteToNodes(QByteArray(64 << 20, '7') + '\n');
         QVERIFY(host_->AwaitSent(60000));
-        const long after = test::ResidentKiB(simulator_.processId());
+        const long after = test::ResidentKiB(simulator_.Pid());
         QVERIFY2(after - before < 16 * 1024, qPrintable(QStringLiteral("%1 KiB more").arg(after - before)));
         QVERIFY(master_->AwaitFrame(GjaIdentityId));
-        QCOMPARE(simulator_.state(), QProcess::Running);
+        QVERIFY(simulator_.Running());
     }
 
     void theConnectionsRefusedLinesAreNotedOnce()
@@ -133,20 +114,15 @@ private slots:
         QTRY_VERIFY2_WITH_TIMEOUT(DebugLog().contains(count), qPrintable(DebugLog().right(500)), 5000);
         QVERIFY(master_->AwaitErrorOutput(count.toUtf8()));
         QTest::qWait(200);
-        QCOMPARE(simulator_.state(), QProcess::Running);
+        QVERIFY(simulator_.Running());
         QVERIFY(master_->Running());
     }
 
 private:
-    QString DebugLog() const
-    {
-        QFile file(QDir(home_.path()).filePath(QStringLiteral("VEXA/VEXAsim.debug.txt")));
-        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-    }
+    QString DebugLog() const { return simulator_.DebugLog(); }
 
-    QTemporaryDir home_;
     std::unique_ptr<test::TForeignBusHost> host_;
-    QProcess simulator_;
+    test::TSimulatorProgram simulator_{QStringLiteral(VEXA_SIM_PROGRAM)};
     std::unique_ptr<test::TCanPeerProgram> master_;
 };
 

@@ -8,7 +8,6 @@
 #include "model/Channel.h"
 #include "model/Exceptions.h"
 #include "model/ModuleTypes.h"
-#include "model/TempPaths.h"
 #include "simulator/CanBinding.h"
 #include "simulator/CanStart.h"
 #include "simulator/DebugLog.h"
@@ -47,18 +46,6 @@ constexpr uint32_t Gja0Identity = 11;
 constexpr uint32_t Hz2OwnIdentity = 51;
 constexpr uint32_t WykSimulateId = 1810;
 
-QStringList DebugLogLines()
-{
-    QFile file(DebugLogPath());
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    // Each line: the milliseconds since the log began, a TAB and the text.
-    QStringList texts;
-    for (const QString& line : QString::fromUtf8(file.readAll()).remove(QLatin1Char('\r')).split(QLatin1Char('\n')))
-        texts << line.section(QLatin1Char('\t'), 1);
-    return texts;
-}
-
 } // namespace
 
 class OpenSimulationFileTest : public QObject {
@@ -67,16 +54,12 @@ class OpenSimulationFileTest : public QObject {
 private slots:
     void initTestCase()
     {
-        SetSettingsProgram(QStringLiteral("VEXAsimulate"));
-        // The master hosts this program's bus before anything else opens one.
-        master_ = std::make_unique<test::TCanMaster>(test::TestBusUrl());
-        QVERIFY(master_->Connected());
+        QVERIFY(test::HostTestBus(master_));
     }
 
     void init()
     {
-        interaction_ = std::make_unique<ScriptedUserInteraction>();
-        QVERIFY(OpenDebugLog(QString::fromStdString(PrivateTempFolder())));
+        QVERIFY(test::OpenCase(interaction_));
         test::UseBus(test::TestBusUrl());
         window_ = std::make_unique<TMainWindow>();
         QCOMPARE(window_->CanState(), CanRunning);
@@ -86,16 +69,12 @@ private slots:
     void cleanup()
     {
         window_.reset();
-        CloseDebugLog();
-        CanBus().ResetInterface();
-        interaction_.reset();
+        test::CloseCase(interaction_);
     }
 
     void cleanupTestCase()
     {
-        SettingsStore().clear();
-        CloseSettingsStore();
-        master_.reset();
+        test::EndCases(master_);
     }
 
     void AnHvqAloneHasNoUsefulModule()
@@ -110,7 +89,7 @@ private slots:
         QVERIFY(reset);
         QCOMPARE(reset->data, QByteArray::fromHex("5e0003"));
         QCOMPARE(window_->windowTitle(), QStringLiteral("VEXAsimulate - ") + file);
-        const QStringList lines = DebugLogLines();
+        const QStringList lines = test::DebugLogLines();
         for (const char* line : {"CANthread Suspending", "CANthread Suspended", "Opening .idt", "Opening .idt Done",
                                  "CANthread Resuming", "CANthread Done"})
             QVERIFY2(lines.contains(QString::fromLatin1(line)), line);
@@ -180,7 +159,7 @@ private slots:
     {
         window_->OpenSimulationFile(Application({{mtGJA, 0}}), false);
         QCOMPARE(window_->PanelCount(), 1);
-        const int linesBefore = DebugLogLines().size();
+        const int linesBefore = test::DebugLogLines().size();
         bool refused = false;
         try {
             window_->OpenSimulationFile(folder_.filePath(QStringLiteral("errors.ide")), false);
@@ -190,7 +169,7 @@ private slots:
         }
         QVERIFY(refused);
         QCOMPARE(window_->PanelCount(), 1);
-        QCOMPARE(DebugLogLines().size(), linesBefore);
+        QCOMPARE(test::DebugLogLines().size(), linesBefore);
         // Capitals are accepted: a simulation file.
         const QString upper = folder_.filePath(QStringLiteral("CRANE.IST"));
         QFile::remove(upper);
@@ -221,7 +200,7 @@ private slots:
         QCOMPARE(window_->PanelCount(), 1);
         QCOMPARE(window_->GetPanel(0), panel);
         // The receive thread was paused for the first file only.
-        QCOMPARE(DebugLogLines().count(QStringLiteral("CANthread Suspending")), 1);
+        QCOMPARE(test::DebugLogLines().count(QStringLiteral("CANthread Suspending")), 1);
         QTRY_VERIFY(!window_->CanThread()->Paused());
         const size_t from = master_->Mark();
         master_->RequestIdentity(0);
@@ -233,7 +212,7 @@ private slots:
         window_->OpenSimulationFile(Application({{mtGJA, 0}, {mtGJE, 6}}), false);
         QCOMPARE(window_->PanelCount(), 1);
         QVERIFY(!window_->Engine()->ExpansionBeyondTable(MakeModuleId(mtGJE, 6)));
-        QVERIFY(DebugLogLines().contains(QStringLiteral("No panel for module 3 number 6")));
+        QVERIFY(test::DebugLogLines().contains(QStringLiteral("No panel for module 3 number 6")));
     }
 
     void ASimulationFilesPanelsShowTheirChannels()

@@ -11,11 +11,9 @@
 #include "model/Channel.h"
 #include "model/GraphInfo.h"
 #include "model/ModuleTypes.h"
-#include "model/TempPaths.h"
 #include "platform/peerlink/PeerFolder.h"
 #include "simulator/CanBinding.h"
 #include "simulator/CanStart.h"
-#include "simulator/DebugLog.h"
 #include "simulator/LogReplayer.h"
 #include "simulator/MainWindow.h"
 #include "simulator/ToolLink.h"
@@ -79,16 +77,13 @@ class ReplayTest : public QObject {
 private slots:
     void initTestCase()
     {
-        SetSettingsProgram(QStringLiteral("VEXAsimulate"));
-        master_ = std::make_unique<test::TCanMaster>(test::TestBusUrl());
-        QVERIFY(master_->Connected());
+        QVERIFY(test::HostTestBus(master_));
         log_ = WriteLog();
     }
 
     void init()
     {
-        interaction_ = std::make_unique<ScriptedUserInteraction>();
-        QVERIFY(OpenDebugLog(QString::fromStdString(PrivateTempFolder())));
+        QVERIFY(test::OpenCase(interaction_));
         test::UseBus(test::TestBusUrl());
         window_ = std::make_unique<TMainWindow>();
         window_->StartCanThread();
@@ -100,16 +95,12 @@ private slots:
     {
         tool_.reset();
         window_.reset();
-        CloseDebugLog();
-        CanBus().ResetInterface();
-        interaction_.reset();
+        test::CloseCase(interaction_);
     }
 
     void cleanupTestCase()
     {
-        SettingsStore().clear();
-        CloseSettingsStore();
-        master_.reset();
+        test::EndCases(master_);
     }
 
     void NothingToPlayBeforeALog()

@@ -2,6 +2,7 @@
 // the open application and its panels, and files that do not match.
 #include "CanMaster.h"
 #include "ModalDialogDriver.h"
+#include "RandomBytes.h"
 #include "ScriptedUserInteraction.h"
 #include "desktop/SettingsStore.h"
 #include "model/ApplInfo.h"
@@ -10,11 +11,9 @@
 #include "model/FileWriter.h"
 #include "model/ModuleTypes.h"
 #include "model/SeqReader.h"
-#include "model/TempPaths.h"
 #include "model/Version.h"
 #include "simulator/CanBinding.h"
 #include "simulator/CanStart.h"
-#include "simulator/DebugLog.h"
 #include "simulator/MainWindow.h"
 #include "simulator/panels/ModulePanel.h"
 
@@ -31,7 +30,6 @@
 
 #include <csignal>
 #include <memory>
-#include <random>
 
 #include <sys/resource.h>
 
@@ -51,16 +49,6 @@ std::span<const uint8_t> Span(const QByteArray& bytes)
     return {reinterpret_cast<const uint8_t*>(bytes.constData()), size_t(bytes.size())};
 }
 
-// Bytes of no file format, the same in every run.
-QByteArray RandomBytes(int count)
-{
-    std::mt19937 generator(85);
-    QByteArray bytes;
-    for (int i = 0; i < count; ++i)
-        bytes.append(char(generator() & 0xFF));
-    return bytes;
-}
-
 const char* const ModulesNotFound = "The settings file does NOT match the current developer file.\rSome modules not found.";
 
 } // namespace
@@ -71,16 +59,13 @@ class SettingsBlockTest : public QObject {
 private slots:
     void initTestCase()
     {
-        SetSettingsProgram(QStringLiteral("VEXAsimulate"));
-        master_ = std::make_unique<test::TCanMaster>(test::TestBusUrl());
-        QVERIFY(master_->Connected());
+        QVERIFY(test::HostTestBus(master_));
         ProgramVersion.SetVersion(2, 5);
     }
 
     void init()
     {
-        interaction_ = std::make_unique<ScriptedUserInteraction>();
-        QVERIFY(OpenDebugLog(QString::fromStdString(PrivateTempFolder())));
+        QVERIFY(test::OpenCase(interaction_));
         test::UseBus(test::TestBusUrl());
         window_ = std::make_unique<TMainWindow>();
         window_->StartCanThread();
@@ -89,16 +74,12 @@ private slots:
     void cleanup()
     {
         window_.reset();
-        CloseDebugLog();
-        CanBus().ResetInterface();
-        interaction_.reset();
+        test::CloseCase(interaction_);
     }
 
     void cleanupTestCase()
     {
-        SettingsStore().clear();
-        CloseSettingsStore();
-        master_.reset();
+        test::EndCases(master_);
     }
 
     void AWrittenBlockStartsWithItsHeader()
@@ -456,7 +437,7 @@ private slots:
     {
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<int>("cutAtEnd");
-        QTest::newRow("10 random bytes") << RandomBytes(10) << 0;
+        QTest::newRow("10 random bytes") << test::RandomBytes(10, 85) << 0;
         QTest::newRow("empty") << QByteArray() << 0;
         QTest::newRow("an exported block cut in its last value") << QByteArray() << 3;
         QTest::newRow("an exported block cut in its panels") << QByteArray() << 40;

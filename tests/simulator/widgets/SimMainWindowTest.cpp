@@ -1,5 +1,6 @@
 // The simulator's main window and program start against a peer on the virtual
 // bus of this test program.
+#include "FileWithMode.h"
 #include "FontRows.h"
 #include "CanBusPeer.h"
 #include "ScriptedUserInteraction.h"
@@ -69,21 +70,10 @@ QString GjaApplication(const QTemporaryDir& folder, const QString& name)
     return path;
 }
 
-QStringList DebugLogLines()
+std::string FileText(const std::string& path)
 {
-    QFile file(DebugLogPath());
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    QStringList lines;
-    for (const QByteArray& line : file.readAll().split('\n')) {
-        QString text = QString::fromUtf8(line).remove(QLatin1Char('\r'));
-        const int tab = text.indexOf(QLatin1Char('\t'));
-        if (tab >= 0)
-            text = text.mid(tab + 1);
-        if (!text.isEmpty())
-            lines << text;
-    }
-    return lines;
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
 void ClickLight(TMainWindow& window)
@@ -100,30 +90,22 @@ class SimMainWindowTest : public QObject {
 private slots:
     void initTestCase()
     {
-        SetSettingsProgram(QStringLiteral("VEXAsimulate"));
-        // The peer hosts this program's bus before anything else opens one.
-        peer_ = std::make_unique<test::TCanBusPeer>(test::TestBusUrl());
-        QVERIFY(peer_->Connected());
+        QVERIFY(test::HostTestBus(peer_));
     }
 
     void init()
     {
-        interaction_ = std::make_unique<ScriptedUserInteraction>();
-        QVERIFY(OpenDebugLog(QString::fromStdString(PrivateTempFolder())));
+        QVERIFY(test::OpenCase(interaction_));
     }
 
     void cleanup()
     {
-        CloseDebugLog();
-        CanBus().ResetInterface();
-        interaction_.reset();
+        test::CloseCase(interaction_);
     }
 
     void cleanupTestCase()
     {
-        SettingsStore().clear();
-        CloseSettingsStore();
-        peer_.reset();
+        test::EndCases(peer_);
     }
 
     void theCanStartOnTheBusConnects()
@@ -141,7 +123,7 @@ private slots:
         const QString name = test::TestBusUrl();
         const QStringList expected = {name + QStringLiteral(" reset: success"), name + QStringLiteral(" config"),
                                       name + QStringLiteral(" config: success"), name + QStringLiteral(" open")};
-        const QStringList lines = DebugLogLines();
+        const QStringList lines = test::DebugLogLines();
         QVERIFY2(lines.size() >= 6, qPrintable(lines.join(QLatin1Char('|'))));
         QCOMPARE(lines.mid(0, 4), expected);
         QVERIFY(lines.contains(name + QStringLiteral(" open: success")));
@@ -211,7 +193,7 @@ private slots:
         QCOMPARE(CanActive, false);
         QCOMPARE(interaction_->Texts(), std::vector<std::string>{NotConfiguredMessage});
         QCOMPARE(interaction_->boxes[0].Kind, mkError);
-        const QStringList lines = DebugLogLines();
+        const QStringList lines = test::DebugLogLines();
         QCOMPARE(lines.filter(QStringLiteral(" reset: ")).size(), 2);
         QVERIFY(lines.contains(QStringLiteral("can32 config: No such CAN plug-in or interface: the plug-in "
                                               "\"vexa-no-such-plugin\" is not installed")));
@@ -322,7 +304,7 @@ private slots:
             QVERIFY(program.MainWindow()->CanThread()->isRunning());
             QVERIFY(!program.Ending());
             program.MainWindow()->setGeometry(40, 50, 700, 500);
-            const QStringList lines = DebugLogLines();
+            const QStringList lines = test::DebugLogLines();
             QVERIFY(lines.value(0).startsWith(QStringLiteral("VEXAsimulate ")));
             QVERIFY(lines.contains(QStringLiteral("MainWin Creating")));
             QVERIFY(lines.contains(QStringLiteral("MainWin Done")));
@@ -332,7 +314,7 @@ private slots:
         QCOMPARE(SettingsStore().value(QStringLiteral("MainWindow/Width")).toInt(), 700);
         QCOMPARE(SettingsStore().value(QStringLiteral("MainWindow/Height")).toInt(), 500);
         QCOMPARE(SettingsStore().value(QStringLiteral("MainWindow/WindowState")).toInt(), 0);
-        QVERIFY(OpenDebugLog(QString::fromStdString(PrivateTempFolder())));
+        QVERIFY(test::OpenTestDebugLog());
     }
 
     void theCommandLineNamesOneFile()
@@ -352,7 +334,7 @@ private slots:
         QCOMPARE(SettingsStore().value(QStringLiteral("Paths/LastFile")).toString(), folder.path());
         QCOMPARE(SettingsStore().value(QStringLiteral("Paths/LastSettings")).toString(),
                  QCoreApplication::applicationDirPath());
-        QVERIFY(OpenDebugLog(QString::fromStdString(PrivateTempFolder())));
+        QVERIFY(test::OpenTestDebugLog());
     }
 
     void theCodeTableTakesTheToolsKnownCodes()
@@ -374,7 +356,7 @@ private slots:
             program.Finish();
         }
         SaveAppCodes(TAppCodeList(), AppCodesFolder(), AppCodePassText());
-        QVERIFY(OpenDebugLog(QString::fromStdString(PrivateTempFolder())));
+        QVERIFY(test::OpenTestDebugLog());
     }
 
     void anEntryThatCannotBeDecipheredCostsOnlyItsOwnCode()
@@ -386,21 +368,14 @@ private slots:
         const std::string path = AppCodesFileName(AppCodesFolder());
         const std::string text = "[Application codes]\r\nCount=2\r\nA=!!!notbase64***\r\nB="
                                  + EncryptText("Kran-7", AppCodePassText()) + "\r\n";
-        std::filesystem::create_directories(AppCodesFolder());
-        {
-            std::ofstream file(path, std::ios::binary | std::ios::trunc);
-            file << text;
-        }
-        QCOMPARE(::chmod(path.c_str(), 0600), 0);
+        QVERIFY(test::WriteFileWithMode(path, text, 0600));
         CloseDebugLog();
         {
             TSimProgram program({});
             QVERIFY(program.Start());
             // Before the CAN interface's own message (no bus answers here).
             QVERIFY(!interaction_->boxes.empty());
-            QCOMPARE(std::count_if(interaction_->boxes.begin(), interaction_->boxes.end(),
-                                   [](const auto& box) { return box.Text.find("deciphered") != std::string::npos; }),
-                     1);
+            QCOMPARE(interaction_->CountSaying("deciphered"), size_t(1));
             const std::string& notice = interaction_->boxes[0].Text;
             QVERIFY2(notice.starts_with("The application code file \"" + path
                                         + "\" holds entries that cannot be deciphered (key A);"),
@@ -411,11 +386,10 @@ private slots:
             QVERIFY(AppCodeTable.Slot(1) == MakeCodeTransform("Kran-7"));
             program.Finish();
         }
-        std::ifstream file(path, std::ios::binary);
-        QCOMPARE(std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()), text);
+        QCOMPARE(FileText(path), text);
         QVERIFY(!std::filesystem::exists(path + ".bad"));
         SaveAppCodes(TAppCodeList(), AppCodesFolder(), AppCodePassText());
-        QVERIFY(OpenDebugLog(QString::fromStdString(PrivateTempFolder())));
+        QVERIFY(test::OpenTestDebugLog());
     }
 
     void aCodeCountThatDisagreesWithTheEntriesCostsNoCode()
@@ -426,19 +400,12 @@ private slots:
         const std::string path = AppCodesFileName(AppCodesFolder());
         const std::string text = "[Application codes]\r\nCount=1\r\nA=" + EncryptText("Bagger-3", AppCodePassText())
                                  + "\r\nB=" + EncryptText("Kran-7", AppCodePassText()) + "\r\n";
-        std::filesystem::create_directories(AppCodesFolder());
-        {
-            std::ofstream file(path, std::ios::binary | std::ios::trunc);
-            file << text;
-        }
-        QCOMPARE(::chmod(path.c_str(), 0600), 0);
+        QVERIFY(test::WriteFileWithMode(path, text, 0600));
         CloseDebugLog();
         {
             TSimProgram program({});
             QVERIFY(program.Start());
-            QCOMPARE(std::count_if(interaction_->boxes.begin(), interaction_->boxes.end(),
-                                   [](const auto& box) { return box.Text.find("count of codes") != std::string::npos; }),
-                     1);
+            QCOMPARE(interaction_->CountSaying("count of codes"), size_t(1));
             const std::string& notice = interaction_->boxes[0].Text;
             QVERIFY2(notice.starts_with("The application code file \"" + path
                                         + "\" holds 2 entries, but its count of codes says 1;"),
@@ -447,11 +414,10 @@ private slots:
             QCOMPARE(AppCodeTable.AppCodeCount(), 3);
             program.Finish();
         }
-        std::ifstream file(path, std::ios::binary);
-        QCOMPARE(std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()), text);
+        QCOMPARE(FileText(path), text);
         SaveAppCodes(TAppCodeList(), AppCodesFolder(), AppCodePassText());
         std::filesystem::remove(path + ".bad");
-        QVERIFY(OpenDebugLog(QString::fromStdString(PrivateTempFolder())));
+        QVERIFY(test::OpenTestDebugLog());
     }
 
     void aFailedStartLeavesTheThreadAlone()
@@ -461,9 +427,9 @@ private slots:
         TSimProgram program({});
         QVERIFY(program.Start());
         QVERIFY(!program.MainWindow()->CanThread()->isRunning());
-        QVERIFY(DebugLogLines().contains(QStringLiteral("CANthread NOT resumed")));
+        QVERIFY(test::DebugLogLines().contains(QStringLiteral("CANthread NOT resumed")));
         program.Finish();
-        QVERIFY(OpenDebugLog(QString::fromStdString(PrivateTempFolder())));
+        QVERIFY(test::OpenTestDebugLog());
     }
 
     void aSecondSimulatorSaysSoAndEnds()
@@ -488,7 +454,7 @@ private slots:
         QCOMPARE(after.readAll(), logBefore);
         QVERIFY(!CanActive);
         CloseDebugLog();
-        QVERIFY(OpenDebugLog(QString::fromStdString(PrivateTempFolder())));
+        QVERIFY(test::OpenTestDebugLog());
     }
 
     void aSecondStartHandsItsFileOverAndEnds()
@@ -518,7 +484,7 @@ private slots:
         running.Finish();
         // A file the user named: the next start's history begins with it.
         QCOMPARE(ReadHistory().value(0), path);
-        QVERIFY(OpenDebugLog(QString::fromStdString(PrivateTempFolder())));
+        QVERIFY(test::OpenTestDebugLog());
     }
 
     // "vexasim sim/every.idt" in one folder: the caption, the history and the
@@ -576,7 +542,7 @@ private slots:
             QCOMPARE(program.MainWindow()->History(), QStringList{every});
             program.Finish();
         }
-        QVERIFY(OpenDebugLog(QString::fromStdString(PrivateTempFolder())));
+        QVERIFY(test::OpenTestDebugLog());
     }
 
     void aWindowStoredOffTheScreenStartsAtTheTopLeft()
@@ -592,7 +558,7 @@ private slots:
         QCOMPARE(program.MainWindow()->frameGeometry().topLeft(), QPoint(0, 0));
         QCOMPARE(program.MainWindow()->size(), QSize(600, 400));
         program.Finish();
-        QVERIFY(OpenDebugLog(QString::fromStdString(PrivateTempFolder())));
+        QVERIFY(test::OpenTestDebugLog());
     }
 
     void theSplashShowsUntilItAsksToGo()
@@ -624,7 +590,7 @@ private slots:
                 QVERIFY(!qobject_cast<TSplashForm*>(window));
             program.Finish();
         }
-        QVERIFY(OpenDebugLog(QString::fromStdString(PrivateTempFolder())));
+        QVERIFY(test::OpenTestDebugLog());
     }
 
 private:

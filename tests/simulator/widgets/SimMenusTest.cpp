@@ -11,11 +11,9 @@
 #include "model/Channel.h"
 #include "model/ModuleTypes.h"
 #include "model/NameDisplay.h"
-#include "model/TempPaths.h"
 #include "model/Version.h"
 #include "simulator/CanBinding.h"
 #include "simulator/CanStart.h"
-#include "simulator/DebugLog.h"
 #include "simulator/MainWindow.h"
 #include "simulator/SimStatusBar.h"
 #include "simulator/ThreadCAN.h"
@@ -112,15 +110,12 @@ class SimMenusTest : public QObject {
 private slots:
     void initTestCase()
     {
-        SetSettingsProgram(QStringLiteral("VEXAsimulate"));
-        master_ = std::make_unique<test::TCanMaster>(test::TestBusUrl());
-        QVERIFY(master_->Connected());
+        QVERIFY(test::HostTestBus(master_));
     }
 
     void init()
     {
-        interaction_ = std::make_unique<ScriptedUserInteraction>();
-        QVERIFY(OpenDebugLog(QString::fromStdString(PrivateTempFolder())));
+        QVERIFY(test::OpenCase(interaction_));
         test::UseBus(test::TestBusUrl());
         window_ = std::make_unique<TMainWindow>();
         window_->StartCanThread();
@@ -130,16 +125,12 @@ private slots:
     {
         window_.reset();
         NameDisplay = 0;
-        CloseDebugLog();
-        CanBus().ResetInterface();
-        interaction_.reset();
+        test::CloseCase(interaction_);
     }
 
     void cleanupTestCase()
     {
-        SettingsStore().clear();
-        CloseSettingsStore();
-        master_.reset();
+        test::EndCases(master_);
     }
 
     void theMenusHoldTheirItems_data()

@@ -4,6 +4,7 @@
 // VEXAdevelop" and a tool that does not answer.
 #include "CanMaster.h"
 #include "ModalDialogDriver.h"
+#include "RandomBytes.h"
 #include "ScriptedUserInteraction.h"
 #include "ToolTestPeer.h"
 #include "UnreadableFile.h"
@@ -54,7 +55,6 @@
 #include <QtTest>
 
 #include <functional>
-#include <random>
 #include <memory>
 
 using namespace vexa;
@@ -64,27 +64,6 @@ namespace {
 
 constexpr uint32_t ToolId = 424242;
 constexpr uint32_t Gja0Identity = 11;
-
-// Bytes of no file format, the same in every run.
-QByteArray RandomBytes(int count)
-{
-    std::mt19937 generator(85);
-    QByteArray bytes;
-    for (int i = 0; i < count; ++i)
-        bytes.append(char(generator() & 0xFF));
-    return bytes;
-}
-
-QStringList DebugLogLines()
-{
-    QFile file(DebugLogPath());
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    QStringList texts;
-    for (const QString& line : QString::fromUtf8(file.readAll()).remove(QLatin1Char('\r')).split(QLatin1Char('\n')))
-        texts << line.section(QLatin1Char('\t'), 1);
-    return texts;
-}
 
 QString BackupPath()
 {
@@ -118,15 +97,12 @@ class ToolLinkTest : public QObject {
 private slots:
     void initTestCase()
     {
-        SetSettingsProgram(QStringLiteral("VEXAsimulate"));
-        master_ = std::make_unique<test::TCanMaster>(test::TestBusUrl());
-        QVERIFY(master_->Connected());
+        QVERIFY(test::HostTestBus(master_));
     }
 
     void init()
     {
-        interaction_ = std::make_unique<ScriptedUserInteraction>();
-        QVERIFY(OpenDebugLog(QString::fromStdString(PrivateTempFolder())));
+        QVERIFY(test::OpenCase(interaction_));
         test::UseBus(test::TestBusUrl());
         QFile::remove(BackupPath());
     }
@@ -135,16 +111,12 @@ private slots:
     {
         tool_.reset();
         window_.reset();
-        CloseDebugLog();
-        CanBus().ResetInterface();
-        interaction_.reset();
+        test::CloseCase(interaction_);
     }
 
     void cleanupTestCase()
     {
-        SettingsStore().clear();
-        CloseSettingsStore();
-        master_.reset();
+        test::EndCases(master_);
     }
 
     void ToolFirstEachAnnouncementIsAnsweredOnce()
@@ -188,7 +160,7 @@ private slots:
         QCOMPARE(window_->windowTitle(), QStringLiteral("VEXAsimulate - /home/ann/Crane.idt"));
         QVERIFY(interaction_->Texts().empty());
         QCOMPARE(ReadFile(BackupPath()), QByteArray("not a settings block"));
-        QVERIFY(DebugLogLines().contains(QStringLiteral("VEXAdevelop: ") + file));
+        QVERIFY(test::DebugLogLines().contains(QStringLiteral("VEXAdevelop: ") + file));
         // The panel starts from the application's values.
         QCOMPARE(window_->GetPanel(0)->VoltageInputs()->ShortState(1), 0);
     }
@@ -272,7 +244,7 @@ private slots:
         QCOMPARE(QString::fromStdString(window_->ApplInfo().GetDescription()), QStringLiteral("Third"));
         QCOMPARE(window_->GetPanel(0)->VoltageInputs()->ShortState(1), 1);
         QVERIFY(interaction_->Texts().empty());
-        const QStringList lines = DebugLogLines();
+        const QStringList lines = test::DebugLogLines();
         QCOMPARE(lines.count(QStringLiteral("Opened file: ") + second), 1);
         QCOMPARE(lines.count(QStringLiteral("Opened file: ") + third), 1);
     }
@@ -326,7 +298,7 @@ private slots:
         QTRY_COMPARE(window_->CurrentFile(), QStringLiteral("Second.idt"));
         QTRY_VERIFY(!QFile::exists(BackupPath()));
         QVERIFY(!user->WhileFirstBoxShows);
-        const QStringList lines = DebugLogLines();
+        const QStringList lines = test::DebugLogLines();
         const qsizetype firstDone = lines.indexOf(QStringLiteral("Opened file: ") + first);
         const qsizetype secondTaken = lines.indexOf(QStringLiteral("VEXAdevelop: ") + second);
         QVERIFY(firstDone >= 0 && secondTaken >= 0);
@@ -382,7 +354,7 @@ private slots:
                 QSKIP("this process reads a file of mode 000 even without the permission capabilities");
             withoutOverride = std::make_unique<test::TWithoutReadOverride>();
         } else if (damage.startsWith(QLatin1String("random"))) {
-            WriteFile(file, RandomBytes(600));
+            WriteFile(file, test::RandomBytes(600, 85));
         } else if (damage == QLatin1String("cut application")) {
             const QByteArray whole = ReadFile(other);
             WriteFile(file, whole.left(whole.size() / 2));
@@ -451,7 +423,8 @@ private slots:
         window_->OpenSimulationFile(file, false);
         const QString other = Application(QStringLiteral("other.idt"), "Other", true);
         QCOMPARE(tool_->SendFileNotice((other + QStringLiteral("|Other.idt")).toUtf8()), TPeerSendResult::Handled);
-        QTRY_VERIFY(DebugLogLines().contains(QStringLiteral("VEXAdevelop tried to Use Automatic Update; disabled")));
+        QTRY_VERIFY(
+            test::DebugLogLines().contains(QStringLiteral("VEXAdevelop tried to Use Automatic Update; disabled")));
         QTest::qWait(50);
         QCOMPARE(window_->CurrentFile(), file);
         QCOMPARE(QString::fromStdString(window_->ApplInfo().GetDescription()), QStringLiteral("Open"));
@@ -459,7 +432,7 @@ private slots:
         // A text without a vertical bar is ignored as well.
         window_->miAutoUpdate->setChecked(true);
         QCOMPARE(tool_->SendFileNotice(other.toUtf8()), TPeerSendResult::Handled);
-        QTRY_VERIFY(DebugLogLines().contains(QStringLiteral("VEXAdevelop: a notice without a file was ignored")));
+        QTRY_VERIFY(test::DebugLogLines().contains(QStringLiteral("VEXAdevelop: a notice without a file was ignored")));
         QCOMPARE(window_->CurrentFile(), file);
         // The choice is kept.
         window_->miAutoUpdate->setChecked(false);
@@ -528,7 +501,7 @@ private slots:
         QVERIFY(!device);
         QCOMPARE(window_->PanelCount(), 2);
         QVERIFY(interaction_->Texts().empty());
-        const QStringList lines = DebugLogLines();
+        const QStringList lines = test::DebugLogLines();
         if (handOver && update)
             QVERIFY(lines.indexOf(QStringLiteral("Opened file: ") + other) <
                     lines.indexOf(QStringLiteral("Opened file: ") + backup));

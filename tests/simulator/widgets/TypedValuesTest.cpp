@@ -4,14 +4,13 @@
 // frequency inputs, the Nuv's directions, the J1939 device's analog inputs).
 // The module keeps getting the raw value the typed value stands for.
 #include "CanMaster.h"
+#include "J1939Signal.h"
 #include "ScriptedUserInteraction.h"
 #include "desktop/SettingsStore.h"
 #include "model/ApplInfo.h"
 #include "model/Channel.h"
 #include "model/ModuleTypes.h"
-#include "model/TempPaths.h"
 #include "simulator/CanBinding.h"
-#include "simulator/DebugLog.h"
 #include "simulator/MainWindow.h"
 #include "simulator/panels/J1939Panel.h"
 #include "simulator/panels/ModulePanel.h"
@@ -47,19 +46,6 @@ TChannel* AddChannel(TApplInfo& appl, TChannelType kind, uint8_t type, uint8_t m
     return appl.AddChannel(std::move(channel));
 }
 
-// A J1939 signal of one parameter group, raw 0 to rawMax.
-void J1939Signal(TChannel& channel, uint32_t pgn, uint32_t byte, uint32_t sizeCode, uint32_t rawMax)
-{
-    channel.SetJ1939Priority(6);
-    channel.SetJ1939PGN(pgn);
-    channel.SetJ1939SourceAddress(0);
-    channel.J1939StdFormat = true;
-    channel.DataOffsetBits = byte;
-    channel.DataLengthBits = sizeCode;
-    channel.MinBits = 0;
-    channel.MaxBits = rawMax;
-}
-
 // The crane of the demo files (a GJA, a GJF2 with its J1939 device) and a Nuv.
 void FillCrane(TApplInfo& appl)
 {
@@ -73,8 +59,8 @@ void FillCrane(TApplInfo& appl)
     AddChannel(appl, ctVIN, mtGJA, GjaNumber, 2, 0, 250);
     AddChannel(appl, ctFIN, mtGJA, GjaNumber, 0, 0, 3000)->Max = 1000;
     AddChannel(appl, ctVIN, mtGJF2, Gjf2Number, 1, 0, 100);
-    J1939Signal(*AddChannel(appl, ctJAIN, mtGJF2, Gjf2Number, 0, 0, 8031), 61444, 4, 2, 64255);
-    J1939Signal(*AddChannel(appl, ctJAIN, mtGJF2, Gjf2Number, 1, -40, 210), 65262, 1, 1, 250);
+    test::J1939Signal(*AddChannel(appl, ctJAIN, mtGJF2, Gjf2Number, 0, 0, 8031), 61444, 6, 4, 2, 64255);
+    test::J1939Signal(*AddChannel(appl, ctJAIN, mtGJF2, Gjf2Number, 1, -40, 210), 65262, 6, 1, 1, 250);
     AddChannel(appl, ctDAC, mtNuv, NuvNumber, 0, -100, 100);
 }
 
@@ -86,9 +72,7 @@ class TypedValuesTest : public QObject {
 private slots:
     void initTestCase()
     {
-        SetSettingsProgram(QStringLiteral("VEXAsimulate"));
-        master_ = std::make_unique<test::TCanMaster>(test::TestBusUrl());
-        QVERIFY(master_->Connected());
+        QVERIFY(test::HostTestBus(master_));
         TApplInfo appl;
         FillCrane(appl);
         application_ = folder_.filePath(QStringLiteral("gateway.idt"));
@@ -97,8 +81,7 @@ private slots:
 
     void init()
     {
-        interaction_ = std::make_unique<ScriptedUserInteraction>();
-        QVERIFY(OpenDebugLog(QString::fromStdString(PrivateTempFolder())));
+        QVERIFY(test::OpenCase(interaction_));
         test::UseBus(test::TestBusUrl());
         window_ = std::make_unique<TMainWindow>();
         window_->StartCanThread();
@@ -112,16 +95,12 @@ private slots:
     void cleanup()
     {
         window_.reset();
-        CloseDebugLog();
-        CanBus().ResetInterface();
-        interaction_.reset();
+        test::CloseCase(interaction_);
     }
 
     void cleanupTestCase()
     {
-        SettingsStore().clear();
-        CloseSettingsStore();
-        master_.reset();
+        test::EndCases(master_);
     }
 
     void ATypedValueComesBackAsShown_data()

@@ -3,12 +3,11 @@
 // of reach, and only a spreadsheet link says that it cannot open.
 #include "CanBusPeer.h"
 #include "ScriptedUserInteraction.h"
+#include "SimulatorProgram.h"
 #include "model/ApplInfo.h"
 #include "model/Channel.h"
 #include "model/ModuleTypes.h"
-#include "model/TempPaths.h"
 #include "platform/spreadsheet/OfficeSessionLoader.h"
-#include "simulator/DebugLog.h"
 #include "simulator/MainWindow.h"
 #include "simulator/controls/SnapTrackBar.h"
 #include "simulator/links/ExcelLinks.h"
@@ -19,7 +18,6 @@
 
 #include <QProcess>
 #include <QProcessEnvironment>
-#include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -59,41 +57,23 @@ private slots:
 
     void theProgramStartsAndRunsWithoutTheLinksLibrary()
     {
-        // A user of its own: settings, cache and runtime folders of the test.
-        QTemporaryDir home;
-        {
-            // A virtual bus that the program hosts itself, and no splash.
-            QSettings settings(QDir(home.path()).filePath(QStringLiteral("VEXA/VEXAsimulate.conf")),
-                               QSettings::IniFormat);
-            settings.setValue(QStringLiteral("CAN/Plugin"), QStringLiteral("virtualcan"));
-            settings.setValue(QStringLiteral("CAN/Interface"), test::TestBusUrl(test::FreeTcpPort()));
-            settings.setValue(QStringLiteral("Splash/DontShow"), true);
-        }
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"})
-            environment.insert(QString::fromLatin1(name), home.path());
-        environment.insert(QString::fromLatin1(spreadsheet::PluginPathVariable), nowhere_.path());
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        QProcess program;
-        program.setProcessEnvironment(environment);
-        program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        program.start(QStringLiteral(VEXA_SIM_PROGRAM), {});
-        QVERIFY(program.waitForStarted(30000));
+        // A user of its own, on a virtual bus that the program hosts itself.
+        test::TSimulatorProgram program(QStringLiteral(VEXA_SIM_PROGRAM));
+        QProcessEnvironment withoutLibrary;
+        withoutLibrary.insert(QString::fromLatin1(spreadsheet::PluginPathVariable), nowhere_.path());
+        QVERIFY(program.Start(test::TestBusUrl(test::FreeTcpPort()), {}, withoutLibrary));
         // It gets past the start (a missing library would end it at once)
         // and runs its event loop.
-        QVERIFY(!program.waitForFinished(3000));
-        QCOMPARE(program.state(), QProcess::Running);
-        QTRY_VERIFY_WITH_TIMEOUT(DebugLogOf(home.path()).contains(QStringLiteral("Application Run")), 60000);
-        program.terminate();
-        if (!program.waitForFinished(5000))
-            program.kill();
+        QVERIFY(!program.EndsWithin(3000));
+        QVERIFY(program.Running());
+        QVERIFY(program.AwaitRun());
+        program.Stop();
     }
 
     void onlyTheLinkSaysItCannotOpen()
     {
-        interaction_ = std::make_unique<ScriptedUserInteraction>();
+        QVERIFY(test::OpenCase(interaction_));
         test::UseBus(QStringLiteral("virtualcan"), test::TestBusUrl(test::FreeTcpPort()));
-        QVERIFY(OpenDebugLog(QString::fromStdString(PrivateTempFolder())));
         auto window = std::make_unique<TMainWindow>();
         interaction_->boxes.clear();
         TApplInfo appl;
@@ -126,8 +106,7 @@ private slots:
         QCOMPARE(interaction_->boxes.size(), size_t(2));
         QCOMPARE(interaction_->boxes[1].Text, interaction_->boxes[0].Text);
         window.reset();
-        CloseDebugLog();
-        interaction_.reset();
+        test::CloseCase(interaction_);
     }
 
     void theLibraryIsLookedForBesideTheProgramThenInItsInstalledPlace_data()
@@ -163,12 +142,6 @@ private slots:
     }
 
 private:
-    static QString DebugLogOf(const QString& home)
-    {
-        QFile file(QDir(home).filePath(QStringLiteral("VEXA/VEXAsim.debug.txt")));
-        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-    }
-
     QTemporaryDir nowhere_;
     QTemporaryDir folder_;
     std::unique_ptr<ScriptedUserInteraction> interaction_;

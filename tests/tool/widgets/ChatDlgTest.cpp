@@ -137,26 +137,17 @@ private slots:
                 const QString fault = vexa::testing::CutPasteFault(row);
                 QVERIFY2(fault.isEmpty(), qPrintable(row->objectName() + QStringLiteral(": ") + fault));
             }
-            dialog.edRow1->clear();
-            QToolTip::hideText();
-            QApplication::clipboard()->setText(QStringLiteral("Hydraulic oil too hot, stop the engine"));
-            dialog.edRow1->paste();
-            QCOMPARE(dialog.edRow1->text(), QStringLiteral("Hydraulic oil too hot, stop t"));
-            QCOMPARE(QToolTip::text(), QStringLiteral("At most 29 characters fit: \"he engine\" left out."));
-            QToolTip::hideText();
+            const QString longRow = QStringLiteral("Hydraulic oil too hot, stop the engine");
+            const auto row1 = vexa::testing::PasteIntoEmptied(dialog.edRow1, longRow);
+            QCOMPARE(row1.text, QStringLiteral("Hydraulic oil too hot, stop t"));
+            QCOMPARE(row1.hint, QStringLiteral("At most 29 characters fit: \"he engine\" left out."));
 
-            dialog.edBtn2->clear();
-            QApplication::clipboard()->setText(QStringLiteral("Łcontinue!"));
-            dialog.edBtn2->paste();
-            QCOMPARE(dialog.edBtn2->text(), QStringLiteral("CONTINUE!"));
-            QCOMPARE(QToolTip::text(), QStringLiteral("A file cannot hold \"Ł\": left out."));
-            QToolTip::hideText();
-            dialog.edBtn3->clear();
-            QApplication::clipboard()->setText(QStringLiteral("acknowledge"));
-            dialog.edBtn3->paste();
-            QCOMPARE(dialog.edBtn3->text(), QStringLiteral("ACKNOWLED"));
-            QCOMPARE(QToolTip::text(), QStringLiteral("At most 9 characters fit: \"ge\" left out."));
-            QToolTip::hideText();
+            const auto button2 = vexa::testing::PasteIntoEmptied(dialog.edBtn2, QStringLiteral("Łcontinue!"));
+            QCOMPARE(button2.text, QStringLiteral("CONTINUE!"));
+            QCOMPARE(button2.hint, QStringLiteral("A file cannot hold \"Ł\": left out."));
+            const auto button3 = vexa::testing::PasteIntoEmptied(dialog.edBtn3, QStringLiteral("acknowledge"));
+            QCOMPARE(button3.text, QStringLiteral("ACKNOWLED"));
+            QCOMPARE(button3.hint, QStringLiteral("At most 9 characters fit: \"ge\" left out."));
         }
         line.Detach();
         program.Finish();

@@ -3,6 +3,8 @@
 
 #include "ToolTestEnvironment.h"
 
+#include "FileWithMode.h"
+
 #include "desktop/QtUserInteraction.h"
 #include "link/AppCodeSettings.h"
 #include "link/ComInterface.h"
@@ -47,6 +49,7 @@
 #include <QtTest>
 
 #include <cstdlib>
+#include <functional>
 
 using namespace vexa;
 using namespace vexa::test;
@@ -110,6 +113,51 @@ void WriteBackupFile()
     backup.AddModule(TModuleId(mtHVQ << 8));
     backup.SetDescription("Backup");
     backup.SaveToFile(BackupFilePath().toStdString());
+}
+
+// The application code file in the settings folder.
+QString AppCodesFilePath()
+{
+    return QString::fromStdString(AppCodesFileName(SettingsFolder().toStdString()));
+}
+
+// At the end of the scope the code file at path is removed, and the copy of
+// it kept as damaged.
+auto RemoveCodeFilesAtEnd(const QString& path)
+{
+    return qScopeGuard([path] {
+        QFile::remove(path);
+        QFile::remove(path + QStringLiteral(".bad"));
+    });
+}
+
+// Runs the code manager on the window, which is looked at, adds the code and
+// saves with OK.
+void RunManagerAdding(TMainWindow* window, const std::string& code,
+                      const std::function<void(TAppCodesDlg&)>& look = {})
+{
+    QTimer::singleShot(0, [code, look] {
+        auto* manager = qobject_cast<TAppCodesDlg*>(QApplication::activeModalWidget());
+        QVERIFY(manager);
+        if (look)
+            look(*manager);
+        manager->AddCode(code);
+        manager->btnOk->click();
+    });
+    QCOMPARE(RunAppCodeManager(window), int(mrOk));
+}
+
+// After the code manager saved over a damaged code file at path: the file
+// was kept as it was beside the new one (".bad"), and the new one reads
+// whole with the codes.
+void CheckKeptBesideSaved(const QString& path, const QByteArray& damaged, const std::vector<std::string>& codes)
+{
+    QFile kept(path + QStringLiteral(".bad"));
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), damaged);
+    TAppCodeList saved;
+    QCOMPARE(LoadAppCodes(saved, SettingsFolder().toStdString(), AppCodePassText()), std::string());
+    QCOMPARE(saved.Items(), codes);
 }
 
 } // namespace
@@ -424,7 +472,7 @@ private slots:
         QVERIFY(AppCodeTable.Slot(19) == MakeCodeTransform("code-18"));
         QVERIFY(!AppCodeTable.HoldsTransform(MakeCodeTransform(longCode)));
         program.Finish();
-        QFile::remove(QString::fromStdString(AppCodesFileName(SettingsFolder().toStdString())));
+        QFile::remove(AppCodesFilePath());
     }
 
     void damagedCodeFileIsReportedAndStartGoesOn()
@@ -433,19 +481,11 @@ private slots:
         // known, the file and the entry are named, and the file is kept until
         // the code manager saves the codes.
         QDir().mkpath(SettingsFolder());
-        const QString path = QString::fromStdString(AppCodesFileName(SettingsFolder().toStdString()));
+        const QString path = AppCodesFilePath();
         const QByteArray damaged = QByteArray("[Application codes]\nCount=2\nA=!!!notbase64***\nB=")
                                    + QByteArray::fromStdString(EncryptText("Kran-7", AppCodePassText())) + "\n";
-        const auto removeFiles = qScopeGuard([&] {
-            QFile::remove(path);
-            QFile::remove(path + QStringLiteral(".bad"));
-        });
-        {
-            QFile file(path);
-            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-            file.write(damaged);
-            QVERIFY(file.setPermissions(QFile::ReadOwner | QFile::WriteOwner));
-        }
+        const auto removeFiles = RemoveCodeFilesAtEnd(path);
+        QVERIFY(WriteFileWithMode(path.toStdString(), damaged.toStdString(), 0600));
 
         TProgramBody program(Options());
         program.Start();
@@ -467,22 +507,12 @@ private slots:
         }
 
         // The manager saves the codes it was given, one more among them.
-        QTimer::singleShot(0, [] {
-            auto* manager = qobject_cast<TAppCodesDlg*>(QApplication::activeModalWidget());
-            QVERIFY(manager);
-            manager->AddCode("Kran-8");
-            manager->btnOk->click();
-        });
-        QCOMPARE(RunAppCodeManager(program.MainWindow()), int(mrOk));
+        RunManagerAdding(program.MainWindow(), "Kran-8");
         program.Finish();
-        QFile kept(path + QStringLiteral(".bad"));
-        QVERIFY(kept.open(QIODevice::ReadOnly));
-        QCOMPARE(kept.readAll(), damaged);
-        QCOMPARE(kept.permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
+        CheckKeptBesideSaved(path, damaged, {"Kran-7", "Kran-8"});
+        QCOMPARE(QFile::permissions(path + QStringLiteral(".bad"))
+                     & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
                  QFile::Permissions());
-        TAppCodeList saved;
-        QCOMPARE(LoadAppCodes(saved, SettingsFolder().toStdString(), AppCodePassText()), std::string());
-        QCOMPARE(saved.Items(), (std::vector<std::string>{"Kran-7", "Kran-8"}));
     }
 
     // A "Count" line that says fewer codes than the file holds (or more, or
@@ -491,21 +521,13 @@ private slots:
     void aDamagedCodeCountCostsNoCodeThroughTheManager()
     {
         QDir().mkpath(SettingsFolder());
-        const QString path = QString::fromStdString(AppCodesFileName(SettingsFolder().toStdString()));
+        const QString path = AppCodesFilePath();
         const std::vector<std::string> codes = {"Kran-1", "Kran-2", "Kran-3", "Kran-4"};
         QByteArray damaged = "[Application codes]\r\nCount=2\r\n";
         for (size_t i = 0; i < codes.size(); ++i)
             damaged += QByteArray::fromStdString(AppCodeKey(i) + "=" + EncryptText(codes[i], AppCodePassText())) + "\r\n";
-        const auto removeFiles = qScopeGuard([&] {
-            QFile::remove(path);
-            QFile::remove(path + QStringLiteral(".bad"));
-        });
-        {
-            QFile file(path);
-            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-            file.write(damaged);
-            QVERIFY(file.setPermissions(QFile::ReadOwner | QFile::WriteOwner));
-        }
+        const auto removeFiles = RemoveCodeFilesAtEnd(path);
+        QVERIFY(WriteFileWithMode(path.toStdString(), damaged.toStdString(), 0600));
 
         TProgramBody program(Options());
         program.Start();
@@ -518,21 +540,11 @@ private slots:
                      .arg(path));
         QCOMPARE(KnownAppCodes.Items(), codes);
 
-        QTimer::singleShot(0, [] {
-            auto* manager = qobject_cast<TAppCodesDlg*>(QApplication::activeModalWidget());
-            QVERIFY(manager);
-            QCOMPARE(manager->lblCount->text(), QStringLiteral("Count: 4"));
-            manager->AddCode("Kran-5");
-            manager->btnOk->click();
+        RunManagerAdding(program.MainWindow(), "Kran-5", [](TAppCodesDlg& manager) {
+            QCOMPARE(manager.lblCount->text(), QStringLiteral("Count: 4"));
         });
-        QCOMPARE(RunAppCodeManager(program.MainWindow()), int(mrOk));
         program.Finish();
-        QFile kept(path + QStringLiteral(".bad"));
-        QVERIFY(kept.open(QIODevice::ReadOnly));
-        QCOMPARE(kept.readAll(), damaged);
-        TAppCodeList saved;
-        QCOMPARE(LoadAppCodes(saved, SettingsFolder().toStdString(), AppCodePassText()), std::string());
-        QCOMPARE(saved.Items(), (std::vector<std::string>{"Kran-1", "Kran-2", "Kran-3", "Kran-4", "Kran-5"}));
+        CheckKeptBesideSaved(path, damaged, {"Kran-1", "Kran-2", "Kran-3", "Kran-4", "Kran-5"});
     }
 
     void damagedSettingsFileIsNamedOnceAndKept()

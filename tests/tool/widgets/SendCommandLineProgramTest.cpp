@@ -2,6 +2,7 @@
 // cannot be made says why on standard error and ends with status 1 at once,
 // instead of waiting on a box that nobody can see.
 
+#include "RandomBytes.h"
 #include "link/LongOperation.h"
 #include "model/ApplInfo.h"
 #include "model/Module.h"
@@ -16,7 +17,6 @@
 #include <QtTest>
 
 #include <linux/capability.h>
-#include <random>
 #include <sys/prctl.h>
 
 using namespace vexa;
@@ -39,16 +39,6 @@ bool ReadableWithoutPermission(const QString& file)
     cat.setChildProcessModifier(DropPermissionCapabilities);
     cat.start(QStringLiteral("cat"), {file});
     return cat.waitForFinished(10000) && cat.exitStatus() == QProcess::NormalExit && cat.exitCode() == 0;
-}
-
-// Bytes of no file format, the same in every run.
-QByteArray RandomBytes(int count)
-{
-    std::mt19937 generator(81);
-    QByteArray bytes;
-    for (int i = 0; i < count; ++i)
-        bytes.append(char(generator() & 0xFF));
-    return bytes;
 }
 
 } // namespace
@@ -112,7 +102,7 @@ private slots:
         } else if (content.endsWith(QStringLiteral("random"))) {
             QFile random(file);
             QVERIFY(random.open(QIODevice::WriteOnly));
-            random.write(RandomBytes(600));
+            random.write(test::RandomBytes(600, 81));
         }
         if (content.startsWith(QStringLiteral("unreadable"))) {
             QVERIFY(QFile::setPermissions(file, QFileDevice::Permissions()));

@@ -207,6 +207,22 @@ const TCheckNode* FindStartingWith(const std::vector<TCheckNode>& nodes, const s
     return nullptr;
 }
 
+const std::string ChangedTextsTitle = "Texts the master receives changed";
+
+// The warning of the texts the master receives changed, when it gives their
+// number as `count` and names as many; null otherwise (a failure).
+const TCheckNode* ChangedTextsWarning(const TSendCheck& check, size_t count)
+{
+    const TCheckNode* texts = FindStartingWith(check.Warnings, ChangedTextsTitle);
+    if (texts == nullptr) {
+        ADD_FAILURE() << "no warning of changed texts";
+        return nullptr;
+    }
+    EXPECT_EQ(texts->Text, ChangedTextsTitle + ": " + std::to_string(count));
+    EXPECT_EQ(texts->Children.size(), count);
+    return texts->Children.size() == count ? texts : nullptr;
+}
+
 } // namespace
 
 // Before a send, the warnings name every channel text that the master would
@@ -224,10 +240,8 @@ TEST(SendCheck, WarnsOfTextsTheMasterReceivesChanged)
     message->Texts[0] = "Hydraulic oil temperature too high - stop the engine";
     const TSendCheck check = RunSendCheck(appl, true);
     ASSERT_TRUE(check.Checked);
-    const TCheckNode* texts = FindStartingWith(check.Warnings, "Texts the master receives changed");
+    const TCheckNode* texts = ChangedTextsWarning(check, 2);
     ASSERT_NE(texts, nullptr);
-    EXPECT_EQ(texts->Text, "Texts the master receives changed: 2");
-    ASSERT_EQ(texts->Children.size(), 2u);
     EXPECT_EQ(texts->Children[0].Channel, tank);
     EXPECT_EQ(texts->Children[0].Text,
               tank->GetDisplayName() + ": \"Price €\" arrives as \"Price ?\" (it cannot show \"€\")");
@@ -251,10 +265,8 @@ TEST(SendCheck, WarnsOfModuleTextsTheMasterReceivesChanged)
     j1939->FmiTexts[3][0] = "Hydraulic oil pressure too low";
     const TSendCheck check = RunSendCheck(appl, true);
     ASSERT_TRUE(check.Checked);
-    const TCheckNode* texts = FindStartingWith(check.Warnings, "Texts the master receives changed");
+    const TCheckNode* texts = ChangedTextsWarning(check, 2);
     ASSERT_NE(texts, nullptr);
-    EXPECT_EQ(texts->Text, "Texts the master receives changed: 2");
-    ASSERT_EQ(texts->Children.size(), 2u);
     EXPECT_EQ(texts->Children[0].Channel, nullptr);
     EXPECT_EQ(texts->Children[0].Text, appl.Modules().front()->GetFullDesignation()
                                            + ", Name, language 1: \"Kran €\" arrives as \"Kran ?\" (it cannot show \"€\")");
@@ -276,5 +288,5 @@ TEST(SendCheck, NoTextWarningWhenEveryTextArrivesAsStored)
     message->Texts[0] = "Hydraulic oil temperature too h";
     const TSendCheck check = RunSendCheck(appl, true);
     ASSERT_TRUE(check.Checked);
-    EXPECT_EQ(FindStartingWith(check.Warnings, "Texts the master receives changed"), nullptr);
+    EXPECT_EQ(FindStartingWith(check.Warnings, ChangedTextsTitle), nullptr);
 }

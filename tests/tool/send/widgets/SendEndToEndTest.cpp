@@ -96,6 +96,27 @@ void FillApplication(TApplInfo& appl)
     appl.CodeTransform = MakeCodeTransform(Code);
 }
 
+// The master emulator holds the whole application it is sent and knows the
+// application's code; it runs on a pseudo-terminal paced at 57600 baud, which
+// the program's settings name.
+void StartMaster(TPtyMasterEmulator& emulator, TWholeMaster& whole)
+{
+    whole.Check.Code = Code;
+    TeachWholeApplication(emulator.Emulator(), whole);
+    emulator.Start();
+    SettingsStore().setValue("Communication/ComPort", QString::fromStdString(emulator.SlavePath()));
+    SettingsStore().setValue("Communication/BaudRate", 57600);
+}
+
+// Fills original and saves it in dir as app.idt; returns the file's path.
+QString SaveApplication(const QTemporaryDir& dir, TApplInfo& original)
+{
+    FillApplication(original);
+    const QString file = dir.filePath(QStringLiteral("app.idt"));
+    original.SaveToFile(file.toStdString());
+    return file;
+}
+
 TChannel* ChannelOfKind(const TApplInfo& appl, uint8_t kind)
 {
     for (const auto& channel : appl.Channels())
@@ -130,18 +151,12 @@ private slots:
     void sendGetAndSendAgainOverAPacedLine()
     {
         TWholeMaster whole;
-        whole.Check.Code = Code;
         TPtyMasterEmulator emulator(true);
-        TeachWholeApplication(emulator.Emulator(), whole);
-        emulator.Start();
-        SettingsStore().setValue("Communication/ComPort", QString::fromStdString(emulator.SlavePath()));
-        SettingsStore().setValue("Communication/BaudRate", 57600);
+        StartMaster(emulator, whole);
 
         QTemporaryDir dir;
         TApplInfo original;
-        FillApplication(original);
-        const QString file = dir.filePath(QStringLiteral("app.idt"));
-        original.SaveToFile(file.toStdString());
+        const QString file = SaveApplication(dir, original);
         const int32_t ecntId = ChannelOfKind(original, ctECNT)->GetId();
 
         // "/send app.idt": no dialog, the master holds it, the program ends with 0.
@@ -150,8 +165,7 @@ private slots:
             options.arguments = {QStringLiteral("/send"), file};
             TProgramBody program(options);
             program.Start();
-            QVERIFY2(interaction_->shown.empty(),
-                     interaction_->shown.empty() ? "" : interaction_->shown.front().text.c_str());
+            QVERIFY2(interaction_->shown.empty(), FirstShown());
             QCOMPARE(program.RunEventLoop(), 0);
             program.Finish();
         }
@@ -174,8 +188,7 @@ private slots:
         TMainWindow* window = program.MainWindow();
         QVERIFY(LinkOnline);
         window->miGetClick();
-        QVERIFY2(interaction_->shown.empty(),
-                 interaction_->shown.empty() ? "" : interaction_->shown.front().text.c_str());
+        QVERIFY2(interaction_->shown.empty(), FirstShown());
         QVERIFY(window->GetSucceeded());
         QCOMPARE(ChannelOfKind(window->ApplInfo(), ctECNT)->MeasuredInt, CountedOn);
         const std::string copy = dir.filePath(QStringLiteral("got.idt")).toStdString();
@@ -207,18 +220,12 @@ private slots:
     void commandLineSendSurvivesCutFrames()
     {
         TWholeMaster whole;
-        whole.Check.Code = Code;
         TPtyMasterEmulator emulator(true);
-        TeachWholeApplication(emulator.Emulator(), whole);
-        emulator.Start();
-        SettingsStore().setValue("Communication/ComPort", QString::fromStdString(emulator.SlavePath()));
-        SettingsStore().setValue("Communication/BaudRate", 57600);
+        StartMaster(emulator, whole);
 
         QTemporaryDir dir;
         TApplInfo original;
-        FillApplication(original);
-        const QString file = dir.filePath(QStringLiteral("app.idt"));
-        original.SaveToFile(file.toStdString());
+        const QString file = SaveApplication(dir, original);
 
         // The writer stalls 150 ms in the middle of the second module frame, the
         // second channel frame and the second channel request of the read-back.
@@ -233,8 +240,7 @@ private slots:
         };
         TProgramBody program(options);
         program.Start();
-        QVERIFY2(interaction_->shown.empty(),
-                 interaction_->shown.empty() ? "" : interaction_->shown.front().text.c_str());
+        QVERIFY2(interaction_->shown.empty(), FirstShown());
         QCOMPARE(program.RunEventLoop(), 0);
         QVERIFY(writer.has_value());
         QCOMPARE(writer->Stalls(), 3);
@@ -263,6 +269,12 @@ private:
         });
         QVERIFY(window.miSendClick());
         QVERIFY(pressed);
+    }
+
+    // The first message the program showed, for a failure's text.
+    const char* FirstShown() const
+    {
+        return interaction_->shown.empty() ? "" : interaction_->shown.front().text.c_str();
     }
 
     std::unique_ptr<ScriptedInteraction> interaction_;
