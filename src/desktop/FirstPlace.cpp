@@ -33,10 +33,7 @@ void TFirstPlace::Apply(QWidget& window)
     applied_ = true;
     if (stored_ || !finder_)
         return;
-    const QRect place = FoundPlace(finder_, window);
-    if (place.size() != window.frameGeometry().size())
-        window.resize(place.size() - (window.frameGeometry().size() - window.size()));
-    window.move(place.topLeft());
+    PutFrame(&window, FoundPlace(finder_, window));
     // Under a window manager the frame may land a title bar higher, over the
     // menus it is to leave free, and its title and borders make it larger
     // than it was when placed: once framed it goes to the place found for

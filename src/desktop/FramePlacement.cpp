@@ -16,16 +16,6 @@ constexpr int FrameChecks = 30;
 
 bool Framed(const QWidget* window) { return window->frameGeometry() != window->geometry(); }
 
-// Moves and sizes the window so that its frame is `place`.
-void PutFrame(QWidget* window, const QRect& place)
-{
-    const QRect frame = window->frameGeometry();
-    if (place.size() != frame.size())
-        window->resize(place.size() - (frame.size() - window->size()));
-    if (window->frameGeometry().topLeft() != place.topLeft())
-        window->move(place.topLeft());
-}
-
 void CheckFrame(QWidget* window, std::shared_ptr<const TFrameFinder> finder, int checksLeft)
 {
     QTimer::singleShot(FrameCheckMs, window, [window, finder, checksLeft] {
@@ -41,6 +31,17 @@ void CheckFrame(QWidget* window, std::shared_ptr<const TFrameFinder> finder, int
 }
 
 } // namespace
+
+void PutFrame(QWidget* window, const QRect& place)
+{
+    const QRect frame = window->frameGeometry();
+    if (place.size() != frame.size())
+        window->resize(place.size() - (frame.size() - window->size()));
+    // A window never moved yet is moved all the same: the window manager then
+    // takes the place as given, not as one of its own choosing.
+    if (!window->testAttribute(Qt::WA_Moved) || window->frameGeometry().topLeft() != place.topLeft())
+        window->move(place.topLeft());
+}
 
 void PlaceFrameOnceFramed(QWidget* window, QPoint corner)
 {

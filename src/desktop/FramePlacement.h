@@ -15,6 +15,9 @@ namespace vexa {
 
 void PlaceFrameOnceFramed(QWidget* window, QPoint corner);
 
+// Moves and sizes the window so that its frame is `place`.
+void PutFrame(QWidget* window, const QRect& place);
+
 // The frame's place (corner and size) for the window as it is.
 using TFrameFinder = std::function<QRect(const QWidget& window)>;
 void PlaceFrameOnceFramed(QWidget* window, TFrameFinder finder);

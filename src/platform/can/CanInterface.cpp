@@ -294,6 +294,16 @@ size_t TCanInterface::QueuedFrames() const
     return queue_.size();
 }
 
+uint64_t TCanInterface::VirtualBusLostFrames() const
+{
+    uint64_t lost = 0;
+    RunOnCanDriver([&] {
+        if (const auto* node = qobject_cast<const TVirtualBusNode*>(device_))
+            lost = node->LostFrames();
+    });
+    return lost;
+}
+
 TCanStatus TCanInterface::Reset()
 {
     std::lock_guard<std::mutex> lock(mutex_);

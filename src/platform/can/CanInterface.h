@@ -76,6 +76,9 @@ public:
     TCanStatus Read(CanRxFrame* frames, int capacity, int* count);
     // How many frames Read() would take now (at most the queue's 200).
     size_t QueuedFrames() const;
+    // Frames our node of a virtual bus lost for want of room so far (0 on
+    // any other bus).
+    uint64_t VirtualBusLostFrames() const;
     TCanStatus Write(const CanTxFrame& frame);
 
     // The interface's time in 100 ns units, on the clock of the frame stamps.

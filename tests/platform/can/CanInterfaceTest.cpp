@@ -394,7 +394,11 @@ TEST_F(CanInterfaceJoiningABus, FramesBeyondTheRoomForThemAreLostAndReadAsAnOver
         burst += "291##0102\n";
     host.WriteToNodes(burst);
     ASSERT_TRUE(host.AwaitSent());
-    std::this_thread::sleep_for(100ms);
+    // Reading begins once the node has taken in all the host sent: what it
+    // and the interface's queue hold, and the rest lost.
+    const uint64_t leastLost = 2 * TVirtualBusNode::MaxUnreadFrames - test::TestBusConfig().queueLength;
+    ASSERT_TRUE(test::WaitUntil([&] { return can.VirtualBusLostFrames() >= leastLost; }, 30000))
+        << can.VirtualBusLostFrames();
     int read = 0;
     TCanStatus status = TCanStatus::Ok;
     for (int pass = 0; pass < 1000 && status == TCanStatus::Ok; ++pass) {

@@ -78,7 +78,6 @@ TEST_F(CanPeerProgramJoiningABus, AMalformedLineOfTheHostIsRefusedAndNotedOnceAn
     const QByteArray count = QByteArray::number(qsizetype(writes.size()) + 1) + " lines from the host 127.0.0.1:" +
                              QByteArray::number(host.Port()) + " refused";
     EXPECT_TRUE(peer->AwaitErrorOutput(count)) << peer->ErrorOutput().toStdString();
-    std::this_thread::sleep_for(100ms);
     EXPECT_TRUE(peer->Running());
 }
 

@@ -267,19 +267,6 @@ TEST_F(VirtualBusHostTest, ANodeThatDoesNotReadHasItsFramesDroppedNotHeld)
     ASSERT_TRUE(AwaitJoined(writer, reader));
 }
 
-// Waits at most `ms` for `done`, looking every 10 ms.
-template <typename Done>
-bool Await(Done done, int ms = 10000)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() >= deadline)
-            return false;
-        std::this_thread::sleep_for(10ms);
-    }
-    return true;
-}
-
 // A node on a plain socket that reads all the time and counts the lines, and
 // whether one of them was `mark`.
 class TReadingNode {
@@ -334,17 +321,17 @@ TEST_F(VirtualBusHostTest, SilentNodesAndAFastSenderHoldNoMoreThanTheBusBudgetAn
     std::vector<int> silent;
     for (int i = 0; i < Silent; ++i)
         silent.push_back(test::JoinBusAsPlainNode(port, 4096));
-    ASSERT_TRUE(Await([&] { return host->Nodes() >= Silent; }));
+    ASSERT_TRUE(test::WaitUntil([&] { return host->Nodes() >= Silent; }, 10000));
 
     // A sender that never stops and a node that reads all the time.
     const int sender = test::JoinBusAsPlainNode(port);
     ASSERT_GE(sender, 0);
     TReadingNode reader(port);
     ASSERT_GE(reader.Socket(), 0);
-    ASSERT_TRUE(Await([&] {
+    ASSERT_TRUE(test::WaitUntil([&] {
         test::WriteToBus(sender, "can0:2040##\n");
         return reader.Lines() > 0;
-    }));
+    }, 10000));
     EXPECT_EQ(host->Nodes(), size_t(Silent + 2));
     EXPECT_EQ(host->RefusedNodes(), 0u);
 
@@ -357,12 +344,12 @@ TEST_F(VirtualBusHostTest, SilentNodesAndAFastSenderHoldNoMoreThanTheBusBudgetAn
         while (flooding && test::WriteToBus(sender, burst)) {
         }
     });
-    EXPECT_TRUE(Await([&] { return host->DisconnectedNodes() >= size_t(Silent); }, 60000));
+    EXPECT_TRUE(test::WaitUntil([&] { return host->DisconnectedNodes() >= size_t(Silent); }, 60000));
     flooding = false;
     flood.join();
     const uint64_t heard = reader.Lines();
     EXPECT_TRUE(test::WriteToBus(sender, std::string("can0:") + TReadingNode::Mark + "\n"));
-    EXPECT_TRUE(Await([&] { return reader.Marked(); }, 5000)) << "the reading node is still served";
+    EXPECT_TRUE(test::WaitUntil([&] { return reader.Marked(); }, 5000)) << "the reading node is still served";
 
     // The bus's budget of 32 MiB, and a line not yet ended of each node.
     constexpr qint64 Bound = (32 << 20) + (Silent + 2) * qint64(MaxVirtualBusLineLength);
@@ -386,8 +373,8 @@ TEST_F(VirtualBusHostTest, SilentNodesAndAFastSenderHoldNoMoreThanTheBusBudgetAn
     // What the host held for them is let go when they leave.
     for (const int fd : silent)
         ::close(fd);
-    EXPECT_TRUE(Await([&] { return host->Nodes() == 2; }));
-    EXPECT_TRUE(Await([&] { return host->HeldBytes() < 4096; })) << host->HeldBytes();
+    EXPECT_TRUE(test::WaitUntil([&] { return host->Nodes() == 2; }, 10000));
+    EXPECT_TRUE(test::WaitUntil([&] { return host->HeldBytes() < 4096; }, 10000)) << host->HeldBytes();
     ::close(sender);
 }
 
@@ -405,7 +392,7 @@ TEST_F(VirtualBusHostTest, ConnectionsBeyondTheNodeCapAreRefusedWithOneNote)
     std::vector<int> nodes;
     for (size_t i = 0; i < TVirtualBusHost::MaxNodes + Beyond; ++i)
         nodes.push_back(test::JoinBusAsPlainNode(port));
-    ASSERT_TRUE(Await([&] { return host->Nodes() + host->RefusedNodes() >= TVirtualBusHost::MaxNodes + Beyond; }));
+    ASSERT_TRUE(test::WaitUntil([&] { return host->Nodes() + host->RefusedNodes() >= TVirtualBusHost::MaxNodes + Beyond; }, 10000));
     EXPECT_EQ(host->Nodes(), TVirtualBusHost::MaxNodes);
     EXPECT_EQ(host->RefusedNodes(), Beyond);
     const std::vector<QString> notes = Notes();
@@ -415,9 +402,9 @@ TEST_F(VirtualBusHostTest, ConnectionsBeyondTheNodeCapAreRefusedWithOneNote)
 
     // A place let go is taken again.
     ::close(nodes.front());
-    EXPECT_TRUE(Await([&] { return host->Nodes() == TVirtualBusHost::MaxNodes - 1; }));
+    EXPECT_TRUE(test::WaitUntil([&] { return host->Nodes() == TVirtualBusHost::MaxNodes - 1; }, 10000));
     const int late = test::JoinBusAsPlainNode(port);
-    EXPECT_TRUE(Await([&] { return host->Nodes() == TVirtualBusHost::MaxNodes; }));
+    EXPECT_TRUE(test::WaitUntil([&] { return host->Nodes() == TVirtualBusHost::MaxNodes; }, 10000));
     for (size_t i = 1; i < nodes.size(); ++i)
         ::close(nodes[i]);
     ::close(late);

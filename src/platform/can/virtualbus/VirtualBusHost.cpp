@@ -6,12 +6,13 @@
 #include <QTcpSocket>
 
 #include <algorithm>
-#include <malloc.h>
 #include <array>
-#include <optional>
 #include <cstring>
 #include <mutex>
+#include <optional>
 #include <set>
+
+#include <malloc.h>
 
 namespace vexa {
 
