@@ -74,6 +74,14 @@ TMasterFrame Gjf2Configuration(uint8_t address, uint8_t code, std::array<uint8_t
     return Frame(410 + 10u * address, {code, b[0], b[1], b[2], b[3], b[4]});
 }
 
+TMasterFrame Gjf2J1939Entry(uint8_t address, uint8_t code, int entry, uint32_t canId, uint32_t j1939Id)
+{
+    return Frame(410 + 10u * address,
+                 {code, static_cast<uint8_t>(entry << 4), static_cast<uint8_t>(canId >> 3),
+                  static_cast<uint8_t>((canId & 7) << 5 | (j1939Id >> 24 & 0x1F)), static_cast<uint8_t>(j1939Id >> 16),
+                  static_cast<uint8_t>(j1939Id >> 8), static_cast<uint8_t>(j1939Id), 0});
+}
+
 TMasterFrame Wyk8Alarm(uint8_t alarm) { return Frame(1810, {194, alarm}); }
 
 TMasterFrame GjaOutputs(uint8_t address, int group, uint8_t states, std::array<int, 3> currents)

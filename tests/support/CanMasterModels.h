@@ -43,6 +43,10 @@ TMasterFrame DateRequest(uint32_t configurationId);                    // 00 10
 TMasterFrame NuvFilters(uint8_t address, uint8_t k0, uint8_t k1);       // 614 + 10a: 64 k0 k1
 TMasterFrame Gja2Configuration(uint8_t address, uint8_t code, std::array<uint8_t, 4> bytes); // 310 + 10a
 TMasterFrame Gjf2Configuration(uint8_t address, uint8_t code, std::array<uint8_t, 5> bytes); // 410 + 10a
+// A message of the GJF2's J1939 gateway defined: code 84 (transmit entry) or
+// 85 (receive entry), the entry (0-15), its CAN identifier and its 29-bit
+// J1939 identifier.
+TMasterFrame Gjf2J1939Entry(uint8_t address, uint8_t code, int entry, uint32_t canId, uint32_t j1939Id);
 TMasterFrame Wyk8Alarm(uint8_t alarm);                                  // 1810: C2 n
 
 // Output frames. Currents are 13-bit two's complement (negative values

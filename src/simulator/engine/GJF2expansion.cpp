@@ -305,18 +305,12 @@ void TGJF2expansion::SetInput(TChannelType kind, int index, int32_t value, uint3
         return;
     }
     std::lock_guard<std::mutex> lock(mutex_);
-    TJ1939TransmitEntry* entry = nullptr;
-    for (TJ1939TransmitEntry& candidate : Gateway_.Transmit)
-        if (candidate.J1939Id << 3 == j1939Field) {
-            entry = &candidate;
-            break;
-        }
-    if (!entry || !Application_ || index < 0)
+    if (!Application_ || index < 0)
         return;
     const TChannel* channel = Application_->LookupChannel(kind, mtGJF2, unsigned(index), Address());
     if (!channel)
         return;
-    PutJ1939Value(entry->Frame.Data, J1939FieldOf(*channel), uint32_t(value));
+    Gateway_.SetInput({J1939FieldOf(*channel), j1939Field, uint32_t(value)});
 }
 
 } // namespace vexa::sim

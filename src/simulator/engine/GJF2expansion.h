@@ -47,7 +47,8 @@ public:
     void ReceiveJ1939Frame(const CanRxFrame& frame) override;
     void ReceiveGasValue(const CanRxFrame& frame) override;
     // EPOS (percent) sets voltage input Index; JAIN and JDIN write their
-    // value into the first transmit entry whose identifier is J1939Field.
+    // value into the first transmit entry whose identifier is J1939Field,
+    // and into that entry again whenever the master defines it anew.
     void SetInput(TChannelType kind, int index, int32_t value, uint32_t j1939Field = 0) override;
     // Kinds 14 (EGAS error) and 15 (EGAS VREF error).
     void SetErrorFlag(TChannelType kind, int index, uint8_t on, uint8_t errorKind) override;

@@ -149,8 +149,13 @@ bool TJ1939Gateway::Configure(const uint8_t* data, const TApplInfo* application)
         return true;
     case J1939DefineTransmitCode: {
         const size_t n = data[1] >> 4;
-        if (n < Transmit.size())
-            Define(Transmit[n].J1939Id, Transmit[n].Frame, data);
+        if (n >= Transmit.size())
+            return true;
+        Define(Transmit[n].J1939Id, Transmit[n].Frame, data);
+        // The master defines its entries after every start: the values the
+        // device panel shows go out from the first message on.
+        for (const TJ1939Input& input : Inputs_)
+            PutInput(input);
         return true;
     }
     case J1939DefineReceiveCode: {
@@ -170,6 +175,24 @@ bool TJ1939Gateway::Configure(const uint8_t* data, const TApplInfo* application)
     default:
         return false;
     }
+}
+
+void TJ1939Gateway::SetInput(const TJ1939Input& input)
+{
+    std::erase_if(Inputs_, [&](const TJ1939Input& kept) {
+        return kept.Field.Kind == input.Field.Kind && kept.Field.Number == input.Field.Number;
+    });
+    Inputs_.push_back(input);
+    PutInput(input);
+}
+
+void TJ1939Gateway::PutInput(const TJ1939Input& input)
+{
+    for (TJ1939TransmitEntry& entry : Transmit)
+        if (entry.J1939Id << 3 == input.IdentifierField) {
+            PutJ1939Value(entry.Frame.Data, input.Field, input.Value);
+            return;
+        }
 }
 
 int J1939ReceiveEntryOf(uint32_t identifier)

@@ -68,17 +68,38 @@ bool PutJ1939Value(uint8_t* data, const TJ1939Field& field, uint32_t value);
 // bytes; none when the field has no place there.
 std::optional<int32_t> J1939ValueOf(const uint8_t* data, const TJ1939Field& field);
 
+// An input of the J1939 devices (JAIN or JDIN) as it was last set: where its
+// value sits, the J1939 identifier field of its channel (the identifier
+// shifted left by 3) and the value.
+struct TJ1939Input {
+    TJ1939Field Field;
+    uint32_t IdentifierField = 0;
+    uint32_t Value = 0;
+};
+
 // The gateway's tables and its configuration codes.
 class TJ1939Gateway {
 public:
     // Codes 82-85 (byte 0 of the frame); false for any other code. Entries
-    // 13-15 named by codes 84 and 85 are ignored. Code 85 takes the fields of
-    // the application's channels whose J1939 identifier field is the entry's
-    // identifier shifted left by 3, in the application's order.
+    // 13-15 named by codes 84 and 85 are ignored. Code 84 starts the entry's
+    // data at 0 and writes the inputs it holds into them again. Code 85 takes
+    // the fields of the application's channels whose J1939 identifier field
+    // is the entry's identifier shifted left by 3, in the application's order.
     bool Configure(const uint8_t* data, const TApplInfo* application);
+
+    // Writes an input's value into the first transmit entry whose identifier
+    // shifted left by 3 is the input's identifier field (none: nothing yet),
+    // and keeps it: an entry the master defines later carries it too.
+    void SetInput(const TJ1939Input& input);
 
     std::array<TJ1939TransmitEntry, J1939EntryCount> Transmit;
     std::array<TJ1939ReceiveEntry, J1939EntryCount> Receive;
+
+private:
+    void PutInput(const TJ1939Input& input);
+
+    // Every input set so far, the one set last at the end.
+    std::vector<TJ1939Input> Inputs_;
 };
 
 // The receive entry fed by a gateway identifier (1955-1994): 9 - its place

@@ -43,15 +43,7 @@ protected:
     // Configuration 84 (transmit) or 85 (receive) for entry n with the J1939 identifier and CAN identifier.
     void Define(uint8_t address, uint8_t code, int n, uint32_t canId, uint32_t j1939Id)
     {
-        QByteArray data(8, 0);
-        data[0] = char(code);
-        data[1] = char(n << 4);
-        data[2] = char(canId >> 3);
-        data[3] = char((canId & 7) << 5 | (j1939Id >> 24 & 0x1F));
-        data[4] = char(j1939Id >> 16);
-        data[5] = char(j1939Id >> 8);
-        data[6] = char(j1939Id);
-        SendTaken({410 + 10u * address, data});
+        SendTaken(test::Gjf2J1939Entry(address, code, n, canId, j1939Id));
     }
     TApplInfo appl;
 };
@@ -112,9 +104,11 @@ TEST_F(GatewayTest, InputValuesGoOutInTheirEntrysFrameWithTheNextInputCommand)
     Send(Frame(420, "5200010000"));
     int number = 0;
     for (const Case& c : cases) {
-        Define(1, 84, 2, 0x611, J1939Pgn); // the data start at 0 again
-        AddJ1939Channel(appl, c.kind, 1, unsigned(number), J1939Pgn, c.standard, c.offset, c.length);
-        gjf2->SetInput(c.kind, number, c.value, J1939Pgn << 3);
+        // Each case a message of its own: the entry starts at 0 and holds its channel alone.
+        const uint32_t pgn = J1939Pgn + uint32_t(number);
+        Define(1, 84, 2, 0x611, pgn);
+        AddJ1939Channel(appl, c.kind, 1, unsigned(number), pgn, c.standard, c.offset, c.length);
+        gjf2->SetInput(c.kind, number, c.value, pgn << 3);
         ++number;
         std::this_thread::sleep_for(InputSpacing);
         const auto frames = CommandAnswers(40, 0, 0x611, 1);
@@ -123,8 +117,44 @@ TEST_F(GatewayTest, InputValuesGoOutInTheirEntrysFrameWithTheNextInputCommand)
     }
     // A value for an identifier no entry has changes nothing.
     const auto before = gjf2->TransmitEntry(2).Frame;
-    gjf2->SetInput(ctJAIN, 0, 0x77, (J1939Pgn + 5) << 3);
+    gjf2->SetInput(ctJAIN, 0, 0x77, (J1939Pgn + 9) << 3);
     EXPECT_TRUE(std::equal(before.Data, before.Data + 8, gjf2->TransmitEntry(2).Frame.Data));
+}
+
+// The panel sets its values before the master has defined its messages, and
+// the master defines them again after every start of its own: each definition
+// starts the data at 0 and the entry takes the values of its inputs again.
+TEST_F(GatewayTest, EachDefinitionCarriesTheValuesSetBefore)
+{
+    AddJ1939Channel(appl, ctJAIN, 1, 0, J1939Pgn, true, 1, 2);
+    AddJ1939Channel(appl, ctJDIN, 1, 2, J1939Pgn, true, 20, 1);
+    AddJ1939Channel(appl, ctJAIN, 1, 1, J1939Pgn + 1, false, 25, 12);
+    TGJF2expansion* gjf2 = AddGateway(1);
+    Start();
+    gjf2->SetInput(ctJAIN, 0, 0x1234, J1939Pgn << 3);
+    gjf2->SetInput(ctJDIN, 2, 1, J1939Pgn << 3);
+    gjf2->SetInput(ctJAIN, 1, 0xABC, (J1939Pgn + 1) << 3);
+    gjf2->SetInput(ctJAIN, 1, 0x789, (J1939Pgn + 1) << 3); // the last value counts
+    const char* expected = "3412080000000000";
+    for (const char* start : {"the master's start", "its restart"}) {
+        if (start != std::string_view("the master's start")) {
+            // A value set while the master runs goes out at once, and again after the restart.
+            gjf2->SetInput(ctJAIN, 0, 0x4321, J1939Pgn << 3);
+            expected = "2143080000000000";
+        }
+        Define(1, 84, 0, 0x611, J1939Pgn);
+        Define(1, 84, 1, 0x612, J1939Pgn + 1);
+        SendTaken(Frame(420, "5211"));
+        std::this_thread::sleep_for(InputSpacing);
+        const size_t from = master->Mark();
+        Answers(test::NetworkCommandFrame(40, 0), 0x612, 1);
+        const auto first = master->Answers(0x611, from);
+        const auto second = master->Answers(0x612, from);
+        ASSERT_EQ(first.size(), 1u) << start;
+        ASSERT_EQ(second.size(), 1u) << start;
+        EXPECT_EQ(first[0].data, Hex(expected)) << start << ": bytes 1-2 and bit 20";
+        EXPECT_EQ(second[0].data, Hex("0000008907000000")) << start << ": bits 25-36";
+    }
 }
 
 TEST_F(GatewayTest, ForwardedMessagesReportTheirChannelsOnceAndFeedEntriesInReverse)

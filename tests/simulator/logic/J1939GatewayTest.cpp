@@ -87,6 +87,42 @@ TEST(J1939Gateway, Code85TakesTheChannelsOfTheIdentifierInApplicationOrder)
     EXPECT_EQ(gateway.Receive[9].Channels.size(), 1u);
 }
 
+TEST(J1939Gateway, ADefinedTransmitEntryCarriesTheInputsSetBefore)
+{
+    const uint32_t id = 0x0CF00400;
+    const uint32_t other = 0x18FEEE00;
+    TJ1939Gateway gateway;
+    // Set before the master has defined anything: nothing to write into yet.
+    gateway.SetInput({Field(ctJAIN, true, 4, 2), id << 3, 0x9C48});
+    gateway.SetInput({{uint8_t(ctJDIN), 1, true, 9, 1}, id << 3, 1});
+    const TJ1939Field second = {uint8_t(ctJAIN), 2, true, 1, 1};
+    gateway.SetInput({second, other << 3, 0x55});
+    gateway.SetInput({second, other << 3, 0x7D}); // the same input again: the last value
+    for (const TJ1939TransmitEntry& entry : gateway.Transmit)
+        EXPECT_EQ(Bytes(std::to_array(entry.Frame.Data)), Bytes{});
+
+    auto define = [&](int n, uint32_t j1939Id) {
+        const Bytes frame = {84, uint8_t(n << 4), 0x12, uint8_t(0x20 | j1939Id >> 24), uint8_t(j1939Id >> 16),
+                             uint8_t(j1939Id >> 8), uint8_t(j1939Id)};
+        ASSERT_TRUE(gateway.Configure(frame.data(), nullptr));
+    };
+    auto data = [&](int n) { return Bytes(std::to_array(gateway.Transmit[size_t(n)].Frame.Data)); };
+    define(4, id);
+    define(6, id); // a second entry of the identifier: the inputs write the first
+    define(2, other);
+    EXPECT_EQ(data(4), (Bytes{0, 0x01, 0, 0x48, 0x9C}));
+    EXPECT_EQ(data(6), Bytes{});
+    EXPECT_EQ(data(2), Bytes{0x7D});
+
+    // Defined again (the master's restart): the data start at 0 and take the inputs again.
+    gateway.SetInput({Field(ctJAIN, true, 4, 2), id << 3, 0x1234});
+    define(4, id);
+    EXPECT_EQ(data(4), (Bytes{0, 0x01, 0, 0x34, 0x12}));
+    // An entry given another identifier holds none of the old one's inputs.
+    define(2, id + 1);
+    EXPECT_EQ(data(2), Bytes{});
+}
+
 TEST(J1939Gateway, EntriesBeyond12AndOtherCodesChangeNothing)
 {
     TJ1939Gateway gateway;
