@@ -115,4 +115,10 @@ void TNuv2expansion::SetInput(TChannelType kind, int index, int32_t value, uint3
         DacValues_[static_cast<size_t>(index)] = static_cast<int16_t>(std::clamp(value, -DacFullScale, DacFullScale));
 }
 
+int32_t TNuv2expansion::DacValue(int index) const
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return index >= 0 && index < static_cast<int>(DacValues_.size()) ? DacValues_[static_cast<size_t>(index)] : 0;
+}
+
 } // namespace vexa::sim

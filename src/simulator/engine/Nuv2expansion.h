@@ -29,6 +29,8 @@ public:
     void SetInput(TChannelType kind, int index, int32_t value, uint32_t j1939Field = 0) override;
 
     uint8_t OutputMask() const { return OutputMask_; }
+    // The axis position the panel set last (0 for an axis it does not have).
+    int32_t DacValue(int index) const;
 
 private:
     const uint8_t OutputMask_;

@@ -158,6 +158,7 @@ void TSliderInputGroup::Refresh()
             row.Edit->setEnabled(false);
             row.Edit->setToolTip(QString());
             row.Edit->clear();
+            row.Shown.clear();
             continue;
         }
         const QString hint = QString::fromStdString(channel->GetDisplayName());
@@ -249,7 +250,8 @@ void TSliderInputGroup::ShowMeasured(TRow& row, const TChannel& channel)
 {
     const double value = channel.GetMeasuredValue();
     const bool whole = !IsVoltageLike() || (ShowsWholeNumbers(row.Range) && std::llround(value * 100) % 100 == 0);
-    row.Edit->setText(whole ? QString::number(std::lround(value)) : LocaleFixedText(value, 2));
+    row.Shown = whole ? QString::number(std::lround(value)) : LocaleFixedText(value, 2);
+    row.Edit->setText(row.Shown);
     // The value's first digits show when it is longer than the box.
     row.Edit->setCursorPosition(0);
 }
@@ -281,9 +283,15 @@ void TSliderInputGroup::CommitEdit(int Row)
     }
     if (row.Edit->isReadOnly())
         return;
+    const QString text = row.Edit->text().trimmed();
+    // Left as shown, the edit stands for the kept value, with the decimals it
+    // does not show: the channel and the module keep what they have.
+    if (text == row.Shown) {
+        FPanel.StatusText(row.Edit, QString());
+        return;
+    }
     bool number = false;
     // Frequency values are typed as whole numbers, voltages in the user's notation.
-    const QString text = row.Edit->text().trimmed();
     double typed = 0;
     if (!IsVoltageLike()) {
         typed = double(text.toInt(&number));
@@ -291,20 +299,23 @@ void TSliderInputGroup::CommitEdit(int Row)
         typed = *decimal;
         number = true;
     }
-    const int32_t value = number ? int32_t(std::lround(typed * 256)) : channel->MeasuredValue;
-    if (!number || !InScaledRange(row.Range, value)) {
-        if (number) {
-            row.Edit->setText(QString::number(std::lround(channel->GetMeasuredValue())));
-            const std::string message = channel->GetName() + " is out of range. Must be within the range " +
-                                     std::to_string(row.Range.ScMin / 256) + " - " +
-                                     std::to_string(row.Range.ScMax / 256) + ".";
-            row.Committing = true;
-            CurrentUserInteraction().ShowMessageBox(message, mkError, mbOK, 0, 0);
-            row.Committing = false;
-            row.Edit->setFocus(Qt::OtherFocusReason);
-            return;
-        }
+    if (!number) {
         ShowMeasured(row, *channel);
+        FPanel.StatusText(row.Edit, QString());
+        return;
+    }
+    const int32_t value = int32_t(std::lround(typed * 256));
+    if (!InScaledRange(row.Range, value)) {
+        // The edit shows again what it showed before the refused entry.
+        ShowMeasured(row, *channel);
+        const std::string message = channel->GetName() + " is out of range. Must be within the range " +
+                                    std::to_string(row.Range.ScMin / 256) + " - " +
+                                    std::to_string(row.Range.ScMax / 256) + ".";
+        row.Committing = true;
+        CurrentUserInteraction().ShowMessageBox(message, mkError, mbOK, 0, 0);
+        row.Committing = false;
+        row.Edit->setFocus(Qt::OtherFocusReason);
+        return;
     }
     channel->MeasuredValue = value;
     const int raw = RawOf(row, value);

@@ -5,7 +5,8 @@
 // frequency value); the popup of a voltage row shorts it to -VREF or +VREF
 // or sets it to the channel's error value. A typed value is kept as typed
 // (the module gets the raw value nearest to it), so a save, an export and a
-// refresh bring back what the edit showed.
+// refresh bring back what the edit showed. An edit left as it was shown, and
+// an entry refused, change nothing: the edit shows the kept value again.
 
 #include "model/ChannelKinds.h"
 #include "model/Identities.h"
@@ -81,6 +82,8 @@ private:
         TChannelId Id = -1;
         TInputRange Range;
         bool Committing = false;
+        // The text the edit was given for the kept value.
+        QString Shown;
     };
 
     // Voltage inputs and J1939 analog inputs.
@@ -107,7 +110,8 @@ private:
     void MakeEditable(TRow& row, bool Editable);
     // The live measured value in the edit: frequency and direction rows in
     // whole numbers, voltage rows with two decimals; a row of a scaled span
-    // of 100.00 or more shows a whole value without them.
+    // of 100.00 or more shows a whole value without them. An edit that still
+    // holds this text stands for the kept value exactly.
     void ShowMeasured(TRow& row, const TChannel& channel);
     int RowOf(QObject* control) const;
 

@@ -2,9 +2,12 @@
 // save and a reopen of the simulation file, after an export and an import of
 // the settings, for every kind of box (voltage inputs of both number forms,
 // frequency inputs, the Nuv's directions, the J1939 device's analog inputs).
-// The module keeps getting the raw value the typed value stands for.
+// The module keeps getting the raw value the typed value stands for; a
+// refused entry and a box left as shown change nothing of it.
 #include "CanMaster.h"
+#include "CanMasterModels.h"
 #include "J1939Signal.h"
+#include "PanelBus.h"
 #include "ScriptedUserInteraction.h"
 #include "desktop/SettingsStore.h"
 #include "model/ApplInfo.h"
@@ -12,6 +15,10 @@
 #include "model/ModuleTypes.h"
 #include "simulator/CanBinding.h"
 #include "simulator/MainWindow.h"
+#include "simulator/controls/SnapTrackBar.h"
+#include "simulator/engine/GJF2expansion.h"
+#include "simulator/engine/Nuv2expansion.h"
+#include "simulator/engine/VEXAsystem.h"
 #include "simulator/panels/J1939Panel.h"
 #include "simulator/panels/ModulePanel.h"
 #include "simulator/panels/SliderInputGroup.h"
@@ -34,6 +41,10 @@ namespace {
 constexpr uint8_t GjaNumber = 0;
 constexpr uint8_t Gjf2Number = 1;
 constexpr uint8_t NuvNumber = 0;
+// The GJA's network command for its inputs and the identifier of its input frames.
+constexpr uint8_t GjaInputsNode = 10;
+constexpr uint8_t GjaInputsCode = 5;
+constexpr uint32_t GjaInputFrames = 103 + 10 * GjaNumber;
 
 TChannel* AddChannel(TApplInfo& appl, TChannelType kind, uint8_t type, uint8_t module, uint8_t number,
                      int32_t scaledMin, int32_t scaledMax)
@@ -58,9 +69,12 @@ void FillCrane(TApplInfo& appl)
     AddChannel(appl, ctVIN, mtGJA, GjaNumber, 1, -30, 60);
     AddChannel(appl, ctVIN, mtGJA, GjaNumber, 2, 0, 250);
     AddChannel(appl, ctFIN, mtGJA, GjaNumber, 0, 0, 3000)->Max = 1000;
+    AddChannel(appl, ctFIN, mtGJA, GjaNumber, 1, 0, 100)->Max = 300;
     AddChannel(appl, ctVIN, mtGJF2, Gjf2Number, 1, 0, 100);
     test::J1939Signal(*AddChannel(appl, ctJAIN, mtGJF2, Gjf2Number, 0, 0, 8031), 61444, 6, 4, 2, 64255);
     test::J1939Signal(*AddChannel(appl, ctJAIN, mtGJF2, Gjf2Number, 1, -40, 210), 65262, 6, 1, 1, 250);
+    // Row Q, in the device's second "Analog in" box.
+    test::J1939Signal(*AddChannel(appl, ctJAIN, mtGJF2, Gjf2Number, 16, 0, 1000), 65263, 6, 4, 1, 250);
     AddChannel(appl, ctDAC, mtNuv, NuvNumber, 0, -100, 100);
 }
 
@@ -159,9 +173,7 @@ private slots:
             QVERIFY(Box(box)->Edit(row)->text() != shown);
             QVERIFY(window_->ImportSettingsFile(settings));
         } else {
-            const QString simulation = folder_.filePath(QStringLiteral("typed.ist"));
-            window_->SaveSimulationFile(simulation);
-            window_->OpenSimulationFile(application_, false);
+            const QString simulation = SaveAndOpenTheApplication();
             QVERIFY(Box(box)->Edit(row)->text() != shown);
             window_->OpenSimulationFile(simulation, false);
         }
@@ -172,6 +184,109 @@ private slots:
         // A refresh of the panels (a language switch) keeps it too.
         window_->SetDisplayLanguage(1);
         QCOMPARE(Box(box)->Edit(row)->text(), shown);
+    }
+
+    // The value of a box, typed (with decimals where the box takes them) or
+    // set by its slider; then an entry out of range, refused; then the focus
+    // leaves the box. The box reads what it read before the refused entry,
+    // the channel and the module keep their values, and a save keeps them.
+    void ARefusedEntryKeepsTheValueThere_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("sliderRaw");
+        QTest::addColumn<QString>("refused");
+        QTest::addColumn<int>("count");
+        // count: the 10-bit count the GJA sends for the value (-1: not a GJA input).
+        QTest::newRow("GJA voltage C, 0-250") << "gja voltage" << 2 << "3.3" << 0 << "300" << 14;
+        QTest::newRow("GJF2 voltage B, 0-100") << "gjf2 voltage" << 1 << "33.3" << 0 << "300" << -1;
+        QTest::newRow("GJA voltage A, 0-90") << "gja voltage" << 0 << "7.5" << 0 << "100" << -1;
+        QTest::newRow("GJA voltage B, -30-60") << "gja voltage" << 1 << "-12.345" << 0 << "-40" << -1;
+        QTest::newRow("GJA voltage C, set by the slider") << "gja voltage" << 2 << "" << 1234 << "251" << -1;
+        QTest::newRow("J1939 engine speed") << "j1939" << 0 << "5000.5" << 0 << "9000" << -1;
+        QTest::newRow("J1939 coolant") << "j1939" << 1 << "85.3" << 0 << "-41" << -1;
+        QTest::newRow("J1939 oil pressure, second box") << "j1939 second" << 1 << "412.5" << 0 << "1001" << -1;
+        QTest::newRow("GJA frequency A, typed") << "gja frequency" << 0 << "250" << 0 << "5000" << -1;
+        QTest::newRow("GJA frequency B, set by the slider") << "gja frequency" << 1 << "" << 10 << "101" << -1;
+        QTest::newRow("Nuv direction X") << "nuv direction" << 0 << "37" << 0 << "150" << -1;
+    }
+
+    void ARefusedEntryKeepsTheValueThere()
+    {
+        QFETCH(QString, box);
+        QFETCH(int, row);
+        QFETCH(QString, typed);
+        QFETCH(int, sliderRaw);
+        QFETCH(QString, refused);
+        QFETCH(int, count);
+        DefineJ1939Messages();
+        if (typed.isEmpty()) {
+            TSnapTrackBar* slider = Box(box)->Slider(row);
+            slider->setValue(slider->maximum() + slider->minimum() - sliderRaw);
+        } else {
+            Type(box, row, typed);
+        }
+        QLineEdit* edit = Box(box)->Edit(row);
+        const QString shown = edit->text();
+        // The box shows the typed value with two decimals at most.
+        if (!typed.isEmpty())
+            QVERIFY(std::abs(QLocale().toDouble(shown) - typed.toDouble()) < 0.01);
+        const int32_t measured = Channel(box, row).MeasuredValue;
+        const int16_t raw = Channel(box, row).MeasuredInt;
+        const uint64_t held = ModuleValue(box, row);
+
+        TypeKeys(box, row, refused);
+        QCOMPARE(int(interaction_->CountSaying(" is out of range. Must be within the range ")), 1);
+        QVERIFY(edit->hasFocus());
+        QCOMPARE(edit->text(), shown);
+        // The focus leaves the box (Enter once more).
+        QTest::keyClick(edit, Qt::Key_Return);
+        QTRY_VERIFY(!edit->hasFocus());
+        QCOMPARE(int(interaction_->boxes.size()), 1);
+        QCOMPARE(edit->text(), shown);
+        QCOMPARE(Channel(box, row).MeasuredValue, measured);
+        QCOMPARE(Channel(box, row).MeasuredInt, raw);
+        QCOMPARE(ModuleValue(box, row), held);
+        if (count >= 0)
+            QCOMPARE(int(GjaCount(row)), count);
+
+        window_->OpenSimulationFile(SaveAndOpenTheApplication(), false);
+        QCOMPARE(Box(box)->Edit(row)->text(), shown);
+        QCOMPARE(Channel(box, row).MeasuredValue, measured);
+        QCOMPARE(Channel(box, row).MeasuredInt, raw);
+    }
+
+    // The values of a saved simulation reach the bus once the master has
+    // defined and activated its J1939 messages, as it does after every start
+    // of its own; a restart defines them again and they stay.
+    void TheJ1939ValuesShownGoOutAfterTheMastersDefinitions()
+    {
+        Type(QStringLiteral("j1939"), 0, QStringLiteral("5000.5"));
+        Type(QStringLiteral("j1939"), 1, QStringLiteral("85.3"));
+        Type(QStringLiteral("j1939 second"), 1, QStringLiteral("412.5"));
+        window_->OpenSimulationFile(SaveAndOpenTheApplication(), false);
+        QCOMPARE(Box(QStringLiteral("j1939"))->Edit(0)->text(), QStringLiteral("5000.50"));
+        // Raw values: 5000.5 of 0-8031 over 0-64255 is 40008 (bytes 4-5),
+        // 85.3 of -40-210 over 0-250 is 125 (byte 1), 412.5 of 0-1000 over
+        // 0-250 is 103 (byte 4).
+        const QByteArray expected[] = {QByteArray::fromHex("000000489C000000"), QByteArray::fromHex("7D00000000000000"),
+                                       QByteArray::fromHex("0000006700000000")};
+        for (const char* start : {"the master's start", "its restart"}) {
+            DefineJ1939Messages();
+            const test::TMasterFrame activate = test::Gjf2Configuration(Gjf2Number, J1939ActivateTransmitCode,
+                                                                        {0x11, 0x01, 0, 0, 0});
+            master_->SendFrame(activate.first, activate.second);
+            const size_t from = master_->Mark();
+            const test::TMasterFrame inputs = test::InputCommand(test::TSimModel::GJF2);
+            master_->SendFrame(inputs.first, inputs.second);
+            QVERIFY2(test::WaitUntil([&] { return !master_->Answers(0x603, from).empty(); }), start);
+            for (uint32_t n = 0; n < 3; ++n) {
+                const auto frames = master_->Answers(0x601 + n, from);
+                QVERIFY2(frames.size() == 1, start);
+                QCOMPARE(frames.front().data, expected[n]);
+            }
+        }
     }
 
 private:
@@ -187,27 +302,101 @@ private:
             return window_->FindPanel(MakeModuleId(mtNuv, NuvNumber))->DirectionInputs();
         auto* device = qobject_cast<TJ1939Panel*>(
             window_->FindPanel(MakeModuleId(mtGJF2, Gjf2Number + J1939PanelNumberOffset)));
-        return device ? device->AnalogInputs(0) : nullptr;
+        if (!device)
+            return nullptr;
+        return device->AnalogInputs(box == QLatin1String("j1939 second") ? 1 : 0);
     }
 
+    // The channel of a row; the device's second box starts at row P (15).
     const TChannel& Channel(const QString& box, int row) const
     {
         const TChannelType kind = box == QLatin1String("gja frequency")   ? ctFIN
                                   : box == QLatin1String("nuv direction") ? ctDAC
-                                  : box == QLatin1String("j1939")         ? ctJAIN
+                                  : box.startsWith(QLatin1String("j1939")) ? ctJAIN
                                                                           : ctVIN;
         const uint8_t type = box.startsWith(QLatin1String("gja"))   ? mtGJA
                              : box.startsWith(QLatin1String("nuv")) ? mtNuv
                                                                     : mtGJF2;
         const uint8_t number = type == mtGJA ? GjaNumber : type == mtNuv ? NuvNumber : Gjf2Number;
-        const TChannel* channel = window_->ApplInfo().FindChannel(MakeChannelId(kind, type, number, uint8_t(row)));
+        const int channelNumber = box == QLatin1String("j1939 second") ? 15 + row : row;
+        const TChannel* channel =
+            window_->ApplInfo().FindChannel(MakeChannelId(kind, type, number, uint8_t(channelNumber)));
         Q_ASSERT(channel);
         return *channel;
     }
 
+    // What the simulated module holds for a row: the count of a voltage
+    // input, the value of a frequency input, a direction, or the data of the
+    // message a J1939 input goes out in.
+    uint64_t ModuleValue(const QString& box, int row) const
+    {
+        const TChannel& channel = Channel(box, row);
+        TVEXAExpansion* module = window_->Engine()->Expansion(channel.ModuleType, channel.ModuleNumber);
+        if (!module)
+            return ~uint64_t(0);
+        switch (channel.Kind) {
+        case ctVIN:
+            return module->VoltageInput(channel.Number).SetValue;
+        case ctFIN:
+            return module->FrequencyInput(channel.Number).SetValue;
+        case ctDAC:
+            return uint64_t(int64_t(qobject_cast<TNuv2expansion*>(module)->DacValue(channel.Number)));
+        default:
+            break;
+        }
+        auto* gjf2 = qobject_cast<TGJF2expansion*>(module);
+        for (int n = 0; n < J1939EntryCount; ++n) {
+            const TJ1939TransmitEntry entry = gjf2->TransmitEntry(n);
+            if (entry.J1939Id << 3 != channel.J1939Id)
+                continue;
+            uint64_t data = 0;
+            for (int i = 7; i >= 0; --i)
+                data = data << 8 | entry.Frame.Data[i];
+            return data;
+        }
+        return ~uint64_t(0);
+    }
+
+    // The master defines the messages of the device's analog inputs: transmit
+    // entries 0, 1, 2 of the GJF2 on CAN identifiers 0x601-0x603.
+    void DefineJ1939Messages()
+    {
+        const int numbers[] = {0, 1, 16};
+        for (int n = 0; n < 3; ++n) {
+            const TChannel* channel = window_->ApplInfo().FindChannel(
+                MakeChannelId(ctJAIN, mtGJF2, Gjf2Number, uint8_t(numbers[n])));
+            QVERIFY(channel);
+            const test::TMasterFrame frame =
+                test::Gjf2J1939Entry(Gjf2Number, J1939DefineTransmitCode, n, 0x601 + uint32_t(n), channel->J1939Id >> 3);
+            master_->SendFrame(frame.first, frame.second);
+            auto* gjf2 = qobject_cast<TGJF2expansion*>(window_->Engine()->Expansion(mtGJF2, Gjf2Number));
+            QVERIFY(gjf2);
+            QTRY_COMPARE(gjf2->TransmitEntry(n).J1939Id << 3, channel->J1939Id);
+        }
+    }
+
+    // The count the GJA sends for voltage input n at the master's next input command.
+    uint32_t GjaCount(int n)
+    {
+        const size_t from = master_->Mark();
+        master_->NetworkCommand(GjaInputsNode, GjaInputsCode);
+        test::WaitUntil([&] { return master_->Answers(GjaInputFrames, from).size() >= 2; });
+        const auto frames = master_->Answers(GjaInputFrames, from);
+        return frames.size() < 2 ? 0xFFFF : test::GjaTenBitValue(frames[size_t(n / 4)].data, n % 4);
+    }
+
+    // Saves the simulation and opens the bare application; the saved file.
+    QString SaveAndOpenTheApplication()
+    {
+        const QString simulation = folder_.filePath(QStringLiteral("typed.ist"));
+        window_->SaveSimulationFile(simulation);
+        window_->OpenSimulationFile(application_, false);
+        return simulation;
+    }
+
     // As the user types: a click into the box (of a panel opened first: the
     // J1939 device's starts closed), the value, Enter.
-    void Type(const QString& box, int row, const QString& text)
+    void TypeKeys(const QString& box, int row, const QString& text)
     {
         for (int i = 0; i < window_->PanelCount(); ++i)
             window_->GetPanel(i)->SetCollapsed(false);
@@ -218,7 +407,13 @@ private:
         edit->selectAll();
         QTest::keyClicks(edit, QString(text).replace(QLatin1Char('.'), QLocale().decimalPoint()));
         QTest::keyClick(edit, Qt::Key_Return);
-        QTRY_VERIFY(!edit->hasFocus());
+    }
+
+    // A value the box takes: Enter moves the focus on.
+    void Type(const QString& box, int row, const QString& text)
+    {
+        TypeKeys(box, row, text);
+        QTRY_VERIFY(!Box(box)->Edit(row)->hasFocus());
     }
 
     std::unique_ptr<test::TCanMaster> master_;
