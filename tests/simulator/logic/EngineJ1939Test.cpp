@@ -136,8 +136,9 @@ TEST_F(GatewayTest, EachDefinitionCarriesTheValuesSetBefore)
     gjf2->SetInput(ctJAIN, 1, 0xABC, (J1939Pgn + 1) << 3);
     gjf2->SetInput(ctJAIN, 1, 0x789, (J1939Pgn + 1) << 3); // the last value counts
     const char* expected = "3412080000000000";
-    for (const char* start : {"the master's start", "its restart"}) {
-        if (start != std::string_view("the master's start")) {
+    for (const bool restart : {false, true}) {
+        const char* start = restart ? "its restart" : "the master's start";
+        if (restart) {
             // A value set while the master runs goes out at once, and again after the restart.
             gjf2->SetInput(ctJAIN, 0, 0x4321, J1939Pgn << 3);
             expected = "2143080000000000";
