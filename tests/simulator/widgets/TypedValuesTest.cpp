@@ -278,13 +278,17 @@ private slots:
                                                                         {0x11, 0x01, 0, 0, 0});
             master_->SendFrame(activate.first, activate.second);
             const size_t from = master_->Mark();
-            const test::TMasterFrame inputs = test::InputCommand(test::TSimModel::GJF2);
-            master_->SendFrame(inputs.first, inputs.second);
-            QVERIFY2(test::WaitUntil([&] { return !master_->Answers(0x603, from).empty(); }), start);
+            // The master's cycle: its input command every 20 ms; the gateway
+            // sends its messages once a cycle.
+            master_->StartCycles(std::chrono::milliseconds(20), {test::InputCommand(test::TSimModel::GJF2)});
+            const bool sent = test::WaitUntil([&] { return !master_->Answers(0x603, from).empty(); });
+            master_->StopCycles();
+            QVERIFY2(sent, start);
             for (uint32_t n = 0; n < 3; ++n) {
                 const auto frames = master_->Answers(0x601 + n, from);
-                QVERIFY2(frames.size() == 1, start);
-                QCOMPARE(frames.front().data, expected[n]);
+                QVERIFY2(!frames.empty(), start);
+                for (const test::TPeerFrame& frame : frames)
+                    QCOMPARE(frame.data, expected[n]);
             }
         }
     }
