@@ -9,10 +9,12 @@
 // writes back, from the frame read, to the same text).
 //
 // Then through the host of this process (on a free local port) to a node of
-// Qt's plug-in on channel can0: the bytes, a "\n" and a closing frame are
-// written on one connection, and the node receives exactly the frames on can0
-// that passed, with their identifier, kind and data, then the closing frame
-// and nothing more; the host counts the refused lines. Anything else (a sanitizer report, a
+// Qt's plug-in on channel can0: the bytes and a "\n" are written on one
+// connection, and a closing frame after them (on a new connection when a
+// "disconnect" line made the host end that one, which takes nothing after
+// that line); the node receives exactly the frames on can0 that passed, with
+// their identifier, kind and data, then the closing frame and nothing more;
+// the host counts the refused lines. Anything else (a sanitizer report, a
 // difference, a node that dies) is a finding. Shared by the libFuzzer target
 // and the corpus replay test.
 
@@ -71,8 +73,9 @@ inline std::vector<TReadLine> ReadLines(const std::vector<std::string_view>& pie
     return lines;
 }
 
-// A frame's text as the plug-in writes it (lower-case hexadecimal).
-inline std::string VirtualBusFrameText(const TVirtualBusFrame& frame)
+// A frame's text as the plug-in writes it (lower-case hexadecimal), written
+// here apart from the host's own writer.
+inline std::string ExpectedFrameText(const TVirtualBusFrame& frame)
 {
     static const char digits[] = "0123456789abcdef";
     std::string text = std::to_string(frame.Id) + '#';
@@ -81,6 +84,7 @@ inline std::string VirtualBusFrameText(const TVirtualBusFrame& frame)
     text += frame.FlexibleDataRate ? "F" : "";
     text += frame.BitrateSwitch ? "B" : "";
     text += frame.ErrorStateIndicator ? "E" : "";
+    text += frame.LocalEcho ? "L" : "";
     text += '#';
     for (uint8_t i = 0; i < frame.Length; ++i) {
         text += digits[frame.Data[i] >> 4];
@@ -99,21 +103,33 @@ inline std::string LowerCaseData(std::string_view text)
     return lower;
 }
 
-// The frames on can0 that a line passes on, checked to be of the plug-in's form.
-inline void TakeLine(const TReadLine& line, std::vector<TVirtualBusFrame>& can0, size_t& refused)
+// What the host takes of a connection's lines: the frames on can0 it passes
+// on, the lines it refuses, and whether a "disconnect" line ended the
+// connection (nothing after it is taken).
+struct THostTakes {
+    std::vector<TVirtualBusFrame> Can0;
+    size_t Refused = 0;
+    bool Ended = false;
+};
+
+// Takes a line as the host does, checked to be of the plug-in's form.
+inline void TakeLine(const TReadLine& line, THostTakes& takes)
 {
+    if (takes.Ended)
+        return;
     const vexa::TVirtualBusLine read = line.End == TVirtualBusLineReader::TEnd::Newline
                                            ? vexa::ReadVirtualBusLine(line.Text)
                                            : vexa::TVirtualBusLine();
     switch (read.Kind) {
     case vexa::TVirtualBusLineKind::Refused:
         CheckLine(read.Channel == -1 && read.FrameText.empty());
-        ++refused;
+        ++takes.Refused;
         return;
     case vexa::TVirtualBusLineKind::Connect:
     case vexa::TVirtualBusLineKind::Disconnect:
         CheckLine(line.Text == (read.Kind == vexa::TVirtualBusLineKind::Connect ? "connect:can" : "disconnect:can") +
                                    std::to_string(read.Channel));
+        takes.Ended = read.Kind == vexa::TVirtualBusLineKind::Disconnect;
         return;
     case vexa::TVirtualBusLineKind::Frame:
         break;
@@ -121,11 +137,11 @@ inline void TakeLine(const TReadLine& line, std::vector<TVirtualBusFrame>& can0,
     const auto frame = vexa::ReadVirtualBusFrame(read.FrameText);
     CheckLine(frame.has_value());
     CheckLine(line.Text == "can" + std::to_string(read.Channel) + ':' + std::string(read.FrameText));
-    CheckLine(VirtualBusFrameText(*frame) == LowerCaseData(read.FrameText));
+    CheckLine(ExpectedFrameText(*frame) == LowerCaseData(read.FrameText));
     CheckLine(frame->Extended ? frame->Id <= 0x1FFFFFFF : frame->Id <= 0x7FF);
     CheckLine(frame->FlexibleDataRate ? frame->Length <= 64 : frame->Length <= 8);
     if (read.Channel == 0)
-        can0.push_back(*frame);
+        takes.Can0.push_back(*frame);
 }
 
 inline bool SameFrame(const QCanBusFrame& received, const TVirtualBusFrame& sent)
@@ -135,7 +151,8 @@ inline bool SameFrame(const QCanBusFrame& received, const TVirtualBusFrame& sent
     return received.frameId() == sent.Id && received.hasExtendedFrameFormat() == sent.Extended &&
            remote == sent.Remote && received.hasFlexibleDataRateFormat() == sent.FlexibleDataRate &&
            received.hasBitrateSwitch() == sent.BitrateSwitch &&
-           received.hasErrorStateIndicator() == sent.ErrorStateIndicator && (remote || received.payload() == data);
+           received.hasErrorStateIndicator() == sent.ErrorStateIndicator && received.hasLocalEcho() == sent.LocalEcho &&
+           (remote || received.payload() == data);
 }
 
 struct TVirtualBusResult {
@@ -174,16 +191,16 @@ inline std::vector<QCanBusFrame> TakeUntilClosing(QCanBusDevice& node, uint32_t 
     return received;
 }
 
-// Writes the bytes through the bench: exactly the expected frames reach its
-// node, and the end that reads the bytes (the host, or our node) counts the
-// refused lines. Returns the frames' number.
-template <typename Bench, typename Reader>
-size_t CheckPassedOn(Bench& bench, const Reader& reader, std::string_view bytes,
+// Writes the bytes through a bench (`write` returns the frames that reached
+// its node): exactly the expected frames reach the node, and the end that
+// reads the bytes (the host, or our node) counts the refused lines. Returns
+// the frames' number.
+template <typename Reader, typename Write>
+size_t CheckPassedOn(const Reader& reader, Write write, std::string_view bytes,
                      const std::vector<TVirtualBusFrame>& expected, size_t refused)
 {
     const uint64_t refusedBefore = reader.RefusedLines();
-    const std::vector<QCanBusFrame> received =
-        bench.Write(QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
+    const std::vector<QCanBusFrame> received = write(QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
     CheckLine(received.size() == expected.size());
     for (size_t i = 0; i < received.size(); ++i)
         CheckLine(SameFrame(received[i], expected[i]));
@@ -201,14 +218,11 @@ public:
         const QString url = QStringLiteral("tcp://127.0.0.1:%1/can0").arg(host_.Port());
         node_.reset(QCanBus::instance()->createDevice(QStringLiteral("virtualcan"), url));
         CheckLine(node_ && node_->connectDevice());
-        writer_.connectToHost(QHostAddress::LocalHost, host_.Port());
-        CheckLine(PumpUntil([this] {
-            return node_->state() == QCanBusDevice::ConnectedState &&
-                   writer_.state() == QAbstractSocket::ConnectedState;
-        }));
+        ConnectWriter();
+        CheckLine(PumpUntil([this] { return node_->state() == QCanBusDevice::ConnectedState; }));
         // The host passes frames to the node once it has taken its "connect" in.
         CheckLine(PumpUntil([this] {
-            writer_.write("can0:2047##\n");
+            writer_->write("can0:2047##\n");
             bool seen = false;
             for (const QCanBusFrame& frame : node_->readAllFrames())
                 seen = seen || frame.frameId() == 2047;
@@ -218,23 +232,39 @@ public:
     }
 
     // Writes the bytes and a "\n", then the closing frame; returns the frames
-    // that reached the node before the closing frame.
-    std::vector<QCanBusFrame> Write(const QByteArray& bytes)
+    // that reached the node before the closing frame. When the bytes make
+    // the host end the connection (`ended`), the closing frame goes on a new
+    // one once it has.
+    std::vector<QCanBusFrame> Write(const QByteArray& bytes, bool ended)
     {
-        writer_.write(bytes);
-        writer_.write("\n");
+        writer_->write(bytes);
+        writer_->write("\n");
+        if (ended) {
+            CheckLine(PumpUntil([this] { return writer_->state() == QAbstractSocket::UnconnectedState; }));
+            ConnectWriter();
+        }
         return Close();
     }
 
     const vexa::TVirtualBusHost& Host() const { return host_; }
 
 private:
+    // The connection that writes the inputs; it joins a channel, as a node
+    // must to stay on the bus, where no frame is written.
+    void ConnectWriter()
+    {
+        writer_ = std::make_unique<QTcpSocket>();
+        writer_->connectToHost(QHostAddress::LocalHost, host_.Port());
+        CheckLine(PumpUntil([this] { return writer_->state() == QAbstractSocket::ConnectedState; }));
+        writer_->write("connect:can9\n");
+    }
+
     // Writes a closing frame of its own number and takes the frames in until
     // it comes.
     std::vector<QCanBusFrame> Close()
     {
         const QByteArray mark = ClosingMark(++closings_);
-        writer_.write("can0:" + QByteArray::number(VirtualBusClosingId) + "##" + mark.toHex() + "\n");
+        writer_->write("can0:" + QByteArray::number(VirtualBusClosingId) + "##" + mark.toHex() + "\n");
         return TakeUntilClosing(*node_, VirtualBusClosingId, mark);
     }
 
@@ -246,7 +276,7 @@ private:
 
     vexa::TVirtualBusHost host_;
     std::unique_ptr<QCanBusDevice> node_;
-    QTcpSocket writer_;
+    std::unique_ptr<QTcpSocket> writer_;
     uint64_t closings_ = 0;
 };
 
@@ -264,16 +294,18 @@ inline TVirtualBusResult FuzzVirtualBusLines(const uint8_t* data, size_t size)
     }
     CheckLine(ReadLines(pieces) == whole);
 
-    // What the host passes on: the lines of the bytes ended by the "\n" after them.
-    const std::string ended = std::string(bytes) + '\n';
-    std::vector<TVirtualBusFrame> expected;
-    TVirtualBusResult result;
-    for (const TReadLine& line : ReadLines({ended}))
-        TakeLine(line, expected, result.Refused);
+    // What the host takes: the lines of the bytes ended by the "\n" after them.
+    THostTakes takes;
+    for (const TReadLine& line : ReadLines({std::string(bytes) + '\n'}))
+        TakeLine(line, takes);
 
     EnsureCoreApplication();
     static TVirtualBusBench bench;
-    result.Frames = CheckPassedOn(bench, bench.Host(), bytes, expected, result.Refused);
+    TVirtualBusResult result;
+    result.Refused = takes.Refused;
+    result.Frames = CheckPassedOn(
+        bench.Host(), [&](const QByteArray& written) { return bench.Write(written, takes.Ended); }, bytes, takes.Can0,
+        takes.Refused);
     return result;
 }
 

@@ -92,7 +92,8 @@ inline TVirtualBusResult FuzzVirtualBusNode(const uint8_t* data, size_t size)
 
     EnsureCoreApplication();
     static TVirtualBusNodeBench bench;
-    result.Frames = CheckPassedOn(bench, bench.Node(), bytes, expected, result.Refused);
+    result.Frames = CheckPassedOn(bench.Node(), [](const QByteArray& written) { return bench.Write(written); }, bytes,
+                                  expected, result.Refused);
     CheckLine(bench.Node().LostFrames() == 0);
     return result;
 }

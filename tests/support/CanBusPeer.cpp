@@ -2,6 +2,7 @@
 
 #include "platform/can/virtualbus/VirtualBusHost.h"
 #include "platform/can/virtualbus/VirtualBusNode.h"
+#include "platform/can/virtualbus/VirtualBusSocket.h"
 
 #include <QCanBus>
 #include <QCanBusDevice>
@@ -57,6 +58,14 @@ const PeerThreadObjects& PeerThread()
 
 void NoteOfTheBus(const QString& text) { std::fprintf(stderr, "%s\n", qPrintable(text)); }
 
+// The sockets of a device of Qt's plug-in, set up as ours are.
+void SetUpPlugInSockets(QCanBusDevice& device)
+{
+    for (QAbstractSocket* socket : device.findChildren<QAbstractSocket*>())
+        if (socket->state() == QAbstractSocket::ConnectedState)
+            SetUpVirtualBusSocket(*socket);
+}
+
 void RunOnPeerThread(QObject* host, const std::function<void()>& work)
 {
     if (QThread::currentThread() == host->thread())
@@ -90,7 +99,8 @@ TCanBusPeer::TCanBusPeer(const QString& url, TPeerNode node)
                 // Our node's report of frames it had no room for is no frame of the bus.
                 if (frame.frameType() == QCanBusFrame::ErrorFrame)
                     continue;
-                TPeerFrame record{frame.frameId(), frame.payload(), std::chrono::steady_clock::now()};
+                TPeerFrame record{frame.frameId(), frame.payload(), std::chrono::steady_clock::now(),
+                                  frame.hasLocalEcho()};
                 std::function<void(const TPeerFrame&)> onFrame;
                 {
                     std::lock_guard<std::mutex> lock(mutex_);
@@ -103,18 +113,19 @@ TCanBusPeer::TCanBusPeer(const QString& url, TPeerNode node)
                     onFrame(record);
             }
         });
-        QObject::connect(device_, &QCanBusDevice::stateChanged, host_, [this](QCanBusDevice::CanBusDeviceState state) {
-            if (state == QCanBusDevice::ConnectedState)
-                for (QAbstractSocket* socket : device_->findChildren<QAbstractSocket*>())
-                    socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
-            std::lock_guard<std::mutex> lock(mutex_);
-            connected_ = state == QCanBusDevice::ConnectedState;
-            arrived_.notify_all();
-        });
+        const bool plugIn = node == TPeerNode::QtPlugin;
+        QObject::connect(device_, &QCanBusDevice::stateChanged, host_,
+                         [this, plugIn](QCanBusDevice::CanBusDeviceState state) {
+                             if (plugIn && state == QCanBusDevice::ConnectedState)
+                                 SetUpPlugInSockets(*device_);
+                             std::lock_guard<std::mutex> lock(mutex_);
+                             connected_ = state == QCanBusDevice::ConnectedState;
+                             unconnected_ = state == QCanBusDevice::UnconnectedState;
+                             arrived_.notify_all();
+                         });
         device_->connectDevice();
-        // Each frame goes out at once, not after the previous one's acknowledgement.
-        for (QAbstractSocket* socket : device_->findChildren<QAbstractSocket*>())
-            socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+        if (plugIn)
+            SetUpPlugInSockets(*device_);
         if (device_->state() == QCanBusDevice::ConnectedState) {
             std::lock_guard<std::mutex> lock(mutex_);
             connected_ = true;
@@ -155,6 +166,36 @@ std::chrono::steady_clock::time_point TCanBusPeer::Send(uint32_t id, const QByte
             device_->writeFrame(frame);
     });
     return at;
+}
+
+void TCanBusPeer::SendWithLocalEcho(uint32_t id, const QByteArray& data)
+{
+    RunOnPeerThread(host_, [&] {
+        QCanBusFrame frame(id, data);
+        frame.setLocalEcho(true);
+        if (device_)
+            device_->writeFrame(frame);
+    });
+}
+
+bool TCanBusPeer::Leave(int ms)
+{
+    RunOnPeerThread(host_, [this] {
+        if (device_)
+            device_->disconnectDevice();
+    });
+    std::unique_lock<std::mutex> lock(mutex_);
+    return arrived_.wait_for(lock, std::chrono::milliseconds(ms), [this] { return unconnected_; });
+}
+
+bool TCanBusPeer::JoinAgain(int ms)
+{
+    RunOnPeerThread(host_, [this] {
+        if (device_)
+            device_->connectDevice();
+    });
+    std::unique_lock<std::mutex> lock(mutex_);
+    return arrived_.wait_for(lock, std::chrono::milliseconds(ms), [this] { return connected_; });
 }
 
 std::vector<std::chrono::steady_clock::time_point> TCanBusPeer::SendMany(

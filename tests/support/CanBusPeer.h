@@ -30,6 +30,7 @@ struct TPeerFrame {
     uint32_t id = 0;
     QByteArray data;
     std::chrono::steady_clock::time_point at;
+    bool localEcho = false;  // marked as the local echo of its sender
 };
 
 // How a peer joins the bus.
@@ -48,9 +49,17 @@ public:
     TCanBusPeer& operator=(const TCanBusPeer&) = delete;
 
     bool Connected() const;
+    // Leaves the bus as a program does (disconnectDevice); true once the
+    // device has reached its unconnected state within `ms`.
+    bool Leave(int ms);
+    // Joins the bus again after Leave; true once connected within `ms`.
+    bool JoinAgain(int ms);
     // Hands the frame to the bus; its time is returned (steady clock). An
     // identifier above 0x7FF is always sent in the extended (29-bit) format.
     std::chrono::steady_clock::time_point Send(uint32_t id, const QByteArray& data, bool extended = false);
+    // Hands the frame to the bus marked as one to be echoed locally (as Qt's
+    // plug-in writes it, with the flag "L").
+    void SendWithLocalEcho(uint32_t id, const QByteArray& data);
     // Hands all the frames to the bus in one go, each stamped with its time.
     std::vector<std::chrono::steady_clock::time_point> SendMany(const std::vector<std::pair<uint32_t, QByteArray>>& frames);
     // Every frame received so far, in order.
@@ -82,6 +91,7 @@ private:
     std::vector<TPeerFrame> received_;
     std::function<void(const TPeerFrame&)> onFrame_;
     bool connected_ = false;
+    bool unconnected_ = false;
     bool keep_ = true;
 };
 

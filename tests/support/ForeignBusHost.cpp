@@ -1,5 +1,7 @@
 #include "ForeignBusHost.h"
 
+#include "platform/can/virtualbus/VirtualBusSocket.h"
+
 #include <QHostAddress>
 #include <QMetaObject>
 #include <QObject>
@@ -64,7 +66,7 @@ void TForeignBusHost::Accept()
         auto* node = new TNode;
         node->socket = socket;
         socket->setParent(nullptr);
-        socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+        SetUpVirtualBusSocket(*socket);
         nodes_.push_back(node);
         QObject::connect(socket, &QTcpSocket::readyRead, worker_, [this, node] { Read(*node); });
         QObject::connect(socket, &QTcpSocket::disconnected, worker_, [this, node] {
@@ -93,12 +95,19 @@ void TForeignBusHost::Read(TNode& node)
 void TForeignBusHost::Take(TNode& node, const QByteArray& line)
 {
     if (line == "connect:can0" || line == "disconnect:can0") {
-        std::lock_guard<std::mutex> lock(mutex_);
         const bool joins = line == "connect:can0";
-        if (joins != node.joined)
-            joined_ += joins ? 1 : -1;
-        node.joined = joins;
-        changed_.notify_all();
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (joins != node.joined)
+                joined_ += joins ? 1 : -1;
+            node.joined = joins;
+            changed_.notify_all();
+        }
+        // A node that leaves waits for the host to end its connection.
+        if (!joins && !node.closing) {
+            node.closing = true;
+            node.socket->disconnectFromHost();
+        }
         return;
     }
     if (!line.startsWith("can0:"))

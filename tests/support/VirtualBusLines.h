@@ -21,8 +21,10 @@ struct TWellFormedBusLine {
     const char* frame;  // what the host passes on ("" for connect and disconnect)
 };
 
-// A flexible-data-rate frame of 64 bytes.
-inline const std::string LongestFrameLine = "can1:257#FB#" + std::string(128, '9');
+// A flexible-data-rate frame of 64 bytes; and the longest line a node
+// writes, with the largest identifier and every flag such a frame may carry.
+inline const std::string LongFrameLine = "can1:257#FB#" + std::string(128, '9');
+inline const std::string LongestFrameLine = "can9:536870911#XFBEL#" + std::string(128, 'e');
 
 inline const std::vector<TWellFormedBusLine>& WellFormedBusLines()
 {
@@ -37,10 +39,18 @@ inline const std::vector<TWellFormedBusLine>& WellFormedBusLines()
         {"can0:86#R#0000000000000000", 0, "86#R#0000000000000000"},
         {"can0:536870911#RX#000000", 0, "536870911#RX#000000"},
         {"can1:256#F#787878787878787878787878", 1, "256#F#787878787878787878787878"},
-        {LongestFrameLine.c_str(), 1, LongestFrameLine.c_str() + 5},
+        {LongFrameLine.c_str(), 1, LongFrameLine.c_str() + 5},
         {"can1:258#FE#7a7a", 1, "258#FE#7a7a"},
         {"can9:28036591#XFBE#0101010101010101", 9, "28036591#XFBE#0101010101010101"},
         {"can0:940##0A0B", 0, "940##0A0B"},
+        // Frames with local echo, as Qt 6.4's plug-in writes them.
+        {"can0:768#L#01", 0, "768#L#01"},
+        {"can0:768#XL#01", 0, "768#XL#01"},
+        {"can1:768#FEL#0102", 1, "768#FEL#0102"},
+        {"can1:768#XFBEL#0102030405060708090a0b0c", 1, "768#XFBEL#0102030405060708090a0b0c"},
+        {"can0:5#RL#0000", 0, "5#RL#0000"},
+        {"can0:5#RXL#", 0, "5#RXL#"},
+        {LongestFrameLine.c_str(), 9, LongestFrameLine.c_str() + 5},
         {"disconnect:can1", 1, ""},
     };
     return lines;
@@ -62,6 +72,7 @@ inline std::vector<THostileBusWrite> HostileBusWrites()
         {"nine data bytes", QByteArrayLiteral("can0:291##010203040506070809\n")},
         {"identifier too large", QByteArrayLiteral("can0:4294967296#X#01\n")},
         {"flags out of order", QByteArrayLiteral("can0:291#XR#\n")},
+        {"echo flag first", QByteArrayLiteral("can0:291#LX#01\n")},
         {"100,000 characters", "can0:291##" + QByteArray(100000, 'a') + "\n"},
         {"binary bytes", QByteArray("can0:\x01\xff#\x80\x00#\x7f\xfe\n", 14)},
         {"empty line", QByteArrayLiteral("\n")},
@@ -86,6 +97,7 @@ inline std::vector<THostileBusWrite> HostileHostWrites()
         {"identifier too large", QByteArrayLiteral("4294967296#X#01\n")},
         {"standard identifier above 0x7FF", QByteArrayLiteral("2048##01\n")},
         {"flags out of order", QByteArrayLiteral("291#XR#\n")},
+        {"echo flag first", QByteArrayLiteral("291#LX#01\n")},
         {"a node's line", QByteArrayLiteral("can0:291##01\n")},
         {"100,000 characters", "291##" + QByteArray(100000, 'a') + "\n"},
         {"binary bytes", QByteArray("\x01\xff#\x80\x00#\x7f\xfe\n", 9)},

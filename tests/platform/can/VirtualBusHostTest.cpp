@@ -3,123 +3,24 @@
 // only well-formed frames, to the other nodes of their channel, and stays
 // within bounded memory for the whole bus whatever its nodes write or fail to
 // read, however many they are.
-#include "CanBusPeer.h"
-#include "PlainBusNode.h"
 #include "ProcessMemory.h"
+#include "VirtualBusHostFixture.h"
 #include "VirtualBusLines.h"
-#include "WaitUntil.h"
-#include "platform/can/CanDriverThread.h"
-#include "platform/can/virtualbus/VirtualBusHost.h"
-
-#include <QHostAddress>
-#include <QTcpSocket>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <memory>
-#include <mutex>
 #include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include <poll.h>
-#include <sys/resource.h>
-
 namespace vexa {
 namespace {
 
 using namespace std::chrono_literals;
-
-// A node on the bus that writes and reads the lines itself.
-class TRawNode {
-public:
-    TRawNode(uint16_t port, const QByteArray& join)
-    {
-        socket_.connectToHost(QHostAddress::LocalHost, port);
-        connected_ = socket_.waitForConnected(5000);
-        if (connected_ && !join.isEmpty())
-            Write(join);
-    }
-
-    bool Connected() const { return connected_; }
-
-    void Write(const QByteArray& bytes)
-    {
-        socket_.write(bytes);
-        while (socket_.bytesToWrite() > 0 && socket_.waitForBytesWritten(5000)) {
-        }
-    }
-
-    // What arrived within `ms`, or until what arrived ends with `last`.
-    QByteArray Read(int ms, const QByteArray& last = QByteArray())
-    {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-        while (std::chrono::steady_clock::now() < deadline) {
-            if (!last.isEmpty() && received_.endsWith(last))
-                break;
-            if (socket_.waitForReadyRead(10))
-                received_ += socket_.readAll();
-        }
-        received_ += socket_.readAll();
-        return std::exchange(received_, QByteArray());
-    }
-
-    QTcpSocket& Socket() { return socket_; }
-
-private:
-    QTcpSocket socket_;
-    QByteArray received_;
-    bool connected_ = false;
-};
-
-// The host on a free port of its own, on the CAN driver thread.
-class VirtualBusHostTest : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        port = test::FreeTcpPort();
-        RunOnCanDriver([this] {
-            host = HostVirtualBus(test::TestBusUrl(port), CanDriverAnchor(), [this](const QString& note) {
-                std::lock_guard<std::mutex> lock(mutex);
-                notes.push_back(note);
-            });
-        });
-        ASSERT_NE(host, nullptr);
-        ASSERT_EQ(host->Port(), port);
-    }
-
-    void TearDown() override
-    {
-        RunOnCanDriver([this] { delete host; });
-    }
-
-    // Writes a probe frame from `from` until `to` receives it: the host has
-    // taken both nodes in.
-    static bool AwaitJoined(TRawNode& from, TRawNode& to)
-    {
-        for (int i = 0; i < 60; ++i) {
-            from.Write("can0:2040##\n");
-            if (to.Read(50, "2040##\n").endsWith("2040##\n"))
-                return true;
-        }
-        return false;
-    }
-
-    std::vector<QString> Notes()
-    {
-        std::lock_guard<std::mutex> lock(mutex);
-        return notes;
-    }
-
-    uint16_t port = 0;
-    TVirtualBusHost* host = nullptr;
-    std::mutex mutex;
-    std::vector<QString> notes;
-};
 
 TEST_F(VirtualBusHostTest, OnlyWellFormedFramesPassToTheOtherNodesOfTheirChannel)
 {
@@ -159,20 +60,25 @@ TEST_F(VirtualBusHostTest, OnlyWellFormedFramesPassToTheOtherNodesOfTheirChannel
     EXPECT_EQ(host->RefusedLines() - refusedBefore, refusedLines);
 }
 
-TEST_F(VirtualBusHostTest, ANodeThatLeavesItsChannelGetsNoMoreOfItsFrames)
+TEST_F(VirtualBusHostTest, ANodeThatLeavesItsChannelHasItsConnectionEndedAndWhatFollowsIsNotTaken)
 {
     TRawNode writer(port, "connect:can0\n");
-    TRawNode reader(port, "connect:can0\n");
-    ASSERT_TRUE(AwaitJoined(writer, reader));
-    // A refused line after the disconnect: once it is counted, the host has
-    // taken the disconnect too (it takes a node's lines in order).
+    TRawNode leaving(port, "connect:can0\n");
+    ASSERT_TRUE(AwaitJoined(leaving, writer));
+    ASSERT_TRUE(AwaitJoined(writer, leaving));
     const uint64_t refusedBefore = host->RefusedLines();
-    reader.Write("disconnect:can0\ncan0:garbage\n");
-    ASSERT_TRUE(test::WaitUntil([&] { return host->RefusedLines() > refusedBefore; }));
-    writer.Write("can0:1##\n");
-    EXPECT_EQ(reader.Read(300), QByteArray());
-    reader.Write("connect:can0\n");
-    ASSERT_TRUE(AwaitJoined(writer, reader));
+    leaving.Write("disconnect:can0\ncan0:1##\ncan0:garbage\n");
+    EXPECT_TRUE(leaving.Socket().state() == QAbstractSocket::UnconnectedState ||
+                leaving.Socket().waitForDisconnected(test::EventWaitMs))
+        << "the host ends the connection of a node that leaves its channel";
+    EXPECT_TRUE(test::WaitUntil([&] { return host->Nodes() == 1; }));
+    EXPECT_FALSE(writer.Read(300).split('\n').contains("1##")) << "a frame after the leave is not passed on";
+    EXPECT_EQ(host->RefusedLines(), refusedBefore);
+
+    // The same program joins again on a new connection.
+    TRawNode again(port, "connect:can0\n");
+    ASSERT_TRUE(AwaitJoined(writer, again));
+    ASSERT_TRUE(AwaitJoined(again, writer));
 }
 
 TEST_F(VirtualBusHostTest, EachHostileWriteIsRefusedAndFramesFlowOn)
@@ -267,52 +173,6 @@ TEST_F(VirtualBusHostTest, ANodeThatDoesNotReadHasItsFramesDroppedNotHeld)
     ASSERT_TRUE(AwaitJoined(writer, reader));
 }
 
-// A node on a plain socket that reads all the time and counts the lines, and
-// whether one of them was `mark`.
-class TReadingNode {
-public:
-    explicit TReadingNode(uint16_t port) : fd_(test::JoinBusAsPlainNode(port))
-    {
-        thread_ = std::thread([this] {
-            std::string pending;
-            std::vector<char> chunk(1 << 16);
-            pollfd wait{fd_, POLLIN, 0};
-            while (reading_) {
-                if (::poll(&wait, 1, 20) <= 0)
-                    continue;
-                const ssize_t n = ::recv(fd_, chunk.data(), chunk.size(), 0);
-                if (n <= 0)
-                    break;
-                pending.append(chunk.data(), static_cast<size_t>(n));
-                for (size_t end = pending.find('\n'); end != std::string::npos; end = pending.find('\n')) {
-                    if (pending.compare(0, end, mark_) == 0)
-                        marked_ = true;
-                    ++lines_;
-                    pending.erase(0, end + 1);
-                }
-            }
-        });
-    }
-    ~TReadingNode()
-    {
-        reading_ = false;
-        thread_.join();
-        ::close(fd_);
-    }
-    int Socket() const { return fd_; }
-    uint64_t Lines() const { return lines_; }
-    bool Marked() const { return marked_; }
-    static constexpr const char* Mark = "2041##";
-
-private:
-    int fd_;
-    std::string mark_ = Mark;
-    std::atomic<bool> reading_{true};
-    std::atomic<uint64_t> lines_{0};
-    std::atomic<bool> marked_{false};
-    std::thread thread_;
-};
-
 TEST_F(VirtualBusHostTest, SilentNodesAndAFastSenderHoldNoMoreThanTheBusBudgetAndReadingNodesAreServed)
 {
     // Several hundred nodes that join first and never read a byte: they take
@@ -336,17 +196,9 @@ TEST_F(VirtualBusHostTest, SilentNodesAndAFastSenderHoldNoMoreThanTheBusBudgetAn
     EXPECT_EQ(host->RefusedNodes(), 0u);
 
     // The sender floods until every silent node has gone.
-    std::string burst;
-    for (int i = 0; i < 2000; ++i)
-        burst += "can0:1000##0102030405060708\n";
-    std::atomic<bool> flooding{true};
-    std::thread flood([&] {
-        while (flooding && test::WriteToBus(sender, burst)) {
-        }
-    });
+    TFlood flood(sender);
     EXPECT_TRUE(test::WaitUntil([&] { return host->DisconnectedNodes() >= size_t(Silent); }, 60000));
-    flooding = false;
-    flood.join();
+    flood.Stop();
     const uint64_t heard = reader.Lines();
     EXPECT_TRUE(test::WriteToBus(sender, std::string("can0:") + TReadingNode::Mark + "\n"));
     EXPECT_TRUE(test::WaitUntil([&] { return reader.Marked(); }, 5000)) << "the reading node is still served";
@@ -381,11 +233,7 @@ TEST_F(VirtualBusHostTest, SilentNodesAndAFastSenderHoldNoMoreThanTheBusBudgetAn
 TEST_F(VirtualBusHostTest, ConnectionsBeyondTheNodeCapAreRefusedWithOneNote)
 {
     // Both ends of every connection are in this process.
-    rlimit files{};
-    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &files), 0);
-    files.rlim_cur = std::max<rlim_t>(files.rlim_cur, std::min<rlim_t>(files.rlim_max, 4096));
-    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &files), 0);
-    if (files.rlim_cur < 2 * TVirtualBusHost::MaxNodes + 100)
+    if (!test::AllowOpenFiles(2 * TVirtualBusHost::MaxNodes + 100))
         GTEST_SKIP() << "this process may not open enough files";
 
     constexpr size_t Beyond = 20;
@@ -408,6 +256,36 @@ TEST_F(VirtualBusHostTest, ConnectionsBeyondTheNodeCapAreRefusedWithOneNote)
     for (size_t i = 1; i < nodes.size(); ++i)
         ::close(nodes[i]);
     ::close(late);
+}
+
+TEST_F(VirtualBusHostTest, ConnectionsThatJoinNoChannelAreLetGoWithOneNoteAndProgramsJoinAfterThem)
+{
+    // Both ends of every connection are in this process.
+    if (!test::AllowOpenFiles(2 * TVirtualBusHost::MaxNodes + 100))
+        GTEST_SKIP() << "this process may not open enough files";
+
+    // Connections that never write a byte take every place of the bus, until
+    // they are let go a few seconds after each came, which is noted once.
+    std::vector<int> idle;
+    for (size_t i = 0; i < TVirtualBusHost::MaxNodes; ++i)
+        idle.push_back(test::ConnectToBusAsPlainSocket(port));
+    EXPECT_TRUE(test::WaitUntil([&] { return host->Nodes() == 0 && host->IdleConnections() == TVirtualBusHost::MaxNodes; },
+                                TVirtualBusHost::JoinGraceMs + 60000))
+        << host->Nodes() << " nodes";
+    const std::vector<QString> notes = Notes();
+    EXPECT_EQ(std::count_if(notes.begin(), notes.end(),
+                            [](const QString& note) { return note.contains(QStringLiteral("joined no channel within")); }),
+              1);
+
+    // Programs join again: through Qt's plug-in and through our node.
+    const QString url = test::TestBusUrl(port);
+    test::TCanBusPeer plugIn(url, test::TPeerNode::QtPlugin);
+    test::TCanBusPeer ours(url, test::TPeerNode::Ours);
+    ASSERT_TRUE(plugIn.Connected() && ours.Connected());
+    EXPECT_TRUE(plugIn.AwaitJoined([&] { ours.Send(test::TCanBusPeer::JoinProbeId, {}); }));
+    EXPECT_TRUE(ours.AwaitJoined([&] { plugIn.Send(test::TCanBusPeer::JoinProbeId, {}); }));
+    for (const int fd : idle)
+        ::close(fd);
 }
 
 TEST_F(VirtualBusHostTest, APortThatIsHostedAlreadyIsNotHostedAgain)

@@ -32,6 +32,7 @@ TEST(VirtualBusLineTest, EveryFormThePlugInWritesPassesWithItsChannelAndFrame)
     EXPECT_EQ(ReadVirtualBusLine("connect:can3").Kind, TVirtualBusLineKind::Connect);
     EXPECT_EQ(ReadVirtualBusLine("disconnect:can3").Kind, TVirtualBusLineKind::Disconnect);
     EXPECT_EQ(ReadVirtualBusLine("can3:1##").Kind, TVirtualBusLineKind::Frame);
+    EXPECT_EQ(test::LongestFrameLine.size(), MaxVirtualBusLineLength);
 }
 
 TEST(VirtualBusLineTest, AFrameIsWrittenAsThePlugInWritesIt)
@@ -54,7 +55,7 @@ TEST(VirtualBusLineTest, AFrameIsWrittenAsThePlugInWritesIt)
 struct TDecoded {
     const char* text;
     uint32_t id;
-    const char* flags;  // R X F B E as set
+    const char* flags;  // R X F B E L as set
     std::vector<uint8_t> data;
 };
 
@@ -69,6 +70,9 @@ TEST(VirtualBusLineTest, AFrameIsReadWithItsIdentifierFlagsAndData)
         {"258#FE#7a7a", 0x102, "FE", {0x7A, 0x7A}},
         {"28036591#XFBE#0101010101010101", 0x1ABCDEF, "XFBE", {1, 1, 1, 1, 1, 1, 1, 1}},
         {"7##0A0b", 7, "", {0x0A, 0x0B}},
+        {"768#L#01", 768, "L", {0x01}},
+        {"768#XFBEL#0102", 768, "XFBEL", {0x01, 0x02}},
+        {"5#RXL#0000", 5, "RXL", {0, 0}},
     };
     for (const TDecoded& expected : frames) {
         SCOPED_TRACE(expected.text);
@@ -78,7 +82,7 @@ TEST(VirtualBusLineTest, AFrameIsReadWithItsIdentifierFlagsAndData)
         std::string flags;
         for (const auto& [set, letter] : {std::pair{frame->Remote, 'R'}, {frame->Extended, 'X'},
                                           {frame->FlexibleDataRate, 'F'}, {frame->BitrateSwitch, 'B'},
-                                          {frame->ErrorStateIndicator, 'E'}})
+                                          {frame->ErrorStateIndicator, 'E'}, {frame->LocalEcho, 'L'}})
             if (set)
                 flags += letter;
         EXPECT_EQ(flags, expected.flags);
@@ -130,6 +134,14 @@ TEST(VirtualBusLineTest, AnythingElseIsRefused)
         "can0:1#FEB#",
         "can0:1#XX#",
         "can0:1#x#",
+        "can0:1#l#",
+        "can0:1#LL#",
+        "can0:1#LX#",
+        "can0:1#LR#",
+        "can0:1#XLF#",
+        "can0:1#FLB#",
+        "can0:1#FLE#",
+        "can0:1#L##",
         "can0:1#F#" + std::string(18, '0'),
         "can0:1#F#" + std::string(130, '0'),
         "can0:1#R#000000000000000000",

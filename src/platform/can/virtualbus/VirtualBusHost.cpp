@@ -1,9 +1,12 @@
 #include "platform/can/virtualbus/VirtualBusHost.h"
 
 #include "platform/can/virtualbus/VirtualBusNotes.h"
+#include "platform/can/virtualbus/VirtualBusSendQueue.h"
+#include "platform/can/virtualbus/VirtualBusSocket.h"
 
 #include <QHostAddress>
 #include <QTcpSocket>
+#include <QTimer>
 
 #include <algorithm>
 #include <array>
@@ -18,8 +21,12 @@ namespace vexa {
 
 namespace {
 
-// What Qt keeps read of a node's connection before the host takes it.
-constexpr qint64 ReadBufferSize = 64 * 1024;
+// What the host hands to a node's connection at a time; the rest waits in the
+// node's own queue, where its oldest frames can be dropped. Less than the
+// smallest share, so that what is beyond a node's share is always in its queue.
+constexpr qint64 InConnectionBytes = 32 * 1024;
+static_assert(InConnectionBytes + qint64(TVirtualBusSendQueue::ChunkBytes) <
+              TVirtualBusHost::MaxHeldBytes / qint64(TVirtualBusHost::MaxNodes) - qint64(MaxVirtualBusLineLength));
 
 // What nodes that left must have held before the host gives memory back.
 constexpr qint64 TrimAfterBytes = 4 << 20;
@@ -42,16 +49,20 @@ struct TVirtualBusHost::TNode {
     uint64_t id = 0;
     QTcpSocket* socket = nullptr;
     TVirtualBusLineReader reader;
+    TVirtualBusSendQueue queue;  // what waits beyond the connection's buffer
     uint32_t channels = 0;  // bit n: the node joined can<n>
+    bool joined = false;    // it joined a channel once
     uint64_t refused = 0;
     uint64_t dropped = 0;
-    qint64 held = 0;  // as counted into the host's bytes held
+    qint64 held = 0;     // as counted into the host's bytes held
+    qint64 pending = 0;  // of it, what waits to be sent to the node
     qint64 peakHeld = 0;
     // Since when the node is over its share, without having read down to half
     // of it; and when its connection last took bytes.
     std::optional<std::chrono::steady_clock::time_point> overSince;
     std::chrono::steady_clock::time_point lastTaken;
-    bool leaving = false;  // disconnected by the host
+    bool leaving = false;     // its connection ended by the host
+    bool notReading = false;  // ended for that, and noted
     QString name;
 };
 
@@ -112,18 +123,18 @@ void TVirtualBusHost::Accept()
         node->socket = socket;
         node->name = name;
         socket->setParent(nullptr);
-        socket->setReadBufferSize(ReadBufferSize);
-        // Each frame goes out at once, not after the previous one's acknowledgement.
-        socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+        SetUpVirtualBusSocket(*socket);
         TNode* raw = node.get();
         const uint64_t id = node->id;
         connect(socket, &QTcpSocket::readyRead, this, [this, raw] { Read(*raw); });
         connect(socket, &QTcpSocket::bytesWritten, this, [this, raw] {
             raw->lastTaken = std::chrono::steady_clock::now();
+            HandOn(*raw);
             Account(*raw);
         });
         // Queued: a node is never removed while the host relays to the nodes.
         connect(socket, &QTcpSocket::disconnected, this, [this, id] { Drop(id); }, Qt::QueuedConnection);
+        QTimer::singleShot(JoinGraceMs, this, [this, id] { LetGoIfIdle(id); });
         nodes_.push_back(std::move(node));
         nodeCount_ = nodes_.size();
         // What came with the connection.
@@ -134,9 +145,9 @@ void TVirtualBusHost::Accept()
 
 void TVirtualBusHost::Read(TNode& node)
 {
-    if (!node.socket->isOpen())
+    if (node.leaving || !node.socket->isOpen())
         return;
-    std::array<char, ReadBufferSize> chunk;
+    std::array<char, VirtualBusReadBufferSize> chunk;
     for (;;) {
         const qint64 n = node.socket->read(chunk.data(), chunk.size());
         if (n <= 0)
@@ -144,6 +155,8 @@ void TVirtualBusHost::Read(TNode& node)
         node.reader.Feed(std::string_view(chunk.data(), static_cast<size_t>(n)),
                          [&](std::string_view line, TVirtualBusLineReader::TEnd end) { Take(node, line, end); });
         SendRelayed();
+        if (node.leaving)
+            return;
     }
     Account(node);
 }
@@ -155,15 +168,32 @@ void TVirtualBusHost::SendRelayed()
     // reads, and its frames would pile up here. What the system takes now
     // goes now.
     for (const auto& node : nodes_) {
-        if (node->leaving || node->socket->bytesToWrite() == 0)
+        if (node->leaving || (node->pending == 0 && node->socket->bytesToWrite() == 0))
             continue;
-        node->socket->flush();
+        do
+            HandOn(*node);
+        while (node->socket->flush() && !node->queue.Empty());
         Account(*node);
+    }
+}
+
+void TVirtualBusHost::HandOn(TNode& node)
+{
+    while (!node.queue.Empty()) {
+        const std::string_view chunk = node.queue.Front();
+        const qint64 inConnection = node.socket->bytesToWrite();
+        if (inConnection > 0 && inConnection + static_cast<qint64>(chunk.size()) > InConnectionBytes)
+            return;
+        node.socket->write(chunk.data(), static_cast<qint64>(chunk.size()));
+        node.queue.PopFront();
     }
 }
 
 void TVirtualBusHost::Take(TNode& node, std::string_view line, TVirtualBusLineReader::TEnd end)
 {
+    // What a node writes after its connection was ended is not taken.
+    if (node.leaving)
+        return;
     const TVirtualBusLine read =
         end == TVirtualBusLineReader::TEnd::Newline ? ReadVirtualBusLine(line) : TVirtualBusLine();
     switch (read.Kind) {
@@ -172,9 +202,13 @@ void TVirtualBusHost::Take(TNode& node, std::string_view line, TVirtualBusLineRe
         return;
     case TVirtualBusLineKind::Connect:
         node.channels |= 1u << read.Channel;
+        node.joined = true;
         return;
     case TVirtualBusLineKind::Disconnect:
-        node.channels &= ~(1u << read.Channel);
+        // A node leaves the bus with its channel, and waits until the host
+        // ends its connection (as the plug-in's host does).
+        node.channels = 0;
+        EndConnection(node);
         return;
     case TVirtualBusLineKind::Refused:
         break;
@@ -191,70 +225,137 @@ void TVirtualBusHost::Relay(const TNode& from, int channel, std::string_view fra
     line[frame.size()] = '\n';
     const qint64 length = static_cast<qint64>(frame.size() + 1);
     const auto now = std::chrono::steady_clock::now();
+    const qint64 share = Share();
     for (const auto& node : nodes_) {
         if (node.get() == &from || node->leaving || !(node->channels & (1u << channel)) ||
             node->socket->state() != QAbstractSocket::ConnectedState)
             continue;
-        Send(*node, line.data(), length, now);
+        Send(*node, std::string_view(line.data(), static_cast<size_t>(length)), share, now);
     }
 }
 
 qint64 TVirtualBusHost::Share() const
 {
-    return std::min<qint64>(MaxPendingBytes, MaxHeldBytes / static_cast<qint64>(std::max<size_t>(1, nodes_.size())));
+    // Room is also left for a line not yet ended of each node, so that nodes
+    // within their shares never hold more than the bus's budget together.
+    const qint64 nodes = static_cast<qint64>(std::max<size_t>(1, nodes_.size()));
+    return std::min<qint64>(MaxPendingBytes, MaxHeldBytes / nodes - static_cast<qint64>(MaxVirtualBusLineLength));
 }
 
-bool TVirtualBusHost::Send(TNode& node, const char* line, qint64 length, std::chrono::steady_clock::time_point now)
+qint64 TVirtualBusHost::Pending(const TNode& node)
 {
-    Account(node);
-    const qint64 pending = node.socket->bytesToWrite();
-    const qint64 share = Share();
+    return node.socket->bytesToWrite() + static_cast<qint64>(node.queue.Bytes());
+}
+
+bool TVirtualBusHost::Send(TNode& node, std::string_view line, qint64 share, std::chrono::steady_clock::time_point now)
+{
+    // What waits for the node as last counted: what its connection took since
+    // is counted when it takes it, and at the latest after the line read.
+    const qint64 length = static_cast<qint64>(line.size());
+    const qint64 pending = node.pending;
     if (pending + length > share) {
         if (!node.overSince)
             node.overSince = now;
-        // A node that reads, however slowly, only loses frames; one that
-        // takes nothing goes.
+        // A node that takes bytes only loses frames; one that takes nothing
+        // goes.
         if (now - std::max(*node.overSince, node.lastTaken) >= std::chrono::milliseconds(OverShareGraceMs)) {
             Disconnect(node);
             return false;
         }
         ++node.dropped;
-        ++dropped_;
+        dropped_.fetch_add(1, std::memory_order_relaxed);
         return false;
     }
     if (pending <= share / 2)
         node.overSince.reset();
-    // The whole bus's budget: taken up by nodes over their shares until they go.
+    // The whole bus's budget: once it is spent, nodes that hold more than their
+    // shares (which shrink as nodes join) give up their oldest frames for it,
+    // never a node within its share.
+    if (held_ + length > MaxHeldBytes)
+        TrimToShares(share);
     if (held_ + length > MaxHeldBytes) {
         ++node.dropped;
-        ++dropped_;
+        dropped_.fetch_add(1, std::memory_order_relaxed);
         return false;
     }
-    node.socket->write(line, length);
+    if (node.queue.Empty() && pending + length <= InConnectionBytes)
+        node.socket->write(line.data(), length);
+    else
+        node.queue.Push(line);
     Account(node);
     return true;
 }
 
-void TVirtualBusHost::Disconnect(TNode& node)
+void TVirtualBusHost::TrimToShares(qint64 share)
+{
+    for (const auto& node : nodes_) {
+        if (node->leaving || Pending(*node) <= share)
+            continue;
+        const qint64 inConnection = node->socket->bytesToWrite();
+        const uint64_t lines = node->queue.DropOldest(static_cast<size_t>(std::max<qint64>(0, share - inConnection)));
+        node->dropped += lines;
+        dropped_ += lines;
+        Account(*node);
+    }
+}
+
+void TVirtualBusHost::EndConnection(TNode& node)
 {
     node.leaving = true;
-    ++disconnected_;
-    Note(QStringLiteral("%1 does not read: disconnected, %2 frames for it dropped").arg(node.name).arg(node.dropped));
     // What waits for the node is let go at once.
+    node.queue.Clear();
     node.socket->abort();
     Account(node);
     const uint64_t id = node.id;
     QMetaObject::invokeMethod(this, [this, id] { Drop(id); }, Qt::QueuedConnection);
 }
 
-void TVirtualBusHost::Account(TNode& node)
+void TVirtualBusHost::Disconnect(TNode& node)
 {
-    const qint64 held = node.socket->bytesToWrite() + static_cast<qint64>(node.reader.Held());
+    ++disconnected_;
+    node.notReading = true;
+    Note(QStringLiteral("%1 does not read: disconnected, %2 frames for it dropped").arg(node.name).arg(node.dropped));
+    EndConnection(node);
+}
+
+void TVirtualBusHost::LetGoIfIdle(uint64_t id)
+{
+    TNode* node = Find(id);
+    if (!node || node->joined || node->leaving)
+        return;
+    // What it wrote meanwhile.
+    Read(*node);
+    if (node->joined || node->leaving)
+        return;
+    ++idle_;
+    if (!idleNoted_)
+        Note(QStringLiteral("%1 joined no channel within %2 s: let go; further such connections are let go "
+                            "without a note")
+                 .arg(node->name)
+                 .arg(JoinGraceMs / 1000));
+    idleNoted_ = true;
+    EndConnection(*node);
+}
+
+void TVirtualBusHost::Account(TNode& node) { Account(node, Pending(node)); }
+
+void TVirtualBusHost::Account(TNode& node, qint64 pending)
+{
+    node.pending = pending;
+    const qint64 held = pending + static_cast<qint64>(node.reader.Held());
+    if (held == node.held)
+        return;
     held_ += held - node.held;
     node.held = held;
     node.peakHeld = std::max(node.peakHeld, held);
     if (held_ > peakHeld_)
         peakHeld_ = held_.load();
+}
+
+TVirtualBusHost::TNode* TVirtualBusHost::Find(uint64_t id) const
+{
+    const auto found = std::find_if(nodes_.begin(), nodes_.end(), [id](const auto& n) { return n->id == id; });
+    return found == nodes_.end() ? nullptr : found->get();
 }
 
 void TVirtualBusHost::Drop(uint64_t id)
@@ -267,7 +368,7 @@ void TVirtualBusHost::Drop(uint64_t id)
     node.reader.Finish([&](std::string_view line, TVirtualBusLineReader::TEnd end) { Take(node, line, end); });
     if (node.refused > 1)
         Note(RefusedLinesNote(node.refused, node.name));
-    if (node.dropped > 0 && !node.leaving)
+    if (node.dropped > 0 && !node.notReading)
         Note(QStringLiteral("%1 left; %2 frames for it were dropped: it did not read them in time")
                  .arg(node.name)
                  .arg(node.dropped));

@@ -14,9 +14,17 @@
 // yet sent. Each node has an equal share of it (at most MaxPendingBytes): a
 // frame that would take a node over its share is dropped for that node, and a
 // node that stays over its share (without reading down to half of it) while
-// its connection takes nothing for OverShareGraceMs is disconnected; a node
-// that reads, however slowly, only loses frames. Each node's dropped frames
-// are noted once, when it is disconnected or leaves.
+// its connection takes nothing for OverShareGraceMs is disconnected. When the
+// shares shrink as nodes join, nodes may hold more than their new shares
+// until they read it: once that spends the whole bus's budget, those nodes
+// lose their oldest frames down to their shares, so that a node within its
+// share always has room. Each node's dropped frames are noted once, when it
+// is disconnected or leaves.
+//
+// A connection that joins no channel within JoinGraceMs is let go (noted the
+// first time); a node that leaves its channel ("disconnect:can0") has its
+// connection ended, as the plug-in's host does: the plug-in's node waits for
+// that to close.
 //
 // The plug-in hosts the bus in the first process that opens a node on a port;
 // a program of ours hosts it first with HostVirtualBus, and the plug-in (or
@@ -34,6 +42,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 class QTcpSocket;
@@ -53,6 +62,8 @@ public:
     static constexpr qint64 MaxPendingBytes = 4 << 20;
     // How long a node over its share may take nothing.
     static constexpr int OverShareGraceMs = 2000;
+    // How long a connection may take to join a channel.
+    static constexpr int JoinGraceMs = 5000;
 
     explicit TVirtualBusHost(QObject* parent = nullptr);
     ~TVirtualBusHost() override;
@@ -72,6 +83,8 @@ public:
     // reading, so far (from any thread).
     uint64_t RefusedNodes() const { return refusedNodes_; }
     uint64_t DisconnectedNodes() const { return disconnected_; }
+    // Connections let go for joining no channel, so far (from any thread).
+    uint64_t IdleConnections() const { return idle_; }
     // The nodes connected, and the bytes held for them: frames not yet sent
     // and lines not yet ended; now and at most so far (from any thread).
     size_t Nodes() const { return nodeCount_; }
@@ -86,10 +99,19 @@ private:
     void Take(TNode& node, std::string_view line, TVirtualBusLineReader::TEnd end);
     void Relay(const TNode& from, int channel, std::string_view frame);
     void SendRelayed();
+    void HandOn(TNode& node);
     qint64 Share() const;
-    bool Send(TNode& node, const char* line, qint64 length, std::chrono::steady_clock::time_point now);
+    static qint64 Pending(const TNode& node);
+    bool Send(TNode& node, std::string_view line, qint64 share, std::chrono::steady_clock::time_point now);
+    void TrimToShares(qint64 share);
+    void EndConnection(TNode& node);
     void Disconnect(TNode& node);
+    void LetGoIfIdle(uint64_t id);
+    // Counts what the node holds into the host's bytes held (`pending`: what
+    // waits to be sent to it, when known).
     void Account(TNode& node);
+    void Account(TNode& node, qint64 pending);
+    TNode* Find(uint64_t id) const;
     void Drop(uint64_t id);
     void Note(const QString& text) const;
 
@@ -99,10 +121,12 @@ private:
     uint64_t lastNodeId_ = 0;
     qint64 releasedSinceTrim_ = 0;
     bool fullNoted_ = false;
+    bool idleNoted_ = false;
     std::atomic<uint64_t> refused_{0};
     std::atomic<uint64_t> dropped_{0};
     std::atomic<uint64_t> refusedNodes_{0};
     std::atomic<uint64_t> disconnected_{0};
+    std::atomic<uint64_t> idle_{0};
     std::atomic<size_t> nodeCount_{0};
     std::atomic<qint64> held_{0};
     std::atomic<qint64> peakHeld_{0};

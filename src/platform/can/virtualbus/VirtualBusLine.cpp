@@ -57,6 +57,7 @@ bool ReadFlags(std::string_view flags, TVirtualBusFrame& frame)
         frame.BitrateSwitch = Take(flags, 'B');
         frame.ErrorStateIndicator = Take(flags, 'E');
     }
+    frame.LocalEcho = Take(flags, 'L');
     return flags.empty();
 }
 
@@ -108,27 +109,34 @@ std::optional<TVirtualBusFrame> ReadVirtualBusFrame(std::string_view text)
     return frame;
 }
 
-std::string VirtualBusFrameLine(int channel, const TVirtualBusFrame& frame)
+std::string VirtualBusFrameText(const TVirtualBusFrame& frame)
 {
     static constexpr char Digits[] = "0123456789abcdef";
-    std::string line = "can" + std::to_string(channel) + ':' + std::to_string(frame.Id) + '#';
+    std::string text = std::to_string(frame.Id) + '#';
     if (frame.Remote)
-        line += 'R';
+        text += 'R';
     if (frame.Extended)
-        line += 'X';
+        text += 'X';
     if (frame.FlexibleDataRate)
-        line += 'F';
+        text += 'F';
     if (frame.BitrateSwitch)
-        line += 'B';
+        text += 'B';
     if (frame.ErrorStateIndicator)
-        line += 'E';
-    line += '#';
+        text += 'E';
+    if (frame.LocalEcho)
+        text += 'L';
+    text += '#';
     for (uint8_t i = 0; i < frame.Length; ++i) {
         const uint8_t byte = frame.Remote ? 0 : frame.Data[i];
-        line += Digits[byte >> 4];
-        line += Digits[byte & 0x0F];
+        text += Digits[byte >> 4];
+        text += Digits[byte & 0x0F];
     }
-    return line;
+    return text;
+}
+
+std::string VirtualBusFrameLine(int channel, const TVirtualBusFrame& frame)
+{
+    return "can" + std::to_string(channel) + ':' + VirtualBusFrameText(frame);
 }
 
 TVirtualBusLine ReadVirtualBusLine(std::string_view line)

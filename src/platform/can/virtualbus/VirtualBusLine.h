@@ -10,8 +10,9 @@
 // The host passes a frame on to the other nodes of its channel as the text
 // after "can0:" ("291##0102abcd"). The flags are, in this order, R (remote
 // request), X (29-bit identifier), F (flexible data rate), then with F only
-// B (bit rate switch) and E (error state indicator); a remote frame carries
-// as many (zero) bytes as it requests.
+// B (bit rate switch) and E (error state indicator), and last L (local echo:
+// "can0:768#L#01", "can0:768#XFBEL#01", "can0:5#RXL#"); a remote frame
+// carries as many (zero) bytes as it requests.
 //
 // A node's plug-in trusts every line it is passed: a line of any other form
 // can end its process. The host therefore passes on only lines of exactly the
@@ -29,8 +30,9 @@ namespace vexa {
 inline constexpr int VirtualBusChannels = 10;
 
 // The longest line a node writes: "disconnect:can9", or a frame on can9 with a
-// 29-bit identifier, all four flags and 64 data bytes.
-inline constexpr size_t MaxVirtualBusLineLength = 5 + 9 + 1 + 4 + 1 + 2 * 64;
+// 29-bit identifier, the five flags a frame of 64 data bytes may carry
+// ("XFBEL") and its data.
+inline constexpr size_t MaxVirtualBusLineLength = 5 + 9 + 1 + 5 + 1 + 2 * 64;
 
 struct TVirtualBusFrame {
     uint32_t Id = 0;
@@ -39,6 +41,7 @@ struct TVirtualBusFrame {
     bool FlexibleDataRate = false;
     bool BitrateSwitch = false;
     bool ErrorStateIndicator = false;
+    bool LocalEcho = false;
     uint8_t Length = 0;
     std::array<uint8_t, 64> Data{};
 };
@@ -59,9 +62,13 @@ struct TVirtualBusLine {
 // frame's kind allows (0-8; with F also 12, 16, 20, 24, 32, 48, 64).
 std::optional<TVirtualBusFrame> ReadVirtualBusFrame(std::string_view text);
 
-// The line a node writes for `frame` on can<channel> (without its "\n"), as
-// the plug-in writes it: "can0:291##0102abcd", the data in lower case; a
-// remote frame carries as many zero bytes as it requests.
+// The text of `frame` as the plug-in writes it after "can0:" and the host
+// passes it on: "291##0102abcd", the data in lower case; a remote frame
+// carries as many zero bytes as it requests.
+std::string VirtualBusFrameText(const TVirtualBusFrame& frame);
+
+// The line a node writes for `frame` on can<channel> (without its "\n"):
+// "can0:" and the frame's text.
 std::string VirtualBusFrameLine(int channel, const TVirtualBusFrame& frame);
 
 // What a line of a node (without its "\n") is; Refused for anything that is

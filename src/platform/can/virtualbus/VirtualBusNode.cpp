@@ -1,6 +1,7 @@
 #include "platform/can/virtualbus/VirtualBusNode.h"
 
 #include "platform/can/virtualbus/VirtualBusNotes.h"
+#include "platform/can/virtualbus/VirtualBusSocket.h"
 
 #include <QCanBusFrame>
 #include <QTcpSocket>
@@ -11,9 +12,6 @@
 namespace vexa {
 
 namespace {
-
-// What Qt keeps read of the host's connection before the node takes it.
-constexpr qint64 ReadBufferSize = 64 * 1024;
 
 // The controller's problem bits in data byte 1 of an error frame, as SocketCAN
 // reports a receive overflow.
@@ -45,6 +43,7 @@ QCanBusFrame ToBusFrame(const TVirtualBusFrame& read)
     frame.setFlexibleDataRateFormat(read.FlexibleDataRate);
     frame.setBitrateSwitch(read.BitrateSwitch);
     frame.setErrorStateIndicator(read.ErrorStateIndicator);
+    frame.setLocalEcho(read.LocalEcho);
     frame.setTimeStamp(Now());
     return frame;
 }
@@ -66,10 +65,11 @@ std::optional<TVirtualBusFrame> FromBusFrame(const QCanBusFrame& frame)
     written.FlexibleDataRate = !remote && frame.hasFlexibleDataRateFormat();
     written.BitrateSwitch = written.FlexibleDataRate && frame.hasBitrateSwitch();
     written.ErrorStateIndicator = written.FlexibleDataRate && frame.hasErrorStateIndicator();
+    written.LocalEcho = frame.hasLocalEcho();
     written.Length = static_cast<uint8_t>(payload.size());
     std::copy(payload.begin(), payload.end(), written.Data.begin());
     // Only what the bus's other nodes take as it was meant.
-    if (!ReadVirtualBusFrame(VirtualBusFrameLine(0, written).substr(5)))
+    if (!ReadVirtualBusFrame(VirtualBusFrameText(written)))
         return std::nullopt;
     return written;
 }
@@ -106,7 +106,6 @@ bool TVirtualBusNode::open()
         socket_->deleteLater();
     }
     socket_ = new QTcpSocket(this);
-    socket_->setReadBufferSize(ReadBufferSize);
     connect(socket_, &QTcpSocket::connected, this, &TVirtualBusNode::OnConnected);
     connect(socket_, &QTcpSocket::readyRead, this, &TVirtualBusNode::OnReadyRead);
     connect(socket_, &QTcpSocket::disconnected, this, &TVirtualBusNode::OnDisconnected);
@@ -140,8 +139,7 @@ void TVirtualBusNode::close()
 void TVirtualBusNode::OnConnected()
 {
     hostName_ = QStringLiteral("the host %1:%2").arg(socket_->peerAddress().toString()).arg(socket_->peerPort());
-    // Each frame goes out at once, not after the previous one's acknowledgement.
-    socket_->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+    SetUpVirtualBusSocket(*socket_);
     const QByteArray join = QByteArray("connect:can") + QByteArray::number(address_->Channel) + '\n';
     socket_->write(join);
     // The joining line is no frame: it counts among the bytes sent, not the frames.
@@ -153,7 +151,7 @@ void TVirtualBusNode::OnReadyRead()
 {
     if (!socket_)
         return;
-    std::array<char, ReadBufferSize> chunk;
+    std::array<char, VirtualBusReadBufferSize> chunk;
     QList<QCanBusFrame> frames;
     for (;;) {
         const qint64 n = socket_->read(chunk.data(), chunk.size());

@@ -1,0 +1,120 @@
+// Our host's budget for the whole bus shared among nodes that read at every
+// pace: nodes that read a little at a time and joined while the shares were
+// large hold the whole budget once more nodes join, and a node that reads at
+// full speed still gets its frames.
+#include "VirtualBusHostFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+#include <vector>
+
+namespace vexa {
+namespace {
+
+using namespace std::chrono_literals;
+
+// Nodes that read a few bytes of their connections every few milliseconds:
+// enough that their connections take bytes again and again, far too little
+// to keep up with a flood.
+class TSlowReaders {
+public:
+    explicit TSlowReaders(uint16_t port) : port_(port)
+    {
+        thread_ = std::thread([this] {
+            std::vector<char> chunk(ReadBytes);
+            while (reading_) {
+                {
+                    std::lock_guard<std::mutex> lock(mutex_);
+                    for (const int fd : sockets_)
+                        ::recv(fd, chunk.data(), chunk.size(), MSG_DONTWAIT);
+                }
+                std::this_thread::sleep_for(20ms);
+            }
+        });
+    }
+    ~TSlowReaders()
+    {
+        reading_ = false;
+        thread_.join();
+        for (const int fd : sockets_)
+            ::close(fd);
+    }
+    bool Join()
+    {
+        // A small receive buffer: the system holds little for them.
+        const int fd = test::JoinBusAsPlainNode(port_, 4096);
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (fd >= 0)
+            sockets_.push_back(fd);
+        return fd >= 0;
+    }
+
+private:
+    static constexpr size_t ReadBytes = 256;
+    uint16_t port_;
+    std::mutex mutex_;
+    std::vector<int> sockets_;
+    std::atomic<bool> reading_{true};
+    std::thread thread_;
+};
+
+// The frames a second that `reader` receives over a second and a half.
+double RateOf(const TReadingNode& reader)
+{
+    const auto start = std::chrono::steady_clock::now();
+    const uint64_t before = reader.Lines();
+    std::this_thread::sleep_for(1500ms);
+    const uint64_t after = reader.Lines();
+    return static_cast<double>(after - before) / std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+TEST_F(VirtualBusHostTest, ANodeThatReadsKeepsItsRateBesideSlowReadersThatHoldTheWholeBudget)
+{
+    const int sender = test::JoinBusAsPlainNode(port);
+    ASSERT_GE(sender, 0);
+    TFlood flood(sender);
+
+    // The rate of a node that reads at full speed, alone with the sender.
+    double alone = 0;
+    {
+        TReadingNode fast(port);
+        ASSERT_TRUE(test::WaitUntil([&] { return fast.Lines() > 0; }));
+        alone = RateOf(fast);
+    }
+    ASSERT_TRUE(test::WaitUntil([&] { return host->Nodes() == 1; }));
+    ASSERT_GT(alone, 0);
+
+    // Slow readers join one by one, each filling its share while the shares
+    // are large, until together they have held the whole budget.
+    TSlowReaders slow(port);
+    constexpr int SlowNodes = 10;
+    constexpr qint64 MiB = 1 << 20;
+    for (int joined = 1; joined <= SlowNodes; ++joined) {
+        ASSERT_TRUE(slow.Join());
+        ASSERT_TRUE(test::WaitUntil(
+            [&] { return host->PeakHeldBytes() >= std::min<qint64>(joined * 3 * MiB, TVirtualBusHost::MaxHeldBytes - MiB); },
+            60000))
+            << joined << " slow readers, " << host->HeldBytes() << " bytes held";
+    }
+
+    // A node that reads at full speed joins now: it gets its frames.
+    TReadingNode fast(port);
+    ASSERT_TRUE(test::WaitUntil([&] { return fast.Lines() > 0; }, 10000)) << "no frame reached the reading node";
+    const double beside = RateOf(fast);
+    EXPECT_GE(beside, alone / 4) << "frames a second: " << beside << " beside slow readers, " << alone << " alone";
+
+    // The slow readers lost frames, not their connections, and the bus stayed
+    // within its budget (and a line not yet ended of each node).
+    EXPECT_EQ(host->DisconnectedNodes(), 0u);
+    EXPECT_GT(host->DroppedFrames(), 0u);
+    EXPECT_LE(host->PeakHeldBytes(),
+              TVirtualBusHost::MaxHeldBytes + qint64(SlowNodes + 2) * qint64(MaxVirtualBusLineLength));
+    flood.Stop();
+    ::close(sender);
+}
+
+} // namespace
+} // namespace vexa
