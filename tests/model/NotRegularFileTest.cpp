@@ -84,8 +84,7 @@ TEST(NotRegularFileTest, EveryReaderRefusesWhatIsNoRegularFile)
                 if (kind == TSpecialFileKind::Folder && reader.FolderText)
                     EXPECT_EQ(failure.Message(), reader.FolderText);
                 else
-                    EXPECT_EQ(failure.Message(), "\"" + file.Path() + "\"" + SpecialFileKindWords(kind)
-                                                     + ", and cannot be opened.");
+                    EXPECT_EQ(failure.Message(), NotRegularFileRefusal(file.Path(), kind));
             } catch (const std::exception& failure) {
                 ADD_FAILURE() << "refused as " << typeid(failure).name() << ": " << failure.what();
             }

@@ -37,11 +37,11 @@ inline const char* SpecialFileKindName(TSpecialFileKind kind)
     return "";
 }
 
-// The words the program's refusal gives for the kind ("... is a named pipe, not
-// a regular file, ...").
-inline std::string SpecialFileKindWords(TSpecialFileKind kind)
+// The programs' refusal of such a name: "\"<path>\" is a named pipe, not a
+// regular file, and cannot be opened."
+inline std::string NotRegularFileRefusal(const std::string& path, TSpecialFileKind kind)
 {
-    return std::string(" is a ") + SpecialFileKindName(kind) + ", not a regular file";
+    return "\"" + path + "\" is a " + SpecialFileKindName(kind) + ", not a regular file, and cannot be opened.";
 }
 
 class TSpecialFile {
@@ -93,6 +93,8 @@ public:
     bool Made() const { return made_; }
     const std::string& Path() const { return path_; }
     TSpecialFileKind Kind() const { return kind_; }
+    // The programs' refusal of it.
+    std::string Refusal() const { return NotRegularFileRefusal(path_, kind_); }
     // A reader opened the named pipe (it would have waited there for ever).
     bool ReaderWaited() const { return readerWaited_; }
 
