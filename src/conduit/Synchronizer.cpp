@@ -15,6 +15,7 @@
 #include "model/ErrorLogText.h"
 #include "model/Module.h"
 #include "model/ModuleTypes.h"
+#include "model/RegularFile.h"
 #include "model/SafeSave.h"
 
 #include "model/Exceptions.h"
@@ -58,11 +59,7 @@ std::string CodeDigits(int32_t code)
 // The update file read in chunks; a read error (not the end of the file) raises.
 class TUpdateFileReader {
 public:
-    explicit TUpdateFileReader(const std::string& fileName) : fd_(::open(fileName.c_str(), O_RDONLY | O_CLOEXEC))
-    {
-        if (fd_ < 0)
-            throw EFileError(LastErrorText());
-    }
+    explicit TUpdateFileReader(const std::string& fileName) : fd_(OpenRegularFileForReading(fileName)) {}
     ~TUpdateFileReader() { Close(); }
     TUpdateFileReader(const TUpdateFileReader&) = delete;
     TUpdateFileReader& operator=(const TUpdateFileReader&) = delete;

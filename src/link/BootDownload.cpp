@@ -2,14 +2,15 @@
 
 #include "model/Exceptions.h"
 #include "model/ModuleTypes.h"
+#include "model/RegularFile.h"
 #include "model/UpdateRecords.h"
 #include "model/UserInteraction.h"
 #include "model/omKT.h"
 
 #include <cctype>
+#include <cerrno>
 #include <cmath>
-#include <fstream>
-#include <sstream>
+#include <unistd.h>
 
 namespace vexa {
 
@@ -88,15 +89,38 @@ void WriteRecord(TLinkPort& port, const std::vector<uint8_t>& record)
     Write(port, line);
 }
 
+// The whole text of a boot-code file (a few kilobytes); a read that fails
+// ends the text, which then does not hold the bytes it must.
+std::string ReadBootCodeText(const std::string& path)
+{
+    int fd = -1;
+    try {
+        fd = OpenRegularFileForReading(path);
+    } catch (const EFileError& failure) {
+        // A name that is no regular file is refused as such, naming it.
+        if (failure.Message().find(path) != std::string::npos)
+            throw;
+        throw EFileError("The boot code file \"" + path + "\" cannot be opened.");
+    }
+    std::string text;
+    char buffer[4096];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        text.append(buffer, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    return text;
+}
+
 std::vector<uint8_t> ReadHexFile(const std::string& path, size_t size)
 {
-    std::ifstream in(path);
-    if (!in)
-        throw EFileError("The boot code file \"" + path + "\" cannot be opened.");
-    std::stringstream text;
-    text << in.rdbuf();
+    const std::string text = ReadBootCodeText(path);
     std::string digits;
-    for (char c : text.str()) {
+    for (char c : text) {
         if (std::isspace(static_cast<unsigned char>(c)))
             continue;
         if (!std::isxdigit(static_cast<unsigned char>(c))) {

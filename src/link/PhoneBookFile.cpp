@@ -1,7 +1,9 @@
 #include "link/PhoneBookFile.h"
 
 #include "model/Codepage.h"
+#include "model/Exceptions.h"
 #include "model/ImportSizeLimit.h"
+#include "model/RegularFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -148,9 +150,11 @@ bool ParsePhoneBookRegFile(const QByteArray& bytes, std::vector<TPhoneEntry>& en
 
 bool ImportPhoneBook(const QString& path, std::vector<TPhoneEntry>& entries, QString& error)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        error = file.errorString();
+    QFile file;
+    try {
+        file.open(OpenRegularFileForReading(path.toStdString()), QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
+    } catch (const EFileError& failure) {
+        error = QString::fromStdString(failure.Message());
         return false;
     }
     // One byte past the limit tells a file that is too large, whatever its size says.

@@ -3,6 +3,7 @@
 #include "model/Codepage.h"
 #include "model/Exceptions.h"
 #include "model/MappedFile.h"
+#include "model/RegularFile.h"
 #include "model/SafeSave.h"
 #include "model/SystemError.h"
 
@@ -106,6 +107,8 @@ std::string ReadFileBytes(const std::string& fileName)
     }
     if (S_ISDIR(st.st_mode))
         throw EFileError(SystemErrorText(EISDIR));
+    if (!S_ISREG(st.st_mode))
+        throw EFileError(NotRegularFileText(fileName, st.st_mode));
     if (st.st_size == 0)
         return {};
     TMappedFile file(fileName);

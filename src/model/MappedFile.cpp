@@ -1,6 +1,7 @@
 #include "model/MappedFile.h"
 
 #include "model/Exceptions.h"
+#include "model/RegularFile.h"
 #include "model/SystemError.h"
 #include "model/Version.h"
 
@@ -14,9 +15,7 @@ namespace vexa {
 
 TMappedFile::TMappedFile(const std::string& fileName)
 {
-    const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        throw EFileError(LastErrorText());
+    const int fd = OpenRegularFileForReading(fileName);
     struct stat st {};
     if (::fstat(fd, &st) != 0) {
         const std::string text = LastErrorText();

@@ -1,6 +1,7 @@
 #pragma once
 // A read-only memory mapping of a whole file, closed when the object goes.
-// Failures raise EFileError with the operating system's text; an empty file
+// Failures raise EFileError with the operating system's text; a name that is
+// no regular file is refused naming it (model/RegularFile); an empty file
 // raises EReadError naming the file as empty or damaged.
 
 #include "model/BufReader.h"

@@ -1,6 +1,7 @@
 #include "model/SafeSave.h"
 
 #include "model/Exceptions.h"
+#include "model/RegularFile.h"
 #include "model/SystemError.h"
 
 #include <cerrno>
@@ -123,9 +124,12 @@ std::string CopyToTemporary(const std::string& from, const std::string& folder, 
         if (errno != EEXIST)
             break;
     }
-    const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
-    if (in < 0)
-        throw EFileError(WriteFailureText(fileName, errno));
+    int in = -1;
+    try {
+        in = OpenRegularFileForReading(from);
+    } catch (const EFileError& failure) {
+        throw EFileError(std::string(WriteErrorText) + " \"" + fileName + "\": " + failure.Message());
+    }
     std::string name;
     try {
         struct stat info {};
@@ -191,7 +195,10 @@ struct TTarget {
 };
 
 // Removes stale temporaries of ours beside fileName and looks at what the save
-// will replace: a folder of that name fails the save before anything is made.
+// will replace: a folder of that name, or a file that this process may not
+// write, fails the save before anything is made. The new file goes in by a
+// rename, which asks only for the folder's permission: a file the user made
+// read-only would be replaced without a word.
 TTarget PrepareTarget(const std::string& fileName)
 {
     RemoveStaleTemporaries(FolderOf(fileName));
@@ -200,6 +207,9 @@ TTarget PrepareTarget(const std::string& fileName)
     target.exists = ::stat(fileName.c_str(), &existing) == 0;
     if (target.exists && S_ISDIR(existing.st_mode))
         throw EFileError(WriteFailureText(fileName, EISDIR));
+    // With the rights this process has now (its effective user and capabilities).
+    if (target.exists && ::faccessat(AT_FDCWD, fileName.c_str(), W_OK, AT_EACCESS) != 0 && errno != ENOENT)
+        throw EFileError(WriteFailureText(fileName, errno));
     target.mode = target.exists ? (existing.st_mode & 07777) : NewFileMode();
     return target;
 }

@@ -1,9 +1,10 @@
 #pragma once
 // Saving without ever leaving the user without a complete copy: the new file is
 // written to a temporary file beside the target and renamed into place; the
-// previous version is kept under the backup extension. A failure raises with
-// the file's name and the system's reason and leaves the old file and its
-// backup as they were.
+// previous version is kept under the backup extension. An existing file that
+// the user may not write (made read-only, another user's) is never replaced:
+// the save is refused first. A failure raises with the file's name and the
+// system's reason and leaves the old file and its backup as they were.
 
 #include "model/FileWriter.h"
 

@@ -2,6 +2,7 @@
 
 #include "model/Codepage.h"
 #include "model/Exceptions.h"
+#include "model/RegularFile.h"
 #include "model/SystemError.h"
 
 #include <algorithm>
@@ -18,9 +19,7 @@ constexpr size_t BufferSize = 64 * 1024;
 
 TSeqReader::TSeqReader(const std::string& fileName)
 {
-    fd_ = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd_ < 0)
-        throw EFileError(LastErrorText());
+    fd_ = OpenRegularFileForReading(fileName);
 }
 
 TSeqReader::TSeqReader(std::span<const uint8_t> bytes)

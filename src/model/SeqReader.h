@@ -15,7 +15,8 @@ namespace vexa {
 
 class TSeqReader {
 public:
-    // Opens the file for reading; raises EFileError with the system's text.
+    // Opens the file for reading; raises EFileError with the system's text,
+    // or naming a file that is no regular file (model/RegularFile).
     explicit TSeqReader(const std::string& fileName);
     // Reads from bytes that outlive the reader.
     explicit TSeqReader(std::span<const uint8_t> bytes);

@@ -4,6 +4,7 @@
 #include "link/PhoneBook.h"
 #include "link/PhoneBookFile.h"
 
+#include "SpecialFile.h"
 #include "TempDir.h"
 
 #include <QDir>
@@ -155,6 +156,23 @@ TEST_F(PhoneBookTest, OversizedImportFileIsRefusedWithItsName)
             EXPECT_TRUE(error.contains(QStringLiteral("too large"))) << error.toStdString();
             EXPECT_TRUE(error.contains(path)) << error.toStdString();
         }
+    }
+}
+
+// A name that is no regular file is refused at once with its name, and the
+// book stays; a named pipe is never opened.
+TEST_F(PhoneBookTest, ANameThatIsNoRegularFileIsRefused)
+{
+    for (const test::TSpecialFileKind kind : test::HandedSpecialFileKinds) {
+        SCOPED_TRACE(test::SpecialFileKindName(kind));
+        const test::TSpecialFile special(kind, dir.File("handed.reg"));
+        ASSERT_TRUE(special.Made());
+        std::vector<TPhoneEntry> read{{"kept", "1"}};
+        QString error;
+        EXPECT_FALSE(ImportPhoneBook(QString::fromStdString(special.Path()), read, error));
+        EXPECT_EQ(error.toStdString(), special.Refusal());
+        EXPECT_EQ(read, (std::vector<TPhoneEntry>{{"kept", "1"}}));
+        EXPECT_FALSE(special.ReaderWaited());
     }
 }
 

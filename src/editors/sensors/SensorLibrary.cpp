@@ -4,6 +4,7 @@
 
 #include "model/Codepage.h"
 #include "model/Exceptions.h"
+#include "model/RegularFile.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -64,9 +65,15 @@ void ExportSensorFile(const TSensor& sensor, const QString& fileName)
 bool ImportSensorFile(const QString& fileName, TSensor& sensor, QString& error)
 {
     const QString cannot = QStringLiteral("The sensor could not be imported from %1").arg(fileName);
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) {
-        error = cannot + QStringLiteral(": ") + file.errorString() + QStringLiteral(".");
+    QFile file;
+    try {
+        file.open(OpenRegularFileForReading(fileName.toStdString()), QIODevice::ReadOnly,
+                  QFileDevice::AutoCloseHandle);
+    } catch (const EFileError& failure) {
+        // A name that is no regular file is refused naming it; the system's
+        // reasons follow the file's name.
+        const QString reason = QString::fromStdString(failure.Message());
+        error = reason.contains(fileName) ? reason : cannot + QStringLiteral(": ") + reason + QStringLiteral(".");
         return false;
     }
     const QByteArray bytes = file.read(qint64(MaxImportFileSize) + 1);

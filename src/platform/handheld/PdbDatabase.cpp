@@ -3,6 +3,7 @@
 #include "model/BufReader.h"
 #include "model/Exceptions.h"
 #include "model/ImportSizeLimit.h"
+#include "model/RegularFile.h"
 #include "model/SafeSave.h"
 #include "model/SystemError.h"
 
@@ -199,9 +200,7 @@ namespace {
 
 std::vector<uint8_t> ReadWholeFile(const std::string& fileName)
 {
-    const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        throw EFileError(LastErrorText());
+    const int fd = OpenRegularFileForReading(fileName);
     std::vector<uint8_t> bytes;
     uint8_t buffer[64 * 1024];
     for (;;) {

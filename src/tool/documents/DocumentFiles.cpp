@@ -1,6 +1,7 @@
 #include "tool/documents/DocumentFiles.h"
 
 #include "model/Exceptions.h"
+#include "model/RegularFile.h"
 #include "model/TempPaths.h"
 #include "model/Utf8Text.h"
 
@@ -28,10 +29,13 @@ size_t ExtensionStart(std::string_view fileName)
     return point;
 }
 
-bool IsExistingFile(const std::string& fileName)
+// A folder is no file to be found, as ever; any other name that is there is
+// one a user may hand over.
+bool ExistsAndIsNoFolder(const std::string& fileName)
 {
     std::error_code error;
-    return std::filesystem::is_regular_file(std::filesystem::path(fileName), error);
+    const std::filesystem::file_status status = std::filesystem::status(std::filesystem::path(fileName), error);
+    return std::filesystem::exists(status) && !std::filesystem::is_directory(status);
 }
 
 } // namespace
@@ -90,8 +94,9 @@ bool IsBackupFile(const std::string& fileName)
 
 TDocumentFileType CheckFileToOpen(const std::string& fileName)
 {
-    if (fileName.empty() || !IsExistingFile(fileName))
+    if (fileName.empty() || !ExistsAndIsNoFolder(fileName))
         throw EFileError("Cannot find file: " + fileName);
+    RefuseUnlessRegularFile(fileName);
     const std::string extension = FileExtension(fileName);
     if (SameFileText(extension, GraphLogExtension))
         return TDocumentFileType::GraphLog;

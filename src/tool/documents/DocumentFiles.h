@@ -41,9 +41,11 @@ bool SameFileText(std::string_view a, std::string_view b);
 bool IsBackupFile(const std::string& fileName);
 
 // The type of a file that is to be opened. Raises EFileError "Cannot find file: "
-// and the name for an empty name or a name that is no existing file, and the
-// general exception "Unknown file type: " and the extension (empty for none)
-// for any extension but .idl, .ide, .ido and .idt (in any letter case).
+// and the name for an empty name, a name that does not exist or a folder,
+// EFileError naming any other name that is no regular file (a named pipe, a
+// device, a socket: model/RegularFile), and the general exception "Unknown file type: "
+// and the extension (empty for none) for any extension but .idl, .ide, .ido
+// and .idt (in any letter case).
 TDocumentFileType CheckFileToOpen(const std::string& fileName);
 
 } // namespace vexa

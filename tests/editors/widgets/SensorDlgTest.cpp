@@ -13,6 +13,7 @@
 #include "model/MessageBoxTypes.h"
 
 #include "ScriptedUserInteraction.h"
+#include "SpecialFile.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -454,6 +455,29 @@ private slots:
         if (QTest::currentTestFailed())
             return;
         QCOMPARE(text, QStringLiteral("The file \"%1\" is too large to be read (more than 16 MB).").arg(path));
+    }
+
+    // A name that is no regular file is refused at once with its name; a
+    // named pipe is never opened.
+    void aNameThatIsNoRegularFileIsRefused_data()
+    {
+        QTest::addColumn<int>("kind");
+        for (const test::TSpecialFileKind kind : test::HandedSpecialFileKinds)
+            QTest::newRow(test::SpecialFileKindName(kind)) << int(kind);
+    }
+
+    void aNameThatIsNoRegularFileIsRefused()
+    {
+        QFETCH(int, kind);
+        const test::TSpecialFile special(test::TSpecialFileKind(kind),
+                                         dir_.filePath(QStringLiteral("handed.reg")).toStdString());
+        QVERIFY(special.Made());
+        QString text;
+        ImportIsRefused(QString::fromStdString(special.Path()), text);
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(text, QString::fromStdString(special.Refusal()));
+        QVERIFY(!special.ReaderWaited());
     }
 
     // The hint tells how to import without a double click on the file.

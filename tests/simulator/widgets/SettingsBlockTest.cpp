@@ -4,6 +4,7 @@
 #include "ModalDialogDriver.h"
 #include "RandomBytes.h"
 #include "ScriptedUserInteraction.h"
+#include "UnreadableFile.h"
 #include "desktop/SettingsStore.h"
 #include "model/ApplInfo.h"
 #include "model/Channel.h"
@@ -32,6 +33,8 @@
 #include <memory>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace vexa;
 using namespace vexa::sim;
@@ -393,6 +396,83 @@ private slots:
         QCOMPARE(FileBytes(path), QByteArray("old content"));
         QCOMPARE(interaction_->Texts().size(), size_t(2));
         QCOMPARE(QDir(folder_.path()).entryList({QStringLiteral("full*")}, QDir::Files).size(), 2);
+    }
+
+    // Every save of the simulator over a file the user may not write (made
+    // read-only, or another user's) is refused with the file's name and the
+    // system's reason; the file stays as it was. Once the user may write it,
+    // the same save replaces it. Run as root, the window's thread gives up its
+    // capability to write any file while it saves.
+    void AFileTheUserMayNotWriteIsRefusedAndKept_data()
+    {
+        QTest::addColumn<QString>("save");
+        QTest::addColumn<bool>("otherUser");
+        for (const char* save : {"Ctrl+S", "Save As", "Save As a settings file", "Export settings"}) {
+            QTest::newRow(qPrintable(QStringLiteral("%1, read-only").arg(QLatin1String(save))))
+                << QString::fromLatin1(save) << false;
+            QTest::newRow(qPrintable(QStringLiteral("%1, another user's").arg(QLatin1String(save))))
+                << QString::fromLatin1(save) << true;
+        }
+    }
+
+    void AFileTheUserMayNotWriteIsRefusedAndKept()
+    {
+        QFETCH(QString, save);
+        QFETCH(bool, otherUser);
+        if (otherUser && ::geteuid() != 0)
+            QSKIP("only root gives a file to another user");
+        const QString application = Application(QStringLiteral("locked.idt"), "Locked", {{mtGJA, 0}}, true);
+        const bool settings = save.contains(QLatin1String("settings"));
+        const QString path = folder_.filePath(settings ? QStringLiteral("locked.iss") : QStringLiteral("locked.ist"));
+        QFile::remove(path);
+        if (save == QLatin1String("Ctrl+S")) {
+            // The simulation file is the current file.
+            window_->OpenSimulationFile(application, false);
+            window_->SaveSimulationFile(path);
+            window_->OpenSimulationFile(path, false);
+            QCOMPARE(window_->CurrentFile(), path);
+        } else {
+            window_->OpenSimulationFile(application, false);
+            QFile old(path);
+            QVERIFY(old.open(QIODevice::WriteOnly));
+            old.write("old content");
+        }
+        const QByteArray before = FileBytes(path);
+        const mode_t mode = otherUser ? 0644 : 0444;
+        QCOMPARE(::chmod(path.toLocal8Bit().constData(), mode), 0);
+        if (otherUser)
+            QCOMPARE(::chown(path.toLocal8Bit().constData(), ::getuid() + 4321, ::getgid() + 4321), 0);
+        const QString current = window_->CurrentFile();
+        const QString title = window_->windowTitle();
+        const QStringList entries = QDir(folder_.path()).entryList(QDir::Files | QDir::Hidden);
+        window_->GetPanel(0)->SetPower(false);
+        const auto saveNow = [&] {
+            const test::TWithoutReadOverride withoutOverride;
+            if (save == QLatin1String("Ctrl+S"))
+                window_->miSave->trigger();
+            else if (save == QLatin1String("Export settings"))
+                window_->ExportSettingsFile(path);
+            else
+                window_->SaveSimulationFile(path);
+        };
+        saveNow();
+        QCOMPARE(interaction_->Texts(),
+                 std::vector<std::string>{"Cannot write to file \"" + path.toStdString() + "\": Permission denied"});
+        QCOMPARE(FileBytes(path), before);
+        struct stat info {};
+        QCOMPARE(::stat(path.toLocal8Bit().constData(), &info), 0);
+        QCOMPARE(info.st_mode & 07777, mode);
+        QCOMPARE(QDir(folder_.path()).entryList(QDir::Files | QDir::Hidden), entries);
+        QCOMPARE(window_->CurrentFile(), current);
+        QCOMPARE(window_->windowTitle(), title);
+
+        // The user may write the file again: the same save replaces it.
+        if (otherUser)
+            QCOMPARE(::chown(path.toLocal8Bit().constData(), ::getuid(), ::getgid()), 0);
+        QCOMPARE(::chmod(path.toLocal8Bit().constData(), 0644), 0);
+        saveNow();
+        QCOMPARE(interaction_->Texts().size(), size_t(1));
+        QVERIFY(FileBytes(path) != before);
     }
 
     void AnExportWithoutPanelsLeavesTheFileAlone()

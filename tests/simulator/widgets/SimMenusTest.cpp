@@ -1,7 +1,9 @@
 // The simulator's menus, keys, recent files, dropped files and window layout,
 // with a master on the virtual bus.
 #include "CanMaster.h"
+#include "ModalDialogDriver.h"
 #include "ScriptedUserInteraction.h"
+#include "SpecialFile.h"
 #include "desktop/AboutBox.h"
 #include "desktop/HelpFile.h"
 #include "desktop/HistorySettings.h"
@@ -39,6 +41,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
@@ -336,6 +339,74 @@ private slots:
         QCOMPARE(window_->SettingsFile(), settings);
         QCOMPARE(window_->CurrentFile(), first);
         QVERIFY(interaction_->boxes.empty());
+    }
+
+    // A name that is no regular file is refused at once in every way a file
+    // comes into the window, naming it, and the running simulation stays: a
+    // named pipe is never opened (its open would hold the window until some
+    // process writes into it). The second start and the tool's update:
+    // ToolLinkTest.
+    void aNameThatIsNoRegularFileIsRefusedInEveryWay_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<int>("kind");
+        for (const char* way : {"open dialog", "recent files", "drop", "command line", "import dialog",
+                                "recent settings", "dropped settings"})
+            for (const test::TSpecialFileKind kind : test::HandedSpecialFileKinds)
+                QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(way),
+                                                                      QLatin1String(test::SpecialFileKindName(kind)))))
+                    << QString::fromLatin1(way) << int(kind);
+    }
+
+    void aNameThatIsNoRegularFileIsRefusedInEveryWay()
+    {
+        QFETCH(QString, way);
+        QFETCH(int, kind);
+        const QString running = Application({{mtGJA, 0}});
+        QVERIFY(window_->OpenSimulationFile(running, false));
+        TModulePanel* panel = window_->GetPanel(0);
+        const QString title = window_->windowTitle();
+        const bool settings = way.contains(QLatin1String("settings")) || way.startsWith(QLatin1String("import"));
+        const test::TSpecialFile special(test::TSpecialFileKind(kind),
+                                         folder_.filePath(settings ? QStringLiteral("handed.iss")
+                                                                   : QStringLiteral("handed.idt"))
+                                             .toStdString());
+        QVERIFY(special.Made());
+        const QString path = QString::fromStdString(special.Path());
+        const auto choose = [&path] {
+            testing::ActOnNextDialog<QFileDialog>([&path](QFileDialog* dialog) {
+                dialog->selectFile(path);
+                static_cast<QDialog*>(dialog)->accept();
+            });
+        };
+
+        if (way == QLatin1String("open dialog")) {
+            choose();
+            window_->OpenCommand();
+        } else if (way == QLatin1String("import dialog")) {
+            choose();
+            window_->ImportCommand();
+        } else if (way.startsWith(QLatin1String("recent"))) {
+            window_->AddToHistory(path);
+            window_->miHistoryClick(0);
+        } else if (way.startsWith(QLatin1String("drop"))) {
+            Drop(*window_, {path});
+        } else {
+            window_->OpenNamedFile(path);
+        }
+        QCOMPARE(interaction_->boxes.size(), size_t(1));
+        QCOMPARE(interaction_->boxes[0].Kind, mkError);
+        QCOMPARE(QString::fromStdString(interaction_->boxes[0].Text), QString::fromStdString(special.Refusal()));
+        QVERIFY(!special.ReaderWaited());
+        QCOMPARE(window_->CurrentFile(), running);
+        QCOMPARE(window_->windowTitle(), title);
+        QCOMPARE(window_->PanelCount(), 1);
+        QCOMPARE(window_->GetPanel(0), panel);
+        QVERIFY(window_->SettingsFile().isEmpty());
+        // The GJA still answers the master.
+        const size_t from = master_->Mark();
+        master_->RequestIdentity(0);
+        QVERIFY(master_->AwaitAnswer(Gja0Identity, 1000, from));
     }
 
     void ctrlShiftLetterFocusesThatChannelOfTheKind()

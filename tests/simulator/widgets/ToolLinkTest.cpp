@@ -6,6 +6,7 @@
 #include "ModalDialogDriver.h"
 #include "RandomBytes.h"
 #include "ScriptedUserInteraction.h"
+#include "SpecialFile.h"
 #include "ToolTestPeer.h"
 #include "UnreadableFile.h"
 #include "desktop/HistorySettings.h"
@@ -307,16 +308,17 @@ private slots:
     }
 
     // A file handed over by a second start or by the tool's automatic update
-    // that cannot be read, or is damaged, is refused with its name before
-    // anything of the running simulation goes: its panels, values, modules on
-    // the bus, current file and history stay. The tool's backup of the
-    // panels is deleted all the same.
+    // that cannot be read, is damaged or is no regular file (a named pipe
+    // would hold the window in its open until someone writes into it), is
+    // refused with its name before anything of the running simulation goes:
+    // its panels, values, modules on the bus, current file and history stay.
+    // The tool's backup of the panels is deleted all the same.
     void ARefusedFileLeavesTheRunningSimulation_data()
     {
         QTest::addColumn<QString>("damage");
         QTest::addColumn<bool>("fromTool");
-        for (const char* damage :
-             {"missing", "unreadable", "random bytes", "cut application", "cut settings", "random graph log"}) {
+        for (const char* damage : {"missing", "unreadable", "random bytes", "cut application", "cut settings",
+                                   "random graph log", "named pipe", "device", "socket"}) {
             QTest::newRow(qPrintable(QStringLiteral("%1, second start").arg(QLatin1String(damage))))
                 << QString::fromLatin1(damage) << false;
             QTest::newRow(qPrintable(QStringLiteral("%1, automatic update").arg(QLatin1String(damage))))
@@ -348,7 +350,13 @@ private slots:
         QFile::remove(file);
         const QString other = Application(QStringLiteral("other.idt"), "Other", true);
         std::unique_ptr<test::TWithoutReadOverride> withoutOverride;
-        if (damage == QLatin1String("unreadable")) {
+        std::unique_ptr<test::TSpecialFile> special;
+        for (const test::TSpecialFileKind kind : test::HandedSpecialFileKinds)
+            if (damage == QLatin1String(test::SpecialFileKindName(kind)))
+                special = std::make_unique<test::TSpecialFile>(kind, file.toStdString());
+        if (special) {
+            QVERIFY(special->Made());
+        } else if (damage == QLatin1String("unreadable")) {
             QVERIFY(QFile::copy(other, file));
             if (!test::MakeUnreadable(file.toStdString()))
                 QSKIP("this process reads a file of mode 000 even without the permission capabilities");
@@ -380,6 +388,10 @@ private slots:
         QCOMPARE(interaction_->boxes[0].Kind, mkError);
         QVERIFY2(interaction_->boxes[0].Text.find(file.toStdString()) != std::string::npos,
                  interaction_->boxes[0].Text.c_str());
+        if (special) {
+            QCOMPARE(QString::fromStdString(interaction_->boxes[0].Text), QString::fromStdString(special->Refusal()));
+            QVERIFY(!special->ReaderWaited());
+        }
         QVERIFY(panel);
         QCOMPARE(window_->PanelCount(), 1);
         QCOMPARE(window_->GetPanel(0), panel.data());

@@ -1,6 +1,7 @@
 #include "tool/documents/DocumentController.h"
 
 #include "ScriptedUserInteraction.h"
+#include "SpecialFile.h"
 #include "TempDir.h"
 #include "model/ApplInfo.h"
 #include "model/Channel.h"
@@ -588,6 +589,48 @@ TEST_F(DocumentControllerTest, OnlyTheFirstDroppedFileOpens)
     docs.DropFilesCommand({dir.File("gone.idt"), second});
     EXPECT_EQ(docs.DocumentName(), first);
     EXPECT_EQ(LastBox(), "Cannot find file: " + dir.File("gone.idt"));
+}
+
+// A name that is no regular file, of any type the tool opens, is refused at
+// once in every way a document is opened, naming it; the document stays, and a
+// named pipe is never opened (its open would hold the tool until some process
+// writes into it).
+TEST_F(DocumentControllerTest, ANameThatIsNoRegularFileIsRefusedInEveryWay)
+{
+    const std::string previous = Application("previous.idt", "Previous");
+    bool updateStarted = false;
+    docs.Hooks.updateSystemSoftware = [&](const std::string&) { updateStarted = true; };
+    for (const char* way : {"command line", "open dialog", "recent files", "drop"}) {
+        for (const char* extension : {".idt", ".idl", ".ide", ".ido"}) {
+            for (const test::TSpecialFileKind kind : test::HandedSpecialFileKinds) {
+                SCOPED_TRACE(std::string(way) + ", " + extension + ", " + test::SpecialFileKindName(kind));
+                const test::TSpecialFile file(kind, dir.File(std::string("handed") + extension));
+                ASSERT_TRUE(file.Made());
+                TDocumentController controller(appl, &graphLog, &errorLog, {file.Path()}, dir.Path() + "/");
+                controller.Hooks = docs.Hooks;
+                controller.SetDocument(dkEmpty, {}, true);
+                ASSERT_TRUE(controller.OpenAndReport(previous));
+                user.boxes.clear();
+                if (way == std::string("command line")) {
+                    EXPECT_FALSE(controller.OpenAndReport(file.Path()));
+                } else if (way == std::string("open dialog")) {
+                    choices = {file.Path()};
+                    controller.OpenCommand();
+                } else if (way == std::string("recent files")) {
+                    controller.HistoryCommand(0);
+                } else {
+                    controller.DropFilesCommand({file.Path()});
+                }
+                EXPECT_EQ(user.boxes.size(), 1u);
+                EXPECT_EQ(LastBox(), file.Refusal());
+                EXPECT_FALSE(file.ReaderWaited());
+                EXPECT_EQ(controller.DocumentKind(), dkApplicationFile);
+                EXPECT_EQ(controller.Caption(), Caption(previous));
+                EXPECT_EQ(appl.Description, "Previous");
+                EXPECT_FALSE(updateStarted);
+            }
+        }
+    }
 }
 
 TEST_F(DocumentControllerTest, SetDocumentKindsAndSaveButton)

@@ -2,6 +2,7 @@
 // buttons, recent files, dropped files and the command line.
 
 #include "ToolTestEnvironment.h"
+#include "UnreadableFile.h"
 
 #include "desktop/QtUserInteraction.h"
 #include "linkui/AppCodesDlg.h"
@@ -28,6 +29,9 @@
 #include <QTimer>
 #include <QUrl>
 #include <QtTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace vexa;
 using namespace vexa::test;
@@ -154,6 +158,79 @@ private slots:
         KnownAppCodes.Clear();
     }
 
+    // A save over a file the user may not write (made read-only, or another
+    // user's) is refused with the file's name and the reason; the file and
+    // its previous copy stay. Run as root, the window's thread gives up its
+    // capability to write any file while it saves.
+    void aFileTheUserMayNotWriteIsNotReplaced_data()
+    {
+        QTest::addColumn<QString>("save");
+        QTest::addColumn<bool>("otherUser");
+        for (const char* save : {"Ctrl+S", "application codes"}) {
+            QTest::newRow(qPrintable(QStringLiteral("%1, read-only").arg(QLatin1String(save))))
+                << QString::fromLatin1(save) << false;
+            QTest::newRow(qPrintable(QStringLiteral("%1, another user's").arg(QLatin1String(save))))
+                << QString::fromLatin1(save) << true;
+        }
+    }
+
+    void aFileTheUserMayNotWriteIsNotReplaced()
+    {
+        QFETCH(QString, save);
+        QFETCH(bool, otherUser);
+        if (otherUser && ::geteuid() != 0)
+            QSKIP("only root gives a file to another user");
+        TMainWindow window;
+        window.show();
+        const bool codes = save == QLatin1String("application codes");
+        // Each row starts without the files of the one before.
+        for (const QString& earlier : {QString::fromStdString(AppCodesFolder()) + QStringLiteral("/AppCodes.ini"),
+                                       dir_.filePath("locked.idt"), dir_.filePath("locked.id%")})
+            QFile::remove(earlier);
+        const QString path = codes ? QString::fromStdString(AppCodesFolder()) + QStringLiteral("/AppCodes.ini")
+                                   : WriteApplication(dir_, "locked.idt", "Locked");
+        const QString backup = codes ? QString() : dir_.filePath("locked.id%");
+        if (codes) {
+            KnownAppCodes.Clear();
+            QVERIFY(RunSavingCodeManager(window, "ALPHA"));
+            interaction_->shown.clear();
+        } else {
+            window.OpenFile(path);
+            QFile previous(backup);
+            QVERIFY(previous.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            previous.write("previous copy");
+        }
+        const QByteArray before = Bytes(path);
+        const mode_t mode = otherUser ? 0644 : 0444;
+        QCOMPARE(::chmod(path.toLocal8Bit().constData(), mode), 0);
+        if (otherUser)
+            QCOMPARE(::chown(path.toLocal8Bit().constData(), ::getuid() + 4321, ::getgid() + 4321), 0);
+        {
+            const test::TWithoutReadOverride withoutOverride;
+            if (codes) {
+                QVERIFY(!RunSavingCodeManager(window, "BETA"));
+            } else {
+                window.ApplInfo().SetDescription("Changed");
+                window.UpdateSaveButton(false);
+                Action(window, "miSave")->trigger();
+            }
+        }
+        const std::string expected = !codes && !otherUser
+                                         ? "Cannot save file \"" + path.toStdString() + "\". File is read-only."
+                                         : "Cannot write to file \"" + path.toStdString() + "\": Permission denied";
+        QCOMPARE(interaction_->shown.size(), size_t(1));
+        QCOMPARE(QString::fromStdString(interaction_->shown[0].text), QString::fromStdString(expected));
+        QCOMPARE(interaction_->shown[0].kind, mkError);
+        QCOMPARE(Bytes(path), before);
+        if (!codes)
+            QCOMPARE(Bytes(backup), QByteArray("previous copy"));
+        struct stat info {};
+        QCOMPARE(::stat(path.toLocal8Bit().constData(), &info), 0);
+        QCOMPARE(info.st_mode & 07777, mode);
+        QVERIFY(QFile::remove(path));
+        KnownAppCodes.Clear();
+    }
+
     void saveButtonAndFileMenuFollowTheApplication()
     {
         TMainWindow window;
@@ -265,6 +342,32 @@ private slots:
     }
 
 private:
+    static QByteArray Bytes(const QString& path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    // The code manager, a code added and OK pressed; true when it closed (the
+    // codes were saved), false when it stayed open (closed then by Cancel).
+    bool RunSavingCodeManager(TMainWindow& window, const char* code)
+    {
+        bool closed = true;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<TAppCodesDlg*>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            dialog->AddCode(code);
+            dialog->btnOkClick();
+            if (dialog->isVisible()) {
+                closed = false;
+                dialog->reject();
+            }
+        });
+        Action(window, "miAppCodes")->trigger();
+        return closed;
+    }
+
     QTemporaryDir dir_;
     std::unique_ptr<ScriptedInteraction> interaction_;
 };

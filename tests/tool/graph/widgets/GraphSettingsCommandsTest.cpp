@@ -7,6 +7,7 @@
 #include "../../../desktop/MessageBoxDriver.h"
 
 #include "ChannelSamples.h"
+#include "SpecialFile.h"
 
 #include "desktop/FileTextFilter.h"
 #include "desktop/VX.h"
@@ -478,6 +479,35 @@ private slots:
         QCOMPARE(user_->shown.size(), size_t(1));
         QCOMPARE(user_->shown[0].kind, mkError);
         QCOMPARE(user_->shown[0].text, std::string("Cannot read from file"));
+        QCOMPARE(Log().Title, std::string("Kept"));
+        QCOMPARE(Appl().MeasuredChannels().size(), size_t(1));
+        QCOMPARE(Appl().MeasuredChannels()[0]->GetId(), Fp1);
+    }
+
+    // A measure-settings name that is no regular file is refused at once with
+    // its name, and the log stays; a named pipe is never opened.
+    void aSettingsNameThatIsNoRegularFileChangesNothing_data()
+    {
+        QTest::addColumn<int>("kind");
+        for (const test::TSpecialFileKind kind : test::HandedSpecialFileKinds)
+            QTest::newRow(test::SpecialFileKindName(kind)) << int(kind);
+    }
+
+    void aSettingsNameThatIsNoRegularFileChangesNothing()
+    {
+        QFETCH(int, kind);
+        const test::TSpecialFile special(test::TSpecialFileKind(kind),
+                                         dir_.filePath(QStringLiteral("handed.idm")).toStdString());
+        QVERIFY(special.Made());
+        Log().Title = "Kept";
+        window_->ChooseSettingsToOpen = [&](const QString&) {
+            return std::optional<QString>(QString::fromStdString(special.Path()));
+        };
+        window_->miOpenSettingsClick();
+        QCOMPARE(user_->shown.size(), size_t(1));
+        QCOMPARE(user_->shown[0].kind, mkError);
+        QCOMPARE(QString::fromStdString(user_->shown[0].text), QString::fromStdString(special.Refusal()));
+        QVERIFY(!special.ReaderWaited());
         QCOMPARE(Log().Title, std::string("Kept"));
         QCOMPARE(Appl().MeasuredChannels().size(), size_t(1));
         QCOMPARE(Appl().MeasuredChannels()[0]->GetId(), Fp1);

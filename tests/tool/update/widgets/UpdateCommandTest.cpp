@@ -3,6 +3,7 @@
 // information dialog declined ends it before anything is sent.
 
 #include "ToolTestEnvironment.h"
+#include "SpecialFile.h"
 
 #include "UpdateFileBuilder.h"
 
@@ -175,6 +176,54 @@ private slots:
         QCOMPARE(QString::fromStdString(interaction_->shown[0].text),
                  QString::fromLatin1(ReadErrorText) + QStringLiteral(": ") + file);
         QCOMPARE(interaction_->shown[0].kind, mkError);
+        program.Finish();
+    }
+
+    // System > "Update omKT..." with a name that is no regular file: refused
+    // at once with its name, before any information is shown; a named pipe is
+    // never opened.
+    void updateCommandRefusesANameThatIsNoRegularFile_data()
+    {
+        QTest::addColumn<int>("kind");
+        for (const test::TSpecialFileKind kind : test::HandedSpecialFileKinds)
+            QTest::newRow(test::SpecialFileKindName(kind)) << int(kind);
+    }
+
+    void updateCommandRefusesANameThatIsNoRegularFile()
+    {
+        QFETCH(int, kind);
+        TStartOptions options;
+        TProgramBody program(options);
+        program.Start();
+        TMainWindow* window = program.MainWindow();
+        QTemporaryDir dir;
+        const test::TSpecialFile special(test::TSpecialFileKind(kind), dir.filePath("handed.ido").toStdString());
+        QVERIFY(special.Made());
+        bool chosen = false;
+        bool shown = false;
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (auto* dialog = qobject_cast<QFileDialog*>(modal); dialog && !chosen) {
+                chosen = true;
+                dialog->selectFile(QString::fromStdString(special.Path()));
+                static_cast<QDialog*>(dialog)->accept();
+            } else if (auto* information = qobject_cast<TidoFileInfoDlg*>(modal)) {
+                shown = true;
+                information->btnNo->click();
+            }
+        });
+        poll.start(20);
+        interaction_->shown.clear();
+        window->miUpdateomKTClick();
+        poll.stop();
+        QVERIFY(chosen);
+        QVERIFY(!shown);
+        QVERIFY(!window->UpdateSucceeded());
+        QCOMPARE(interaction_->shown.size(), size_t(1));
+        QCOMPARE(QString::fromStdString(interaction_->shown[0].text), QString::fromStdString(special.Refusal()));
+        QCOMPARE(interaction_->shown[0].kind, mkError);
+        QVERIFY(!special.ReaderWaited());
         program.Finish();
     }
 
