@@ -4,6 +4,7 @@
 #include "platform/can/CanDriverThread.h"
 #include "platform/can/SocketCanBitRate.h"
 #include "platform/can/virtualbus/VirtualBusHost.h"
+#include "platform/can/virtualbus/OverflowReport.h"
 #include "platform/can/virtualbus/VirtualBusNode.h"
 
 #include <QCanBus>
@@ -24,19 +25,6 @@ namespace {
 // virtual bus connects over TCP on this machine and does not report a refused
 // connection).
 constexpr std::chrono::milliseconds ConnectTimeout{1000};
-
-// SocketCAN reports a controller's lost frames in an error frame: data byte 1
-// holds the controller's problem bits, of which these two are overflows.
-constexpr uint8_t ControllerRxOverflow = 0x01;
-constexpr uint8_t ControllerTxOverflow = 0x02;
-
-bool IsOverflowReport(const QCanBusFrame& frame)
-{
-    if (frame.frameType() != QCanBusFrame::ErrorFrame || !(frame.error() & QCanBusFrame::ControllerError))
-        return false;
-    const QByteArray payload = frame.payload();
-    return payload.size() > 1 && (static_cast<uint8_t>(payload[1]) & (ControllerRxOverflow | ControllerTxOverflow));
-}
 
 } // namespace
 

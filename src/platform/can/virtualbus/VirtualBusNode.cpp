@@ -1,5 +1,6 @@
 #include "platform/can/virtualbus/VirtualBusNode.h"
 
+#include "platform/can/virtualbus/OverflowReport.h"
 #include "platform/can/virtualbus/VirtualBusNotes.h"
 
 #include <QCanBusFrame>
@@ -14,20 +15,6 @@ namespace {
 
 // What Qt keeps read of the host's connection before the node takes it.
 constexpr qint64 ReadBufferSize = 64 * 1024;
-
-// The controller's problem bits in data byte 1 of an error frame, as SocketCAN
-// reports a receive overflow.
-constexpr char ControllerRxOverflow = 0x01;
-
-QCanBusFrame OverflowReport()
-{
-    QCanBusFrame report(QCanBusFrame::ErrorFrame);
-    report.setError(QCanBusFrame::ControllerError);
-    QByteArray payload(8, '\0');
-    payload[1] = ControllerRxOverflow;
-    report.setPayload(payload);
-    return report;
-}
 
 QCanBusFrame::TimeStamp Now()
 {
@@ -261,7 +248,7 @@ bool TVirtualBusNode::writeFrame(const QCanBusFrame& frame)
 
 QString TVirtualBusNode::interpretErrorFrame(const QCanBusFrame& errorFrame)
 {
-    if (errorFrame.frameType() == QCanBusFrame::ErrorFrame && (errorFrame.error() & QCanBusFrame::ControllerError))
+    if (IsOverflowReport(errorFrame))
         return QStringLiteral("frames lost: more than %1 not read").arg(MaxUnreadFrames);
     return QString();
 }
