@@ -16,6 +16,12 @@ namespace {
 // What Qt keeps read of the host's connection before the node takes it.
 constexpr qint64 ReadBufferSize = 64 * 1024;
 
+// What frames lost for want of room are called.
+QString LostForWantOfRoom()
+{
+    return QStringLiteral("lost: more than %1 not read").arg(TVirtualBusNode::MaxUnreadFrames);
+}
+
 QCanBusFrame::TimeStamp Now()
 {
     const auto now = std::chrono::duration_cast<std::chrono::microseconds>(
@@ -101,6 +107,7 @@ bool TVirtualBusNode::open()
     connect(socket_, &QTcpSocket::bytesWritten, this, &TVirtualBusNode::OnBytesWritten);
     refused_ = 0;
     lossReported_ = false;
+    lossNoted_ = false;
     unsentLines_.clear();
     firstLineSent_ = 0;
     socket_->connectToHost(address_->Host, address_->Port);
@@ -165,6 +172,10 @@ void TVirtualBusNode::Take(std::string_view line, TVirtualBusLineReader::TEnd en
     }
     if (framesAvailable() + frames.size() >= MaxUnreadFrames) {
         ++lost_;
+        if (!lossNoted_)
+            Note(QStringLiteral("frames from %1 %2; further losses of that host are not noted")
+                     .arg(hostName_, LostForWantOfRoom()));
+        lossNoted_ = true;
         if (!lossReported_)
             frames.append(OverflowReport());
         lossReported_ = true;
@@ -249,7 +260,7 @@ bool TVirtualBusNode::writeFrame(const QCanBusFrame& frame)
 QString TVirtualBusNode::interpretErrorFrame(const QCanBusFrame& errorFrame)
 {
     if (IsOverflowReport(errorFrame))
-        return QStringLiteral("frames lost: more than %1 not read").arg(MaxUnreadFrames);
+        return QStringLiteral("frames ") + LostForWantOfRoom();
     return QString();
 }
 
