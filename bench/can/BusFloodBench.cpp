@@ -12,6 +12,14 @@
 //   identity_p50_ms,    the round trip of a master's identity request, one every
 //   identity_max_ms,    50 ms during the flood, to the GJA's answer; and the
 //   identity_answered   share of them answered within a second
+//   after_tail_ms       once the sender has stopped (the silent nodes still
+//                       joined), how long the flood's frames it had written
+//                       still reached the master: the flood's tail on the bus
+//   after_first_ms      the time from the tail's end to the GJA's first answer
+//                       after it, the master asking every 50 ms from the
+//                       sender's stop (-1: none within 20 s of the stop)
+//   after_answered      then the share of 10 identity requests, one every 100 ms,
+//                       answered within a second
 //   master_joined       1 when the master is still on the bus at the end (a node
 //                       that reads slower than the flood for two seconds is not)
 //
@@ -34,6 +42,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -48,6 +57,7 @@ using namespace std::chrono_literals;
 
 constexpr int SilentNodes = 300;
 constexpr uint32_t GjaIdentityId = 11;
+constexpr uint32_t FloodId = 1000;
 int FloodSeconds = 5;
 
 // The simulator program with a GJA, hosting the bus on a free port.
@@ -107,7 +117,13 @@ void BM_FloodWithSilentNodes(benchmark::State& state)
         std::atomic<long> peak{before};
         std::atomic<uint64_t> sentBytes{0};
         std::atomic<uint64_t> heard{0};
-        const std::string line = "can0:1000##0102030405060708\n";
+        // When the master last heard a frame of the flood.
+        std::atomic<Clock::rep> lastFloodFrame{0};
+        master.SetOnFrame([&lastFloodFrame](const vexa::test::TPeerFrame& f) {
+            if (f.id == FloodId)
+                lastFloodFrame = f.at.time_since_epoch().count();
+        });
+        const std::string line = "can0:" + std::to_string(FloodId) + "##0102030405060708\n";
         std::string burst;
         for (int i = 0; i < 2000; ++i)
             burst += line;
@@ -171,9 +187,36 @@ void BM_FloodWithSilentNodes(benchmark::State& state)
         const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
         flooding = false;
         flood.join();
+        const auto floodEnd = Clock::now();
         listen.join();
         sample.join();
         state.SetIterationTime(seconds);
+
+        // After the flood: the master asks every 50 ms until its tail has
+        // ended and an answer came after that end.
+        const auto lastFlood = [&lastFloodFrame] { return Clock::time_point(Clock::duration(lastFloodFrame.load())); };
+        std::optional<Clock::time_point> tailEnd;
+        std::optional<Clock::time_point> firstAnswer;
+        while (!firstAnswer && Clock::now() < floodEnd + 20s) {
+            master.ClearReceived();
+            const auto asking = master.Send(0, QByteArray::fromHex("000100"));
+            const auto answer = master.AwaitFrame(
+                [](const vexa::test::TPeerFrame& f) { return f.id == GjaIdentityId; }, 50, 0);
+            std::this_thread::sleep_until(asking + 50ms);
+            if (!tailEnd && Clock::now() - lastFlood() >= 300ms)
+                tailEnd = std::max(floodEnd, lastFlood());
+            if (tailEnd && answer && answer->at >= *tailEnd)
+                firstAnswer = answer->at;
+        }
+        int answeredAfter = 0;
+        for (int i = 0; i < 10; ++i) {
+            master.ClearReceived();
+            const auto asking = master.Send(0, QByteArray::fromHex("000100"));
+            if (master.AwaitFrame([](const vexa::test::TPeerFrame& f) { return f.id == GjaIdentityId; }, 1000, 0))
+                ++answeredAfter;
+            std::this_thread::sleep_until(asking + 100ms);
+        }
+        master.SetOnFrame(nullptr);
 
         std::sort(roundTrips.begin(), roundTrips.end());
         state.counters["flood_frames/s"] = static_cast<double>(sentBytes.load() / line.size()) / seconds;
@@ -183,6 +226,11 @@ void BM_FloodWithSilentNodes(benchmark::State& state)
         state.counters["identity_max_ms"] = roundTrips.empty() ? -1 : roundTrips.back();
         state.counters["rss_before_MB"] = Megabytes(before);
         state.counters["rss_growth_MB"] = Megabytes(peak.load() - before);
+        state.counters["after_tail_ms"] =
+            !tailEnd ? -1 : std::chrono::duration<double, std::milli>(*tailEnd - floodEnd).count();
+        state.counters["after_first_ms"] =
+            !firstAnswer ? -1 : std::chrono::duration<double, std::milli>(*firstAnswer - *tailEnd).count();
+        state.counters["after_answered"] = answeredAfter / 10.0;
         state.counters["master_joined"] = master.Connected() ? 1 : 0;
     }
 

@@ -4,6 +4,7 @@
 #include "platform/can/CanDriverThread.h"
 #include "platform/can/SocketCanBitRate.h"
 #include "platform/can/virtualbus/VirtualBusHost.h"
+#include "platform/can/virtualbus/OverflowReport.h"
 #include "platform/can/virtualbus/VirtualBusNode.h"
 
 #include <QCanBus>
@@ -24,19 +25,6 @@ namespace {
 // virtual bus connects over TCP on this machine and does not report a refused
 // connection).
 constexpr std::chrono::milliseconds ConnectTimeout{1000};
-
-// SocketCAN reports a controller's lost frames in an error frame: data byte 1
-// holds the controller's problem bits, of which these two are overflows.
-constexpr uint8_t ControllerRxOverflow = 0x01;
-constexpr uint8_t ControllerTxOverflow = 0x02;
-
-bool IsOverflowReport(const QCanBusFrame& frame)
-{
-    if (frame.frameType() != QCanBusFrame::ErrorFrame || !(frame.error() & QCanBusFrame::ControllerError))
-        return false;
-    const QByteArray payload = frame.payload();
-    return payload.size() > 1 && (static_cast<uint8_t>(payload[1]) & (ControllerRxOverflow | ControllerTxOverflow));
-}
 
 } // namespace
 
@@ -288,52 +276,60 @@ bool TCanInterface::IsOpen() const
     return open_;
 }
 
-size_t TCanInterface::QueuedFrames() const
+// A device says nothing more of the frames it holds, and one that is full
+// drops every new frame without a word: whenever the queue has made room or
+// forgotten what it held, and when the interface starts again, the driver
+// thread takes in at once what the device still holds.
+void TCanInterface::TakeInHeldFrames()
 {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return queue_.size();
-}
-
-uint64_t TCanInterface::VirtualBusLostFrames() const
-{
-    uint64_t lost = 0;
-    RunOnCanDriver([&] {
-        if (const auto* node = qobject_cast<const TVirtualBusNode*>(device_))
-            lost = node->LostFrames();
-    });
-    return lost;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (!backlog_ || !host_)
+            return;
+    }
+    QMetaObject::invokeMethod(host_, [this] { OnFramesReceived(); }, Qt::QueuedConnection);
 }
 
 TCanStatus TCanInterface::Reset()
 {
-    std::lock_guard<std::mutex> lock(mutex_);
-    if (!open_)
-        return TCanStatus::Closed;
-    started_ = false;
-    overrun_ = false;
-    queue_.clear();
-    pendingWrites_ = 0;
-    changed_.notify_all();
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (!open_)
+            return TCanStatus::Closed;
+        started_ = false;
+        overrun_ = false;
+        queue_.clear();
+        pendingWrites_ = 0;
+        changed_.notify_all();
+    }
+    TakeInHeldFrames();
     return TCanStatus::Ok;
 }
 
 TCanStatus TCanInterface::Start()
 {
-    std::lock_guard<std::mutex> lock(mutex_);
-    if (!open_)
-        return TCanStatus::Closed;
-    started_ = true;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (!open_)
+            return TCanStatus::Closed;
+        started_ = true;
+    }
+    TakeInHeldFrames();
     return TCanStatus::Ok;
 }
 
 TCanStatus TCanInterface::Stop()
 {
-    std::lock_guard<std::mutex> lock(mutex_);
-    if (!open_)
-        return TCanStatus::Closed;
-    started_ = false;
-    queue_.clear();
-    changed_.notify_all();
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (!open_)
+            return TCanStatus::Closed;
+        started_ = false;
+        overrun_ = false;
+        queue_.clear();
+        changed_.notify_all();
+    }
+    TakeInHeldFrames();
     return TCanStatus::Ok;
 }
 
@@ -384,25 +380,24 @@ void TCanInterface::Wake()
 TCanStatus TCanInterface::Read(CanRxFrame* frames, int capacity, int* count)
 {
     *count = 0;
-    bool refill = false;
+    TCanStatus status = TCanStatus::Ok;
     {
         std::lock_guard<std::mutex> lock(mutex_);
         if (overrun_) {
             overrun_ = false;
             queue_.clear();
-            return TCanStatus::Overrun;
+            status = TCanStatus::Overrun;
+        } else {
+            if (!open_ && queue_.empty())
+                return TCanStatus::Closed;
+            const int n = std::min<int>(capacity, static_cast<int>(queue_.size()));
+            std::copy_n(queue_.begin(), n, frames);
+            queue_.erase(queue_.begin(), queue_.begin() + n);
+            *count = n;
         }
-        if (!open_ && queue_.empty())
-            return TCanStatus::Closed;
-        const int n = std::min<int>(capacity, static_cast<int>(queue_.size()));
-        std::copy_n(queue_.begin(), n, frames);
-        queue_.erase(queue_.begin(), queue_.begin() + n);
-        *count = n;
-        refill = backlog_ && n > 0;
     }
-    if (refill && host_)
-        QMetaObject::invokeMethod(host_, [this] { OnFramesReceived(); }, Qt::QueuedConnection);
-    return TCanStatus::Ok;
+    TakeInHeldFrames();
+    return status;
 }
 
 TCanStatus TCanInterface::Write(const CanTxFrame& frame)
@@ -481,8 +476,13 @@ void TCanInterface::OnFramesReceived()
     while (device_->framesAvailable() > 0 && queue_.size() < capacity_) {
         const QCanBusFrame frame = device_->readFrame();
         if (IsOverflowReport(frame)) {
+            // A stopped interface hears nothing, a loss included. Otherwise
+            // the frames after the loss wait in the device until the overrun
+            // has been read.
+            if (!started_)
+                continue;
             overrun_ = true;
-            continue;
+            break;
         }
         const bool remote = frame.frameType() == QCanBusFrame::RemoteRequestFrame;
         if (!started_ || !frame.isValid() || (frame.frameType() != QCanBusFrame::DataFrame && !remote))

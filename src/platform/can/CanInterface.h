@@ -5,7 +5,11 @@
 // itself lives on the process's CAN driver thread, which takes frames in as
 // they arrive, stamps them on the layer's clock and keeps them in a receive
 // queue of the configured length (frames beyond it wait in the device until a
-// read makes room).
+// read makes room). A device reports frames only as they arrive, so whenever
+// the queue makes room or forgets what it holds (a read, an overrun, Reset,
+// Stop) and when it starts again, it takes in at once what the device still
+// holds: a device that is full and drops every new frame would otherwise
+// never be read again.
 
 #include "platform/can/CanConfig.h"
 #include "platform/can/CanFrames.h"
@@ -60,7 +64,8 @@ public:
     bool IsOpen() const;
 
     // On the open interface: Reset stops it and forgets queued frames and a
-    // receive overrun; Start and Stop switch receiving and sending on and off.
+    // receive overrun; Start and Stop switch receiving and sending on and off
+    // (a stopped interface drops what it receives and what its device holds).
     TCanStatus Reset();
     TCanStatus Start();
     TCanStatus Stop();
@@ -72,13 +77,9 @@ public:
     // Makes the current or the next Wait() return at once.
     void Wake();
     // Takes up to `capacity` frames in the order received. Ok with *count 0
-    // when none are queued; Overrun (and no frames) after frames were lost.
+    // when none are queued; Overrun (and no frames) after frames were lost:
+    // the frames queued before the loss are forgotten, those after it follow.
     TCanStatus Read(CanRxFrame* frames, int capacity, int* count);
-    // How many frames Read() would take now (at most the queue's 200).
-    size_t QueuedFrames() const;
-    // Frames our node of a virtual bus lost for want of room so far (0 on
-    // any other bus).
-    uint64_t VirtualBusLostFrames() const;
     TCanStatus Write(const CanTxFrame& frame);
 
     // The interface's time in 100 ns units, on the clock of the frame stamps.
@@ -93,6 +94,7 @@ public:
 
 private:
     void OnFramesReceived();
+    void TakeInHeldFrames();
     void OnStateChanged(int state);
     void OnFramesWritten(qint64 count);
     void DeleteDevice();

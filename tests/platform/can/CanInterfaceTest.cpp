@@ -1,5 +1,6 @@
 #include "CanBusPeer.h"
 #include "ForeignBusHost.h"
+#include "NodeLossNote.h"
 #include "ProcessMemory.h"
 #include "TestBusJoin.h"
 #include "VirtualBusLines.h"
@@ -37,12 +38,6 @@ protected:
         ASSERT_EQ(can.Open(), TCanStatus::Ok) << can.LastError().toStdString();
         ASSERT_TRUE(peer->AwaitJoined([this] { test::WriteJoinProbe(can); }));
         can.Wait(CanWriteDone, 100, nullptr);
-    }
-
-    // Waits until `n` frames are queued for Read().
-    void AwaitQueued(size_t n)
-    {
-        EXPECT_TRUE(test::WaitUntil([&] { return can.QueuedFrames() >= n; })) << can.QueuedFrames() << " of " << n;
     }
 
     std::unique_ptr<TCanBusPeer> peer;
@@ -125,17 +120,21 @@ TEST_F(CanInterfaceTest, FramesBeyondTheQueueWaitInTheDeviceUntilAReadMakesRoom)
 {
     for (int i = 0; i < 250; ++i)
         peer->Send(static_cast<uint32_t>(100 + i % 50), QByteArray(1, static_cast<char>(i)));
-    AwaitQueued(200);
-    CanRxFrame frames[200];
-    int count = 0;
-    ASSERT_EQ(can.Read(frames, 200, &count), TCanStatus::Ok);
-    EXPECT_EQ(count, 200);
-    EXPECT_EQ(frames[199].Data[0], 199);
-    AwaitQueued(50);
-    ASSERT_EQ(can.Read(frames, 200, &count), TCanStatus::Ok);
-    EXPECT_EQ(count, 50);
-    EXPECT_EQ(frames[0].Data[0], 200);
-    EXPECT_EQ(frames[49].Data[0], static_cast<uint8_t>(249));
+    // Each read takes at most what the queue holds, however much room it
+    // is given; none of the frames is lost and none comes out of turn.
+    std::vector<CanRxFrame> read;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(test::EventWaitMs);
+    while (read.size() < 250 && std::chrono::steady_clock::now() < deadline) {
+        can.Wait(CanFramesAvailable, 100, nullptr);
+        CanRxFrame frames[300];
+        int count = 0;
+        ASSERT_EQ(can.Read(frames, 300, &count), TCanStatus::Ok);
+        EXPECT_LE(count, test::TestBusConfig().queueLength);
+        read.insert(read.end(), frames, frames + count);
+    }
+    ASSERT_EQ(read.size(), 250u);
+    for (size_t i = 0; i < read.size(); ++i)
+        EXPECT_EQ(read[i].Data[0], static_cast<uint8_t>(i)) << i;
 }
 
 TEST_F(CanInterfaceTest, WakeEndsAWaitAtOnceWithNothingFound)
@@ -352,6 +351,30 @@ protected:
         return notes;
     }
 
+    // Whether our node notes, within `ms`, that it lost a frame for want of
+    // room: it holds all it has room for, and the interface's queue is full.
+    bool AwaitLossNote(int ms = 30000)
+    {
+        return test::WaitUntil([this] { return test::HasNodeLossNote(Notes()); }, ms);
+    }
+
+    // Whether a frame the host sends is read, within a few seconds: sent
+    // again and again, as a full node drops it until a read makes room.
+    bool FramesFlow()
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(2 * test::EventWaitMs);
+        while (std::chrono::steady_clock::now() < deadline) {
+            host.WriteToNodes("769##01\n");
+            const std::vector<CanRxFrame> after = ReadUntil(0x301, 200);
+            if (!after.empty() && after.back().ArbitrationId == 0x301)
+                return true;
+        }
+        return false;
+    }
+
+    // The frames the node has room for, and the interface's queue.
+    const int Room = TVirtualBusNode::MaxUnreadFrames + test::TestBusConfig().queueLength;
+
     test::TForeignBusHost host;
     TCanInterface can;
     std::mutex mutex;
@@ -385,46 +408,92 @@ TEST_F(CanInterfaceJoiningABus, AMalformedLineOfTheHostIsRefusedAndNotedOnceAndF
     EXPECT_EQ(std::count_if(written.begin(), written.end(), [](const QString& note) { return note.contains(QStringLiteral(" refused: \"")); }), 1);
 }
 
-TEST_F(CanInterfaceJoiningABus, FramesBeyondTheRoomForThemAreLostAndReadAsAnOverrun)
+TEST_F(CanInterfaceJoiningABus, FramesBeyondTheRoomAreLostReadAsAnOverrunAndThoseAfterTheLossFollowAtOnce)
 {
-    // Nobody reads while the host sends far more than the queue and our node
-    // hold together.
-    QByteArray burst;
-    for (int i = 0; i < 3 * TVirtualBusNode::MaxUnreadFrames; ++i)
-        burst += "291##0102\n";
-    host.WriteToNodes(burst);
+    // Nobody reads while the host sends more than the queue and our node hold.
+    const int queue = test::TestBusConfig().queueLength;
+    host.WriteToNodes(QByteArray("291##0102\n").repeated(Room + 1000));
+    ASSERT_TRUE(AwaitLossNote());
+    // A read takes what the queue holds, however much room it is given.
+    CanRxFrame frames[300];
+    int count = 0;
+    ASSERT_EQ(can.Read(frames, 300, &count), TCanStatus::Ok);
+    EXPECT_EQ(count, queue);
+    int read = count;
+    // Reads while `goOn` holds, until a read is not Ok or nothing comes.
+    const auto readFor = [&](auto goOn) {
+        TCanStatus status = TCanStatus::Ok;
+        while (status == TCanStatus::Ok && goOn()) {
+            unsigned found = 0;
+            can.Wait(CanFramesAvailable, test::EventWaitMs, &found);
+            if (!found)
+                return TCanStatus::Timeout;
+            status = can.Read(frames, 200, &count);
+            read += count;
+        }
+        return status;
+    };
+    // Reading makes room in the node: frames sent now are kept, after the loss.
+    ASSERT_EQ(readFor([&] { return read < 5000; }), TCanStatus::Ok);
+    const int kept = 1000;
+    host.WriteToNodes(QByteArray("292##01\n").repeated(kept) + "293##02\n");
     ASSERT_TRUE(host.AwaitSent());
-    // Reading begins once the node has taken in all the host sent: what it
-    // and the interface's queue hold, and the rest lost.
-    const uint64_t leastLost = 2 * TVirtualBusNode::MaxUnreadFrames - test::TestBusConfig().queueLength;
-    ASSERT_TRUE(test::WaitUntil([&] { return can.VirtualBusLostFrames() >= leastLost; }, 30000))
-        << can.VirtualBusLostFrames();
-    int read = 0;
-    TCanStatus status = TCanStatus::Ok;
-    for (int pass = 0; pass < 1000 && status == TCanStatus::Ok; ++pass) {
-        CanRxFrame frames[200];
-        int count = 0;
-        can.Wait(CanFramesAvailable, 1000, nullptr);
-        status = can.Read(frames, 200, &count);
-        if (status == TCanStatus::Ok && count == 0)
-            break;
-        read += count;
-    }
-    EXPECT_EQ(status, TCanStatus::Overrun);
+    EXPECT_EQ(readFor([] { return true; }), TCanStatus::Overrun);
     // What was held when the frames were lost: the node's room and the
     // interface's queue, but for the frames of the read that finds the loss.
-    EXPECT_GE(read, TVirtualBusNode::MaxUnreadFrames - test::TestBusConfig().queueLength);
-    EXPECT_LE(read, TVirtualBusNode::MaxUnreadFrames + test::TestBusConfig().queueLength);
+    EXPECT_GE(read, Room - queue);
+    EXPECT_LE(read, Room);
+
+    // With nothing more on the bus, the frames after the loss are read, all
+    // of them, without a reset.
+    std::vector<CanRxFrame> after;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(test::EventWaitMs);
+    while ((after.empty() || after.back().ArbitrationId != 293) && std::chrono::steady_clock::now() < deadline) {
+        can.Wait(CanFramesAvailable, 100, nullptr);
+        ASSERT_EQ(can.Read(frames, 200, &count), TCanStatus::Ok);
+        after.insert(after.end(), frames, frames + count);
+    }
+    ASSERT_FALSE(after.empty()) << "nothing read after the overrun";
+    EXPECT_EQ(after.back().ArbitrationId, 293u);
+    EXPECT_EQ(std::count_if(after.begin(), after.end(), [](const CanRxFrame& f) { return f.ArbitrationId == 292; }),
+              kept);
+    EXPECT_TRUE(std::all_of(after.begin(), after.end(), [](const CanRxFrame& f) {
+        return f.ArbitrationId == 291 || f.ArbitrationId == 292 || f.ArbitrationId == 293;
+    }));
+    EXPECT_TRUE(FramesFlow());
+}
+
+// A node that holds all it has room for drops every new frame and says
+// nothing more. Reset and started again, as the simulator does after a
+// module's time-out, after a file's opening and after an overrun, the
+// interface reads on: first what the node held, then what comes.
+TEST_F(CanInterfaceJoiningABus, AResetInterfaceReadsOnFromAFullNode)
+{
+    host.WriteToNodes(QByteArray("291##0102\n").repeated(Room + 1000));
+    ASSERT_TRUE(AwaitLossNote());
     ASSERT_EQ(can.Reset(), TCanStatus::Ok);
     ASSERT_EQ(can.Start(), TCanStatus::Ok);
-    // Frames flow again (the node may hold the report of a later loss still).
-    bool flows = false;
-    for (int i = 0; i < 20 && !flows; ++i) {
-        host.WriteToNodes("769##01\n");
-        const std::vector<CanRxFrame> after = ReadUntil(0x301, 200);
-        flows = !after.empty() && after.back().ArbitrationId == 0x301;
-    }
-    EXPECT_TRUE(flows);
+    EXPECT_TRUE(FramesFlow());
+}
+
+// Stopped, the interface drops what its full node held, the report of the
+// loss included; started again, it reads what comes.
+TEST_F(CanInterfaceJoiningABus, AStoppedInterfaceDropsWhatAFullNodeHeldAndReadsOnOnceStarted)
+{
+    host.WriteToNodes(QByteArray("291##0102\n").repeated(Room + 1000));
+    ASSERT_TRUE(AwaitLossNote());
+    ASSERT_EQ(can.Stop(), TCanStatus::Ok);
+    unsigned found = 99;
+    EXPECT_EQ(can.Wait(CanFramesAvailable, 200, &found), TCanStatus::Timeout);
+    EXPECT_EQ(found, 0u);
+    ASSERT_EQ(can.Start(), TCanStatus::Ok);
+    host.WriteToNodes("769##01\n");
+    ASSERT_EQ(can.Wait(CanFramesAvailable, test::EventWaitMs, &found), TCanStatus::Ok);
+    CanRxFrame frames[200];
+    int count = 0;
+    ASSERT_EQ(can.Read(frames, 200, &count), TCanStatus::Ok);
+    ASSERT_EQ(count, 1);
+    EXPECT_EQ(frames[0].ArbitrationId, 0x301u);
 }
 
 TEST_F(CanInterfaceJoiningABus, AHostThatDoesNotReadTakesNoMemoryWritesFailInstead)

@@ -2,12 +2,15 @@
 // simulated modules built for it, against a master on the virtual bus.
 #include "CanMaster.h"
 #include "CanMasterModels.h"
+#include "NodeLossNote.h"
+#include "PlainBusNode.h"
 #include "ScriptedUserInteraction.h"
 #include "desktop/SettingsStore.h"
 #include "model/ApplInfo.h"
 #include "model/Channel.h"
 #include "model/Exceptions.h"
 #include "model/ModuleTypes.h"
+#include "platform/can/virtualbus/VirtualBusNode.h"
 #include "simulator/CanBinding.h"
 #include "simulator/CanStart.h"
 #include "simulator/DebugLog.h"
@@ -26,6 +29,7 @@
 #include "simulator/panels/ModulePanel.h"
 
 #include "SimWindowTestSupport.h"
+#include "WaitUntil.h"
 
 #include <QAction>
 #include <QApplication>
@@ -34,7 +38,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <chrono>
 #include <memory>
+#include <string>
 #include <thread>
 
 using namespace vexa;
@@ -281,7 +287,60 @@ private slots:
         QVERIFY(!master_->AwaitAnswer(Gja0Identity, 100, from));
     }
 
+    // The receive thread paused while a flood came: the window's node holds
+    // all it has room for and drops every new frame. Whatever restarts the
+    // interface then, the module answers again once the thread goes on.
+    void AFullNodeIsHeardAgainAfterARestart_data()
+    {
+        QTest::addColumn<bool>("timeOut");
+        QTest::newRow("a module's time-out") << true;
+        QTest::newRow("the CAN light off and on") << false;
+    }
+
+    void AFullNodeIsHeardAgainAfterARestart()
+    {
+        QFETCH(bool, timeOut);
+        window_->OpenSimulationFile(Application({{mtGJA, 0}}), false);
+        QTRY_VERIFY(!window_->CanThread()->Paused());
+        window_->CanThread()->Pause();
+        const int sender = test::JoinBusAsPlainNode(test::TestBusPort());
+        QVERIFY(sender >= 0);
+        const std::string flood = QByteArray("can0:1999##01\n")
+                                      .repeated(TVirtualBusNode::MaxUnreadFrames + CanReadFrames + 1000)
+                                      .toStdString();
+        const bool sent = test::WriteToBus(sender, flood);
+        ::close(sender);
+        QVERIFY(sent);
+        QTRY_VERIFY_WITH_TIMEOUT(test::HasNodeLossNote(test::DebugLogLines()), 30000);
+        if (timeOut) {
+            window_->SetCanState(CanRunning, QStringLiteral("OK"));
+            window_->ModuleTimeout(MakeModuleId(mtGJA, 0), true);
+            QTRY_COMPARE(window_->CanState(), CanTimedOut);
+        } else {
+            window_->CanLightClick();
+            QCOMPARE(window_->CanState(), CanStopped);
+            window_->CanLightClick();
+            QCOMPARE(window_->CanState(), CanRunning);
+        }
+        window_->CanThread()->Resume();
+        QVERIFY(IdentityAnswered(Gja0Identity));
+    }
+
 private:
+    // Whether the module answers the master's identity request, asked again
+    // and again for some seconds: a full node drops it until a read makes room.
+    bool IdentityAnswered(uint32_t answerId)
+    {
+        const size_t from = master_->Mark();
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(2 * test::EventWaitMs);
+        while (std::chrono::steady_clock::now() < deadline) {
+            master_->RequestIdentity(0);
+            if (master_->AwaitAnswer(answerId, 200, from))
+                return true;
+        }
+        return false;
+    }
+
     // An application file of the given modules (type, number).
     QString Application(std::initializer_list<std::pair<uint8_t, uint8_t>> modules)
     {

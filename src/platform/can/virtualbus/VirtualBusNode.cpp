@@ -1,5 +1,6 @@
 #include "platform/can/virtualbus/VirtualBusNode.h"
 
+#include "platform/can/virtualbus/OverflowReport.h"
 #include "platform/can/virtualbus/VirtualBusNotes.h"
 #include "platform/can/virtualbus/VirtualBusSocket.h"
 
@@ -13,18 +14,10 @@ namespace vexa {
 
 namespace {
 
-// The controller's problem bits in data byte 1 of an error frame, as SocketCAN
-// reports a receive overflow.
-constexpr char ControllerRxOverflow = 0x01;
-
-QCanBusFrame OverflowReport()
+// What frames lost for want of room are called.
+QString LostForWantOfRoom()
 {
-    QCanBusFrame report(QCanBusFrame::ErrorFrame);
-    report.setError(QCanBusFrame::ControllerError);
-    QByteArray payload(8, '\0');
-    payload[1] = ControllerRxOverflow;
-    report.setPayload(payload);
-    return report;
+    return QStringLiteral("lost: more than %1 not read").arg(TVirtualBusNode::MaxUnreadFrames);
 }
 
 QCanBusFrame::TimeStamp Now()
@@ -113,6 +106,7 @@ bool TVirtualBusNode::open()
     connect(socket_, &QTcpSocket::bytesWritten, this, &TVirtualBusNode::OnBytesWritten);
     refused_ = 0;
     lossReported_ = false;
+    lossNoted_ = false;
     unsentLines_.clear();
     firstLineSent_ = 0;
     socket_->connectToHost(address_->Host, address_->Port);
@@ -176,6 +170,10 @@ void TVirtualBusNode::Take(std::string_view line, TVirtualBusLineReader::TEnd en
     }
     if (framesAvailable() + frames.size() >= MaxUnreadFrames) {
         ++lost_;
+        if (!lossNoted_)
+            Note(QStringLiteral("frames from %1 %2; further losses of that host are not noted")
+                     .arg(hostName_, LostForWantOfRoom()));
+        lossNoted_ = true;
         if (!lossReported_)
             frames.append(OverflowReport());
         lossReported_ = true;
@@ -259,8 +257,8 @@ bool TVirtualBusNode::writeFrame(const QCanBusFrame& frame)
 
 QString TVirtualBusNode::interpretErrorFrame(const QCanBusFrame& errorFrame)
 {
-    if (errorFrame.frameType() == QCanBusFrame::ErrorFrame && (errorFrame.error() & QCanBusFrame::ControllerError))
-        return QStringLiteral("frames lost: more than %1 not read").arg(MaxUnreadFrames);
+    if (IsOverflowReport(errorFrame))
+        return QStringLiteral("frames ") + LostForWantOfRoom();
     return QString();
 }
 

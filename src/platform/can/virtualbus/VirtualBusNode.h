@@ -11,7 +11,8 @@
 //
 // What the node holds is bounded: frames received and not yet read up to
 // MaxUnreadFrames (beyond it frames are lost, and one error frame of the
-// controller's receive overflow says so, as SocketCAN reports one), and
+// controller's receive overflow says so, as SocketCAN reports one; the first
+// loss of a connection is noted), and
 // frames not yet sent to a host that does not read up to MaxUnsentBytes
 // (beyond it a write fails).
 
@@ -45,7 +46,7 @@ public:
     explicit TVirtualBusNode(const QString& interfaceName, QObject* parent = nullptr);
     ~TVirtualBusNode() override;
 
-    // Where the notes of refused lines go, on the node's thread.
+    // Where the notes of refused lines and lost frames go, on the node's thread.
     void SetNoteSink(std::function<void(const QString&)> sink);
 
     bool writeFrame(const QCanBusFrame& frame) override;
@@ -80,7 +81,8 @@ private:
     std::deque<qint64> unsentLines_;
     qint64 firstLineSent_ = 0;
     uint64_t refused_ = 0;  // of this connection
-    bool lossReported_ = false;
+    bool lossReported_ = false;  // since the last frame taken
+    bool lossNoted_ = false;     // in this connection
     std::atomic<uint64_t> refusedTotal_{0};
     std::atomic<uint64_t> lost_{0};
 };
