@@ -11,12 +11,12 @@ namespace vexa {
 namespace {
 
 // The place the finder gives for the window's frame as it is now.
-QRect FoundPlace(const TFirstPlace::TFinder& finder, const QWidget& window)
+QRect FoundPlace(const TFirstPlace::TFinder& finder, const TFirstPlace::TLeastSize& leastSize, const QWidget& window)
 {
     const QMargins margins = FrameMargins(window);
     const QSize frame = window.size().grownBy(margins);
-    const QSize least = window.minimumSize().expandedTo(window.minimumSizeHint()).grownBy(margins);
-    return finder(frame, least);
+    const QSize least = leastSize ? leastSize(window) : window.minimumSize().expandedTo(window.minimumSizeHint());
+    return finder(frame, least.grownBy(margins));
 }
 
 } // namespace
@@ -48,7 +48,8 @@ void TFirstPlace::Apply(QWidget& window)
         return;
     // Its title and borders make the frame larger once the window manager has
     // framed the window: the place is found again for the frame then.
-    FramePlace(&window).Place([finder = finder_](const QWidget& framed) { return FoundPlace(finder, framed); });
+    FramePlace(&window).Place(
+        [finder = finder_, least = least_](const QWidget& framed) { return FoundPlace(finder, least, framed); });
 }
 
 } // namespace vexa

@@ -25,6 +25,11 @@ public:
     using TFinder = std::function<QRect(QSize frameSize, QSize leastFrameSize)>;
 
     void SetFinder(TFinder finder) { finder_ = std::move(finder); }
+    // The least size of the window's client area, where it is another than
+    // its minimum size (a window whose pages scroll only where the screen is
+    // smaller than it).
+    using TLeastSize = std::function<QSize(const QWidget& window)>;
+    void SetLeastSize(TLeastSize least) { least_ = std::move(least); }
     // The window's place comes from the settings when its section holds one
     // (its "Left" or "Top"): the window's frame goes there.
     void ReadStored(const QSettings& settings, const QString& section, QWidget& window);
@@ -42,6 +47,7 @@ public:
 
 private:
     TFinder finder_;
+    TLeastSize least_;
     bool stored_ = false;
     bool applied_ = false;
 };

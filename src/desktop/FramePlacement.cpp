@@ -52,13 +52,14 @@ void TFramePlace::Restore(QPoint corner)
 void TFramePlace::Place(TFrameFinder finder)
 {
     finder_ = std::move(finder);
-    putWithFrame_ = false;
-    if (window_->isVisible() && Normal()) {
-        WatchNativeWindow();
+    putOnScreen_ = false;
+    WatchNativeWindow();
+    if (OnScreen()) {
         Follow();
         return;
     }
-    // A hidden window goes there at once, and is checked once shown.
+    // Not on the screen yet: it goes there at once, and is looked at again
+    // once the window manager has framed it and it is on the screen.
     const QRect place = finder_(*window_);
     PutFrame(window_, place);
     corner_ = place.topLeft();
@@ -100,29 +101,34 @@ void TFramePlace::WatchNativeWindow()
         watched_->installEventFilter(this);
 }
 
+bool TFramePlace::OnScreen() const
+{
+    // Mapped by the window manager: framed, if it frames windows at all. The
+    // geometry it tells before is passing (a window being framed has
+    // another parent and size for a moment).
+    return window_->isVisible() && Normal() && watched_ && watched_->isExposed();
+}
+
 void TFramePlace::Follow()
 {
-    if (!finder_ || !window_->isVisible() || !Normal())
+    if (!finder_ || !OnScreen())
         return;
     const QRect place = finder_(*window_);
     corner_ = place.topLeft();
     cornerKnown_ = true;
     const QMargins margins = Margins();
-    const bool framed = !margins.isNull();
+    // At its place: from now on the window is the user's to move.
     if (Frame() == place) {
-        // Framed, or on the screen without a frame: the window manager has
-        // done its part, and from now on the window is the user's to move.
-        if (framed || (watched_ && watched_->isExposed()))
-            finder_ = {};
+        finder_ = {};
         return;
     }
     // Put once with the frame as it is: a window manager that then puts the
     // frame elsewhere on purpose is not fought.
-    if (framed && putWithFrame_ && margins == putMargins_) {
+    if (putOnScreen_ && margins == putMargins_) {
         finder_ = {};
         return;
     }
-    putWithFrame_ = framed;
+    putOnScreen_ = true;
     putMargins_ = margins;
     PutFrame(window_, place);
 }
@@ -143,8 +149,6 @@ bool TFramePlace::eventFilter(QObject* watched, QEvent* event)
         // the frame goes where the window was.
         if (!event->spontaneous() && !finder_ && Normal())
             Restore(window_->pos());
-        else
-            Follow();
         break;
     case QEvent::Hide:
         if (!event->spontaneous() && Normal()) {

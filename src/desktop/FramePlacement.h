@@ -46,6 +46,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    bool OnScreen() const;
     void Follow();
     void WatchNativeWindow();
     QMargins Margins() const;
@@ -61,9 +62,8 @@ private:
     // The frame's corner relative to the client's in the normal state.
     QPoint frameOffset_;
     bool offsetKnown_ = false;
-    // Whether the frame was put with the window framed, and the frame's
-    // margins then.
-    bool putWithFrame_ = false;
+    // Whether the frame was put while on the screen, and its margins then.
+    bool putOnScreen_ = false;
     QMargins putMargins_;
 };
 

@@ -47,6 +47,23 @@ QString Text(const std::string& text) { return QString::fromStdString(text); }
 
 bool IsJ1939Output(uint8_t kind) { return kind == ctJGAS || kind == ctJAOUT || kind == ctJDOUT; }
 
+const QScreen* ScreenOf(const QWidget& window)
+{
+    return window.screen() ? window.screen() : QGuiApplication::primaryScreen();
+}
+
+// The editor's least size: its pages whole, or, where the screen is smaller,
+// as much of them as the screen holds (they scroll then).
+QSize LeastSize(const QWidget& editor)
+{
+    const QSize whole = editor.sizeHint().expandedTo(editor.minimumSizeHint());
+    const QScreen* screen = ScreenOf(editor);
+    if (!screen)
+        return whole;
+    const QSize room = screen->availableGeometry().size().shrunkBy(FrameMargins(editor));
+    return whole.boundedTo(room).expandedTo(editor.minimumSizeHint());
+}
+
 } // namespace
 
 TChannelDlg::TChannelDlg(TChannelEditorHost& host, QWidget* owner, bool alwaysOnTop)
@@ -62,6 +79,7 @@ TChannelDlg::TChannelDlg(TChannelEditorHost& host, QWidget* owner, bool alwaysOn
     CreateJ1939Pages();
     CreateSMSPages();
     SetupForm(this);
+    firstPlace_.SetLeastSize(LeastSize);
     ReadPosition();
     suppressChange_ = false;
     currentState_ = 0;
@@ -173,17 +191,17 @@ void TChannelDlg::FitPages()
     // the screen, or made as small as the screen with its pages scrolling.
     if (QLayout* frame = layout())
         frame->activate();
-    const QSize whole = size().expandedTo(sizeHint());
-    if (whole != size())
-        resize(whole);
+    const QSize grown = size().expandedTo(LeastSize(*this));
+    if (grown != size())
+        resize(grown);
     const QPoint corner = FramePlace(this).Corner();
     FramePlace(this).Place([corner](const QWidget& window) {
-        const QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
+        const QScreen* screen = ScreenOf(window);
         const QMargins margins = FrameMargins(window);
         const QSize frame = window.size().grownBy(margins);
         if (!screen)
             return QRect(corner, frame);
-        const QSize least = window.minimumSizeHint().expandedTo(window.minimumSize()).grownBy(margins);
+        const QSize least = LeastSize(window).grownBy(margins);
         const QRect area = screen->availableGeometry();
         const TFrameRect place = FrameOnScreen({corner.x(), corner.y(), frame.width(), frame.height()},
                                                {area.left(), area.top(), area.width(), area.height()},
