@@ -61,7 +61,7 @@ void TFramePlace::Place(TFrameFinder finder)
     // Not on the screen yet: it goes there at once, and is looked at again
     // once the window manager has framed it and it is on the screen.
     const QRect place = finder_(*window_);
-    PutFrame(window_, place);
+    Put(place);
     corner_ = place.topLeft();
     cornerKnown_ = true;
 }
@@ -101,6 +101,13 @@ void TFramePlace::WatchNativeWindow()
         watched_->installEventFilter(this);
 }
 
+void TFramePlace::Put(const QRect& place)
+{
+    putting_ = true;
+    PutFrame(window_, place);
+    putting_ = false;
+}
+
 bool TFramePlace::OnScreen() const
 {
     // Mapped by the window manager: framed, if it frames windows at all. The
@@ -130,7 +137,7 @@ void TFramePlace::Follow()
     }
     putOnScreen_ = true;
     putMargins_ = margins;
-    PutFrame(window_, place);
+    Put(place);
 }
 
 bool TFramePlace::eventFilter(QObject* watched, QEvent* event)
@@ -158,6 +165,13 @@ bool TFramePlace::eventFilter(QObject* watched, QEvent* event)
         }
         break;
     case QEvent::Move:
+        // Moved by the program while its frame is on the way: the frame is to
+        // go to the new place.
+        if (finder_ && !putting_ && !event->spontaneous() && window_->isVisible() && !OnScreen()) {
+            Restore(window_->pos());
+            break;
+        }
+        [[fallthrough]];
     case QEvent::Resize:
         if (window_->isVisible() && Normal() && !Margins().isNull()) {
             frameOffset_ = -QPoint(Margins().left(), Margins().top());

@@ -46,6 +46,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void Put(const QRect& place);
     bool OnScreen() const;
     void Follow();
     void WatchNativeWindow();
@@ -65,6 +66,9 @@ private:
     // Whether the frame was put while on the screen, and its margins then.
     bool putOnScreen_ = false;
     QMargins putMargins_;
+    // True while the frame is being put (the window's own moves are not the
+    // program's).
+    bool putting_ = false;
 };
 
 // The frame place of a window, made on first use.

@@ -181,7 +181,18 @@ void TChannelDlg::CreateForm()
     connect(previousSheet2, &QShortcut::activated, this, [this] { SelectNextSheet(false); });
 }
 
-void TChannelDlg::ReadPosition() { firstPlace_.ReadStored(host_.Settings(), SettingsSection, *this); }
+void TChannelDlg::ReadPosition()
+{
+    firstPlace_.ReadStored(host_.Settings(), SettingsSection, *this);
+    // A position stored on a larger desktop comes back inside this one.
+    const QScreen* screen = ScreenOf(*this);
+    if (!firstPlace_.Stored() || !screen)
+        return;
+    const QPoint corner = FramePlace(this).Corner();
+    const QPoint inside = KeepInsideDesktop(QRect(corner, frameGeometry().size()), screen->availableVirtualGeometry());
+    if (inside != corner)
+        FramePlace(this).Restore(inside);
+}
 
 void TChannelDlg::WritePosition() { firstPlace_.WriteStored(host_.Settings(), SettingsSection, *this); }
 
