@@ -11,19 +11,32 @@ namespace vexa {
 namespace {
 
 // The place the finder gives for the window's frame as it is now.
-QRect FoundPlace(const TFirstPlace::TFinder& finder, const QWidget& window)
+QRect FoundPlace(const TFirstPlace::TFinder& finder, const TFirstPlace::TLeastSize& leastSize, const QWidget& window)
 {
-    const QSize frame = window.frameGeometry().size();
-    const QSize margins = frame - window.size();
-    const QSize least = window.minimumSize().expandedTo(window.minimumSizeHint()) + margins;
-    return finder(frame, least);
+    const QMargins margins = FrameMargins(window);
+    const QSize frame = window.size().grownBy(margins);
+    const QSize least = leastSize ? leastSize(window) : window.minimumSize().expandedTo(window.minimumSizeHint());
+    return finder(frame, least.grownBy(margins));
 }
 
 } // namespace
 
-void TFirstPlace::ReadStored(const QSettings& settings, const QString& section)
+void TFirstPlace::ReadStored(const QSettings& settings, const QString& section, QWidget& window)
 {
-    stored_ = settings.contains(section + QStringLiteral("/Left")) || settings.contains(section + QStringLiteral("/Top"));
+    const QString left = section + QStringLiteral("/Left");
+    const QString top = section + QStringLiteral("/Top");
+    stored_ = settings.contains(left) || settings.contains(top);
+    if (stored_)
+        FramePlace(&window).Restore(QPoint(settings.value(left, 0).toInt(), settings.value(top, 0).toInt()));
+}
+
+void TFirstPlace::WriteStored(QSettings& settings, const QString& section, QWidget& window) const
+{
+    if (!HasPlace())
+        return;
+    const QPoint corner = FramePlace(&window).Corner();
+    settings.setValue(section + QStringLiteral("/Top"), corner.y());
+    settings.setValue(section + QStringLiteral("/Left"), corner.x());
 }
 
 void TFirstPlace::Apply(QWidget& window)
@@ -33,12 +46,10 @@ void TFirstPlace::Apply(QWidget& window)
     applied_ = true;
     if (stored_ || !finder_)
         return;
-    PutFrame(&window, FoundPlace(finder_, window));
-    // Under a window manager the frame may land a title bar higher, over the
-    // menus it is to leave free, and its title and borders make it larger
-    // than it was when placed: once framed it goes to the place found for
-    // the frame.
-    PlaceFrameOnceFramed(&window, [finder = finder_](const QWidget& framed) { return FoundPlace(finder, framed); });
+    // Its title and borders make the frame larger once the window manager has
+    // framed the window: the place is found again for the frame then.
+    FramePlace(&window).Place(
+        [finder = finder_, least = least_](const QWidget& framed) { return FoundPlace(finder, least, framed); });
 }
 
 } // namespace vexa

@@ -3,7 +3,8 @@
 // goes where the finder its owner gave says (for the tool's satellite
 // windows, beside or inside the main window), with the size the finder gives
 // (smaller where the screen has no room for the whole window). A window with
-// a stored place, or without a finder, stays where it is.
+// a stored place, or without a finder, stays where it is. Stored places are
+// the frame's (desktop/FramePlacement).
 
 #include <QRect>
 #include <QSize>
@@ -24,9 +25,17 @@ public:
     using TFinder = std::function<QRect(QSize frameSize, QSize leastFrameSize)>;
 
     void SetFinder(TFinder finder) { finder_ = std::move(finder); }
-    // The window's place came from the settings when its section holds one
-    // (its "Left" or "Top").
-    void ReadStored(const QSettings& settings, const QString& section);
+    // The least size of the window's client area, where it is another than
+    // its minimum size (a window whose pages scroll only where the screen is
+    // smaller than it).
+    using TLeastSize = std::function<QSize(const QWidget& window)>;
+    void SetLeastSize(TLeastSize least) { least_ = std::move(least); }
+    // The window's place comes from the settings when its section holds one
+    // (its "Left" or "Top"): the window's frame goes there.
+    void ReadStored(const QSettings& settings, const QString& section, QWidget& window);
+    // Writes the frame's corner as "Top" and "Left" of the section, when the
+    // window has a place worth storing.
+    void WriteStored(QSettings& settings, const QString& section, QWidget& window) const;
     bool Stored() const { return stored_; }
     // Whether the window has a place worth storing: a stored one, or it was
     // shown. One that was never shown keeps none, so its first showing at a
@@ -38,6 +47,7 @@ public:
 
 private:
     TFinder finder_;
+    TLeastSize least_;
     bool stored_ = false;
     bool applied_ = false;
 };

@@ -1,11 +1,22 @@
 #pragma once
-// Before a window manager has framed a new window, X11 may take its stored
-// corner for the client area's, so the title bar lands above the screen; and
-// the frame's size is not known yet. Once framed, the frame is moved to that
-// corner, or to the place a finder gives for the frame as it is then.
+// A window's place, as the programs store and restore it, is its frame's:
+// the corner of the title bar and borders the window manager draws around
+// it. Every window with a stored place goes through this one rule, so it
+// comes back exactly where it was, whatever the window manager.
+//
+// Before the window manager has framed a window, X11 takes a corner for the
+// client area's and the frame's size is not known: the frame would land a
+// title bar higher and a border further left. So the frame is put at its
+// place as the window is shown and again whenever the window manager frames
+// it, however late that is, until the frame stands there on the screen. A
+// window the user moved afterwards keeps the place the user gave it.
 
+#include <QMargins>
+#include <QObject>
 #include <QPoint>
+#include <QPointer>
 #include <QRect>
+#include <QWindow>
 
 #include <functional>
 
@@ -13,13 +24,61 @@ class QWidget;
 
 namespace vexa {
 
-void PlaceFrameOnceFramed(QWidget* window, QPoint corner);
-
-// Moves and sizes the window so that its frame is `place`.
-void PutFrame(QWidget* window, const QRect& place);
-
 // The frame's place (corner and size) for the window as it is.
 using TFrameFinder = std::function<QRect(const QWidget& window)>;
-void PlaceFrameOnceFramed(QWidget* window, TFrameFinder finder);
+
+class TFramePlace : public QObject {
+public:
+    // Follows the window: its child, gone with it. Use FramePlace().
+    explicit TFramePlace(QWidget* window);
+
+    // Puts the window's frame at the corner, now and once framed.
+    void Restore(QPoint corner);
+    // Puts the frame where the finder says for the window as it is, now and
+    // once framed (with the frame's size then).
+    void Place(TFrameFinder finder);
+    // The frame's corner to store: where the frame is; while it waits for its
+    // frame, where it is to go; while maximised or minimised, where its frame
+    // is in the normal state; once hidden, where the frame was.
+    QPoint Corner() const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void Put(const QRect& place);
+    bool OnScreen() const;
+    void Follow();
+    void WatchNativeWindow();
+    QMargins Margins() const;
+    QRect Frame() const;
+    bool Normal() const;
+
+    QWidget* window_;
+    QPointer<QWindow> watched_;
+    TFrameFinder finder_;
+    // The corner put last, or the frame's when the window was hidden.
+    QPoint corner_;
+    bool cornerKnown_ = false;
+    // The frame's corner relative to the client's in the normal state.
+    QPoint frameOffset_;
+    bool offsetKnown_ = false;
+    // Whether the frame was put while on the screen, and its margins then.
+    bool putOnScreen_ = false;
+    QMargins putMargins_;
+    // True while the frame is being put (the window's own moves are not the
+    // program's).
+    bool putting_ = false;
+};
+
+// The frame place of a window, made on first use.
+TFramePlace& FramePlace(QWidget* window);
+
+// The margins of the frame around the window: none before it is framed.
+QMargins FrameMargins(const QWidget& window);
+
+// Moves and sizes the window so that its frame is `place`, with the frame's
+// margins as they are known now.
+void PutFrame(QWidget* window, const QRect& place);
 
 } // namespace vexa

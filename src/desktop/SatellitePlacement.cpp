@@ -40,8 +40,9 @@ bool Holds(const TFrameRect& band, int width, int height) { return width <= band
 // Where the window fits neither inside nor beside the main window: across the
 // screen's width below the menus, or above the main window where only that
 // band holds it, whole or at its least size. It is cut to the band, down to
-// its least size; where even that does not fit, it goes below the menus all
-// the same and reaches past the screen's bottom.
+// its least size; where even that does not fit, it goes as low as the screen
+// holds it: over the menus rather than past the screen's bottom, where its
+// buttons could not be reached.
 TFrameRect InBand(const TFrameRect& inside, TFrameSize least, const TSatelliteSurroundings& around)
 {
     const TFrameRect& screen = around.screen;
@@ -56,8 +57,9 @@ TFrameRect InBand(const TFrameRect& inside, TFrameSize least, const TSatelliteSu
         band = above;
     const int width = std::max(least.width, std::min(inside.width, band.width));
     const int height = std::max(least.height, std::min(inside.height, band.height));
-    return {Within(inside.left, width, band.left, band.Right()), Within(inside.top, height, band.top, band.Bottom()),
-            width, height};
+    const int top = Within(inside.top, height, band.top, band.Bottom());
+    return {Within(inside.left, width, band.left, band.Right()),
+            top + height > screen.Bottom() ? std::max(screen.top, screen.Bottom() - height) : top, width, height};
 }
 
 } // namespace

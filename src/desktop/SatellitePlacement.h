@@ -9,7 +9,8 @@
 // editor and the multimeter go beside the main window, left or right of it.
 // Where a window fits nowhere whole, it goes below the menus (or above the
 // main window) across the screen's width, made smaller to fit, down to the
-// least size it can take. All values are in screen pixels.
+// least size it can take; where the menus leave no room for that, it goes
+// over them, as low as the screen holds it. All values are in screen pixels.
 
 namespace vexa {
 

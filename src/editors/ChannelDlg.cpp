@@ -1,6 +1,9 @@
 #include "editors/ChannelDlg.h"
 
 #include "desktop/FormHelpers.h"
+#include "desktop/FrameOnScreen.h"
+#include "desktop/FramePlacement.h"
+#include "desktop/PageScrollArea.h"
 #include "editors/ChannelChangeTest.h"
 #include "editors/ChannelEditorHost.h"
 #include "editors/CommonPropPage.h"
@@ -24,6 +27,7 @@
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -43,6 +47,23 @@ QString Text(const std::string& text) { return QString::fromStdString(text); }
 
 bool IsJ1939Output(uint8_t kind) { return kind == ctJGAS || kind == ctJAOUT || kind == ctJDOUT; }
 
+const QScreen* ScreenOf(const QWidget& window)
+{
+    return window.screen() ? window.screen() : QGuiApplication::primaryScreen();
+}
+
+// The editor's least size: its pages whole, or, where the screen is smaller,
+// as much of them as the screen holds (they scroll then).
+QSize LeastSize(const QWidget& editor)
+{
+    const QSize whole = editor.sizeHint().expandedTo(editor.minimumSizeHint());
+    const QScreen* screen = ScreenOf(editor);
+    if (!screen)
+        return whole;
+    const QSize room = screen->availableGeometry().size().shrunkBy(FrameMargins(editor));
+    return whole.boundedTo(room).expandedTo(editor.minimumSizeHint());
+}
+
 } // namespace
 
 TChannelDlg::TChannelDlg(TChannelEditorHost& host, QWidget* owner, bool alwaysOnTop)
@@ -58,6 +79,7 @@ TChannelDlg::TChannelDlg(TChannelEditorHost& host, QWidget* owner, bool alwaysOn
     CreateJ1939Pages();
     CreateSMSPages();
     SetupForm(this);
+    firstPlace_.SetLeastSize(LeastSize);
     ReadPosition();
     suppressChange_ = false;
     currentState_ = 0;
@@ -102,11 +124,12 @@ void TChannelDlg::CreateForm()
     pageControl_->addTab(tsCAN_, QStringLiteral("J1939"));
     connect(pageControl_, &QTabWidget::currentChanged, this, &TChannelDlg::SheetChanged);
 
+    // Each sheet's pages scroll where the screen is smaller than the editor.
     auto makeNotebook = [](QWidget* sheet, const char* name) {
-        auto* notebook = new QStackedWidget(sheet);
+        auto* notebook = new QStackedWidget;
         notebook->setObjectName(QString::fromLatin1(name));
         auto* layout = new QVBoxLayout(sheet);
-        layout->addWidget(notebook);
+        layout->addWidget(new TPageScrollArea(notebook, sheet));
         return notebook;
     };
     nbProp_ = makeNotebook(tsProp_, "nbProp");
@@ -160,25 +183,42 @@ void TChannelDlg::CreateForm()
 
 void TChannelDlg::ReadPosition()
 {
-    QSettings& settings = host_.Settings();
-    firstPlace_.ReadStored(settings, SettingsSection);
-    const int top = settings.value(SettingsSection + QStringLiteral("/Top"), 0).toInt();
-    const int left = settings.value(SettingsSection + QStringLiteral("/Left"), 0).toInt();
-    move(left, top);
+    firstPlace_.ReadStored(host_.Settings(), SettingsSection, *this);
     // A position stored on a larger desktop comes back inside this one.
-    if (QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen()) {
-        const QRect frame(QPoint(left, top), frameGeometry().size());
-        const QPoint place = KeepInsideDesktop(frame, screen->availableVirtualGeometry());
-        if (place != frame.topLeft())
-            move(place);
-    }
+    const QScreen* screen = ScreenOf(*this);
+    if (!firstPlace_.Stored() || !screen)
+        return;
+    const QPoint corner = FramePlace(this).Corner();
+    const QPoint inside = KeepInsideDesktop(QRect(corner, frameGeometry().size()), screen->availableVirtualGeometry());
+    if (inside != corner)
+        FramePlace(this).Restore(inside);
 }
 
-void TChannelDlg::WritePosition()
+void TChannelDlg::WritePosition() { firstPlace_.WriteStored(host_.Settings(), SettingsSection, *this); }
+
+void TChannelDlg::FitPages()
 {
-    QSettings& settings = host_.Settings();
-    settings.setValue(SettingsSection + QStringLiteral("/Top"), pos().y());
-    settings.setValue(SettingsSection + QStringLiteral("/Left"), pos().x());
+    // Grown to the pages of the channel shown, then moved where it is whole on
+    // the screen, or made as small as the screen with its pages scrolling.
+    if (QLayout* frame = layout())
+        frame->activate();
+    const QSize grown = size().expandedTo(LeastSize(*this));
+    if (grown != size())
+        resize(grown);
+    const QPoint corner = FramePlace(this).Corner();
+    FramePlace(this).Place([corner](const QWidget& window) {
+        const QScreen* screen = ScreenOf(window);
+        const QMargins margins = FrameMargins(window);
+        const QSize frame = window.size().grownBy(margins);
+        if (!screen)
+            return QRect(corner, frame);
+        const QSize least = LeastSize(window).grownBy(margins);
+        const QRect area = screen->availableGeometry();
+        const TFrameRect place = FrameOnScreen({corner.x(), corner.y(), frame.width(), frame.height()},
+                                               {area.left(), area.top(), area.width(), area.height()},
+                                               {least.width(), least.height()});
+        return QRect(place.left, place.top, place.width, place.height);
+    });
 }
 
 TApplInfo* TChannelDlg::Application() const { return CurrentApplInfo(); }
@@ -285,6 +325,8 @@ bool TChannelDlg::ShowChannel(TChannel* channel, bool askToApply)
     }
     btnApply_->setEnabled(false);
     ShowLiveValue();
+    if (isVisible())
+        FitPages();
     return true;
 }
 
@@ -389,8 +431,10 @@ void TChannelDlg::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
     if (event->spontaneous())
         return;
-    firstPlace_.Apply(*this);
+    // Sized for the channel's pages before the window manager frames it;
+    // a first showing without a stored place then takes its first place.
     ShowChannel(host_.GetCurrentChannel(), true);
+    firstPlace_.Apply(*this);
     host_.SetChannelButtonHint(QStringLiteral("Hide channel info"));
 }
 

@@ -216,6 +216,8 @@ private:
     void CreateObjectEditors();
     void ReadPosition();
     void WritePosition();
+    // Fits the window to the pages of the channel shown and to the screen.
+    void FitPages();
     void SetSheetVisible(QWidget* sheet, bool visible);
     bool SheetVisible(QWidget* sheet) const;
     void SelectNextSheet(bool forward);

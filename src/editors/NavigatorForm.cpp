@@ -95,9 +95,7 @@ TNavigatorForm::TNavigatorForm(TNavigatorHost& host, QWidget* owner, bool always
     stCenter->hide();
 
     QSettings& settings = host_.Settings();
-    firstPlace_.ReadStored(settings, SettingsSection);
-    move(settings.value(SettingsSection + QStringLiteral("/Left"), 0).toInt(),
-         settings.value(SettingsSection + QStringLiteral("/Top"), 0).toInt());
+    firstPlace_.ReadStored(settings, SettingsSection, *this);
     // Without a stored width the users' column is in view, whatever the font.
     const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 2 * scroller_->frameWidth();
     resize(settings.value(SettingsSection + QStringLiteral("/Width"), NavigatorDefaultWidth(h_, scrollBar)).toInt(),
@@ -328,8 +326,7 @@ void TNavigatorForm::hideEvent(QHideEvent* event)
     if (!firstPlace_.HasPlace())
         return;
     QSettings& settings = host_.Settings();
-    settings.setValue(SettingsSection + QStringLiteral("/Top"), pos().y());
-    settings.setValue(SettingsSection + QStringLiteral("/Left"), pos().x());
+    firstPlace_.WriteStored(settings, SettingsSection, *this);
     settings.setValue(SettingsSection + QStringLiteral("/Width"), width());
     settings.setValue(SettingsSection + QStringLiteral("/Height"), height());
 }

@@ -1,6 +1,7 @@
 #include "simulator/MainWindow.h"
 
 #include "desktop/FormHelpers.h"
+#include "desktop/FramePlacement.h"
 #include "desktop/HistorySettings.h"
 #include "desktop/SettingsStore.h"
 #include "desktop/SplashForm.h"
@@ -38,6 +39,8 @@ TMainWindow::TMainWindow(QWidget* parent) : QMainWindow(parent)
     title_ = QString::fromLatin1(SimulatorTitle);
     setWindowTitle(title_);
     setAcceptDrops(true);
+    // Its stored place is its frame's, followed from the start.
+    FramePlace(this);
     // Where the file dialogs start; the program's folder until a file was used.
     const QString programFolder = QCoreApplication::applicationDirPath();
     lastFilePath_ = SettingsStore().value(QStringLiteral("Paths/LastFile"), programFolder).toString();
@@ -240,7 +243,7 @@ void TMainWindow::WriteSettings()
     const QRect normal = slimFit_ ? savedGeometry_ : normalGeometry().isValid() ? normalGeometry() : geometry();
     placement.windowState = isMinimized() ? 1 : isMaximized() ? 2 : 0;
     // Top and left of the frame, as the next start places it.
-    const QPoint corner = slimFit_ || windowState() != Qt::WindowNoState ? normal.topLeft() : pos();
+    const QPoint corner = slimFit_ ? savedCorner_ : FramePlace(this).Corner();
     placement.top = corner.y();
     placement.left = corner.x();
     placement.height = normal.height();

@@ -354,6 +354,8 @@ private:
     bool slimFit_ = false;
     int slimPanel_ = 0;
     QRect savedGeometry_;
+    // The frame's corner before slim fit.
+    QPoint savedCorner_;
     TExcelLinks* excelLinks_ = nullptr;
     int busy_ = 0;
 };

@@ -3,6 +3,7 @@
 // fit, resetting injected errors).
 #include "simulator/MainWindow.h"
 
+#include "desktop/FramePlacement.h"
 #include "model/NameDisplay.h"
 #include "simulator/PopupHintFilter.h"
 #include "simulator/SimStatusBar.h"
@@ -113,6 +114,7 @@ void TMainWindow::EnterSlimFit()
         slimPanel_ = position;
     }
     savedGeometry_ = geometry();
+    savedCorner_ = FramePlace(this).Corner();
     setWindowFlag(Qt::FramelessWindowHint, true);
     menuBar()->hide();
     statusBar_->hide();
@@ -145,7 +147,8 @@ void TMainWindow::LeaveSlimFit()
     statusBar_->show();
     menuBar()->show();
     toolPanel_->show();
-    setGeometry(savedGeometry_);
+    resize(savedGeometry_.size());
+    FramePlace(this).Restore(savedCorner_);
 }
 
 void TMainWindow::FocusPanel(int position)

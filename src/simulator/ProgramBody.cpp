@@ -119,15 +119,14 @@ bool TSimProgram::Start()
     mainWindow_->AdoptSplash(splash);
 
     // Top and left place the window's frame.
-    mainWindow_->move(placement.left, placement.top);
     mainWindow_->resize(placement.width, placement.height);
+    FramePlace(mainWindow_.get()).Restore(QPoint(placement.left, placement.top));
     if (placement.windowState == 2)
         mainWindow_->showMaximized();
     else if (placement.windowState == 1)
         mainWindow_->showMinimized();
     else {
         mainWindow_->show();
-        PlaceFrameOnceFramed(mainWindow_.get(), QPoint(placement.left, placement.top));
     }
 
     // A settings file that could not be read is named once the window shows.

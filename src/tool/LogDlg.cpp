@@ -1,6 +1,7 @@
 #include "tool/LogDlg.h"
 
 #include "desktop/FormHelpers.h"
+#include "desktop/FramePlacement.h"
 #include "desktop/LocaleDecimalSeparator.h"
 #include "desktop/VX.h"
 #include "model/ApplInfo.h"
@@ -140,8 +141,11 @@ TLogDialog::TLogDialog(TErrorLog& log, TApplInfo& applInfo, QWidget* parent)
     resize(std::max(width(), 4 * LogColumnDefaultWidth + 120), std::max(height(), 360));
     // Without a stored position the window opens centred over its parent.
     placed_ = SettingsStore().contains(section + QStringLiteral("/Left"));
+    // The stored corner is the frame's; the frame is followed from now on, so
+    // the corner kept at the end is the frame's too.
+    TFramePlace& place = FramePlace(this);
     if (placed_)
-        move(ReadInteger(section, QStringLiteral("Left"), x()), ReadInteger(section, QStringLiteral("Top"), y()));
+        place.Restore(QPoint(ReadInteger(section, QStringLiteral("Left"), x()), ReadInteger(section, QStringLiteral("Top"), y())));
     const int rowHeight = std::abs(fontMetrics().height()) * 3 / 2;
     for (QTableWidget* grid : {sgEvents, sgErrors})
         grid->verticalHeader()->setDefaultSectionSize(rowHeight);
@@ -166,8 +170,9 @@ TLogDialog::~TLogDialog()
     const QString section = QString::fromLatin1(LogDlgSection);
     // A window that never showed has no position of its own to keep.
     if (placed_) {
-        WriteInteger(section, QStringLiteral("Top"), y());
-        WriteInteger(section, QStringLiteral("Left"), x());
+        const QPoint corner = FramePlace(this).Corner();
+        WriteInteger(section, QStringLiteral("Top"), corner.y());
+        WriteInteger(section, QStringLiteral("Left"), corner.x());
     }
     for (int c = 0; c < 4; ++c) {
         WriteInteger(section, QStringLiteral("EventCol%1").arg(c), sgEvents->columnWidth(c));

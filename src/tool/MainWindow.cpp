@@ -13,6 +13,7 @@
 #include "desktop/AboutBox.h"
 #include "tool/documents/BackupFile.h"
 #include "desktop/DragCursors.h"
+#include "desktop/FramePlacement.h"
 #include "tool/documents/DocumentController.h"
 #include "tool/HintPauses.h"
 #include "tool/LinkStatusText.h"
@@ -48,6 +49,7 @@ TMainWindow::TMainWindow(std::unique_ptr<TComInterface> link, TCommInfoDlg* comm
     setObjectName(QStringLiteral("MainWindow"));
     setWindowTitle(QString::fromLatin1(ApplicationTitle));
     setMinimumSize(450, 300);
+    framePlace_ = &FramePlace(this);
     // The module pages' drags show the program's own move and copy cursors.
     LoadDragCursors();
     ApplyHintPauses();
@@ -215,8 +217,8 @@ void TMainWindow::ShowLinkStatus(const QString& text)
 void TMainWindow::ApplyPlacement(const TWindowPlacement& placement)
 {
     appliedPlacement_ = placement;
-    move(placement.left, placement.top);
     resize(placement.width, placement.height);
+    framePlace_->Restore(QPoint(placement.left, placement.top));
     switch (placement.windowState) {
     case wsMaximized:
         setWindowState(Qt::WindowMaximized);
@@ -241,34 +243,20 @@ TWindowPlacement TMainWindow::CurrentPlacement() const
     else
         placement.windowState = wsNormal;
 
-    // Left and Top are the frame's corner (as move() takes them), the size is the client area's.
+    // Left and Top are the frame's corner, in the normal state; the size is the client area's.
+    const QPoint corner = framePlace_->Corner();
+    placement.left = corner.x();
+    placement.top = corner.y();
     if (placement.windowState == wsNormal) {
-        placement.left = pos().x();
-        placement.top = pos().y();
         placement.width = width();
         placement.height = height();
         return placement;
     }
+    // Never seen in the normal state: it still has the size it was given.
     const QRect normal = normalGeometry();
-    if (normal.isValid() && frameOffsetKnown_) {
-        placement.left = normal.left() - normalFrameOffset_.x();
-        placement.top = normal.top() - normalFrameOffset_.y();
-    } else {
-        // Never seen in the normal state: it is still where it was placed.
-        placement.left = appliedPlacement_.left;
-        placement.top = appliedPlacement_.top;
-    }
     placement.width = normal.isValid() ? normal.width() : appliedPlacement_.width;
     placement.height = normal.isValid() ? normal.height() : appliedPlacement_.height;
     return placement;
-}
-
-void TMainWindow::NoteFrameOffset()
-{
-    if (isVisible() && windowState() == Qt::WindowNoState) {
-        normalFrameOffset_ = geometry().topLeft() - pos();
-        frameOffsetKnown_ = true;
-    }
 }
 
 void TMainWindow::AdoptSplash(TSplashForm* splash)
@@ -356,16 +344,9 @@ void TMainWindow::customEvent(QEvent* event)
     }
 }
 
-void TMainWindow::moveEvent(QMoveEvent* event)
-{
-    QMainWindow::moveEvent(event);
-    NoteFrameOffset();
-}
-
 void TMainWindow::resizeEvent(QResizeEvent* event)
 {
     QMainWindow::resizeEvent(event);
-    NoteFrameOffset();
     statusPanels_->SetWidths(StatusPanelWidthsFor(width()));
     LayoutOverviewRows();
     // The graph page is laid out whether it is shown or not.

@@ -39,6 +39,7 @@ class QToolBar;
 namespace vexa {
 
 class TApplInfo;
+class TFramePlace;
 class TChannel;
 class TChannelControl;
 class TCommProgressDlg;
@@ -429,7 +430,6 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void customEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
-    void moveEvent(QMoveEvent* event) override;
     bool event(QEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
@@ -521,7 +521,6 @@ private:
     void RemoveModule(TModuleId moduleId);
     void MarkApplicationChanged();
     void SaveSettingsAndRelease();
-    void NoteFrameOffset();
     void CreateSendCommands();
     void CreateErrorLogCommands();
     void CreateLogDialog(bool hintsShown);
@@ -589,12 +588,11 @@ private:
     QPointer<TNavigatorForm> navigator_;
     QAction* miNavigator_ = nullptr;
     QAction* sbNavigator_ = nullptr;
-    // The placement given at start, and the distance from the frame's corner to
-    // the client area's as last seen in the normal state: together they give the
-    // restored rectangle of a window that is maximised or minimised now.
+    // The placement given at start: the restored size of a window never seen
+    // in the normal state.
     TWindowPlacement appliedPlacement_;
-    QPoint normalFrameOffset_;
-    bool frameOffsetKnown_ = false;
+    // Its stored place is its frame's.
+    TFramePlace* framePlace_ = nullptr;
 
     QMenu* fileMenu_ = nullptr;
     QMenu* helpMenu_ = nullptr;

@@ -1,6 +1,5 @@
 #include "tool/ProgramBody.h"
 
-#include "desktop/FramePlacement.h"
 #include "desktop/QtUserInteraction.h"
 #include "desktop/VersionInfo.h"
 #include "link/AppCodeSettings.h"
@@ -145,7 +144,6 @@ void TProgramBody::Start()
     CreateMainWindow();
     mainWindow_->ApplyPlacement(placement);
     mainWindow_->show();
-    PlaceFrameOnceFramed(mainWindow_.get(), QPoint(placement.left, placement.top));
     mainWindow_->repaint();
     mainWindow_->AdoptSplash(splash_);
     splash_ = nullptr;

@@ -12,7 +12,8 @@ done
 
 pids=()
 cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  # A window manager held up by a test that failed goes on, so it can end.
+  for pid in "${pids[@]}"; do kill -CONT "$pid" 2>/dev/null || true; kill "$pid" 2>/dev/null || true; done
   wait 2>/dev/null || true
   [[ -n "${work:-}" ]] && rm -rf "$work"
 }
@@ -22,8 +23,9 @@ work=$(mktemp -d)
 # Each waits for its event, a minute at most: a busy machine starts them slowly.
 limit=60
 
-# Xvfb picks a free display and writes its number.
-Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+# Xvfb picks a free display and writes its number. The screen's size is
+# VEXA_TEST_SCREEN_SIZE where a test names one.
+Xvfb -displayfd 3 -screen 0 "${VEXA_TEST_SCREEN_SIZE:-1600x1000}x24" -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
 pids+=($!)
 deadline=$((SECONDS + limit))
 while ((SECONDS < deadline)); do
@@ -38,6 +40,8 @@ export DISPLAY=":$(head -n1 "$work/display")"
 
 HOME="$work" XDG_CONFIG_HOME="$work/config" openbox >/dev/null 2>&1 &
 pids+=($!)
+# A test may hold the window manager up for a while (a frame that comes late).
+export VEXA_TEST_WINDOW_MANAGER_PID=$!
 # The window manager is there once it names itself on the root window.
 deadline=$((SECONDS + limit))
 while ((SECONDS < deadline)); do

@@ -1,6 +1,7 @@
 #include "simulator/links/LinkWindow.h"
 
 #include "desktop/FormHelpers.h"
+#include "desktop/FramePlacement.h"
 #include "desktop/SettingsStore.h"
 
 #include <QGuiApplication>
@@ -42,15 +43,17 @@ TLinkWindow::TLinkWindow(std::function<QString(TChannelId)> ChannelName, QWidget
     const QRect screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->geometry() : QRect();
     if (top < 0 || top > screen.height() || left < 0 || left > screen.width())
         top = 0, left = 0;
-    move(left, top);
+    // The stored corner is the frame's.
+    FramePlace(this).Restore(QPoint(left, top));
     Clear();
 }
 
 TLinkWindow::~TLinkWindow()
 {
     SettingsStore().remove(QStringLiteral("LinkWindow"));
-    SettingsStore().setValue(QStringLiteral("LinkWindow/Top"), geometry().top());
-    SettingsStore().setValue(QStringLiteral("LinkWindow/Left"), geometry().left());
+    const QPoint corner = FramePlace(this).Corner();
+    SettingsStore().setValue(QStringLiteral("LinkWindow/Top"), corner.y());
+    SettingsStore().setValue(QStringLiteral("LinkWindow/Left"), corner.x());
 }
 
 void TLinkWindow::Clear()

@@ -234,14 +234,9 @@ TMeasureForm::TMeasureForm(QWidget* parent, TApplInfo& appl, TMeasureFormHost ho
 
 void TMeasureForm::ReadBounds()
 {
-    // Read before the window is first made: its native window is made later
-    // (when it becomes a satellite), so the stored corner is taken as the
-    // frame's, as it was written, also under a window manager that frames the
-    // window only once it is shown.
-    firstPlace_.ReadStored(SettingsStore(), Section);
-    if (firstPlace_.Stored())
-        move(ReadInteger(Section, QStringLiteral("Left"), 0), ReadInteger(Section, QStringLiteral("Top"), 0));
+    // The stored corner is the frame's, as it was written.
     resize(ReadInteger(Section, QStringLiteral("Width"), 480), ReadInteger(Section, QStringLiteral("Height"), 200));
+    firstPlace_.ReadStored(SettingsStore(), Section, *this);
 }
 
 int TMeasureForm::SectionWidth(int section) const { return header_->sectionSize(section); }
@@ -342,8 +337,7 @@ void TMeasureForm::hideEvent(QHideEvent* event)
     QWidget::hideEvent(event);
     if (event->spontaneous())
         return;
-    WriteInteger(Section, QStringLiteral("Top"), y());
-    WriteInteger(Section, QStringLiteral("Left"), x());
+    firstPlace_.WriteStored(SettingsStore(), Section, *this);
     WriteInteger(Section, QStringLiteral("Width"), width());
     WriteInteger(Section, QStringLiteral("Height"), height());
     if (host_.setButtonHint)

@@ -165,9 +165,13 @@ TEST(SatellitePlacement, WhereItFitsNowhereWholeItIsCutToTheScreenOffTheMenus)
         // An editor taller than the room below the menus on a small screen.
         {"taller than the room", TSatelliteKind::ChannelEditor, {0, 0, 800, 600}, {100, 0, 700, 570}, 64, 714,
          {564, 624}, {400, 400}, {236, 68, 564, 532}},
-        // It cannot be made that small: below the menus, past the screen's bottom.
+        // It cannot be made that small: whole at the screen's bottom, over
+        // the menus rather than with its buttons past the screen's bottom.
         {"least taller than the room", TSatelliteKind::ChannelEditor, {0, 0, 800, 600}, {100, 0, 700, 570}, 64,
-         714, {564, 624}, {511, 548}, {236, 68, 564, 548}},
+         714, {564, 624}, {511, 548}, {236, 52, 564, 548}},
+        // Nor can it be made smaller than the screen: at the screen's top.
+        {"least taller than the screen", TSatelliteKind::ChannelEditor, {0, 0, 800, 600}, {100, 0, 700, 570}, 64,
+         714, {564, 624}, {511, 610}, {236, 0, 564, 610}},
         // The main window low on the screen: where neither band holds the
         // whole window, the one that holds its least size.
         {"cut below the menus", TSatelliteKind::ChannelEditor, {0, 0, 1600, 1000}, {0, 500, 1600, 500}, 570, 180,
@@ -183,6 +187,9 @@ TEST(SatellitePlacement, WhereItFitsNowhereWholeItIsCutToTheScreenOffTheMenus)
         const TSatelliteSurroundings around{c.main, c.menusBottom, c.screen, c.navigatorWidth};
         const TFrameRect place = FirstSatellitePlace(c.kind, c.size.width, c.size.height, around, c.least);
         EXPECT_EQ(place, c.expected);
-        EXPECT_FALSE(FramesIntersect(place, MainWindowMenusArea(around)));
+        // Off the menus wherever the screen has room for its least size below them.
+        if (c.least.height <= c.screen.Bottom() - c.menusBottom - 4) {
+            EXPECT_FALSE(FramesIntersect(place, MainWindowMenusArea(around)));
+        }
     }
 }

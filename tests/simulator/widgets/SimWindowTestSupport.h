@@ -2,7 +2,7 @@
 // What the simulator's main-window tests share: the peer that hosts the test
 // bus, what each case opens and closes, the bus the window starts on and the
 // test program's main (private settings, cache and runtime folders,
-// offscreen, the CAN plug-ins quiet).
+// offscreen unless under a window manager, the CAN plug-ins quiet).
 
 #include "CanBusPeer.h"
 #include "ScriptedUserInteraction.h"
@@ -107,7 +107,9 @@ int RunSimWindowTest(int argc, char** argv)
     // A runtime folder of the program's own unless the test run gives one.
     if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
         qputenv("XDG_RUNTIME_DIR", root.path().toUtf8());
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Offscreen, unless a test runs under a window manager on purpose
+    // (tests/support/under-window-manager.sh).
+    qputenv("QT_QPA_PLATFORM", qEnvironmentVariable("VEXA_TEST_QPA_PLATFORM", QStringLiteral("offscreen")).toUtf8());
     QApplication application(argc, argv);
     QLoggingCategory::setFilterRules(QStringLiteral("qt.canbus.plugins.*=false"));
     Test test;

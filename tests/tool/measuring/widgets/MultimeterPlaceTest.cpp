@@ -5,6 +5,7 @@
 // shown). Runs offscreen and, through tests/support/under-window-manager.sh,
 // under a real window manager, where a window gets its frame only once shown.
 
+#include "SettledWindow.h"
 #include "ToolTestEnvironment.h"
 
 #include "desktop/SettingsStore.h"
@@ -21,8 +22,6 @@ using namespace vexa::test;
 namespace {
 
 constexpr int Starts = 5;
-// A window manager frames a window some time after it is mapped.
-constexpr int SettleMs = 5000;
 
 QRect StoredBounds()
 {
@@ -32,29 +31,7 @@ QRect StoredBounds()
 }
 
 // The frame's corner and the client's size: what the settings hold.
-QRect Bounds(const QWidget& window) { return QRect(window.frameGeometry().topLeft(), window.size()); }
-
-bool UnderWindowManager() { return QGuiApplication::platformName() != QLatin1String("offscreen"); }
-
-// Shown and, under a window manager, framed and at rest: the same bounds on
-// two looks a while apart.
-bool Settled(QWidget& window)
-{
-    if (!QTest::qWaitForWindowExposed(&window, SettleMs))
-        return false;
-    if (UnderWindowManager() &&
-        !QTest::qWaitFor([&window] { return window.frameGeometry() != window.geometry(); }, SettleMs))
-        return false;
-    QRect last = Bounds(window);
-    for (int look = 0; look < SettleMs / 250; ++look) {
-        QTest::qWait(250);
-        const QRect now = Bounds(window);
-        if (now == last)
-            return true;
-        last = now;
-    }
-    return false;
-}
+QRect Bounds(const QWidget& window) { return QRect(FrameOf(window).topLeft(), window.size()); }
 
 // One start of the tool: the main window where it always is, the multimeter
 // shown, looked at and hidden again. Gives its bounds while shown.

@@ -1,0 +1,118 @@
+// The places of the simulator's windows with a stored place (the main window,
+// normal and maximised, and the links window): each start shows the frame
+// where it was stored and stores it there again. Runs offscreen and, through
+// tests/support/under-window-manager.sh, under a real window manager
+// (tests/simulator/CMakeLists.txt).
+
+#include "CanBusPeer.h"
+#include "ScriptedUserInteraction.h"
+#include "SettledWindow.h"
+#include "SimWindowTestSupport.h"
+#include "desktop/SettingsStore.h"
+#include "simulator/DebugLog.h"
+#include "simulator/MainWindow.h"
+#include "simulator/ProgramBody.h"
+#include "simulator/links/LinkWindow.h"
+
+#include <QtTest>
+
+#include <memory>
+
+using namespace vexa;
+using namespace vexa::sim;
+
+namespace {
+
+constexpr int Starts = 3;
+
+QPoint StoredCorner(const QString& section)
+{
+    return {SettingsStore().value(section + QStringLiteral("/Left")).toInt(),
+            SettingsStore().value(section + QStringLiteral("/Top")).toInt()};
+}
+
+QString Describe(int start, const QRect& frame, const QPoint& stored)
+{
+    return QStringLiteral("start %1: the frame at %2,%3 %4x%5, stored %6,%7")
+        .arg(start)
+        .arg(frame.left())
+        .arg(frame.top())
+        .arg(frame.width())
+        .arg(frame.height())
+        .arg(stored.x())
+        .arg(stored.y());
+}
+
+} // namespace
+
+class SimWindowPlacesTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { SetSettingsProgram(QStringLiteral("VEXAsimulate")); }
+
+    void init() { QVERIFY(test::OpenCase(interaction_)); }
+
+    void cleanup() { test::CloseCase(interaction_); }
+
+    void mainWindowKeepsItsPlace_data()
+    {
+        QTest::addColumn<int>("windowState");
+        QTest::newRow("normal") << 0;
+        QTest::newRow("maximised") << 2;
+    }
+    void mainWindowKeepsItsPlace()
+    {
+        QFETCH(int, windowState);
+        // A bus nobody can host: the window runs without one.
+        static const test::TUnhostablePort port;
+        test::UseBus(QStringLiteral("virtualcan"), test::TestBusUrl(port.Port()));
+        const QPoint stored(70, 50);
+        SettingsStore().setValue(QStringLiteral("MainWindow/Left"), stored.x());
+        SettingsStore().setValue(QStringLiteral("MainWindow/Top"), stored.y());
+        SettingsStore().setValue(QStringLiteral("MainWindow/Width"), 640);
+        SettingsStore().setValue(QStringLiteral("MainWindow/Height"), 420);
+        SettingsStore().setValue(QStringLiteral("MainWindow/WindowState"), windowState);
+        for (int start = 1; start <= Starts; ++start) {
+            CloseDebugLog();
+            {
+                TSimProgram program({});
+                QVERIFY(program.Start());
+                TMainWindow* window = program.MainWindow();
+                QVERIFY(test::Settled(*window));
+                if (windowState == 0) {
+                    const QRect frame = test::FrameOf(*window);
+                    QVERIFY2(frame.topLeft() == stored, qPrintable(Describe(start, frame, stored)));
+                }
+                program.Finish();
+            }
+            QVERIFY(test::OpenTestDebugLog());
+            QCOMPARE(StoredCorner(QStringLiteral("MainWindow")), stored);
+            QCOMPARE(SettingsStore().value(QStringLiteral("MainWindow/WindowState")).toInt(), windowState);
+        }
+    }
+
+    void linksWindowKeepsItsPlace()
+    {
+        SettingsStore().clear();
+        const QPoint stored(120, 90);
+        SettingsStore().setValue(QStringLiteral("LinkWindow/Left"), stored.x());
+        SettingsStore().setValue(QStringLiteral("LinkWindow/Top"), stored.y());
+        for (int start = 1; start <= Starts; ++start) {
+            auto links = std::make_unique<TLinkWindow>([](TChannelId) { return QStringLiteral("Channel"); });
+            links->show();
+            QVERIFY(test::Settled(*links));
+            const QRect frame = test::FrameOf(*links);
+            QVERIFY2(frame.topLeft() == stored, qPrintable(Describe(start, frame, stored)));
+            links.reset();
+            QCOMPARE(StoredCorner(QStringLiteral("LinkWindow")), stored);
+        }
+    }
+
+private:
+    std::unique_ptr<ScriptedUserInteraction> interaction_;
+};
+
+VEXA_SIM_WINDOW_TEST_MAIN(SimWindowPlacesTest)
+
+#include "SimWindowPlacesTest.moc"
