@@ -116,7 +116,8 @@ public:
     // Ends a cyclic request; does nothing while a blocking operation waits.
     void StopCyclicRequest();
     // Writes the stop frame, waits (handling events, ignoring what arrives) and
-    // flushes the input. The state is not changed.
+    // flushes the input. A request started during the wait ends both: what
+    // comes in after it is its reply. The state is not changed.
     void StopTransfer(uint32_t waitMs);
     void RemoveReceiver(TReceiver* receiver);
 
