@@ -62,7 +62,10 @@ inline bool FuzzAppCodesFile(const uint8_t* data, size_t size)
     const std::string copy = AppCodesFileName(copyFolder);
     const std::string kept = copy + DamagedAppCodesFileSuffix;
     std::filesystem::remove(kept);
-    std::filesystem::copy_file(file, copy, std::filesystem::copy_options::overwrite_existing);
+    // The copy is written from the input's bytes: a copy by the system (which
+    // the fuzzer's alarm signal may interrupt) would be the target's finding,
+    // not the store's.
+    WriteScratchFile("appcodes-out/" + std::string(AppCodesFileTitle), data, size);
     SaveAppCodes(list, copyFolder);
     if (std::filesystem::exists(kept) != damaged)
         std::abort();

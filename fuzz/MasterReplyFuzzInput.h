@@ -24,6 +24,7 @@
 // finding. Every input starts from a fresh link and reset link globals. Shared
 // by the libFuzzer target and the corpus replay test.
 
+#include "FuzzCheck.h"
 #include "FuzzCoreApplication.h"
 #include "FuzzScratchFile.h"
 #include "VirtualClockTimer.h"
@@ -103,6 +104,13 @@ public:
     }
     int32_t PeerBaudRate() const override { return port_.BaudRate(); }
     bool Exhausted() const { return at_ >= size_; }
+    // Sends the next byte of the input alone (an answer of a module in its
+    // boot mode); nothing when the input has run out.
+    void AnswerByte()
+    {
+        if (at_ < size_)
+            port_.SendToTool({data_[at_++]}, port_.BaudRate());
+    }
 
 private:
     void Answer()
@@ -148,12 +156,6 @@ struct TLinkGlobals {
     }
 };
 
-inline void Check(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
-
 // No request left running.
 inline bool LinkAtRest(const vexa::TComInterface& link)
 {
@@ -161,7 +163,7 @@ inline bool LinkAtRest(const vexa::TComInterface& link)
 }
 
 // A refusal must say why (the user's abort may be silent).
-inline void CheckRefusal(const vexa::EVEXAExcept& e)
+inline void CheckRefusal(const vexa::Exception& e)
 {
     if (dynamic_cast<const vexa::EOperationCancelled*>(&e) == nullptr)
         Check(!e.Message().empty());

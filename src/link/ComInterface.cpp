@@ -303,7 +303,7 @@ void TComInterface::StopCyclicRequest()
     if (waiting_)
         return;
     state_ = lsIdle;
-    StopTransfer(modem_ ? StopWaitModemMs : StopWaitSerialMs);
+    StopTransfer(QuietTimeMs());
 }
 
 void TComInterface::StopTransfer(uint32_t waitMs)
@@ -316,12 +316,22 @@ void TComInterface::StopTransfer(uint32_t waitMs)
     port_->WriteSlowly(std::span<const uint8_t>(frame.data(), size), ByteGapMicroseconds, error);
     // Frames the master sent before it saw the stop are of no use: leave them in
     // the input and flush them with the rest.
-    bool wasStopping = stopping_;
-    stopping_ = true;
+    const uint64_t stopped = requestNumber_;
+    const std::optional<uint64_t> wasStopping = stoppingRequest_;
+    stoppingRequest_ = stopped;
     port_->WaitFor(waitMs);
-    stopping_ = wasStopping;
+    stoppingRequest_ = wasStopping;
+    // A request started meanwhile (its frame flushed what came before it) has
+    // taken what came in since as its reply.
+    if (requestNumber_ != stopped)
+        return;
     port_->FlushInput();
     headerReceived_ = false;
+}
+
+bool TComInterface::Stopping() const
+{
+    return stoppingRequest_ == requestNumber_;
 }
 
 uint32_t TComInterface::QuietTimeMs() const
@@ -338,21 +348,19 @@ bool TComInterface::LetLineFallQuiet()
     quieting_ = true;
     quietTimeUp_ = false;
     // The link's timer bounds the whole wait; it is armed again with the next try.
-    port_->DisarmTimer();
-    port_->ArmTimer(quietMs * QuietWaitsAtMost);
-    const auto over = [&] { return quietTimeUp_ || state_ != state || requestNumber_ != request; };
+    ArmTimer(quietMs * QuietWaitsAtMost);
+    const auto tookOver = [&] { return state_ != state || requestNumber_ != request; };
+    const auto over = [&] { return quietTimeUp_ || tookOver(); };
     port_->FlushInput();
-    while (port_->WaitForInput(quietMs, over)) {
+    // What came in is asked about before it is flushed: once another request
+    // has taken over, it may be the start of that request's reply.
+    while (port_->WaitForInput(quietMs, over) && !over())
         port_->FlushInput();
-        if (over())
-            break;
-    }
     quieting_ = wasQuieting;
-    if (state_ != state || requestNumber_ != request) {
-        // Another request took over meanwhile: its timer and what came in for
-        // it are left alone, and what was not read for it is read now.
-        if (state_ >= lsFirstTry && port_->BytesAvailable() > 0)
-            DataAvailable();
+    if (tookOver()) {
+        // Its timer and what came in for it are left alone, and what was not
+        // read for it is read now.
+        TakeOverInput();
         return false;
     }
     if (!quietTimeUp_)
@@ -360,6 +368,12 @@ bool TComInterface::LetLineFallQuiet()
     port_->FlushInput();
     headerReceived_ = false;
     return true;
+}
+
+void TComInterface::TakeOverInput()
+{
+    if (state_ >= lsFirstTry && port_->BytesAvailable() > 0)
+        DataAvailable();
 }
 
 void TComInterface::WaitForInternalReceiver()
@@ -457,7 +471,7 @@ void TComInterface::ResyncBaud()
 
 void TComInterface::DataAvailable()
 {
-    if (stopping_ || quieting_ || raw_)
+    if (Stopping() || quieting_ || raw_)
         return;
     // The master does not answer the set-baud frame: what comes in now is late
     // or made of a garbled frame, and the second try waits for the line to fall
@@ -496,7 +510,7 @@ void TComInterface::DataAvailable()
                 body -= port_->Read(receiveBuffer_.data(), std::min(body, receiveBuffer_.size()));
         }
         FrameReceived();
-        if (stopping_ || quieting_ || state_ == lsBaudResync || port_->BytesAvailable() == 0)
+        if (Stopping() || quieting_ || state_ == lsBaudResync || port_->BytesAvailable() == 0)
             return;
     }
 }
@@ -691,7 +705,7 @@ void TComInterface::ProcessResult(int code, int32_t command)
             return;
         }
         state_ = lsCyclicRestarted;
-        StopTransfer(modem_ ? StopWaitModemMs : StopWaitSerialMs);
+        StopTransfer(QuietTimeMs());
         if (state_ == lsCyclicRestarted)
             TryAgain(lsCyclicRestarted);
         return;

@@ -19,6 +19,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 namespace vexa {
 
@@ -115,7 +116,8 @@ public:
     // Ends a cyclic request; does nothing while a blocking operation waits.
     void StopCyclicRequest();
     // Writes the stop frame, waits (handling events, ignoring what arrives) and
-    // flushes the input. The state is not changed.
+    // flushes the input. A request started during the wait ends both: what
+    // comes in after it is its reply. The state is not changed.
     void StopTransfer(uint32_t waitMs);
     void RemoveReceiver(TReceiver* receiver);
 
@@ -179,6 +181,11 @@ private:
     // answered to the rest of a cut frame, are never taken for the reply to the
     // next try. False when the request ended (or another took its place) meanwhile.
     bool LetLineFallQuiet();
+    // After a wait in which another request started: what came in is read as
+    // that request's.
+    void TakeOverInput();
+    // StopTransfer waits, and no request has started since its stop frame.
+    bool Stopping() const;
     void TryAgainWhenQuiet(TLinkState state);
     // Enters the baud resynchronisation once the line is silent.
     void ResyncWhenQuiet();
@@ -218,8 +225,10 @@ private:
     int32_t modemRate_ = 0;
     // A blocking operation is waiting for its reply.
     bool waiting_ = false;
-    // StopTransfer is waiting for the line to go quiet.
-    bool stopping_ = false;
+    // StopTransfer is waiting for the line to go quiet after the stop of this
+    // request; what comes in meanwhile is thrown away unless another request
+    // has started since.
+    std::optional<uint64_t> stoppingRequest_;
     // LetLineFallQuiet is waiting, and whether its time is up.
     bool quieting_ = false;
     bool quietTimeUp_ = false;

@@ -119,13 +119,23 @@ void TFakeLinkPort::WaitFor(uint32_t milliseconds)
 
 bool TFakeLinkPort::WaitForInput(uint32_t milliseconds, const std::function<bool()>& stop)
 {
+    // As the serial port waits: stop() is looked at first, then whenever bytes
+    // come in and every StopCheckMs, so what comes in soon after it turned
+    // true is there to read when the wait returns.
     const int64_t deadline = clock_.NowUs() + int64_t(milliseconds) * 1000;
-    bool passed = false;
-    const TVirtualClock::TEventId wake = clock_.ScheduleAt(deadline, [&passed] { passed = true; });
-    while (input_.empty() && !passed && !stop())
-        clock_.RunNext();
-    if (!passed)
-        clock_.Cancel(wake);
+    while (input_.empty() && !stop()) {
+        const int64_t left = deadline - clock_.NowUs();
+        if (left <= 0)
+            break;
+        bool woken = false;
+        const size_t arrived = arrivals_.size();
+        const TVirtualClock::TEventId wake =
+            clock_.ScheduleAfter(std::min<int64_t>(left, int64_t{StopCheckMs} * 1000), [&woken] { woken = true; });
+        while (!woken && arrivals_.size() == arrived)
+            clock_.RunNext();
+        if (!woken)
+            clock_.Cancel(wake);
+    }
     return !input_.empty();
 }
 

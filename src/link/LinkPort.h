@@ -18,6 +18,10 @@ namespace vexa {
 
 enum class TPortOpenResult { Opened, Missing, Busy, Failed };
 
+// A wait for input looks at its stop condition when it begins, when bytes come
+// in and at least this often in between.
+inline constexpr uint32_t StopCheckMs = 20;
+
 class TLinkPort : public QObject {
     Q_OBJECT
 public:
@@ -66,7 +70,9 @@ public:
     // Handles events for the given time.
     virtual void WaitFor(uint32_t milliseconds) = 0;
     // Handles events until a byte has come in, stop() is true or the time has
-    // passed; true when a byte is there to read.
+    // passed; true when a byte is there to read. stop() is looked at as
+    // StopCheckMs says: a byte that comes in soon after it turned true is
+    // still there to read when the wait returns.
     virtual bool WaitForInput(uint32_t milliseconds, const std::function<bool()>& stop) = 0;
 
     // Raises or lowers the RTS line; false where the device has no such line

@@ -243,7 +243,6 @@ void TSerialLinkPort::WaitUntil(const std::function<bool()>& done)
 bool TSerialLinkPort::WaitForInput(uint32_t milliseconds, const std::function<bool()>& stop)
 {
     // Woken by incoming bytes, by the deadline, and now and then to look at stop().
-    constexpr int StopCheckMs = 20;
     QElapsedTimer elapsed;
     elapsed.start();
     while (BytesAvailable() == 0 && !stop()) {
@@ -256,7 +255,7 @@ bool TSerialLinkPort::WaitForInput(uint32_t milliseconds, const std::function<bo
         timer.setTimerType(Qt::PreciseTimer);
         QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
         QObject::connect(this, &TLinkPort::DataAvailable, &loop, &QEventLoop::quit);
-        timer.start(static_cast<int>(std::min<qint64>(left, StopCheckMs)));
+        timer.start(static_cast<int>(std::min<qint64>(left, qint64{StopCheckMs})));
         loop.exec();
     }
     return BytesAvailable() > 0;

@@ -76,7 +76,9 @@ struct TSectionDamage {
 // count only tells how many there should be: a damaged one must cost no
 // code): the codes go into list (when one is given; an empty code is
 // skipped). Each entry stands alone, so one that cannot be deciphered costs
-// no other code.
+// no other code. An entry without a value is damaged too: the program never
+// writes one, and a line that lost its "=" reads as one (its key running on
+// into the enciphered text up to the "=" of its padding).
 TSectionDamage ReadCodes(const TIniFile& ini, std::string_view passText, TAppCodeList* list)
 {
     const TCodeSection section = ReadCodeSection(ini);
@@ -84,8 +86,10 @@ TSectionDamage ReadCodes(const TIniFile& ini, std::string_view passText, TAppCod
     damage.Count = CountMismatch(section);
     for (const std::string& key : section.Keys) {
         const std::string value = ini.ReadString(AppCodesSection, key);
-        if (value.empty())
+        if (value.empty()) {
+            damage.Undecipherable.push_back(key);
             continue;
+        }
         std::string code;
         try {
             code = DecryptText(value, passText);

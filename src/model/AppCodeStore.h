@@ -37,10 +37,11 @@ std::string AppCodeKey(size_t index);
 // Adds the codes of the file in folder to list (codes it holds already are left
 // out), in the order of their entries. A missing file or section gives no
 // codes. Every entry of the section is read, whatever its "Count" says (the
-// count only tells how many entries there should be); an empty entry, or one
-// that deciphers to the empty text, is skipped. An entry that cannot be
-// deciphered is passed over (every other entry is still read) and named by its
-// key; a file that cannot be read raises EFileError. Returns what the user is
+// count only tells how many entries there should be); an entry that deciphers
+// to the empty text is skipped. An entry that cannot be deciphered, or has no
+// value (as a line that lost its "=" reads), is passed over (every other entry
+// is still read) and named by its key; a file that cannot be read raises
+// EFileError. Returns what the user is
 // to be told once about the file (lines that cannot be read, entries that
 // cannot be deciphered, a count that disagrees with the entries, permissions
 // made private: AppCodesFileCheck.h), empty when nothing.

@@ -131,4 +131,66 @@ TEST_F(CyclicRequestTest, RemovedReceiverGetsNothingMore)
     link->StopCyclicRequest();
 }
 
+// Each way a running cyclic request is stopped: by its user (measuring ends),
+// after a missing block, after a frame of another command.
+enum class TStopCause { User, MissingBlock, ForeignFrame };
+
+class RequestDuringTheStop : public CyclicRequestTest, public ::testing::WithParamInterface<TStopCause> {};
+
+TEST_P(RequestDuringTheStop, TakesOverAndGetsItsReplyWhole)
+{
+    // After the stop frame the link waits while what the master still sends
+    // is thrown away; another request starts 10 ms into that wait: its reply
+    // is its own, taken before its time-out, and the stream is not asked again.
+    Make();
+    StreamReceiver measuring;
+    StreamReceiver other;
+    StartMeasuring(measuring);
+    clock.RunFor(200'000);
+    ASSERT_EQ(link->State(), lsCyclicRunning);
+    bool stopped = false;
+    QObject::connect(port, &TLinkPort::BytesWritten, port, [&] {
+        if (stopped || port->Writes().back().Bytes != StopFrame)
+            return;
+        stopped = true;
+        clock.ScheduleAfter(10'000, [&] {
+            link->StartRequest(TIDPMsg(cmdIdentify), &other, cmdIdentifyReply, ReplyTimeout);
+        });
+    });
+    switch (GetParam()) {
+    case TStopCause::User:
+        clock.ScheduleAfter(1'000, [this] { link->StopCyclicRequest(); });
+        break;
+    case TStopCause::MissingBlock:
+        Master().PauseStream(1'000'000);
+        break;
+    case TStopCause::ForeignFrame:
+        Master().InjectFault({TFaultKind::WrongCommand, 0, 2, cmdModuleStatus});
+        break;
+    }
+    clock.RunFor(3'000'000);
+    ASSERT_TRUE(stopped);
+    EXPECT_EQ(other.errors, std::vector<int>{});
+    ASSERT_EQ(other.messages.size(), 1u);
+    const TIDPMsg& reply = other.messages.front();
+    EXPECT_EQ(reply.GetCommand(), cmdIdentifyReply);
+    EXPECT_EQ(reply.GetDataLength(), 23);
+    EXPECT_EQ(reply.GetWord(2), Master().Identity.OsId);
+    EXPECT_EQ(Master().RequestCount(cmdGetMeasValues), 1);
+    EXPECT_EQ(link->RetryCount(), 0u);
+    EXPECT_EQ(link->State(), lsIdle);
+    EXPECT_TRUE(measuring.errors.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(CyclicRequestTest, RequestDuringTheStop,
+                         ::testing::Values(TStopCause::User, TStopCause::MissingBlock, TStopCause::ForeignFrame),
+                         [](const auto& info) {
+                             switch (info.param) {
+                             case TStopCause::User: return std::string("ByItsUser");
+                             case TStopCause::MissingBlock: return std::string("AfterAMissingBlock");
+                             case TStopCause::ForeignFrame: return std::string("AfterAForeignFrame");
+                             }
+                             return std::string();
+                         });
+
 } // namespace

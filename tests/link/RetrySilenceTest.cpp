@@ -156,38 +156,57 @@ TEST_F(RetrySilenceTest, LateReplyDuringTheBaudWaitIsFlushed)
 TEST_F(RetrySilenceTest, LineThatNeverFallsSilentGetsItsRetryAllTheSame)
 {
     // After the time-out something answers every 100 ms for three seconds:
-    // after four quiet times in all the second try goes out regardless, and
-    // the request ends.
+    // after four quiet times in all (1040 ms, on the link's timer 18 ticks of
+    // 1/18 s: 1000 ms) the second try goes out regardless, and the request ends.
     MakeNumberingMaster({.ToolBaud = 9600, .MasterBaud = 9600}, std::nullopt);
     Master().InjectFault({TFaultKind::NoReply});
     for (int64_t t = 230'000; t < 3'000'000; t += 100'000)
         clock.ScheduleAt(t, [this] { port->SendToTool(NumberedReply(9).Frame(), 9600); });
     link->SendAndWait(StatusRequest(), ReplyTimeout, true);
     ASSERT_EQ(port->Writes().size(), 2u);
+    constexpr int64_t QuietBoundUs = 1'000'000;
     const int64_t secondTry = port->Writes()[1].TimeUs;
-    EXPECT_GE(secondTry, 223'000 + 4 * QuietUs);
-    EXPECT_LT(secondTry, 223'000 + 4 * QuietUs + 100'000);
+    EXPECT_GE(secondTry, 223'000 + QuietBoundUs);
+    EXPECT_LT(secondTry, 223'000 + QuietBoundUs + 100'000);
     EXPECT_EQ(link->State(), lsIdle);
 }
 
-TEST_F(RetrySilenceTest, RequestStartedWhileTheLineFallsSilentTakesOver)
+// Measuring's first request goes unanswered; while the link waits for the
+// line to fall silent before asking again, another request starts, this long
+// after the time-out. The port looks at the end of the wait as the serial port
+// does (not at once), so the reply may come in before the wait has seen that
+// it is over: early in the wait, late in it, and off and on the port's rhythm
+// of looking.
+class RequestDuringTheQuietWait : public RetrySilenceTest, public ::testing::WithParamInterface<int64_t> {};
+
+TEST_P(RequestDuringTheQuietWait, TakesOverAndGetsItsReplyWhole)
 {
-    // Measuring's first request goes unanswered; while the link waits for the
-    // line to fall silent before asking again, another request starts: it gets
-    // its reply, and the measuring request is not sent again.
+    constexpr int64_t TimeOutUs = 223'000;
     Make();
     Master().InjectFault({TFaultKind::IgnoreRequest});
     StreamReceiver measuring;
     StreamReceiver other;
     link->StartCyclicRequest(TIDPMsg(cmdGetMeasValues), &measuring, cmdAck, cmdMeasValues, ReplyTimeout);
-    clock.ScheduleAt(223'000 + 100'000, [&] { link->StartRequest(TIDPMsg(cmdIdentify), &other, cmdIdentifyReply, ReplyTimeout); });
+    clock.ScheduleAt(TimeOutUs + GetParam(), [&] {
+        ASSERT_EQ(link->State(), lsCyclicFirstTry);
+        link->StartRequest(TIDPMsg(cmdIdentify), &other, cmdIdentifyReply, ReplyTimeout);
+    });
     clock.RunFor(2'000'000);
-    EXPECT_EQ(other.commands, std::vector<uint16_t>{cmdIdentifyReply});
-    EXPECT_TRUE(other.errors.empty());
+    EXPECT_EQ(other.errors, std::vector<int>{});
+    ASSERT_EQ(other.messages.size(), 1u);
+    const TIDPMsg& reply = other.messages.front();
+    EXPECT_EQ(reply.GetCommand(), cmdIdentifyReply);
+    EXPECT_EQ(reply.GetDataLength(), 23);
+    EXPECT_EQ(reply.GetWord(2), Master().Identity.OsId);
+    // The measuring request is not sent again.
     EXPECT_EQ(Master().RequestCount(cmdGetMeasValues), 1);
     EXPECT_EQ(link->RetryCount(), 0u);
     EXPECT_EQ(link->State(), lsIdle);
 }
+
+INSTANTIATE_TEST_SUITE_P(RetrySilenceTest, RequestDuringTheQuietWait,
+                         ::testing::Values(1'000, 7'000, 100'000, 105'000, 259'000),
+                         [](const auto& info) { return "After" + std::to_string(info.param / 1000) + "ms"; });
 
 struct GarbledCase {
     const char* name;

@@ -13,7 +13,6 @@
 #include "MasterLogStore.h"
 #include "MasterPreload.h"
 #include "MasterWholeApplication.h"
-#include "TempDir.h"
 
 #include "model/ApplInfo.h"
 #include "model/Channel.h"
@@ -88,14 +87,6 @@ private:
     std::vector<std::optional<std::vector<uint8_t>>> replies_;
 };
 
-// A master of the application's type that holds it.
-void Preload(TApplInfo& appl, TWholeMaster& master)
-{
-    TempDir dir;
-    appl.SaveToFile(dir.File("held.idt"));
-    PreloadMaster(dir.File("held.idt"), master);
-}
-
 void RichApplication(TApplInfo& appl)
 {
     appl.AddModule(MakeModuleId(mtHVQ, 0))->Name1 = "Hauptmodul";
@@ -161,7 +152,7 @@ void WriteSeeds()
     TApplInfo rich;
     RichApplication(rich);
     TWholeMaster holding;
-    Preload(rich, holding);
+    PreloadMaster(rich, holding);
     WriteSeed("good-application.bin", Record(Header(moApplication, holding, 0, 0), holding));
     WriteSeed("good-identify.bin", Record(Header(moIdentify, holding, mtHVQ, 1), holding));
     WriteSeed("good-module.bin", Record(Header(moModule, holding, mtGJF2, 1), holding));
@@ -181,7 +172,7 @@ void WriteSeeds()
     TChannelId counter = NoChannelId;
     MakeHourCounterApplication(counting, mtHVQ, counter);
     TWholeMaster counted;
-    Preload(counting, counted);
+    PreloadMaster(counting, counted);
     WriteSeed("good-hour-counter.bin", Record(Header(moHourCounter, counted, mtHVQ, 100), counted));
 
     const std::string modem = "OK\r\nCONNECT 9600/ARQ\r\nBUSY\r\nNO CARRIER\r\nNO DIALTONE\r\nNO ANSWER\r\nERROR\r\n";

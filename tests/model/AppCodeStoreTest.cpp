@@ -220,15 +220,15 @@ TEST(AppCodeStoreTest, ReadsFilesWithSingleCharacterKeys)
     EXPECT_EQ(loaded.Items(), codes);
 }
 
-TEST(AppCodeStoreTest, LoadSkipsEmptyAndDuplicateEntries)
+TEST(AppCodeStoreTest, LoadSkipsCodesItHoldsAlready)
 {
     TempDir dir;
-    const std::string text = "[Application codes]\r\nCount=6\r\nA=" + EncryptText("Alpha") + "\r\nB=\r\nC="
+    const std::string text = "[Application codes]\r\nCount=5\r\nA=" + EncryptText("Alpha") + "\r\nC="
                              + EncryptText("ALPHA") + "\r\nE=" + EncryptText("Echo") + "\r\nF=" + EncryptText("Foxtrot")
                              + "\r\nG=" + EncryptText("Golf") + "\r\n";
     ASSERT_TRUE(test::WriteFileWithMode(dir.File("AppCodes.ini"), text, 0600));
     TAppCodeList list = ListOf({"echo"});
-    // Six entries, as the count says, though not under the keys A to F: each is read.
+    // Five entries, as the count says, though not under the keys A to E: each is read.
     EXPECT_EQ(LoadAppCodes(list, dir.Path()), "");
     EXPECT_EQ(list.Items(), (std::vector<std::string>{"echo", "Alpha", "Foxtrot", "Golf"}));
 
@@ -474,19 +474,35 @@ std::string UndecipherableNotice(const std::string& path, const std::string& key
 
 struct TDamagedEntry {
     const char* name;
-    std::string value;
-    // Whether the entry's line cannot be read either.
+    // The entry's line, where the file should have "B=" and the code enciphered.
+    std::string line;
+    // The key it is named by.
+    std::string key;
+    // Whether the line cannot be read either.
     bool unreadableLine;
 };
+
+// The line of key B that lost its "=": the key runs on into the Base64 text
+// until the "=" of its padding (a code of up to 8 characters has one, a longer
+// one two).
+TDamagedEntry LostEqualsSign(const char* name, const std::string& code)
+{
+    const std::string enciphered = EncryptText(code);
+    return {name, "B" + enciphered, "B" + enciphered.substr(0, enciphered.find('=')), false};
+}
 
 std::vector<TDamagedEntry> DamagedEntries()
 {
     return {
-        {"not Base64", "!!!notbase64***", false},
-        {"a NUL byte", std::string("QUJD\0REVGR0g=", 13), true},
-        {"300,000 characters", std::string(300000, 'x'), false},
-        {"not whole cipher blocks", "QUJDREU=", false},
-        {"another pass text", EncryptText("second code", "another pass text"), false},
+        {"not Base64", "B=!!!notbase64***", "B", false},
+        {"a NUL byte", std::string("B=QUJD\0REVGR0g=", 15), "B", true},
+        {"300,000 characters", "B=" + std::string(300000, 'x'), "B", false},
+        {"not whole cipher blocks", "B=QUJDREU=", "B", false},
+        {"another pass text", "B=" + EncryptText("second code", "another pass text"), "B", false},
+        {"an empty value", "B=", "B", false},
+        {"blanks for a value", "B=  \t", "B", false},
+        LostEqualsSign("lost its equals sign", "second"),
+        LostEqualsSign("lost its equals sign, long code", "the second code"),
     };
 }
 
@@ -499,13 +515,13 @@ TEST(AppCodeStoreTest, AnEntryThatCannotBeDecipheredCostsNoOtherCode)
         TempDir dir;
         const std::string path = dir.File("AppCodes.ini");
         const std::string text = "[Other]\r\nKeep=me\r\n[Application codes]\r\nCount=3\r\nA=" + EncryptText("first")
-                                 + "\r\nB=" + damaged.value + "\r\nC=" + EncryptText("Dritter Code") + "\r\n";
+                                 + "\r\n" + damaged.line + "\r\nC=" + EncryptText("Dritter Code") + "\r\n";
         // The entry of key B is on line 6.
         const std::string lines = damaged.unreadableLine ? "6" : "";
         ASSERT_TRUE(test::WriteFileWithMode(path, text, 0600));
 
         TAppCodeList list;
-        EXPECT_EQ(LoadAppCodes(list, dir.Path()), UndecipherableNotice(path, "B", lines));
+        EXPECT_EQ(LoadAppCodes(list, dir.Path()), UndecipherableNotice(path, damaged.key, lines));
         EXPECT_EQ(list.Items(), (std::vector<std::string>{"first", "Dritter Code"}));
         ExpectTheFileIsKeptUntilCodesAreSaved(dir, text, list);
         EXPECT_EQ(ReadIni(dir).ReadString("Other", "Keep"), "me");

@@ -1,9 +1,9 @@
 // Replays the seed corpus of the "AppCodes.ini" fuzz target: files saved by
 // the program (none, one, many codes beyond the single letters, codes beside
-// other sections) read whole and round-trip; damaged entries are passed over,
-// alone or beside good ones, a count that disagrees with the entries (larger,
-// smaller, no number, missing) costs no code, and the file is kept before
-// codes are saved.
+// other sections) read whole and round-trip; damaged entries (among them one
+// without a value and one that lost its "=") are passed over, alone or beside
+// good ones, a count that disagrees with the entries (larger, smaller, no
+// number, missing) costs no code, and the file is kept before codes are saved.
 
 #include "AppCodesFileFuzzInput.h"
 
@@ -63,6 +63,11 @@ void WriteSeeds()
                           Text("[Application codes]\nCount=1\nA=" + key.substr(0, 8) + "\n"));
     test::WriteCorpusSeed(Target, "damaged-other-pass.ini",
                           Text("[Application codes]\nCount=1\nA=" + EncryptText("SECRET", "another pass") + "\n"));
+    test::WriteCorpusSeed(Target, "damaged-empty-entry.ini",
+                          Text("[Application codes]\r\nCount=2\r\nA=" + key + "\r\nB=\r\n"));
+    test::WriteCorpusSeed(Target, "damaged-lost-equals.ini",
+                          Text("[Application codes]\r\nCount=2\r\nA=" + key + "\r\nB" + EncryptText("Zweiter")
+                               + "\r\n"));
     test::WriteCorpusSeed(Target, "damaged-beside-good.ini",
                           Text("[Application codes]\r\nCount=4\r\nA=!!!notbase64***\r\nB=" + key
                                + "\r\nC=QUJD" + std::string(1, '\0') + "REVGR0g=\r\nD=" + EncryptText("Zweiter")
@@ -74,7 +79,7 @@ void WriteSeeds()
 TEST(AppCodesFileCorpusReplayTest, SavedFilesReadWholeAndDamagedEntriesArePassedOver)
 {
     const auto seeds = test::SeedsToReplay(Target, WriteSeeds);
-    ASSERT_GE(seeds.size(), 12u);
+    ASSERT_GE(seeds.size(), 14u);
     for (const auto& seed : seeds)
         EXPECT_EQ(vexafuzz::FuzzAppCodesFile(seed.Bytes.data(), seed.Bytes.size()),
                   test::NameStartsWith(seed.Name, "good-"))

@@ -22,6 +22,8 @@ void ParseChannelRequest(TMasterMeasuring& store, const TIDPMsg& request)
         store.RequestedIds.push_back(request.GetLongInt(pos));
 }
 
+} // namespace
+
 TIDPMsg ModuleStatusReply(TMasterMeasuring& store, const TIDPMsg& request)
 {
     ++store.StatusRequests;
@@ -40,8 +42,6 @@ TIDPMsg ModuleStatusReply(TMasterMeasuring& store, const TIDPMsg& request)
     }
     return reply;
 }
-
-} // namespace
 
 int32_t TValueSource::ValueAt(uint32_t cycle) const
 {

@@ -72,6 +72,9 @@ struct TMasterMeasuring {
 // Installs the store's answers on emulator; store stays owned by the caller.
 void TeachMeasuring(TMasterEmulator& emulator, TMasterMeasuring& store);
 
+// The reply 18 of the store to a module-status request 17.
+TIDPMsg ModuleStatusReply(TMasterMeasuring& store, const TIDPMsg& request);
+
 // A whole message 222 as the store sends it at that cycle for that request.
 TIDPMsg MeasValuesFrame(TMasterMeasuring& store, const TIDPMsg& request, int cycle);
 

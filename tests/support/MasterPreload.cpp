@@ -18,6 +18,11 @@ void PreloadMaster(const std::string& applicationFile, TWholeMaster& master)
 {
     TApplInfo appl;
     appl.LoadFromFile(applicationFile, false);
+    PreloadMaster(appl, master);
+}
+
+void PreloadMaster(TApplInfo& appl, TWholeMaster& master)
+{
     const TMasterReport typed = MasterOfType(static_cast<TModuleType>(appl.GetMasterType()));
     master.Report.OsId = typed.OsId;
     master.Report.Protocol = typed.Protocol;

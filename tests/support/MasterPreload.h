@@ -8,10 +8,16 @@
 
 #include <string>
 
+namespace vexa {
+class TApplInfo;
+}
+
 namespace vexa::test {
 
 // The master takes the file's master type and holds the application after the
 // send; raises what the read or the send raises.
 void PreloadMaster(const std::string& applicationFile, TWholeMaster& master);
+// The same for an application in memory (which the send marks sent).
+void PreloadMaster(TApplInfo& appl, TWholeMaster& master);
 
 } // namespace vexa::test

@@ -1,6 +1,7 @@
 #pragma once
 // A receiver for the tests of cyclic requests: keeps the command and the running
-// count (data bytes 0-3) of every stream frame it gets, and the errors.
+// count (data bytes 0-3) of every stream frame it gets, a copy of each, and the
+// errors.
 
 #include "link/Receiver.h"
 #include "model/IDPMsg.h"
@@ -17,10 +18,12 @@ public:
     {
         commands.push_back(msg.GetCommand());
         counts.push_back(msg.GetLongInt(0));
+        messages.push_back(msg);
     }
     void HandleError(int errorCode, int) override { errors.push_back(errorCode); }
     std::vector<uint16_t> commands;
     std::vector<int32_t> counts;
+    std::vector<TIDPMsg> messages;
     std::vector<int> errors;
 };
 

@@ -2,6 +2,8 @@
 // fields, the editor's live value and object values, and every inconsistency
 // that asks for the request to be built anew.
 
+#include "ScriptedChannelEditor.h"
+
 #include "model/ApplInfo.h"
 #include "model/BaseObject.h"
 #include "model/Channel.h"
@@ -16,33 +18,9 @@
 #include <vector>
 
 using namespace vexa;
+using vexa::test::ScriptedChannelEditor;
 
 namespace {
-
-// An editor whose state the test sets; it records what it was asked to show.
-class ScriptedChannelEditor : public TChannelEditorInterface {
-public:
-    bool Visible() const override { return visible; }
-    TChannelId CurrentChannelId() const override { return shownId; }
-    int CurrentStateIndex() const override { return state; }
-    std::string FunctionPageName() const override { return page; }
-    bool ShowChannel(TChannel* channel, bool) override
-    {
-        shownId = channel ? channel->GetId() : NoChannelId;
-        return true;
-    }
-    void ShowLiveValue() override { ++liveValues; }
-    bool ShowsLiveObjectValues() const override { return wantsObjects; }
-    void ShowObjectValues(int stateIndex) override { objectStates.push_back(stateIndex); }
-
-    bool visible = false;
-    TChannelId shownId = NoChannelId;
-    int state = -1;
-    std::string page;
-    bool wantsObjects = false;
-    int liveValues = 0;
-    std::vector<int> objectStates;
-};
 
 class MeasValuesApplyTest : public ::testing::Test {
 protected:
