@@ -18,6 +18,10 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // Scroll bars as the page needs them; none while it is hidden.
+    void FollowPage();
 };
 
 } // namespace vexa

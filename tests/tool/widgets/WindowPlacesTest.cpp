@@ -240,6 +240,37 @@ private slots:
         program.Finish();
     }
 
+    // The channel editor without a channel shows an empty sheet: nothing to
+    // scroll, so no scroll bar, also after a channel was shown in it.
+    void channelEditorWithoutAChannelScrollsNothing()
+    {
+        TProgramBody program{TStartOptions{{file_}, {}}};
+        program.Start();
+        TMainWindow* main = program.MainWindow();
+        QVERIFY(Settled(*main));
+        main->findChild<QAction*>(QStringLiteral("miChanDlg"))->trigger();
+        TChannelDlg* editor = main->ChannelDlg();
+        QVERIFY(Settled(*editor));
+        const auto* pages = editor->findChild<QStackedWidget*>(QStringLiteral("nbProp"));
+        const auto* area = qobject_cast<const QScrollArea*>(pages->parentWidget()->parentWidget());
+        QVERIFY(area);
+        const auto noScrollBar = [&](const char* when) {
+            QVERIFY2(!area->verticalScrollBar()->isVisible() && !area->horizontalScrollBar()->isVisible(),
+                     qPrintable(QStringLiteral("%1: scroll bars shown over an empty sheet (%2 high, %3 wide)")
+                                    .arg(QString::fromLatin1(when))
+                                    .arg(area->verticalScrollBar()->maximum())
+                                    .arg(area->horizontalScrollBar()->maximum())));
+        };
+        noScrollBar("first shown");
+        editor->ShowChannel(main->ApplInfo().FindChannel(Shown), false);
+        QVERIFY(Settled(*editor));
+        editor->ShowChannel(nullptr, false);
+        QVERIFY(Settled(*editor));
+        noScrollBar("after a channel");
+        QVERIFY(main->close());
+        program.Finish();
+    }
+
     // The navigator's first place, with the window manager framing it only
     // long after it was shown: the frame lands where the first place is, off
     // the main window's menus and on the screen, and that place is stored.
