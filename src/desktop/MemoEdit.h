@@ -4,10 +4,10 @@
 //
 // It takes nothing from an offer without any format: the clipboard offers
 // none when nobody owns it (the program that copied has ended, or nothing
-// was copied and no clipboard manager runs). Qt 6.4's text control looks at
-// the first format of what it is to insert without asking whether there is
-// one, and would end the program; so a paste of nothing (Ctrl+V, the
-// edit's paste(), a menu's Paste) changes nothing here. Any real offer is
+// was copied and no clipboard manager runs), and Qt 6.4's text control
+// crashes inserting an offer without a format (a bare QPlainTextEdit or
+// QTextEdit ends the program at Ctrl+V). Here a paste of nothing (Ctrl+V,
+// the edit's paste(), a menu's Paste) changes nothing; any real offer is
 // taken as QPlainTextEdit takes it.
 
 #include <QPlainTextEdit>
