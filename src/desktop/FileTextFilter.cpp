@@ -1,5 +1,6 @@
 #include "desktop/FileTextFilter.h"
 
+#include "desktop/MemoEdit.h"
 #include "model/Codepage.h"
 
 #include <QApplication>
@@ -415,7 +416,7 @@ int FileTextMaxLength(const QLineEdit* edit)
     return validator ? validator->MaxLength() : edit->maxLength();
 }
 
-void RestrictToFileText(QPlainTextEdit* edit, int maxLength)
+void RestrictToFileText(TMemoEdit* edit, int maxLength)
 {
     for (QObject* child : edit->children()) {
         if (auto* memo = dynamic_cast<TMemoFileText*>(child)) {

@@ -15,7 +15,7 @@
 // filtered or cut. An edit that hides its text (a PIN code's) shows a star
 // in the hint for each character left out.
 //
-// A plain-text edit (a memo) may have a length as well, counted as the files
+// A memo (desktop/MemoEdit) may have a length as well, counted as the files
 // keep its text: a line break takes two characters (carriage return and line
 // feed). Only what the user adds is cut, so that the whole text fits; the
 // text that was there is never changed, and a text the program sets stays as
@@ -25,16 +25,17 @@
 #include <QStyledItemDelegate>
 
 class QLineEdit;
-class QPlainTextEdit;
 class QWidget;
 
 namespace vexa {
+
+class TMemoEdit;
 
 // A line edit takes over the length the edit had (its maxLength).
 void RestrictToFileText(QLineEdit* edit);
 // A memo without a length takes any number of characters.
 inline constexpr int NoFileTextMaxLength = 0;
-void RestrictToFileText(QPlainTextEdit* edit, int maxLength = NoFileTextMaxLength);
+void RestrictToFileText(TMemoEdit* edit, int maxLength = NoFileTextMaxLength);
 
 // The most characters a line edit takes; for an edit not restricted to file
 // text, its own maxLength. Setting a length shorter than the text shown cuts

@@ -12,7 +12,6 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QShowEvent>
 
@@ -42,7 +41,7 @@ TGraphCommentDlg::TGraphCommentDlg(const TGraphInfo& graph, const TApplInfo& app
     edHeader->setObjectName(QStringLiteral("edHeader"));
     edHeader->setMaxLength(HeaderLength);
     RestrictToFileText(edHeader);
-    meComment = new QPlainTextEdit(this);
+    meComment = new TMemoEdit(this);
     meComment->setObjectName(QStringLiteral("meComment"));
     meComment->setTabChangesFocus(true);
     RestrictToFileText(meComment, CommentLength);

@@ -3,11 +3,12 @@
 // shown with the log's facts (application description and version, start
 // time, total time). The caller stores the two texts after OK.
 
+#include "desktop/MemoEdit.h"
+
 #include <QDialog>
 
 class QLabel;
 class QLineEdit;
-class QPlainTextEdit;
 class QPushButton;
 
 namespace vexa {
@@ -34,7 +35,7 @@ public:
 
     TVX* VX = nullptr;
     QLineEdit* edHeader = nullptr;
-    QPlainTextEdit* meComment = nullptr;
+    TMemoEdit* meComment = nullptr;
     QLabel* lblDescription = nullptr;
     QLabel* lblVersion = nullptr;
     QLabel* lblStartTime = nullptr;

@@ -20,7 +20,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShowEvent>
@@ -80,7 +79,7 @@ TInfoDlg::TInfoDlg(TApplInfo& appl, bool hintsShown, QWidget* parent) : QDialog(
     edApplVers->setProperty("HelpContext", VersionHelp);
     RestrictToFileText(edApplVers);
     SetFileTextMaxLength(edApplVers, ApplVersionLength);
-    meComm = new QPlainTextEdit(this);
+    meComm = new TMemoEdit(this);
     meComm->setObjectName(QStringLiteral("meComm"));
     meComm->setProperty("HelpContext", CommentHelp);
     meComm->setEnabled(commentAllowed);

@@ -3,6 +3,7 @@
 // languages and the default one, and who changed the application last and
 // when. OK stores what differs into the application.
 
+#include "desktop/MemoEdit.h"
 #include "editors/ApplInfoFields.h"
 
 #include <QDialog>
@@ -10,7 +11,6 @@
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 
@@ -32,7 +32,7 @@ public:
     TVX* VX = nullptr;
     QLineEdit* edApplDesc = nullptr;
     QLineEdit* edApplVers = nullptr;
-    QPlainTextEdit* meComm = nullptr;
+    TMemoEdit* meComm = nullptr;
     QComboBox* cbLang1 = nullptr;
     QComboBox* cbLang2 = nullptr;
     QRadioButton* rbLang1 = nullptr;

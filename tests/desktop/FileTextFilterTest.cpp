@@ -6,11 +6,11 @@
 #include "FileTextRefusal.h"
 
 #include "desktop/FileTextFilter.h"
+#include "desktop/MemoEdit.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QTextCursor>
 #include <QToolTip>
 #include <QtTest>
@@ -43,7 +43,7 @@ private slots:
     {
         QLineEdit line;
         RestrictToFileText(&line);
-        QPlainTextEdit plain;
+        TMemoEdit plain;
         RestrictToFileText(&plain);
         for (QWidget* edit : std::initializer_list<QWidget*>{&line, &plain}) {
             edit->show();
@@ -70,7 +70,7 @@ private slots:
         QCOMPARE(line.text(), QStringLiteral("Łyódźx"));
         QCOMPARE(line.cursorPosition(), 2);
 
-        QPlainTextEdit plain;
+        TMemoEdit plain;
         RestrictToFileText(&plain);
         plain.setPlainText(QStringLiteral("Łódź"));
         QCoreApplication::processEvents();
@@ -78,7 +78,7 @@ private slots:
 
         // Nor is a memo's text cut to the memo's length; what the user
         // takes out of it, an undo gives back.
-        QPlainTextEdit memo;
+        TMemoEdit memo;
         RestrictToFileText(&memo, 3);
         memo.setPlainText(QStringLiteral("Łódź\nGröße"));
         QCoreApplication::processEvents();
@@ -190,7 +190,7 @@ private slots:
         QFETCH(int, cursorAfter);
         QFETCH(QString, hint);
         QLineEdit line;
-        QPlainTextEdit plain;
+        TMemoEdit plain;
         QWidget* edit = memo ? static_cast<QWidget*>(&plain) : &line;
         if (memo) {
             RestrictToFileText(&plain, 9);
@@ -418,7 +418,7 @@ private slots:
     {
         QLineEdit line;
         RestrictToFileText(&line);
-        QPlainTextEdit memo;
+        TMemoEdit memo;
         RestrictToFileText(&memo, 9);
         for (QWidget* edit : std::initializer_list<QWidget*>{&line, &memo}) {
             edit->show();

@@ -1,5 +1,7 @@
 // Waiting while events are handled.
 
+#include "WaitUntil.h"
+
 #include "desktop/WaitProcessingMessages.h"
 
 #include <QElapsedTimer>
@@ -17,13 +19,15 @@ private slots:
         int fired = 0;
         QTimer::singleShot(10, [&] { ++fired; });
         QTimer::singleShot(30, [&] { ++fired; });
+        constexpr int WaitMs = 80;
         QElapsedTimer clock;
         clock.start();
-        WaitProcessingMessages(80);
+        WaitProcessingMessages(WaitMs);
         const qint64 elapsed = clock.elapsed();
         QCOMPARE(fired, 2);
-        QVERIFY2(elapsed >= 80, qPrintable(QString::number(elapsed)));
-        QVERIFY2(elapsed < 1000, qPrintable(QString::number(elapsed)));
+        QVERIFY2(elapsed >= WaitMs, qPrintable(QString::number(elapsed)));
+        // Its end is due then; a busy machine may be late with it, never this late.
+        QVERIFY2(elapsed < WaitMs + test::EventWaitMs, qPrintable(QString::number(elapsed)));
     }
 
     void zeroHandlesWhatIsPending()

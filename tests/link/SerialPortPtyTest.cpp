@@ -6,6 +6,8 @@
 
 #include "PtyMasterEmulator.h"
 #include "StallingWriter.h"
+#include "ThreadCpuTime.h"
+#include "WaitUntil.h"
 
 #include "link/SerialLinkPort.h"
 #include "model/Exceptions.h"
@@ -18,8 +20,6 @@
 #include <chrono>
 #include <string>
 #include <vector>
-
-#include <sys/resource.h>
 
 using namespace vexa;
 using namespace vexa::test;
@@ -68,15 +68,12 @@ TEST_F(SerialPortPtyTest, IdentifiesAndMeasuresOverARealPort)
     qint64 written = 0;
     QObject::connect(&link->Port(), &TLinkPort::BytesWritten, [&](qint64 n) { written += n; });
 
-    auto start = std::chrono::steady_clock::now();
     const TIDPMsg& reply = link->SendAndWaitOrRaise(TIDPMsg(cmdIdentify), cmdIdentifyReply, ReplyTimeout, true);
     EXPECT_EQ(reply.GetByte(0), 5);
     EXPECT_EQ(reply.GetByte(1), 20);
     EXPECT_EQ(reply.GetWord(2), 10027);
     EXPECT_EQ(written, 5);
-    // 5 bytes out and 28 back at 57600 baud take about 6 ms on the line; far
-    // less than a time-out and a second try.
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1000));
+    // Answered at the first try: no time-out, no second try.
     EXPECT_EQ(link->RetryCount(), 0u);
 
     // An unknown request (no master has a command 250) is answered with an error reply.
@@ -127,9 +124,10 @@ TEST_F(SerialPortPtyTest, RtsRefusedAndTimedByteWaitOnAPseudoTerminal)
     auto start = std::chrono::steady_clock::now();
     EXPECT_FALSE(port.WaitForInput(150, [] { return false; }));
     EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(150));
+    // A wait far longer than a busy machine's delays, stopped at once.
     start = std::chrono::steady_clock::now();
-    EXPECT_FALSE(port.WaitForInput(5000, [] { return true; }));
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1000));
+    EXPECT_FALSE(port.WaitForInput(4 * EventWaitMs, [] { return true; }));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(EventWaitMs));
     link->SetRawMode(false);
     EXPECT_NE(link->SendAndWait(TIDPMsg(cmdIdentify), ReplyTimeout, false), nullptr);
 }
@@ -240,15 +238,6 @@ public:
     bool done = false;
 };
 
-// Processor time this thread has used, in milliseconds.
-double ThreadCpuMs()
-{
-    rusage usage{};
-    ::getrusage(RUSAGE_THREAD, &usage);
-    return usage.ru_utime.tv_sec * 1000.0 + usage.ru_utime.tv_usec / 1000.0 + usage.ru_stime.tv_sec * 1000.0 +
-           usage.ru_stime.tv_usec / 1000.0;
-}
-
 // The other end of the line goes away: while the link is idle, while a request
 // waits for its reply, and while a measuring stream runs. Each time the port
 // closes at once, the link goes offline and says why, what waits ends with
@@ -270,12 +259,13 @@ TEST_F(PtyFaultTest, LineThatGoesAwayClosesThePort)
         std::vector<QString> statuses;
         QObject::connect(link.get(), &TComInterface::OnOpenChanged, [&](bool open) { openChanges.push_back(open); });
         QObject::connect(link.get(), &TComInterface::OnStatus, [&](const QString& text) { statuses.push_back(text); });
+        // At once is long before the request's time-out (10 s) would end it;
+        // the guard leaves room for a busy machine.
         bool late = false;
         QTimer guard;
         guard.setSingleShot(true);
         QObject::connect(&guard, &QTimer::timeout, [&] { late = true; });
-        guard.start(3000);
-        const auto start = std::chrono::steady_clock::now();
+        guard.start(EventWaitMs);
 
         switch (moment) {
         case Moment::Idle:
@@ -285,6 +275,7 @@ TEST_F(PtyFaultTest, LineThatGoesAwayClosesThePort)
         case Moment::Request: {
             // The master takes the request but never answers; a long time-out.
             line.Locked([](TMasterEmulator& m) { m.InjectFault({TFaultKind::IgnoreRequest}); });
+            ASSERT_GT(FlashTimeout, static_cast<uint32_t>(EventWaitMs));
             QTimer::singleShot(150, [&] { line.HangUp(); });
             std::string failure;
             try {
@@ -307,7 +298,6 @@ TEST_F(PtyFaultTest, LineThatGoesAwayClosesThePort)
         }
         }
         EXPECT_FALSE(late);
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1500));
         EXPECT_FALSE(link->IsOpen());
         EXPECT_FALSE(LinkOnline);
         EXPECT_EQ(openChanges, std::vector<bool>{false});
@@ -315,9 +305,7 @@ TEST_F(PtyFaultTest, LineThatGoesAwayClosesThePort)
         EXPECT_EQ(statuses.back(), "Port is missing");
 
         // Nothing spins on the dead line.
-        const double cpuBefore = ThreadCpuMs();
-        link->Port().WaitFor(300);
-        EXPECT_LT(ThreadCpuMs() - cpuBefore, 100.0);
+        EXPECT_LT(ThreadCpuTimeOf([&] { link->Port().WaitFor(300); }), std::chrono::milliseconds(100));
         link.reset();
     }
 }
@@ -334,20 +322,20 @@ TEST_F(PtyFaultTest, PauseAfterEachByteIsSleptThrough)
     longest.SetByte(MaxDataLength - 1, 0);
     const std::vector<uint8_t> frame = longest.Frame();
     const auto pauses = std::chrono::microseconds(100) * frame.size();
-    const double pausesMs = std::chrono::duration<double, std::milli>(pauses).count();
     for (int32_t rate : {115200, 57600}) {
         SCOPED_TRACE(rate);
         link->SetBaudRate(rate);
         QString error;
-        const double cpuBefore = ThreadCpuMs();
+        const auto cpuBefore = ThreadCpuTime();
         const auto start = std::chrono::steady_clock::now();
         ASSERT_TRUE(link->Port().WriteSlowly(frame, 100, error)) << error.toStdString();
         const auto took = std::chrono::steady_clock::now() - start;
-        const double cpuMs = ThreadCpuMs() - cpuBefore;
+        const auto cpu = ThreadCpuTime() - cpuBefore;
+        const auto ms = [](auto duration) { return std::chrono::duration<double, std::milli>(duration).count(); };
         if (rate == 115200) {
-            EXPECT_GE(took, pauses);
+            EXPECT_GE(took, pauses) << ms(took) << " ms";
         }
-        EXPECT_LT(cpuMs, pausesMs * 2 / 3);
+        EXPECT_LT(cpu, pauses * 2 / 3) << ms(cpu) << " ms of processor time";
     }
 }
 

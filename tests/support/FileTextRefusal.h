@@ -2,10 +2,13 @@
 // Plays a user who types and pastes into a text edit characters that an
 // application file cannot hold (the Polish "Ł" and "ź"), and tells what the
 // edit did wrong: a typed one must be refused, a paste must keep the rest,
-// and a hint at the edit must name what was left out. A paste longer than a
+// and a hint at the edit must name what was left out; a paste from a
+// clipboard that offers nothing changes nothing. A paste longer than a
 // line edit keeps as many of the characters a file can hold as fit, and the
 // hint says that the rest was cut; into a memo, a paste is cut so that the
 // text that was there stays whole, a line break taking two places.
+
+#include "PasteOfNothing.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -146,6 +149,13 @@ inline QString FileTextRefusalFault(QWidget* edit)
     if (!QToolTip::text().contains(QStringLiteral("\"Ł\", \"ź\"")))
         return QStringLiteral("no hint naming \"Ł\" and \"ź\" after the paste: \"%1\"").arg(QToolTip::text());
     QToolTip::hideText();
+    OfferNothingOnTheClipboard();
+    if (line)
+        line->paste();
+    else
+        plain->paste();
+    if (text() != QStringLiteral("Abód €"))
+        return QStringLiteral("pasting from a clipboard that offers nothing gave \"%1\"").arg(text());
     return line ? CutPasteFault(line) : MemoCutPasteFault(plain);
 }
 

@@ -7,8 +7,10 @@
 #include "platform/peerlink/PeerEndpoint.h"
 #include "platform/peerlink/PeerFolder.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QLocalServer>
+#include <QLocalSocket>
 
 namespace vexa::test {
 
@@ -27,6 +29,22 @@ inline void SetPeerHung(TPeerEndpoint& endpoint, QLocalServer*& silent, const QS
     endpoint.Close();
     silent = new QLocalServer(&endpoint);
     silent->listen(QDir(folder).filePath(PeerSocketName(endpoint.Role(), endpoint.Id())));
+}
+
+// How many senders the hung peer has kept waiting since the last call, each
+// for its whole time-out: the connections its server took. Their sends must
+// have ended (the connections are closed here).
+inline int TakeSendersKeptWaiting(QLocalServer* silent)
+{
+    if (!silent)
+        return 0;
+    QCoreApplication::processEvents();
+    int senders = 0;
+    while (QLocalSocket* connection = silent->nextPendingConnection()) {
+        delete connection;
+        ++senders;
+    }
+    return senders;
 }
 
 } // namespace vexa::test

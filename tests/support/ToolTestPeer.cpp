@@ -91,4 +91,6 @@ void TToolTestPeer::FrameReceived(const TPeerFrame& frame)
 
 void TToolTestPeer::SetHung(bool hung) { SetPeerHung(*endpoint_, silent_, folder_, hung); }
 
+int TToolTestPeer::TakeSendersKeptWaiting() { return vexa::test::TakeSendersKeptWaiting(silent_); }
+
 } // namespace vexa::test

@@ -58,6 +58,9 @@ public:
 
     void SetHung(bool hung);
     bool Hung() const { return silent_ != nullptr; }
+    // While hung: how many sends it has kept waiting for the whole time-out
+    // since the last call.
+    int TakeSendersKeptWaiting();
 
 private:
     void FrameReceived(const vexa::TPeerFrame& frame);

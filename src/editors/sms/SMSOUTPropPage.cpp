@@ -15,7 +15,6 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 
 namespace vexa {
 
@@ -26,7 +25,7 @@ TSMSOUTPropPage::TSMSOUTPropPage(QWidget* parent) : TScaledInputPage("SMSOUTProp
     edSMSOUTPhone = Edit("edSMSOUTPhone");
     LimitToSlot(edSMSOUTPhone, SmsPhoneSlotBytes);
     lblSMSOUTPhone = Label("lblSMSOUTPhone", QStringLiteral("Phone number"), edSMSOUTPhone);
-    edSMSOUTText = new QPlainTextEdit(this);
+    edSMSOUTText = new TMemoEdit(this);
     edSMSOUTText->setObjectName(QStringLiteral("edSMSOUTText"));
     edSMSOUTText->setTabChangesFocus(true);
     RestrictToFileText(edSMSOUTText, SmsOutMessageMaxLength);

@@ -3,9 +3,8 @@
 // phone number the message goes to (no wildcards), the message and the
 // channel whose value is sent with it ("None" for none).
 
+#include "desktop/MemoEdit.h"
 #include "editors/inputs/ScaledInputPage.h"
-
-class QPlainTextEdit;
 
 namespace vexa {
 
@@ -25,7 +24,7 @@ public:
     QLabel* lblSMSOUTPhone = nullptr;
     QLineEdit* edSMSOUTPhone = nullptr;
     QLabel* lblSMSOUTText = nullptr;
-    QPlainTextEdit* edSMSOUTText = nullptr;
+    TMemoEdit* edSMSOUTText = nullptr;
     QLabel* lblSMSOUTChannel = nullptr;
     TChannelPicker* cbSMSOUTChannel = nullptr;
 };

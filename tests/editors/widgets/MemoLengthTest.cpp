@@ -4,9 +4,11 @@
 // return and line feed). What the user adds, typed, pasted or dropped, first
 // loses the characters a file cannot hold; then only what was added is cut
 // to what fits, and a hint says what was left out. The text that was there
-// is never changed, and a text the program shows stays as it is.
+// is never changed, and a text the program shows stays as it is. A paste
+// when the clipboard offers nothing at all (nobody owns it) takes nothing.
 
 #include "FileTextRefusal.h"
+#include "PasteOfNothing.h"
 
 #include "editors/GraphCommentDlg.h"
 #include "editors/InfoDlg.h"
@@ -254,6 +256,29 @@ private slots:
         QCoreApplication::sendPostedEvents();
         QCOMPARE(edit->toPlainText(), shown.chopped(8) + QStringLiteral("ab"));
         QCOMPARE(QToolTip::text(), CutHint(kind, QStringLiteral("c")));
+    }
+
+    // Ctrl+V and a paste from a menu take nothing from a clipboard that
+    // nobody owns, and the edit goes on working.
+    void aPasteOfNothingTakesNothing_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<TPasteBy>("by");
+        for (const QString& kind : {ApplicationComment, GraphComment, SmsMessage}) {
+            QTest::newRow(qPrintable(kind + QStringLiteral(", Ctrl+V"))) << kind << TPasteBy::Keys;
+            QTest::newRow(qPrintable(kind + QStringLiteral(", menu"))) << kind << TPasteBy::Menu;
+        }
+    }
+    void aPasteOfNothingTakesNothing()
+    {
+        QFETCH(QString, kind);
+        QFETCH(TPasteBy, by);
+        QPlainTextEdit* edit = Show(kind);
+        QVERIFY(edit);
+        edit->setPlainText(QStringLiteral("Serial 4711\nOwner"));
+        PlaceCursor(edit, 7);
+        const QString fault = PasteOfNothingFault(edit, by);
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
     }
 };
 

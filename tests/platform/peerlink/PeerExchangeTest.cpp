@@ -6,6 +6,7 @@
 #include "platform/peerlink/PeerFolder.h"
 
 #include "TempDir.h"
+#include "WaitUntil.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -120,10 +121,14 @@ TEST(PeerExchange, ADeadPeersSocketIsClearedAway)
     const QString stale = QDir(FolderIn(dir)).filePath(QStringLiteral("vexasim-2147483000"));
     LeaveDeadSocket(stale);
     ASSERT_TRUE(QFile::exists(stale));
-    QElapsedTimer clock;
-    clock.start();
+    // Its connection is refused: nobody there, and no answer is waited for
+    // (that would be a time-out).
+    EXPECT_EQ(tool.SendMessage(2147483000, 5, 101), TPeerSendResult::NoPeer);
+    EXPECT_FALSE(QFile::exists(stale));
+    // A broadcast clears it away too.
+    LeaveDeadSocket(stale);
+    ASSERT_TRUE(QFile::exists(stale));
     EXPECT_EQ(tool.BroadcastMessage(5, 101), 0);
-    EXPECT_LT(clock.elapsed(), 500);
     EXPECT_FALSE(QFile::exists(stale));
 }
 
@@ -138,7 +143,8 @@ TEST(PeerExchange, AHungPeerCostsTheTimeOut)
     clock.start();
     EXPECT_EQ(tool.SendMessage(202, 5, 101), TPeerSendResult::TimedOut);
     EXPECT_GE(clock.elapsed(), PeerReplyTimeoutMs - 50);
-    EXPECT_LT(clock.elapsed(), PeerReplyTimeoutMs + 900);
+    // The time-out ends the wait; a busy machine may be late with it, never this late.
+    EXPECT_LT(clock.elapsed(), PeerReplyTimeoutMs + test::EventWaitMs);
 }
 
 TEST(PeerExchange, MalformedOrOversizeFramesCloseTheirConnection)

@@ -1,5 +1,6 @@
 // The spreadsheet link against a headless Calc of the test program's own.
 #include "CalcOffice.h"
+#include "WaitUntil.h"
 #include "platform/spreadsheet/SpreadsheetLink.h"
 
 #include <gtest/gtest.h>
@@ -165,8 +166,9 @@ TEST_F(SpreadsheetLinkTest, StoppedCalcNeverHoldsTheCallerLongerThanItsWait)
     for (int i = 0; i < 100; ++i)
         link.WriteNumber({1, 1}, i);
     link.Poll({{1, 1}});
-    // Far below the wait of a read, however busy the machine.
-    EXPECT_LT(timer.elapsed(), DialogWaitMs / 2);
+    // None of them waited for Calc: one wait alone would take this long (all
+    // of them, a hundred times as long).
+    EXPECT_LT(timer.elapsed(), DialogWaitMs);
     timer.restart();
     try {
         link.ReadNumber({1, 1});
@@ -175,7 +177,8 @@ TEST_F(SpreadsheetLinkTest, StoppedCalcNeverHoldsTheCallerLongerThanItsWait)
         EXPECT_STREQ(error.what(), NoAnswerText);
     }
     EXPECT_GE(timer.elapsed(), DialogWaitMs - 50);
-    EXPECT_LT(timer.elapsed(), DialogWaitMs + 1500);
+    // The wait's end is due then; a busy machine may be late with it, never this late.
+    EXPECT_LT(timer.elapsed(), DialogWaitMs + vexa::test::EventWaitMs);
     QSignalSpy answers(&link, &TSpreadsheetLink::PollAnswered);
     Office->Continue();
     // The queued writes went as one: the last value stands.

@@ -282,8 +282,9 @@ TEST(ThreadCANPause, AThreadThatDoesNotRunIsPausedAtOnce)
     TThreadCAN thread(can);
     const auto start = Clock::now();
     thread.Pause();
-    // At once: nothing to wait for (the limit leaves room for a busy machine).
-    EXPECT_LT(Clock::now() - start, 1000ms);
+    // At once: nothing to wait for. (The limit is there for a fault, not for
+    // the time a busy machine takes.)
+    EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(test::EventWaitMs));
     EXPECT_TRUE(thread.Paused());
     thread.Resume();
     EXPECT_FALSE(thread.Paused());

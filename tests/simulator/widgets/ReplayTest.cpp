@@ -230,8 +230,8 @@ private slots:
         // forgotten and the other samples come at the log's pace.
         QTRY_VERIFY_WITH_TIMEOUT(!window_->Replay()->Replaying(), 20000);
         QVERIFY(clock.elapsed() >= 900);
-        // Not once per marker (11 time-outs); the rest leaves room for a busy machine.
-        QVERIFY(clock.elapsed() < 5000);
+        // Not once per marker (11 time-outs).
+        QCOMPARE(tool_->TakeSendersKeptWaiting(), 1);
         QCOMPARE(window_->ToolLink()->ToolWindow(), 0u);
         QCOMPARE(window_->tbReplay->value(), 0);
     }

@@ -639,11 +639,12 @@ private slots:
         clock.start();
         window_->miUpdateVEXAdevClick();
         QVERIFY(clock.elapsed() >= 900);
+        QCOMPARE(tool_->TakeSendersKeptWaiting(), 1);
         QCOMPARE(window_->ToolLink()->ToolWindow(), 0u);
         QVERIFY(!window_->miUpdateVEXAdev->isEnabled());
-        clock.restart();
+        // The tool is forgotten: the next click does not wait for it again.
         window_->miUpdateVEXAdevClick();
-        QVERIFY(clock.elapsed() < 200);
+        QCOMPARE(tool_->TakeSendersKeptWaiting(), 0);
         // Answering again, the tool announces itself before its next notice.
         tool_->SetHung(false);
         const QString file = Application(QStringLiteral("next.idt"), "Next", true);

@@ -1,0 +1,30 @@
+#pragma once
+// The processor time the calling thread has used. A busy machine does not
+// stretch it as it stretches the wall clock: a thread kept waiting for a
+// processor uses none meanwhile. A test bounds with it how long a step that
+// keeps the processor busy (a busy wait, a loop that must not spin) runs.
+
+#include <chrono>
+#include <utility>
+
+#include <time.h>
+
+namespace vexa::test {
+
+inline std::chrono::nanoseconds ThreadCpuTime()
+{
+    timespec used{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &used);
+    return std::chrono::seconds(used.tv_sec) + std::chrono::nanoseconds(used.tv_nsec);
+}
+
+// The processor time the thread spends in step().
+template <typename Step>
+std::chrono::nanoseconds ThreadCpuTimeOf(Step&& step)
+{
+    const std::chrono::nanoseconds before = ThreadCpuTime();
+    std::forward<Step>(step)();
+    return ThreadCpuTime() - before;
+}
+
+} // namespace vexa::test
