@@ -290,21 +290,7 @@ void TCanInterface::TakeInHeldFrames()
     QMetaObject::invokeMethod(host_, [this] { OnFramesReceived(); }, Qt::QueuedConnection);
 }
 
-TCanStatus TCanInterface::Reset()
-{
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        if (!open_)
-            return TCanStatus::Closed;
-        started_ = false;
-        overrun_ = false;
-        queue_.clear();
-        pendingWrites_ = 0;
-        changed_.notify_all();
-    }
-    TakeInHeldFrames();
-    return TCanStatus::Ok;
-}
+TCanStatus TCanInterface::Reset() { return StopAndForget(true); }
 
 TCanStatus TCanInterface::Start()
 {
@@ -318,7 +304,9 @@ TCanStatus TCanInterface::Start()
     return TCanStatus::Ok;
 }
 
-TCanStatus TCanInterface::Stop()
+TCanStatus TCanInterface::Stop() { return StopAndForget(false); }
+
+TCanStatus TCanInterface::StopAndForget(bool forgetWrites)
 {
     {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -327,6 +315,8 @@ TCanStatus TCanInterface::Stop()
         started_ = false;
         overrun_ = false;
         queue_.clear();
+        if (forgetWrites)
+            pendingWrites_ = 0;
         changed_.notify_all();
     }
     TakeInHeldFrames();

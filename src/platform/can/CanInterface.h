@@ -95,6 +95,9 @@ public:
 private:
     void OnFramesReceived();
     void TakeInHeldFrames();
+    // Switches receiving and sending off and forgets the queue and a receive
+    // overrun (Stop); with forgetWrites also the writes not yet gone out (Reset).
+    TCanStatus StopAndForget(bool forgetWrites);
     void OnStateChanged(int state);
     void OnFramesWritten(qint64 count);
     void DeleteDevice();
