@@ -170,15 +170,7 @@ TEST_P(RequestDuringTheStop, TakesOverAndGetsItsReplyWhole)
     }
     clock.RunFor(3'000'000);
     ASSERT_TRUE(stopped);
-    EXPECT_EQ(other.errors, std::vector<int>{});
-    ASSERT_EQ(other.messages.size(), 1u);
-    const TIDPMsg& reply = other.messages.front();
-    EXPECT_EQ(reply.GetCommand(), cmdIdentifyReply);
-    EXPECT_EQ(reply.GetDataLength(), 23);
-    EXPECT_EQ(reply.GetWord(2), Master().Identity.OsId);
-    EXPECT_EQ(Master().RequestCount(cmdGetMeasValues), 1);
-    EXPECT_EQ(link->RetryCount(), 0u);
-    EXPECT_EQ(link->State(), lsIdle);
+    ExpectIdentifyTookOver(other);
     EXPECT_TRUE(measuring.errors.empty());
 }
 

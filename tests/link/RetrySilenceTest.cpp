@@ -192,16 +192,7 @@ TEST_P(RequestDuringTheQuietWait, TakesOverAndGetsItsReplyWhole)
         link->StartRequest(TIDPMsg(cmdIdentify), &other, cmdIdentifyReply, ReplyTimeout);
     });
     clock.RunFor(2'000'000);
-    EXPECT_EQ(other.errors, std::vector<int>{});
-    ASSERT_EQ(other.messages.size(), 1u);
-    const TIDPMsg& reply = other.messages.front();
-    EXPECT_EQ(reply.GetCommand(), cmdIdentifyReply);
-    EXPECT_EQ(reply.GetDataLength(), 23);
-    EXPECT_EQ(reply.GetWord(2), Master().Identity.OsId);
-    // The measuring request is not sent again.
-    EXPECT_EQ(Master().RequestCount(cmdGetMeasValues), 1);
-    EXPECT_EQ(link->RetryCount(), 0u);
-    EXPECT_EQ(link->State(), lsIdle);
+    ExpectIdentifyTookOver(other);
 }
 
 INSTANTIATE_TEST_SUITE_P(RetrySilenceTest, RequestDuringTheQuietWait,

@@ -5,8 +5,10 @@
 
 #include "FakeLink.h"
 #include "ScriptedUserInteraction.h"
+#include "StreamReceiver.h"
 
 #include "model/Exceptions.h"
+#include "model/IDPCommands.h"
 
 #include <QCoreApplication>
 
@@ -14,6 +16,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace vexa::test {
 
@@ -48,6 +51,23 @@ protected:
     {
         master.reset();
         link.reset();
+    }
+
+    // An identification started while measuring's request waited (to ask
+    // again, or after its stop) took over: other got the master's reply whole
+    // as its own, measuring was asked only once, no try was repeated and the
+    // link is idle.
+    void ExpectIdentifyTookOver(const StreamReceiver& other)
+    {
+        EXPECT_EQ(other.errors, std::vector<int>{});
+        ASSERT_EQ(other.messages.size(), 1u);
+        const TIDPMsg& reply = other.messages.front();
+        EXPECT_EQ(reply.GetCommand(), cmdIdentifyReply);
+        EXPECT_EQ(reply.GetDataLength(), 23);
+        EXPECT_EQ(reply.GetWord(2), Master().Identity.OsId);
+        EXPECT_EQ(Master().RequestCount(cmdGetMeasValues), 1);
+        EXPECT_EQ(link->RetryCount(), 0u);
+        EXPECT_EQ(link->State(), lsIdle);
     }
 
     ScriptedUserInteraction ui;
