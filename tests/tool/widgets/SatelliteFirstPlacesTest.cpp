@@ -6,6 +6,7 @@
 // (tests/tool/CMakeLists.txt), whose size VEXA_TEST_SCREEN_SIZE names.
 
 #include "FontRows.h"
+#include "TestScreenSize.h"
 #include "ToolTestEnvironment.h"
 
 #include "editors/ChannelDlg.h"
@@ -47,11 +48,7 @@ class SatelliteFirstPlacesTest : public QObject {
 private slots:
     void initTestCase()
     {
-        const QString expected = qEnvironmentVariable("VEXA_TEST_SCREEN_SIZE");
-        if (!expected.isEmpty()) {
-            const QSize size = QGuiApplication::primaryScreen()->size();
-            QCOMPARE(QStringLiteral("%1x%2").arg(size.width()).arg(size.height()), expected);
-        }
+        QCOMPARE(PrimaryScreenSize(), ExpectedScreenSize());
     }
 
     void init()

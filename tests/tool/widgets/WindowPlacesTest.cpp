@@ -9,6 +9,7 @@
 
 #include "FontRows.h"
 #include "SettledWindow.h"
+#include "TestScreenSize.h"
 #include "ToolTestEnvironment.h"
 
 #include "desktop/SettingsStore.h"
@@ -119,11 +120,7 @@ class WindowPlacesTest : public QObject {
 private slots:
     void initTestCase()
     {
-        const QString expected = qEnvironmentVariable("VEXA_TEST_SCREEN_SIZE");
-        if (!expected.isEmpty()) {
-            const QSize size = QGuiApplication::primaryScreen()->size();
-            QCOMPARE(QStringLiteral("%1x%2").arg(size.width()).arg(size.height()), expected);
-        }
+        QCOMPARE(PrimaryScreenSize(), ExpectedScreenSize());
         QVERIFY(folder_.isValid());
         file_ = WriteApplication(folder_);
     }
