@@ -151,26 +151,9 @@ private slots:
         const QString file = WriteUpdateFile(dir, "Pump control");
         QVERIFY(QFile::resize(file, size > 0 ? size : QFileInfo(file).size() + size));
 
-        bool chosen = false;
-        bool shown = false;
-        QTimer poll;
-        connect(&poll, &QTimer::timeout, [&] {
-            QWidget* modal = QApplication::activeModalWidget();
-            if (auto* dialog = qobject_cast<QFileDialog*>(modal); dialog && !chosen) {
-                chosen = true;
-                dialog->selectFile(file);
-                static_cast<QDialog*>(dialog)->accept(); // QFileDialog::accept checks the name
-            } else if (auto* information = qobject_cast<TidoFileInfoDlg*>(modal)) {
-                shown = true;
-                information->btnYes->click();
-            }
-        });
-        poll.start(20);
-        interaction_->shown.clear();
-        window->miUpdateomKTClick();
-        poll.stop();
-        QVERIFY(chosen);
-        QCOMPARE(shown, informationShown);
+        const UpdateCommandRun run = RunUpdateCommand(*window, file, true);
+        QVERIFY(run.chosen);
+        QCOMPARE(run.informationShown, informationShown);
         QVERIFY(!window->UpdateSucceeded());
         QCOMPARE(interaction_->shown.size(), size_t(1));
         QCOMPARE(QString::fromStdString(interaction_->shown[0].text),
@@ -199,26 +182,9 @@ private slots:
         QTemporaryDir dir;
         const test::TSpecialFile special(test::TSpecialFileKind(kind), dir.filePath("handed.ido").toStdString());
         QVERIFY(special.Made());
-        bool chosen = false;
-        bool shown = false;
-        QTimer poll;
-        connect(&poll, &QTimer::timeout, [&] {
-            QWidget* modal = QApplication::activeModalWidget();
-            if (auto* dialog = qobject_cast<QFileDialog*>(modal); dialog && !chosen) {
-                chosen = true;
-                dialog->selectFile(QString::fromStdString(special.Path()));
-                static_cast<QDialog*>(dialog)->accept();
-            } else if (auto* information = qobject_cast<TidoFileInfoDlg*>(modal)) {
-                shown = true;
-                information->btnNo->click();
-            }
-        });
-        poll.start(20);
-        interaction_->shown.clear();
-        window->miUpdateomKTClick();
-        poll.stop();
-        QVERIFY(chosen);
-        QVERIFY(!shown);
+        const UpdateCommandRun run = RunUpdateCommand(*window, QString::fromStdString(special.Path()), false);
+        QVERIFY(run.chosen);
+        QVERIFY(!run.informationShown);
         QVERIFY(!window->UpdateSucceeded());
         QCOMPARE(interaction_->shown.size(), size_t(1));
         QCOMPARE(QString::fromStdString(interaction_->shown[0].text), QString::fromStdString(special.Refusal()));
@@ -228,6 +194,36 @@ private slots:
     }
 
 private:
+    struct UpdateCommandRun {
+        bool chosen = false;
+        bool informationShown = false;
+    };
+
+    // Runs System > "Update omKT..." with file chosen in its file dialog and
+    // the information dialog, where it shows, answered Yes or No; the boxes
+    // shown are those of this run.
+    UpdateCommandRun RunUpdateCommand(TMainWindow& window, const QString& file, bool yes)
+    {
+        UpdateCommandRun run;
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (auto* dialog = qobject_cast<QFileDialog*>(modal); dialog && !run.chosen) {
+                run.chosen = true;
+                dialog->selectFile(file);
+                static_cast<QDialog*>(dialog)->accept(); // QFileDialog::accept checks the name
+            } else if (auto* information = qobject_cast<TidoFileInfoDlg*>(modal)) {
+                run.informationShown = true;
+                (yes ? information->btnYes : information->btnNo)->click();
+            }
+        });
+        poll.start(20);
+        interaction_->shown.clear();
+        window.miUpdateomKTClick();
+        poll.stop();
+        return run;
+    }
+
     std::unique_ptr<ScriptedInteraction> interaction_;
 };
 
