@@ -123,21 +123,11 @@ inline bool FuzzApplicationSend(const uint8_t* data, size_t size)
     using namespace vexa;
     if (size < ApplicationSendHeaderSize)
         return false;
-    EnsureCoreApplication();
-    LinkGlobalsAtStart().Restore();
-    TVirtualClock clock;
-    auto owned = std::make_unique<TFakeLinkPort>(clock);
-    TFakeLinkPort& port = *owned;
-    bool taken = false;
-    {
-        TComInterface link(std::move(owned), MasterReplySettings(), true);
-        TReplyingMaster master(port, data + ApplicationSendHeaderSize, size - ApplicationSendHeaderSize);
-        port.SetPeer(&master);
-        taken = RunSendOperation(link, data);
-        port.SetPeer(nullptr);
-    }
-    LinkGlobalsAtStart().Restore();
-    return taken;
+    return RunAgainstMaster(
+        [&](TFakeLinkPort& port) {
+            return TReplyingMaster(port, data + ApplicationSendHeaderSize, size - ApplicationSendHeaderSize);
+        },
+        [&](TComInterface& link, TFakeLinkPort&, TReplyingMaster&) { return RunSendOperation(link, data); });
 }
 
 } // namespace vexafuzz

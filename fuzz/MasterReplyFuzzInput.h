@@ -379,6 +379,30 @@ inline QSettings& MasterReplySettings()
     return settings;
 }
 
+// Runs an operation on a fresh link over the in-process port, with the link's
+// globals as the program starts put back before and after: makeMaster(port)
+// makes the master on the port's other end (its peer while the operation
+// runs), run(link, port, master) runs the operation; returns what run returns.
+template <typename MakeMaster, typename Run>
+bool RunAgainstMaster(MakeMaster makeMaster, Run run)
+{
+    EnsureCoreApplication();
+    LinkGlobalsAtStart().Restore();
+    vexa::TVirtualClock clock;
+    auto owned = std::make_unique<vexa::TFakeLinkPort>(clock);
+    vexa::TFakeLinkPort& port = *owned;
+    bool result = false;
+    {
+        vexa::TComInterface link(std::move(owned), MasterReplySettings(), true);
+        auto master = makeMaster(port);
+        port.SetPeer(&master);
+        result = run(link, port, master);
+        port.SetPeer(nullptr);
+    }
+    LinkGlobalsAtStart().Restore();
+    return result;
+}
+
 // Runs the operation the header chooses on the link whose port has the master
 // as its peer; returns whether it took the master's replies.
 inline bool RunMasterOperation(vexa::TComInterface& link, vexa::TFakeLinkPort& port, const uint8_t* header,
@@ -411,22 +435,13 @@ inline bool FuzzMasterReplies(const uint8_t* data, size_t size)
         return false;
     if (data[0] % MasterOperationCount == moModem)
         return RunModem(data + MasterReplyHeaderSize, size - MasterReplyHeaderSize);
-
-    EnsureCoreApplication();
-    LinkGlobalsAtStart().Restore();
-    TVirtualClock clock;
-    auto owned = std::make_unique<TFakeLinkPort>(clock);
-    TFakeLinkPort& port = *owned;
-    bool taken = false;
-    {
-        TComInterface link(std::move(owned), MasterReplySettings(), true);
-        TReplyingMaster master(port, data + MasterReplyHeaderSize, size - MasterReplyHeaderSize);
-        port.SetPeer(&master);
-        taken = RunMasterOperation(link, port, data, [&master] { return master.Exhausted(); });
-        port.SetPeer(nullptr);
-    }
-    LinkGlobalsAtStart().Restore();
-    return taken;
+    return RunAgainstMaster(
+        [&](TFakeLinkPort& port) {
+            return TReplyingMaster(port, data + MasterReplyHeaderSize, size - MasterReplyHeaderSize);
+        },
+        [&](TComInterface& link, TFakeLinkPort& port, TReplyingMaster& master) {
+            return RunMasterOperation(link, port, data, [&master] { return master.Exhausted(); });
+        });
 }
 
 } // namespace vexafuzz

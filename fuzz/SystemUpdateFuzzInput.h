@@ -190,22 +190,14 @@ inline bool FuzzSystemUpdate(const uint8_t* data, size_t size)
     using namespace vexa;
     if (size < SystemUpdateHeaderSize)
         return false;
-    EnsureCoreApplication();
-    LinkGlobalsAtStart().Restore();
     const uint8_t moduleType = UpdatedType(data[0]);
-    TVirtualClock clock;
-    auto owned = std::make_unique<TFakeLinkPort>(clock);
-    TFakeLinkPort& port = *owned;
-    bool ended = false;
-    {
-        TComInterface link(std::move(owned), MasterReplySettings(), true);
-        TUpdatingMaster master(port, moduleType, data + SystemUpdateHeaderSize, size - SystemUpdateHeaderSize);
-        port.SetPeer(&master);
-        ended = RunSystemUpdate(link, port, moduleType, data[1]);
-        port.SetPeer(nullptr);
-    }
-    LinkGlobalsAtStart().Restore();
-    return ended;
+    return RunAgainstMaster(
+        [&](TFakeLinkPort& port) {
+            return TUpdatingMaster(port, moduleType, data + SystemUpdateHeaderSize, size - SystemUpdateHeaderSize);
+        },
+        [&](TComInterface& link, TFakeLinkPort& port, TUpdatingMaster&) {
+            return RunSystemUpdate(link, port, moduleType, data[1]);
+        });
 }
 
 } // namespace vexafuzz
