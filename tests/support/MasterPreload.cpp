@@ -35,10 +35,7 @@ void PreloadMaster(TApplInfo& appl, TWholeMaster& master)
     TFakeLinkPort& line = *port;
     TComInterface link(std::move(port), settings, true);
     TFakeMasterConnection connection(line);
-    connection.Emulator().Identity.OsId = master.Report.OsId;
-    connection.Emulator().Identity.ProtocolMajor = master.Report.Protocol.Major();
-    connection.Emulator().Identity.ProtocolMinor = master.Report.Protocol.Minor();
-    TeachWholeApplication(connection.Emulator(), master);
+    TeachWholeMaster(connection.Emulator(), master);
     THeadlessCommProgress progress;
     SendApplicationToMaster(link, appl, progress, {});
 }

@@ -28,4 +28,12 @@ void TeachWholeApplication(TMasterEmulator& emulator, TWholeMaster& master)
     TeachChannelCommands(emulator, master.Channels);
 }
 
+void TeachWholeMaster(TMasterEmulator& emulator, TWholeMaster& master)
+{
+    emulator.Identity.OsId = master.Report.OsId;
+    emulator.Identity.ProtocolMajor = master.Report.Protocol.Major();
+    emulator.Identity.ProtocolMinor = master.Report.Protocol.Minor();
+    TeachWholeApplication(emulator, master);
+}
+
 } // namespace vexa::test

@@ -35,4 +35,8 @@ struct TWholeMaster {
 // follows it when taught again).
 void TeachWholeApplication(TMasterEmulator& emulator, TWholeMaster& master);
 
+// The same, with the emulator's own identity (OS id and protocol version) the
+// master's report.
+void TeachWholeMaster(TMasterEmulator& emulator, TWholeMaster& master);
+
 } // namespace vexa::test

@@ -5,7 +5,7 @@
 // each single byte of a module in its boot mode as it is. For seeds of runs in
 // which every request frame gets its one reply.
 
-#include "MasterEmulator.h"
+#include "FakeMasterConnection.h"
 
 #include "link/FakeLinkPort.h"
 #include "model/IDPMsg.h"
@@ -15,36 +15,23 @@
 
 namespace vexa::test {
 
-class TReplyRecorder : public TFakePortPeer, public TEmulatorHost {
+class TReplyRecorder : public TFakeMasterConnection {
 public:
-    explicit TReplyRecorder(TFakeLinkPort& port) : port_(port), emulator_(*this) { port_.SetPeer(this); }
-    ~TReplyRecorder() override { port_.SetPeer(nullptr); }
+    explicit TReplyRecorder(TFakeLinkPort& port) : TFakeMasterConnection(port) {}
     TReplyRecorder(const TReplyRecorder&) = delete;
     TReplyRecorder& operator=(const TReplyRecorder&) = delete;
 
-    TMasterEmulator& Emulator() { return emulator_; }
     const std::vector<uint8_t>& Replies() const { return replies_; }
 
-    // TFakePortPeer
-    void ReceiveFromTool(const std::vector<uint8_t>& bytes) override { emulator_.Receive(bytes); }
-    int32_t PeerBaudRate() const override { return emulator_.BaudRate(); }
-
     // TEmulatorHost
-    int64_t NowUs() const override { return port_.Clock().NowUs(); }
     void SendBytes(const std::vector<uint8_t>& bytes) override
     {
         const bool frame = bytes.size() >= FrameOverhead;
         replies_.insert(replies_.end(), bytes.begin(), frame ? bytes.end() - 1 : bytes.end());
-        port_.SendToTool(bytes, emulator_.BaudRate());
-    }
-    void After(int64_t delayUs, std::function<void()> fn) override
-    {
-        port_.Clock().ScheduleAfter(delayUs, std::move(fn));
+        TFakeMasterConnection::SendBytes(bytes);
     }
 
 private:
-    TFakeLinkPort& port_;
-    TMasterEmulator emulator_;
     std::vector<uint8_t> replies_;
 };
 
