@@ -8,6 +8,7 @@
 
 #include "ApplicationSendFuzzInput.h"
 
+#include "CorpusReplay.h"
 #include "FuzzCorpus.h"
 #include "MasterPreload.h"
 #include "MasterWholeApplication.h"
@@ -32,23 +33,14 @@ constexpr const char* Target = "ApplicationSendFuzz";
 // operation must end as the seed's name says.
 void WriteSeed(const std::string& name, std::vector<uint8_t> header, TWholeMaster& whole)
 {
-    vexafuzz::EnsureCoreApplication();
-    vexafuzz::LinkGlobalsAtStart().Restore();
-    TVirtualClock clock;
-    auto owned = std::make_unique<TFakeLinkPort>(clock);
-    TFakeLinkPort& port = *owned;
-    bool taken = false;
-    {
-        TComInterface link(std::move(owned), vexafuzz::MasterReplySettings(), true);
-        TReplyRecorder master(port);
-        master.Emulator().Identity.OsId = whole.Report.OsId;
-        master.Emulator().Identity.ProtocolMajor = whole.Report.Protocol.Major();
-        master.Emulator().Identity.ProtocolMinor = whole.Report.Protocol.Minor();
-        TeachWholeApplication(master.Emulator(), whole);
-        taken = vexafuzz::RunSendOperation(link, header.data());
-        header.insert(header.end(), master.Replies().begin(), master.Replies().end());
-    }
-    vexafuzz::LinkGlobalsAtStart().Restore();
+    const bool taken = vexafuzz::RunAgainstMaster(
+        [](TFakeLinkPort& port) { return TReplyRecorder(port); },
+        [&](TComInterface& link, TFakeLinkPort&, TReplyRecorder& master) {
+            TeachWholeMaster(master.Emulator(), whole);
+            const bool ran = vexafuzz::RunSendOperation(link, header.data());
+            header.insert(header.end(), master.Replies().begin(), master.Replies().end());
+            return ran;
+        });
     EXPECT_EQ(taken, NameStartsWith(name, "good-")) << name << ": the emulator's run ended otherwise";
     WriteCorpusSeed(Target, name, header);
 }
@@ -91,10 +83,5 @@ void WriteSeeds()
 
 TEST(ApplicationSendCorpusReplayTest, TheEmulatorsRepliesAreTakenAgain)
 {
-    const auto seeds = SeedsToReplay(Target, WriteSeeds);
-    ASSERT_GE(seeds.size(), 8u);
-    for (const auto& seed : seeds)
-        EXPECT_EQ(vexafuzz::FuzzApplicationSend(seed.Bytes.data(), seed.Bytes.size()),
-                  NameStartsWith(seed.Name, "good-"))
-            << seed.Name;
+    ExpectGoodSeedsTaken(Target, WriteSeeds, 8u, vexafuzz::FuzzApplicationSend);
 }

@@ -8,8 +8,9 @@
 #include "MasterReplyFuzzInput.h"
 
 #include "ChannelSamples.h"
+#include "CorpusReplay.h"
+#include "FakeMasterConnection.h"
 #include "FuzzCorpus.h"
-#include "MasterEmulator.h"
 #include "MasterLogStore.h"
 #include "MasterPreload.h"
 #include "MasterWholeApplication.h"
@@ -32,11 +33,9 @@ using namespace vexa::test;
 constexpr const char* Target = "MasterReplyFuzz";
 
 // The emulator on the line, each reply it sends kept beside the request it answers.
-class TRecordingMaster : public TFakePortPeer, public TEmulatorHost {
+class TRecordingMaster : public TFakeMasterConnection {
 public:
-    explicit TRecordingMaster(TFakeLinkPort& port) : port_(port), emulator_(*this) {}
-
-    TMasterEmulator& Emulator() { return emulator_; }
+    using TFakeMasterConnection::TFakeMasterConnection;
 
     void ReceiveFromTool(const std::vector<uint8_t>& bytes) override
     {
@@ -48,21 +47,14 @@ public:
             pending_.erase(pending_.begin(), pending_.begin() + static_cast<ptrdiff_t>(frameSize));
             replies_.emplace_back();
         }
-        emulator_.Receive(bytes);
+        TFakeMasterConnection::ReceiveFromTool(bytes);
     }
-    int32_t PeerBaudRate() const override { return emulator_.BaudRate(); }
-
-    int64_t NowUs() const override { return port_.Clock().NowUs(); }
     void SendBytes(const std::vector<uint8_t>& bytes) override
     {
         EXPECT_TRUE(!replies_.empty() && !replies_.back()) << "a reply without its own request";
         if (!replies_.empty() && !replies_.back())
             replies_.back() = bytes;
-        port_.SendToTool(bytes, emulator_.BaudRate());
-    }
-    void After(int64_t delayUs, std::function<void()> fn) override
-    {
-        port_.Clock().ScheduleAfter(delayUs, std::move(fn));
+        TFakeMasterConnection::SendBytes(bytes);
     }
 
     // The replies as the target's master gives them: command, length, data.
@@ -81,8 +73,6 @@ public:
     }
 
 private:
-    TFakeLinkPort& port_;
-    TMasterEmulator emulator_;
     std::vector<uint8_t> pending_;
     std::vector<std::optional<std::vector<uint8_t>>> replies_;
 };
@@ -108,29 +98,19 @@ struct TRecording {
 // Runs the header's operation against the master and returns the seed.
 TRecording Record(std::vector<uint8_t> header, TWholeMaster& whole, TMasterLogStore* logs = nullptr)
 {
-    vexafuzz::EnsureCoreApplication();
-    vexafuzz::LinkGlobalsAtStart().Restore();
-    TVirtualClock clock;
-    auto owned = std::make_unique<TFakeLinkPort>(clock);
-    TFakeLinkPort& port = *owned;
     TRecording recording;
-    {
-        TComInterface link(std::move(owned), vexafuzz::MasterReplySettings(), true);
-        TRecordingMaster master(port);
-        master.Emulator().Identity.OsId = whole.Report.OsId;
-        master.Emulator().Identity.ProtocolMajor = whole.Report.Protocol.Major();
-        master.Emulator().Identity.ProtocolMinor = whole.Report.Protocol.Minor();
-        TeachWholeApplication(master.Emulator(), whole);
-        if (logs)
-            TeachLogCommands(master.Emulator(), *logs);
-        port.SetPeer(&master);
-        recording.Taken = vexafuzz::RunMasterOperation(link, port, header.data(), [] { return false; });
-        port.SetPeer(nullptr);
-        header.resize(vexafuzz::MasterReplyHeaderSize);
-        const std::vector<uint8_t> records = master.Records();
-        header.insert(header.end(), records.begin(), records.end());
-    }
-    vexafuzz::LinkGlobalsAtStart().Restore();
+    recording.Taken = vexafuzz::RunAgainstMaster(
+        [](TFakeLinkPort& port) { return TRecordingMaster(port); },
+        [&](TComInterface& link, TFakeLinkPort& port, TRecordingMaster& master) {
+            TeachWholeMaster(master.Emulator(), whole);
+            if (logs)
+                TeachLogCommands(master.Emulator(), *logs);
+            const bool taken = vexafuzz::RunMasterOperation(link, port, header.data(), [] { return false; });
+            header.resize(vexafuzz::MasterReplyHeaderSize);
+            const std::vector<uint8_t> records = master.Records();
+            header.insert(header.end(), records.begin(), records.end());
+            return taken;
+        });
     recording.Seed = header;
     return recording;
 }
@@ -186,9 +166,5 @@ void WriteSeeds()
 
 TEST(MasterReplyCorpusReplayTest, TheEmulatorsRepliesAreTakenWholeAgain)
 {
-    const auto seeds = SeedsToReplay(Target, WriteSeeds);
-    ASSERT_GE(seeds.size(), 10u);
-    for (const auto& seed : seeds)
-        EXPECT_EQ(vexafuzz::FuzzMasterReplies(seed.Bytes.data(), seed.Bytes.size()), NameStartsWith(seed.Name, "good-"))
-            << seed.Name;
+    ExpectGoodSeedsTaken(Target, WriteSeeds, 10u, vexafuzz::FuzzMasterReplies);
 }

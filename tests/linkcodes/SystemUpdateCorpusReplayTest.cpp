@@ -8,6 +8,7 @@
 
 #include "SystemUpdateFuzzInput.h"
 
+#include "CorpusReplay.h"
 #include "FuzzCorpus.h"
 #include "MasterBootMode.h"
 #include "MasterPreload.h"
@@ -64,38 +65,29 @@ void WriteSeed(const std::string& name, uint8_t type, uint8_t choices, bool hold
 {
     TWholeMaster whole = MasterOf(type, holds);
     std::vector<uint8_t> seed{TypeChoice(type), choices};
-    vexafuzz::EnsureCoreApplication();
-    vexafuzz::LinkGlobalsAtStart().Restore();
-    TVirtualClock clock;
-    auto owned = std::make_unique<TFakeLinkPort>(clock);
-    TFakeLinkPort& port = *owned;
-    bool ended = false;
-    {
-        TComInterface link(std::move(owned), vexafuzz::MasterReplySettings(), true);
-        TReplyRecorder master(port);
-        master.Emulator().Identity.OsId = whole.Report.OsId;
-        master.Emulator().Identity.ProtocolMajor = whole.Report.Protocol.Major();
-        master.Emulator().Identity.ProtocolMinor = whole.Report.Protocol.Minor();
-        TeachWholeApplication(master.Emulator(), whole);
-        TMasterBootMode boot(master, master.Emulator(), type);
-        boot.OnCompleted = [&whole] {
-            // The new system software starts without an application.
-            whole.Application.ModuleIds.clear();
-            whole.Application.ChannelIds.clear();
-            whole.Report.Software = TVersion(2, 5);
-        };
-        bool restarted = false;
-        port.OnRtsChanged = [&](bool on) {
-            if (!on && !restarted) {
-                restarted = true;
-                boot.Enter();
-            }
-        };
-        ended = vexafuzz::RunSystemUpdate(link, port, type, choices);
-        port.OnRtsChanged = nullptr;
-        seed.insert(seed.end(), master.Replies().begin(), master.Replies().end());
-    }
-    vexafuzz::LinkGlobalsAtStart().Restore();
+    const bool ended = vexafuzz::RunAgainstMaster(
+        [](TFakeLinkPort& port) { return TReplyRecorder(port); },
+        [&](TComInterface& link, TFakeLinkPort& port, TReplyRecorder& master) {
+            TeachWholeMaster(master.Emulator(), whole);
+            TMasterBootMode boot(master, master.Emulator(), type);
+            boot.OnCompleted = [&whole] {
+                // The new system software starts without an application.
+                whole.Application.ModuleIds.clear();
+                whole.Application.ChannelIds.clear();
+                whole.Report.Software = TVersion(2, 5);
+            };
+            bool restarted = false;
+            port.OnRtsChanged = [&](bool on) {
+                if (!on && !restarted) {
+                    restarted = true;
+                    boot.Enter();
+                }
+            };
+            const bool ran = vexafuzz::RunSystemUpdate(link, port, type, choices);
+            port.OnRtsChanged = nullptr;
+            seed.insert(seed.end(), master.Replies().begin(), master.Replies().end());
+            return ran;
+        });
     EXPECT_EQ(ended, NameStartsWith(name, "good-")) << name << ": the emulator's update ended otherwise";
     WriteCorpusSeed(Target, name, seed);
 }
@@ -115,9 +107,5 @@ void WriteSeeds()
 
 TEST(SystemUpdateCorpusReplayTest, TheEmulatorsAnswersAreTakenAgain)
 {
-    const auto seeds = SeedsToReplay(Target, WriteSeeds);
-    ASSERT_GE(seeds.size(), 5u);
-    for (const auto& seed : seeds)
-        EXPECT_EQ(vexafuzz::FuzzSystemUpdate(seed.Bytes.data(), seed.Bytes.size()), NameStartsWith(seed.Name, "good-"))
-            << seed.Name;
+    ExpectGoodSeedsTaken(Target, WriteSeeds, 5u, vexafuzz::FuzzSystemUpdate);
 }

@@ -9,6 +9,7 @@
 
 #include "MeasuredValuesFuzzInput.h"
 
+#include "CorpusReplay.h"
 #include "FuzzCorpus.h"
 #include "MasterMeasuring.h"
 
@@ -182,9 +183,5 @@ void WriteSeeds()
 
 TEST(MeasuredValuesCorpusReplayTest, TheEmulatorsFramesAreReadWholeAgain)
 {
-    const auto seeds = SeedsToReplay(Target, WriteSeeds);
-    ASSERT_GE(seeds.size(), 7u);
-    for (const auto& seed : seeds)
-        EXPECT_EQ(vexafuzz::FuzzMeasuredValues(seed.Bytes.data(), seed.Bytes.size()), NameStartsWith(seed.Name, "good-"))
-            << seed.Name;
+    ExpectGoodSeedsTaken(Target, WriteSeeds, 7u, vexafuzz::FuzzMeasuredValues);
 }
