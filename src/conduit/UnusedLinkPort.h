@@ -25,6 +25,7 @@ public:
     void FlushInput() override {}
     void ArmTimer(uint32_t) override {}
     void DisarmTimer() override {}
+    bool TimerArmed() const override { return false; }
     void WaitUntil(const std::function<bool()>&) override {}
     void WaitFor(uint32_t) override {}
     bool WaitForInput(uint32_t, const std::function<bool()>&) override { return false; }

@@ -325,8 +325,7 @@ void TComInterface::StopTransfer(uint32_t waitMs)
     // taken what came in since as its reply.
     if (requestNumber_ != stopped)
         return;
-    port_->FlushInput();
-    headerReceived_ = false;
+    ForgetInput();
 }
 
 bool TComInterface::Stopping() const
@@ -365,8 +364,7 @@ bool TComInterface::LetLineFallQuiet()
     }
     if (!quietTimeUp_)
         port_->DisarmTimer();
-    port_->FlushInput();
-    headerReceived_ = false;
+    ForgetInput();
     return true;
 }
 
@@ -430,8 +428,7 @@ bool TComInterface::WriteSlowly(std::span<const uint8_t> bytes)
 
 bool TComInterface::Transmit()
 {
-    port_->FlushInput();
-    headerReceived_ = false;
+    ForgetInput();
     if (!WriteSlowly(std::span<const uint8_t>(transmitBuffer_.data(), transmitSize_)))
         return false;
     ArmTimer(currentTimeout_);
@@ -469,6 +466,13 @@ void TComInterface::ResyncBaud()
         ArmTimer(BaudTimeout);
 }
 
+void TComInterface::ForgetInput()
+{
+    port_->FlushInput();
+    headerReceived_ = false;
+    unreadLookedAt_ = 0;
+}
+
 void TComInterface::DataAvailable()
 {
     if (Stopping() || quieting_ || raw_)
@@ -485,6 +489,7 @@ void TComInterface::DataAvailable()
         size_t waiting = port_->BytesAvailable();
         if (!headerReceived_) {
             if (waiting < 4) {
+                unreadLookedAt_ = waiting;
                 if (waiting > 0)
                     RestartTimer();
                 return;
@@ -498,6 +503,7 @@ void TComInterface::DataAvailable()
         }
         size_t body = size_t(receivedLength_) + 1;
         if (waiting < body) {
+            unreadLookedAt_ = waiting;
             RestartTimer();
             return;
         }
@@ -520,6 +526,7 @@ void TComInterface::FrameReceived()
     ++frameCount_;
     emit OnPackage(frameCount_);
     headerReceived_ = false;
+    unreadLookedAt_ = 0;
     port_->DisarmTimer();
     if (receivedCommand_ == 0) {
         ProcessResult(peInvalidForm, expectedReplyCommand_);
@@ -542,6 +549,21 @@ void TComInterface::TimerExpired()
     if (quieting_) {
         quietTimeUp_ = true;
         return;
+    }
+    // Bytes that came in before the time-out was looked at may still wait for
+    // their notice (the port hands it on queued, and a thread held up past the
+    // time-out finds both due at once): they are read first. A frame they
+    // complete ends the wait, a part of one restarts the timer; only what
+    // leaves the request waiting with its timer run down is a time-out. The
+    // part of a frame already looked at is no news: a master that falls silent
+    // in the middle of a frame times out.
+    const size_t unread = port_->BytesAvailable();
+    if (unread > 0 && unread != unreadLookedAt_) {
+        const TLinkState state = state_;
+        const uint64_t request = requestNumber_;
+        DataAvailable();
+        if (port_->TimerArmed() || state_ != state || requestNumber_ != request)
+            return;
     }
     ProcessResult(peNoResponse, expectedReplyCommand_);
 }

@@ -154,6 +154,8 @@ signals:
 
 private:
     void DataAvailable();
+    // Flushes what came in and starts a frame afresh.
+    void ForgetInput();
     void FrameReceived();
     void TimerExpired();
     void LineError();
@@ -210,6 +212,8 @@ private:
     uint32_t retryCount_ = 0;
     uint32_t frameCount_ = 0;
     bool headerReceived_ = false;
+    // Bytes left unread, as the part of a frame, when the input was last looked at.
+    size_t unreadLookedAt_ = 0;
     bool retryAllowed_ = false;
     uint16_t receivedCommand_ = 0;
     uint16_t receivedLength_ = 0;

@@ -51,6 +51,7 @@ public:
     void FlushInput() override { input_.clear(); }
     void ArmTimer(uint32_t milliseconds) override;
     void DisarmTimer() override;
+    bool TimerArmed() const override { return timer_ != 0; }
     void WaitUntil(const std::function<bool()>& done) override;
     void WaitFor(uint32_t milliseconds) override;
     bool WaitForInput(uint32_t milliseconds, const std::function<bool()>& stop) override;
@@ -77,7 +78,6 @@ public:
     // When bytes of the peer came in (one entry for each block handed on).
     const std::vector<int64_t>& ArrivalTimes() const { return arrivals_; }
     const std::vector<TBaudChange>& BaudChanges() const { return baudChanges_; }
-    bool TimerArmed() const { return timer_ != 0; }
     bool Rts() const { return rts_; }
     // Called with every change of the RTS line (the peer may watch it).
     std::function<void(bool on)> OnRtsChanged;

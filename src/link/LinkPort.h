@@ -64,6 +64,8 @@ public:
     // The one-shot timer: arming replaces an armed time.
     virtual void ArmTimer(uint32_t milliseconds) = 0;
     virtual void DisarmTimer() = 0;
+    // Armed and not yet expired.
+    virtual bool TimerArmed() const = 0;
 
     // Handles events until done() is true.
     virtual void WaitUntil(const std::function<bool()>& done) = 0;

@@ -40,6 +40,7 @@ public:
     void FlushInput() override;
     void ArmTimer(uint32_t milliseconds) override;
     void DisarmTimer() override;
+    bool TimerArmed() const override { return timer_.isActive(); }
     void WaitUntil(const std::function<bool()>& done) override;
     void WaitFor(uint32_t milliseconds) override;
     bool WaitForInput(uint32_t milliseconds, const std::function<bool()>& stop) override;

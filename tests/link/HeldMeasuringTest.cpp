@@ -98,6 +98,38 @@ TEST_F(HeldMeasuringTest, NothingHeldMeansEveryChannelIsUndefined)
             EXPECT_EQ(record.Status, 200);
 }
 
+// The host of the emulator runs late now and then (on a busy machine its
+// thread waits for a processor): the master, which has a processor of its own,
+// still sent a frame at each cycle, so the frames of the cycles missed come
+// late but none is left out, and the stamps keep pace with the clock.
+TEST_F(HeldMeasuringTest, HostThatRunsLateLeavesNoCycleOut)
+{
+    constexpr int64_t CycleUs = 10'000;
+    MakeHeldMaster();
+    SendApplication(CycleUs / 1000);
+    link->StartCyclicRequest(MeasValuesRequest(held_), &receiver, cmdAck, cmdMeasValues, ReplyTimeout);
+    const int64_t startUs = clock.NowUs();
+    clock.RunFor(100'000);
+    ASSERT_FALSE(receiver.frames.empty());
+    for (int late = 0; late < 3; ++late) {
+        // Longer than several cycles, shorter than the link's reply time-out.
+        clock.AdvanceBusy(6 * CycleUs + 3'000);
+        clock.RunFor(50'000);
+    }
+    // The line takes a frame in less than a cycle: time enough to pass on what
+    // queued up while the host was late.
+    clock.RunFor(300'000);
+    const int64_t measuredUs = clock.NowUs() - startUs;
+    link->StopCyclicRequest();
+    EXPECT_TRUE(receiver.errors.empty());
+    ASSERT_GE(receiver.frames.size(), 2u);
+    for (size_t i = 1; i < receiver.frames.size(); ++i)
+        EXPECT_EQ(receiver.frames[i].Stamp, receiver.frames[i - 1].Stamp + 1) << i;
+    // A frame for every cycle measured but the first, and the time on the line
+    // of the request and the last frame.
+    EXPECT_GE(int64_t(receiver.frames.size()), measuredUs / CycleUs - 3);
+}
+
 struct CycleCase {
     const char* name;
     uint16_t applicationCycleMs;

@@ -9,6 +9,7 @@
 #include "ThreadCpuTime.h"
 #include "WaitUntil.h"
 
+#include "link/LinkTiming.h"
 #include "link/SerialLinkPort.h"
 #include "model/Exceptions.h"
 #include "model/IDPCommands.h"
@@ -365,6 +366,62 @@ TEST_F(PtyFaultTest, RequestCutByAStallCostsOneTryWhereTheMasterDropsIt)
     EXPECT_EQ(writer.Stalls(), 1);
     EXPECT_EQ(link->RetryCount(), 1u);
     EXPECT_EQ(dropped(), droppedWithGap);
+}
+
+// The tool's thread is held up (a busy machine, a long redraw) while the
+// master answers in time: when the thread gets back to its events, the time-out
+// is up and the answer is on the line. What came in before the time-out was
+// looked at is the master's answer, not a silence: a request takes it, a
+// measuring stream goes on without a restart and without a frame lost.
+class PtyLateLookTest : public PtyFaultTest {
+protected:
+    // Keeps the thread from its events until `bytes` more have gone out to the
+    // tool and the link's time-out, armed at `armed`, is up.
+    void HoldUpThread(uint64_t bytes, std::chrono::steady_clock::time_point armed)
+    {
+        const uint64_t target = emulator.BytesToTool() + bytes;
+        const auto timeout = std::chrono::milliseconds(TimerMilliseconds(link->CurrentTimeout()));
+        ASSERT_TRUE(WaitUntil([&] { return emulator.BytesToTool() >= target; }));
+        ASSERT_TRUE(WaitUntil([&] { return std::chrono::steady_clock::now() - armed > timeout; }));
+    }
+};
+
+TEST_F(PtyLateLookTest, RequestTakesTheAnswerThatCameInTime)
+{
+    Open();
+    StreamReceiver receiver;
+    link->StartRequest(TIDPMsg(cmdIdentify), &receiver, cmdIdentifyReply, ReplyTimeout);
+    const auto armed = std::chrono::steady_clock::now();
+    TIDPMsg answer(cmdIdentifyReply);
+    answer.SetByte(22, 0);
+    HoldUpThread(answer.Frame().size(), armed);
+    link->Port().WaitUntil([&] { return !receiver.commands.empty() || !receiver.errors.empty(); });
+    EXPECT_EQ(receiver.commands, std::vector<uint16_t>{cmdIdentifyReply});
+    EXPECT_TRUE(receiver.errors.empty());
+    EXPECT_EQ(link->State(), lsIdle);
+}
+
+TEST_F(PtyLateLookTest, MeasuringStreamGoesOnWithoutARestart)
+{
+    Open();
+    StreamReceiver receiver;
+    link->StartCyclicRequest(TIDPMsg(cmdGetMeasValues), &receiver, cmdAck, cmdMeasValues, ReplyTimeout);
+    link->Port().WaitUntil([&] { return receiver.counts.size() >= 3 || !receiver.errors.empty(); });
+    // Frames keep coming while the thread is held up past the time-out.
+    TIDPMsg frame(cmdMeasValues);
+    frame.SetByte(7, 0);
+    HoldUpThread(3 * frame.Frame().size(), std::chrono::steady_clock::now());
+    const size_t held = receiver.counts.size();
+    link->Port().WaitUntil([&] { return receiver.counts.size() >= held + 6 || !receiver.errors.empty(); });
+    link->StopCyclicRequest();
+    EXPECT_TRUE(receiver.errors.empty());
+    for (size_t i = 0; i < receiver.counts.size(); ++i)
+        EXPECT_EQ(receiver.counts[i], int32_t(i));
+    emulator.Locked([](TMasterEmulator& m) {
+        EXPECT_EQ(m.RequestCount(cmdGetMeasValues), 1);
+        EXPECT_EQ(m.RequestCount(cmdStop), 1); // the stop at the end
+    });
+    EXPECT_EQ(link->RetryCount(), 0u);
 }
 
 TEST_F(PtyFaultTest, ReplyHandlerMayWaitForAnotherReply)

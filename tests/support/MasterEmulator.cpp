@@ -204,10 +204,15 @@ void TMasterEmulator::StreamNext(uint64_t generation)
     if (streamSource_) {
         // A measuring master sends at the first cycle after the line is free
         // again. Cycles are counted from the stream's start, so that the time
-        // stamps keep pace with the clock however late a frame went out.
+        // stamps keep pace with the clock however late a frame went out. The
+        // frame went out at its cycle, or when a pause held it: a master has a
+        // processor of its own, so a host that runs this late (a busy machine)
+        // sends the frames of the cycles it missed back to back instead of
+        // leaving them out.
         const int64_t period = std::max<int64_t>(StreamPeriodUs, 1);
         const int64_t now = host_.NowUs();
-        const int64_t freeCycle = (now + wireUs - streamStartUs_ + period - 1) / period;
+        const int64_t sentUs = std::max(streamStartUs_ + streamIndex_ * period, streamPausedUntilUs_);
+        const int64_t freeCycle = (sentUs + wireUs - streamStartUs_ + period - 1) / period;
         streamIndex_ = static_cast<int>(std::max<int64_t>(streamIndex_ + 1, freeCycle));
         host_.After(std::max<int64_t>(streamStartUs_ + streamIndex_ * period - now, 0),
                     [this, generation] { StreamNext(generation); });

@@ -111,7 +111,8 @@ public:
     // The frames of the measuring stream, made from the request that started
     // it and the number of master cycles (StreamPeriodUs each) since the first
     // frame, instead of a running count. Such a stream sends a frame at the
-    // first cycle after the line is free again.
+    // first cycle after the line is free again; a host that runs late sends
+    // the frames of the cycles it missed at once, none left out.
     using TStreamSource = std::function<TIDPMsg(const TIDPMsg& request, int cycle)>;
     void SetStreamSource(TStreamSource source) { streamSource_ = std::move(source); }
 

@@ -98,7 +98,6 @@ void TPtyMasterEmulator::SendBytes(const std::vector<uint8_t>& bytes)
     if (output_.empty())
         nextByteUs_ = std::max(nextByteUs_, SteadyUs());
     output_.insert(output_.end(), bytes.begin(), bytes.end());
-    bytesToTool_ += bytes.size();
 }
 
 void TPtyMasterEmulator::After(int64_t delayUs, std::function<void()> fn)
@@ -132,6 +131,7 @@ void TPtyMasterEmulator::WriteDue(int64_t now)
     if (written <= 0)
         return;
     output_.erase(output_.begin(), output_.begin() + written);
+    bytesToTool_ += uint64_t(written);
     nextByteUs_ += int64_t(written) * byteUs;
 }
 

@@ -54,7 +54,8 @@ public:
     // closes its end of the pseudo-terminal, which hangs up the tool's end.
     void HangUp();
 
-    // Bytes that came from the tool and that went out to it so far.
+    // Bytes that came from the tool, and that went out to it (are on the
+    // line for the tool to read), so far.
     uint64_t BytesFromTool() const { return bytesFromTool_; }
     uint64_t BytesToTool() const { return bytesToTool_; }
 
