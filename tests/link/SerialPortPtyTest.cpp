@@ -315,28 +315,30 @@ TEST_F(PtyFaultTest, PauseAfterEachByteIsSleptThrough)
 {
     // At 115200 baud a byte takes 87 us on the line, less than the pause of
     // 100 us after each byte: the bytes go one at a time and the writer sleeps
-    // through each pause. At 57600 (174 us a byte) the line keeps them apart
-    // and the driver gets the frame whole. Either way the writer hardly uses
-    // the processor (a busy wait would use all of the 150 ms of pauses).
+    // through each pause, giving the processor away (a busy wait would keep
+    // it). At 57600 (174 us a byte) the line keeps them apart and the driver
+    // gets the frame whole: no sleep a byte.
     Open();
     TIDPMsg longest(cmdAck); // not answered by the master
     longest.SetByte(MaxDataLength - 1, 0);
     const std::vector<uint8_t> frame = longest.Frame();
     const auto pauses = std::chrono::microseconds(100) * frame.size();
+    const long bytes = long(frame.size());
     for (int32_t rate : {115200, 57600}) {
         SCOPED_TRACE(rate);
         link->SetBaudRate(rate);
         QString error;
-        const auto cpuBefore = ThreadCpuTime();
+        const long switchesBefore = ThreadVoluntarySwitches();
         const auto start = std::chrono::steady_clock::now();
         ASSERT_TRUE(link->Port().WriteSlowly(frame, 100, error)) << error.toStdString();
         const auto took = std::chrono::steady_clock::now() - start;
-        const auto cpu = ThreadCpuTime() - cpuBefore;
-        const auto ms = [](auto duration) { return std::chrono::duration<double, std::milli>(duration).count(); };
+        const long switches = ThreadVoluntarySwitches() - switchesBefore;
         if (rate == 115200) {
-            EXPECT_GE(took, pauses) << ms(took) << " ms";
+            EXPECT_GE(took, pauses);
+            EXPECT_GE(switches, bytes) << "the processor given away " << switches << " times for " << bytes << " bytes";
+        } else {
+            EXPECT_LT(switches, bytes / 10) << "the processor given away " << switches << " times for " << bytes << " bytes";
         }
-        EXPECT_LT(cpu, pauses * 2 / 3) << ms(cpu) << " ms of processor time";
     }
 }
 

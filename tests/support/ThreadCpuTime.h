@@ -7,6 +7,7 @@
 #include <chrono>
 #include <utility>
 
+#include <sys/resource.h>
 #include <time.h>
 
 namespace vexa::test {
@@ -25,6 +26,16 @@ std::chrono::nanoseconds ThreadCpuTimeOf(Step&& step)
     const std::chrono::nanoseconds before = ThreadCpuTime();
     std::forward<Step>(step)();
     return ThreadCpuTime() - before;
+}
+
+// How often the calling thread gave up the processor of its own accord (to
+// sleep, to wait for a device). A thread that sleeps through a pause counts
+// one however busy the machine is; a busy wait counts none.
+inline long ThreadVoluntarySwitches()
+{
+    rusage usage{};
+    ::getrusage(RUSAGE_THREAD, &usage);
+    return usage.ru_nvcsw;
 }
 
 } // namespace vexa::test
