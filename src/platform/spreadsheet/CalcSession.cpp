@@ -257,6 +257,8 @@ bool TCalcSession::Connect(const std::string& PipeName)
             d->remote.set(remote, UNO_QUERY_THROW);
         } catch (const css::connection::NoConnectException&) {
             return false;
+        } catch (const css::lang::DisposedException& error) {
+            throw ESpreadsheetConnectionDropped("Calc: " + FromOU(error.Message));
         }
         // The socket was this user's just before the connect; the program
         // that answered must be this user's as well, or nothing is asked of it.
@@ -264,7 +266,12 @@ bool TCalcSession::Connect(const std::string& PipeName)
             d->remote.clear();
             throw ESpreadsheetError(foreign);
         }
-        d->desktop = css::frame::Desktop::create(d->remote);
+        try {
+            d->desktop = css::frame::Desktop::create(d->remote);
+        } catch (const css::lang::DisposedException& error) {
+            d->remote.clear();
+            throw ESpreadsheetConnectionDropped("Calc: " + FromOU(error.Message));
+        }
         return true;
     });
 }

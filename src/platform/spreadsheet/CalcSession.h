@@ -19,6 +19,14 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// The office took a new connection and dropped it before it answered (one
+// that has only just started, one too busy to finish the greeting): a new
+// connection may be taken.
+class ESpreadsheetConnectionDropped : public ESpreadsheetError {
+public:
+    using ESpreadsheetError::ESpreadsheetError;
+};
+
 // A cell of the workbook's active sheet, both from 1 (column A = 1).
 struct TCellPos {
     int Row = 0;

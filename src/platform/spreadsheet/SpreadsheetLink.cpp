@@ -20,6 +20,7 @@
 #include <thread>
 #include <unistd.h>
 #include <pwd.h>
+#include <csignal>
 
 namespace vexa::spreadsheet {
 
@@ -28,6 +29,13 @@ namespace {
 constexpr int ConnectRetryMs = 250;
 // How long the end of the program waits for the office.
 constexpr int EndWaitMs = 2000;
+
+void IgnoreBrokenPipes()
+{
+    struct sigaction current {};
+    if (::sigaction(SIGPIPE, nullptr, &current) == 0 && current.sa_handler == SIG_DFL)
+        ::signal(SIGPIPE, SIG_IGN);
+}
 
 } // namespace
 
@@ -134,15 +142,42 @@ struct TSpreadsheetLink::TShared {
         return result.get();
     }
 
+    enum class TConnect { Connected, NotListening, Dropped };
+
     // One attempt to attach through the pipe: nothing is connected to but a
     // socket of this user, checked just before the connect; a pipe that is
-    // not ours ends the attach. False when no office listens yet.
-    bool TryConnect(TOfficeSession& session, const std::string& pipe)
+    // not ours ends the attach. An office that drops the new connection is
+    // told apart from one that does not listen (yet): why is kept in `dropped`.
+    TConnect TryConnect(TOfficeSession& session, const std::string& pipe, std::string& dropped)
     {
         const TPipeSocketCheck check = CheckPipeSocket(pipe);
         if (check.State == TPipeSocketState::Foreign)
             throw ESpreadsheetError(check.Reason);
-        return check.State == TPipeSocketState::Ours && session.Connect(pipe);
+        if (check.State != TPipeSocketState::Ours)
+            return TConnect::NotListening;
+        try {
+            return session.Connect(pipe) ? TConnect::Connected : TConnect::NotListening;
+        } catch (const ESpreadsheetConnectionDropped& error) {
+            dropped = error.what();
+            return TConnect::Dropped;
+        }
+    }
+
+    // Asks again every ConnectRetryMs for at most AttachWaitMs, while the
+    // office is still to come (`ownOffice`, started by us) or drops what it
+    // takes.
+    bool WaitForConnect(TOfficeSession& session, const std::string& pipe, bool ownOffice, std::string& dropped)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(AttachWaitMs);
+        while (std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(ConnectRetryMs));
+            const TConnect result = TryConnect(session, pipe, dropped);
+            if (result == TConnect::Connected)
+                return true;
+            if (result == TConnect::NotListening && !ownOffice)
+                return false;
+        }
+        return false;
     }
 
     void Attach(TOfficeSession& session)
@@ -151,10 +186,16 @@ struct TSpreadsheetLink::TShared {
         session.SetHidden(options.Hidden);
         if (session.Connected())
             return;
-        if (TryConnect(session, pipe))
+        std::string dropped;
+        const TConnect first = TryConnect(session, pipe, dropped);
+        if (first == TConnect::Connected)
             return;
-        if (options.OfficeCommand.isEmpty())
-            throw ESpreadsheetError("No Calc accepts on the pipe " + pipe + ".");
+        // An office listens but dropped the connection (one started a moment
+        // ago, one busy): it is asked again, as it is after our own start.
+        if (first == TConnect::Dropped && WaitForConnect(session, pipe, false, dropped))
+            return;
+        if (options.OfficeCommand.isEmpty() || first == TConnect::Dropped)
+            throw ESpreadsheetError(dropped.empty() ? "No Calc accepts on the pipe " + pipe + "." : dropped);
         QStringList arguments = options.OfficeArguments;
         if (options.Hidden)
             arguments << QStringLiteral("--headless");
@@ -162,21 +203,21 @@ struct TSpreadsheetLink::TShared {
                   << QStringLiteral("--accept=") + QString::fromStdString(session.AcceptString(pipe));
         if (!QProcess::startDetached(options.OfficeCommand, arguments))
             throw ESpreadsheetError("Calc (" + options.OfficeCommand.toStdString() + ") does not start.");
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(AttachWaitMs);
-        while (std::chrono::steady_clock::now() < deadline) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(ConnectRetryMs));
-            if (TryConnect(session, pipe)) {
-                startedOwn.store(true);
-                return;
-            }
+        if (WaitForConnect(session, pipe, true, dropped)) {
+            startedOwn.store(true);
+            return;
         }
-        throw ESpreadsheetError("Calc started but does not accept on the pipe " + pipe + ".");
+        throw ESpreadsheetError(dropped.empty() ? "Calc started but does not accept on the pipe " + pipe + "." : dropped);
     }
 };
 
 TSpreadsheetLink::TSpreadsheetLink(TLinkOptions Options, QObject* parent)
     : QObject(parent), d(std::make_shared<TShared>())
 {
+    // An office that closes its end (dropped at its start, ended, crashed)
+    // while the bridge writes to it must cost the connection, not the
+    // program: the write fails and the bridge ends the calls over it.
+    IgnoreBrokenPipes();
     d->office = CreateOfficeSession();
     d->options = std::move(Options);
     if (d->options.PipeName.isEmpty())

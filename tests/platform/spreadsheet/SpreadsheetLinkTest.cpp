@@ -15,6 +15,8 @@
 #include <filesystem>
 #include <fstream>
 #include <thread>
+#include <vector>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -277,6 +279,134 @@ TEST_F(SpreadsheetLinkTest, APipePlantedByAnotherUserWhileCalcStartsIsNeverConne
         ::close(accepted);
     ::close(planted);
     ::unlink(path.c_str());
+}
+
+// An office that takes a connection and drops it at once (one that has just
+// started, one too busy to finish the greeting) is asked again with a new
+// connection until the attach's wait is up. Stands between the link and the
+// test's office: the first `drops` connections are closed as soon as they
+// come, the rest are passed on to the office byte for byte.
+class DroppingPipe {
+public:
+    DroppingPipe(const std::string& pipe, const std::string& office, int drops)
+        : path_("/tmp/OSL_PIPE_" + std::to_string(::getuid()) + "_" + pipe), drops_(drops)
+    {
+        officePath_ = "/tmp/OSL_PIPE_" + std::to_string(::getuid()) + "_" + office;
+        ::unlink(path_.c_str());
+        listener_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un address = Address(path_);
+        listening_ = listener_ >= 0 && ::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0
+                     && ::listen(listener_, 8) == 0;
+        if (listening_)
+            thread_ = std::thread([this] { Serve(); });
+    }
+    ~DroppingPipe()
+    {
+        stop_ = true;
+        if (thread_.joinable())
+            thread_.join();
+        for (std::thread& relay : relays_)
+            relay.join();
+        if (listener_ >= 0)
+            ::close(listener_);
+        ::unlink(path_.c_str());
+    }
+    bool Listening() const { return listening_; }
+    int Dropped() const { return dropped_; }
+    int PassedOn() const { return passedOn_; }
+
+private:
+    static sockaddr_un Address(const std::string& path)
+    {
+        sockaddr_un address {};
+        address.sun_family = AF_UNIX;
+        std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+        return address;
+    }
+    void Serve()
+    {
+        while (!stop_) {
+            pollfd waiting {listener_, POLLIN, 0};
+            if (::poll(&waiting, 1, 50) <= 0)
+                continue;
+            const int client = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+            if (client < 0)
+                continue;
+            if (dropped_ < drops_) {
+                ++dropped_;
+                ::close(client);
+                continue;
+            }
+            const int office = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+            sockaddr_un address = Address(officePath_);
+            if (::connect(office, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+                ::close(office);
+                ::close(client);
+                continue;
+            }
+            ++passedOn_;
+            relays_.emplace_back([this, client, office] { Relay(client, office); });
+        }
+    }
+    void Relay(int client, int office)
+    {
+        pollfd ends[2] {{client, POLLIN, 0}, {office, POLLIN, 0}};
+        char buffer[65536];
+        bool open = true;
+        while (open && !stop_) {
+            if (::poll(ends, 2, 50) <= 0)
+                continue;
+            for (int i = 0; i < 2 && open; ++i) {
+                if (!(ends[i].revents & (POLLIN | POLLHUP | POLLERR)))
+                    continue;
+                const ssize_t got = ::read(ends[i].fd, buffer, sizeof buffer);
+                if (got <= 0) {
+                    open = false;
+                    break;
+                }
+                for (ssize_t sent = 0; sent < got;) {
+                    const ssize_t put = ::send(ends[1 - i].fd, buffer + sent, size_t(got - sent), MSG_NOSIGNAL);
+                    if (put <= 0) {
+                        open = false;
+                        break;
+                    }
+                    sent += put;
+                }
+            }
+        }
+        ::close(client);
+        ::close(office);
+    }
+
+    std::string path_;
+    std::string officePath_;
+    int drops_ = 0;
+    int listener_ = -1;
+    bool listening_ = false;
+    std::atomic<bool> stop_ {false};
+    std::atomic<int> dropped_ {0};
+    std::atomic<int> passedOn_ {0};
+    std::thread thread_;
+    std::vector<std::thread> relays_;
+};
+
+TEST_F(SpreadsheetLinkTest, AnOfficeThatDropsAFreshConnectionIsAskedAgain)
+{
+    TLinkOptions options = Attached();
+    options.PipeName = QStringLiteral("vexa-test-dropping-%1").arg(::getpid());
+    DroppingPipe pipe(options.PipeName.toStdString(), Office->Pipe(), 3);
+    ASSERT_TRUE(pipe.Listening());
+    const std::string path = Workbook("dropped.xlsx");
+    {
+        TSpreadsheetLink link(options);
+        EXPECT_EQ(OpenFailure(link, path, 60000), "");
+        EXPECT_TRUE(link.HasWorkbook());
+        link.WriteNumber({2, 2}, 12.5);
+        EXPECT_DOUBLE_EQ(link.ReadNumber({2, 2}), 12.5);
+        EXPECT_EQ(link.Release(), "");
+    }
+    EXPECT_EQ(pipe.Dropped(), 3);
+    EXPECT_GE(pipe.PassedOn(), 1);
 }
 
 } // namespace
