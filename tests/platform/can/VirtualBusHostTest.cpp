@@ -195,9 +195,12 @@ TEST_F(VirtualBusHostTest, SilentNodesAndAFastSenderHoldNoMoreThanTheBusBudgetAn
     EXPECT_EQ(host->Nodes(), size_t(Silent + 2));
     EXPECT_EQ(host->RefusedNodes(), 0u);
 
-    // The sender floods until every silent node has gone.
+    // The sender floods until every silent node has gone: while the silent
+    // nodes fill their shares and then go, one by one.
     TFlood flood(sender);
-    EXPECT_TRUE(test::WaitUntil([&] { return host->DisconnectedNodes() >= size_t(Silent); }, 60000));
+    EXPECT_TRUE(test::WaitWhileProgressing([&] { return host->DisconnectedNodes() >= size_t(Silent); },
+                                           [&] { return std::pair(host->PeakHeldBytes(), host->DisconnectedNodes()); }))
+        << host->DisconnectedNodes() << " disconnected, " << host->PeakHeldBytes() << " bytes held at most";
     flood.Stop();
     const uint64_t heard = reader.Lines();
     EXPECT_TRUE(test::WriteToBus(sender, std::string("can0:") + TReadingNode::Mark + "\n"));
