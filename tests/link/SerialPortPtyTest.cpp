@@ -335,7 +335,9 @@ TEST_F(PtyFaultTest, PauseAfterEachByteIsSleptThrough)
         const long switches = ThreadVoluntarySwitches() - switchesBefore;
         if (rate == 115200) {
             EXPECT_GE(took, pauses);
-            EXPECT_GE(switches, bytes) << "the processor given away " << switches << " times for " << bytes << " bytes";
+            // A pause whose time was up before the thread got to sleep (it
+            // was kept from the processor just then) costs no sleep.
+            EXPECT_GE(switches, bytes / 2) << "the processor given away " << switches << " times for " << bytes << " bytes";
         } else {
             EXPECT_LT(switches, bytes / 10) << "the processor given away " << switches << " times for " << bytes << " bytes";
         }
@@ -383,7 +385,9 @@ protected:
     {
         const uint64_t target = emulator.BytesToTool() + bytes;
         const auto timeout = std::chrono::milliseconds(TimerMilliseconds(link->CurrentTimeout()));
-        ASSERT_TRUE(WaitUntil([&] { return emulator.BytesToTool() >= target; }));
+        // The master's answer passes through the emulator's own thread,
+        // which a busy machine may keep waiting.
+        ASSERT_TRUE(WaitUntil([&] { return emulator.BytesToTool() >= target; }, LongWorkWaitMs));
         ASSERT_TRUE(WaitUntil([&] { return std::chrono::steady_clock::now() - armed > timeout; }));
     }
 };

@@ -19,6 +19,10 @@ namespace vexa::test {
 
 // The limit of a wait for an event that is due at once on an idle machine.
 inline constexpr int EventWaitMs = 5000;
+// The limit of a wait for the end of long work whose pace is the machine's
+// (a flood through hundreds of connections): a fault, not a busy machine,
+// makes it run out.
+inline constexpr int LongWorkWaitMs = 240000;
 
 template <typename Pred>
 bool WaitUntil(Pred done, int ms = EventWaitMs)
@@ -40,28 +44,6 @@ bool ProcessEventsUntil(Pred done, int ms = EventWaitMs)
         if (std::chrono::steady_clock::now() >= deadline)
             return done();
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-}
-
-// For an event that comes at the end of long work whose pace is the
-// machine's (a flood that fills hundreds of queues): waits as long as
-// progress() keeps changing, and gives up once it has stood still for
-// stallMs. A busy machine makes the work slower, not the wait fail.
-template <typename Pred, typename Progress>
-bool WaitWhileProgressing(Pred done, Progress progress, int stallMs = 3 * EventWaitMs)
-{
-    auto last = progress();
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(stallMs);
-    while (!done()) {
-        const auto now = std::chrono::steady_clock::now();
-        if (const auto current = progress(); current != last) {
-            last = current;
-            deadline = now + std::chrono::milliseconds(stallMs);
-        } else if (now >= deadline) {
-            return done();
-        }
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return true;

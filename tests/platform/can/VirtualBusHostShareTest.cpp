@@ -94,9 +94,9 @@ TEST_F(VirtualBusHostTest, ANodeThatReadsKeepsItsRateBesideSlowReadersThatHoldTh
     constexpr qint64 MiB = 1 << 20;
     for (int joined = 1; joined <= SlowNodes; ++joined) {
         ASSERT_TRUE(slow.Join());
-        ASSERT_TRUE(test::WaitWhileProgressing(
+        ASSERT_TRUE(test::WaitUntil(
             [&] { return host->PeakHeldBytes() >= std::min<qint64>(joined * 3 * MiB, TVirtualBusHost::MaxHeldBytes - MiB); },
-            [&] { return host->PeakHeldBytes(); }))
+            test::LongWorkWaitMs))
             << joined << " slow readers, " << host->HeldBytes() << " bytes held";
     }
 

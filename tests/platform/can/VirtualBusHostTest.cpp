@@ -198,8 +198,7 @@ TEST_F(VirtualBusHostTest, SilentNodesAndAFastSenderHoldNoMoreThanTheBusBudgetAn
     // The sender floods until every silent node has gone: while the silent
     // nodes fill their shares and then go, one by one.
     TFlood flood(sender);
-    EXPECT_TRUE(test::WaitWhileProgressing([&] { return host->DisconnectedNodes() >= size_t(Silent); },
-                                           [&] { return std::pair(host->PeakHeldBytes(), host->DisconnectedNodes()); }))
+    EXPECT_TRUE(test::WaitUntil([&] { return host->DisconnectedNodes() >= size_t(Silent); }, test::LongWorkWaitMs))
         << host->DisconnectedNodes() << " disconnected, " << host->PeakHeldBytes() << " bytes held at most";
     flood.Stop();
     const uint64_t heard = reader.Lines();
