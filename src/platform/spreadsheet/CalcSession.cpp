@@ -255,19 +255,15 @@ bool TCalcSession::Connect(const std::string& PipeName)
             Reference<css::uno::XInterface> remote =
                 resolver->resolve(ToOU("uno:" + AcceptString(PipeName)));
             d->remote.set(remote, UNO_QUERY_THROW);
+            // The socket was this user's just before the connect; the program
+            // that answered must be this user's as well, or nothing is asked of it.
+            if (const std::string foreign = ForeignPipePeer(PipeName); !foreign.empty()) {
+                d->remote.clear();
+                throw ESpreadsheetError(foreign);
+            }
+            d->desktop = css::frame::Desktop::create(d->remote);
         } catch (const css::connection::NoConnectException&) {
             return false;
-        } catch (const css::lang::DisposedException& error) {
-            throw ESpreadsheetConnectionDropped("Calc: " + FromOU(error.Message));
-        }
-        // The socket was this user's just before the connect; the program
-        // that answered must be this user's as well, or nothing is asked of it.
-        if (const std::string foreign = ForeignPipePeer(PipeName); !foreign.empty()) {
-            d->remote.clear();
-            throw ESpreadsheetError(foreign);
-        }
-        try {
-            d->desktop = css::frame::Desktop::create(d->remote);
         } catch (const css::lang::DisposedException& error) {
             d->remote.clear();
             throw ESpreadsheetConnectionDropped("Calc: " + FromOU(error.Message));

@@ -1,6 +1,7 @@
 // The spreadsheet link against a headless Calc of the test program's own.
 #include "CalcOffice.h"
 #include "WaitUntil.h"
+#include "platform/spreadsheet/OfficePipe.h"
 #include "platform/spreadsheet/SpreadsheetLink.h"
 
 #include <gtest/gtest.h>
@@ -289,9 +290,8 @@ TEST_F(SpreadsheetLinkTest, APipePlantedByAnotherUserWhileCalcStartsIsNeverConne
 class DroppingPipe {
 public:
     DroppingPipe(const std::string& pipe, const std::string& office, int drops)
-        : path_("/tmp/OSL_PIPE_" + std::to_string(::getuid()) + "_" + pipe), drops_(drops)
+        : path_(PipeSocketPath("/tmp", pipe)), officePath_(PipeSocketPath("/tmp", office)), drops_(drops)
     {
-        officePath_ = "/tmp/OSL_PIPE_" + std::to_string(::getuid()) + "_" + office;
         ::unlink(path_.c_str());
         listener_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
         sockaddr_un address = Address(path_);
