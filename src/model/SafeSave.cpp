@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <charconv>
+#include <climits>
 #include <csignal>
 #include <cstdio>
 #include <dirent.h>
@@ -189,26 +190,32 @@ mode_t NewFileMode()
 
 namespace {
 
+// As many links as the system itself follows in one name.
+constexpr int MaxLinksFollowed = 40;
+
 struct TTarget {
+    std::string path;  // the file the save writes: the name, or the file its links lead to
     bool exists = false;
     mode_t mode = 0; // what the new file gets: the old one's permissions, else the usual mode
 };
 
-// Removes stale temporaries of ours beside fileName and looks at what the save
-// will replace: a folder of that name, or a file that this process may not
-// write, fails the save before anything is made. The new file goes in by a
-// rename, which asks only for the folder's permission: a file the user made
-// read-only would be replaced without a word.
+// Removes stale temporaries of ours beside the file the save writes and looks
+// at what it will replace: a folder of that name, or a file that this process
+// may not write, fails the save before anything is made. The new file goes in
+// by a rename, which asks only for the folder's permission: a file the user
+// made read-only would be replaced without a word. Failures name fileName, the
+// name the user chose.
 TTarget PrepareTarget(const std::string& fileName)
 {
-    RemoveStaleTemporaries(FolderOf(fileName));
-    struct stat existing {};
     TTarget target;
-    target.exists = ::stat(fileName.c_str(), &existing) == 0;
+    target.path = SaveTargetOf(fileName);
+    RemoveStaleTemporaries(FolderOf(target.path));
+    struct stat existing {};
+    target.exists = ::stat(target.path.c_str(), &existing) == 0;
     if (target.exists && S_ISDIR(existing.st_mode))
         throw EFileError(WriteFailureText(fileName, EISDIR));
     // With the rights this process has now (its effective user and capabilities).
-    if (target.exists && ::faccessat(AT_FDCWD, fileName.c_str(), W_OK, AT_EACCESS) != 0 && errno != ENOENT)
+    if (target.exists && ::faccessat(AT_FDCWD, target.path.c_str(), W_OK, AT_EACCESS) != 0 && errno != ENOENT)
         throw EFileError(WriteFailureText(fileName, errno));
     target.mode = target.exists ? (existing.st_mode & 07777) : NewFileMode();
     return target;
@@ -216,11 +223,30 @@ TTarget PrepareTarget(const std::string& fileName)
 
 } // namespace
 
+std::string SaveTargetOf(const std::string& fileName)
+{
+    std::string path = fileName;
+    for (int followed = 0; followed <= MaxLinksFollowed; ++followed) {
+        struct stat info {};
+        if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
+            return path;
+        std::string linked(PATH_MAX + 1, '\0');
+        const ssize_t length = ::readlink(path.c_str(), linked.data(), linked.size());
+        if (length < 0)
+            throw EFileError(WriteFailureText(fileName, errno));
+        if (static_cast<size_t>(length) >= linked.size())
+            throw EFileError(WriteFailureText(fileName, ENAMETOOLONG));
+        linked.resize(static_cast<size_t>(length));
+        path = linked.starts_with('/') ? linked : FolderOf(path) + "/" + linked;
+    }
+    throw EFileError(WriteFailureText(fileName, ELOOP));
+}
+
 std::string CreateTemporaryBeside(const std::string& fileName)
 {
     const TTarget target = PrepareTarget(fileName);
     std::string name;
-    const int fd = CreateTemporary(FolderOf(fileName), name, fileName);
+    const int fd = CreateTemporary(FolderOf(target.path), name, fileName);
     ::fchmod(fd, target.mode);
     ::close(fd);
     return name;
@@ -228,12 +254,19 @@ std::string CreateTemporaryBeside(const std::string& fileName)
 
 void ReplaceWithTemporary(const std::string& temporary, const std::string& fileName)
 {
-    if (::rename(temporary.c_str(), fileName.c_str()) != 0) {
+    std::string target;
+    try {
+        target = SaveTargetOf(fileName);
+    } catch (...) {
+        ::unlink(temporary.c_str());
+        throw;
+    }
+    if (::rename(temporary.c_str(), target.c_str()) != 0) {
         const int error = errno;
         ::unlink(temporary.c_str());
         throw EFileError(WriteFailureText(fileName, error));
     }
-    SyncFolder(FolderOf(fileName));
+    SyncFolder(FolderOf(target));
 }
 
 void SaveFileSafely(const std::string& fileName, const std::function<void(TFileWriter&)>& write,
@@ -250,8 +283,12 @@ void SaveFileSafely(const std::string& fileName, const std::function<void(TFileW
     // (which is held under a further temporary until the end); only then is the
     // new file renamed into place. A failure undoes the backup step and removes
     // every temporary.
-    const std::string folder = FolderOf(fileName);
+    //
+    // A symbolic link stays a link: the file it leads to gets the save, and its
+    // previous version is kept beside that file.
     const TTarget target = PrepareTarget(fileName);
+    const std::string& targetName = target.path;
+    const std::string folder = FolderOf(targetName);
     const mode_t mode = fileMode ? static_cast<mode_t>(*fileMode & 07777) : target.mode;
     const bool targetExists = target.exists;
 
@@ -259,7 +296,8 @@ void SaveFileSafely(const std::string& fileName, const std::function<void(TFileW
     const int fd = CreateTemporary(folder, tempName, fileName);
     ::fchmod(fd, mode);
 
-    const std::string backupName = backupExtension.empty() ? std::string() : ChangeFileExt(fileName, backupExtension);
+    const std::string backupName =
+        backupExtension.empty() ? std::string() : ChangeFileExt(targetName, backupExtension);
     std::string heldBackup;     // the previous backup, kept until the new file is in place
     bool backupReplaced = false; // the backup name now holds the copy of the old file
     try {
@@ -274,7 +312,7 @@ void SaveFileSafely(const std::string& fileName, const std::function<void(TFileW
                     throw EFileError(WriteFailureText(backupName, EISDIR));
                 heldBackup = CopyToTemporary(backupName, folder, fileName);
             }
-            const std::string newBackup = CopyToTemporary(fileName, folder, fileName);
+            const std::string newBackup = CopyToTemporary(targetName, folder, fileName);
             if (::rename(newBackup.c_str(), backupName.c_str()) != 0) {
                 const int error = errno;
                 ::unlink(newBackup.c_str());
@@ -282,7 +320,7 @@ void SaveFileSafely(const std::string& fileName, const std::function<void(TFileW
             }
             backupReplaced = true;
         }
-        if (::rename(tempName.c_str(), fileName.c_str()) != 0)
+        if (::rename(tempName.c_str(), targetName.c_str()) != 0)
             throw EFileError(WriteFailureText(fileName, errno));
     } catch (...) {
         ::unlink(tempName.c_str());

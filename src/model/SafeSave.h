@@ -16,7 +16,9 @@
 
 namespace vexa {
 
-// Writes fileName through write(). When backupExtension is not empty and the file
+// Writes fileName through write(). A symbolic link stays as it is: the save
+// goes to the file it leads to (as QSaveFile's does), and so do the backup and
+// the temporaries, beside that file. When backupExtension is not empty and the file
 // existed, its previous content is kept as the same name with that extension
 // (".id%" for applications), replacing an older backup. The new file keeps the
 // permissions of the one it replaces (NewFileMode() for a new file) unless
@@ -32,6 +34,12 @@ void SaveFileSafely(const std::string& fileName, const std::function<void(TFileW
 // raising when that fails). The target's failures raise as SaveFileSafely's do.
 std::string CreateTemporaryBeside(const std::string& fileName);
 void ReplaceWithTemporary(const std::string& temporary, const std::string& fileName);
+
+// The file a save of fileName writes: fileName, or, when it is a symbolic link,
+// the file its links lead to (a relative link read from the link's folder),
+// whether that exists or not. Links that never end raise EFileError naming
+// fileName.
+std::string SaveTargetOf(const std::string& fileName);
 
 // The mode a newly created file gets: 0666 less the user's file-creation mask.
 mode_t NewFileMode();

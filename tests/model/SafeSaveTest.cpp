@@ -232,3 +232,136 @@ TEST(SafeSaveTest, NewFileGetsUsualModeAndSavedFileKeepsItsMode)
     ASSERT_EQ(::stat(dir.File("private.ini").c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 07777, 0600u);
 }
+
+namespace {
+
+// What a link names, as readlink gives it back.
+std::string LinkText(const std::string& link)
+{
+    std::error_code ec;
+    return std::filesystem::read_symlink(link, ec).string();
+}
+
+bool IsLink(const std::string& path)
+{
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
+}
+
+std::vector<std::string> SortedEntriesOf(const std::string& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(folder))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+} // namespace
+
+// A save through a symbolic link saves the file the link leads to: the link
+// stays the same link, the file behind it holds the new content and its
+// previous version lies beside it; nothing else appears beside the link.
+TEST(SafeSaveTest, SaveThroughLinkSavesTheFileTheLinkLeadsTo)
+{
+    struct Case {
+        const char* name;
+        // Makes the link "docs/app.idt" in the folder; the file it leads to.
+        std::function<std::string(const std::string& folder)> makeLink;
+    };
+    const std::vector<Case> cases = {
+        {"absolute link to another folder",
+         [](const std::string& folder) {
+             std::filesystem::create_symlink(folder + "/store/real.idt", folder + "/docs/app.idt");
+             return folder + "/store/real.idt";
+         }},
+        {"relative link to another folder",
+         [](const std::string& folder) {
+             std::filesystem::create_symlink("../store/real.idt", folder + "/docs/app.idt");
+             return folder + "/store/real.idt";
+         }},
+        {"link to a link",
+         [](const std::string& folder) {
+             std::filesystem::create_symlink("real.idt", folder + "/store/middle.idt");
+             std::filesystem::create_symlink("../store/middle.idt", folder + "/docs/app.idt");
+             return folder + "/store/real.idt";
+         }},
+        {"link in the same folder",
+         [](const std::string& folder) {
+             std::filesystem::create_symlink("other.idt", folder + "/docs/app.idt");
+             return folder + "/docs/other.idt";
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        std::filesystem::create_directory(dir.File("docs"));
+        std::filesystem::create_directory(dir.File("store"));
+        const std::string link = dir.File("docs/app.idt");
+        const std::string target = c.makeLink(dir.Path());
+        const std::string linkText = LinkText(link);
+        SaveFileSafely(link, Writing({1, 1}), ".id%");
+        SaveFileSafely(link, Writing({2, 2}), ".id%");
+        SaveFileSafely(link, Writing({3, 3}), ".id%");
+
+        EXPECT_TRUE(IsLink(link)) << "the link stays a link";
+        EXPECT_EQ(LinkText(link), linkText) << "and names what it named";
+        EXPECT_FALSE(IsLink(target));
+        EXPECT_EQ(ReadAll(target), (Bytes{3, 3}));
+        EXPECT_EQ(ReadAll(link), (Bytes{3, 3}));
+        const std::string backup = ChangeFileExt(target, ".id%");
+        EXPECT_FALSE(IsLink(backup)) << "the previous version is a file of its own";
+        EXPECT_EQ(ReadAll(backup), (Bytes{2, 2}));
+        if (c.name != std::string("link in the same folder")) {
+            EXPECT_EQ(SortedEntriesOf(dir.File("docs")), (std::vector<std::string>{"app.idt"}))
+                << "nothing is made beside the link";
+        }
+    }
+}
+
+// A link to a file that does not exist yet creates that file; the link stays.
+TEST(SafeSaveTest, SaveThroughDanglingLinkCreatesItsFile)
+{
+    TempDir dir;
+    const std::string link = dir.File("app.idt");
+    std::filesystem::create_symlink("new.idt", link);
+    SaveFileSafely(link, Writing({1}), ".id%");
+    EXPECT_TRUE(IsLink(link));
+    EXPECT_EQ(ReadAll(dir.File("new.idt")), (Bytes{1}));
+    EXPECT_EQ(SortedEntries(dir), (std::vector<std::string>{"app.idt", "new.idt"})) << "a first save has no copy";
+}
+
+// Links that lead round in a circle are refused, naming the file, and nothing is made.
+TEST(SafeSaveTest, LinksInACircleAreRefused)
+{
+    TempDir dir;
+    std::filesystem::create_symlink("b.idt", dir.File("a.idt"));
+    std::filesystem::create_symlink("a.idt", dir.File("b.idt"));
+    try {
+        SaveFileSafely(dir.File("a.idt"), Writing({1}), ".id%");
+        ADD_FAILURE() << "the save did not fail";
+    } catch (const EFileError& e) {
+        const std::string message = e.what();
+        EXPECT_NE(message.find(dir.File("a.idt")), std::string::npos) << message;
+        EXPECT_NE(message.find("Too many levels of symbolic links"), std::string::npos) << message;
+    }
+    EXPECT_EQ(SortedEntries(dir), (std::vector<std::string>{"a.idt", "b.idt"}));
+}
+
+// The writers that open the file by its name (the PDF printer) replace the
+// file the link leads to as well.
+TEST(SafeSaveTest, TemporaryBesideLinkReplacesTheFileTheLinkLeadsTo)
+{
+    TempDir dir;
+    std::filesystem::create_directory(dir.File("store"));
+    WriteAll(dir.File("store/real.pdf"), {1});
+    const std::string link = dir.File("out.pdf");
+    std::filesystem::create_symlink("store/real.pdf", link);
+    const std::string temporary = CreateTemporaryBeside(link);
+    EXPECT_EQ(temporary.rfind(dir.File("store/"), 0), 0u) << temporary;
+    WriteAll(temporary, {2});
+    ReplaceWithTemporary(temporary, link);
+    EXPECT_TRUE(IsLink(link));
+    EXPECT_EQ(ReadAll(dir.File("store/real.pdf")), (Bytes{2}));
+    EXPECT_EQ(SortedEntriesOf(dir.File("store")), (std::vector<std::string>{"real.pdf"}));
+}
