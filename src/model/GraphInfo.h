@@ -28,6 +28,9 @@ class TSeqReader;
 class TTriggerStopTimer;
 
 inline constexpr int GraphSlotCount = 10;
+
+// A graph log file holds a log: one without data is never saved.
+inline constexpr const char* EmptyGraphLogText = "Cannot not save as .idl when log is empty.";
 // The live log shows 20-second pages.
 inline constexpr int32_t GraphPageMs = 20000;
 
@@ -102,8 +105,10 @@ public:
     void LoadFromFile(const std::string& fileName, bool checkCode = true);
     // The same over the bytes of a whole file (fileName serves the messages).
     void LoadFromBytes(std::span<const uint8_t> bytes, const std::string& fileName, bool checkCode);
-    // Writes the log when it holds data and marks it saved; failures are
-    // raised to the caller and leave an existing file as it was.
+    // Writes the log and marks it saved; failures are raised to the caller and
+    // leave an existing file as it was. A log without data is refused
+    // (EFileError EmptyGraphLogText, naming the file) before anything is
+    // written, so a save that writes nothing never counts as one.
     void SaveToFile(const std::string& fileName);
     // The slots that log old log replacement from now on (a moved channel
     // keeps its slot).

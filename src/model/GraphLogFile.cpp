@@ -7,6 +7,7 @@
 #include "model/BufReader.h"
 #include "model/CheckFileWritable.h"
 #include "model/Exceptions.h"
+#include "model/FileNamedFailure.h"
 #include "model/FileWriter.h"
 #include "model/GraphInfo.h"
 #include "model/MappedFile.h"
@@ -134,10 +135,10 @@ void TGraphInfo::ReadLogBody(TBufReader& data, [[maybe_unused]] const std::strin
 
 void TGraphInfo::SaveToFile(const std::string& fileName)
 {
-    if (!HasData)
-        return;
     TApplInfo& appl = RequireApplication(ApplInfo);
     CheckFileWritable(fileName);
+    if (!HasData)
+        throw EFileError(TextNamingFile(EmptyGraphLogText, fileName));
     SaveFileSafely(fileName, [&](TFileWriter& file) {
         FileWriteCardinal(file, 0);
         appl.WriteToFile(file, fileName);

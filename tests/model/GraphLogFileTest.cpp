@@ -390,11 +390,22 @@ TEST_F(GraphLogFileTest, OldGenerationReads)
     }
 }
 
-TEST_F(GraphLogFileTest, SavingAnEmptyLogWritesNothing)
+// A save that writes nothing must not look like one: an empty log is refused,
+// naming the file, and an existing file stays as it was.
+TEST_F(GraphLogFileTest, SavingAnEmptyLogIsRefusedAndWritesNothing)
 {
     const std::string path = dir.File("empty.idl");
-    graph.SaveToFile(path);
+    EXPECT_EQ(FailureText<EFileError>([&] { graph.SaveToFile(path); }),
+              "Cannot not save as .idl when log is empty. File name: \"" + path + "\"");
     EXPECT_FALSE(std::filesystem::exists(path));
+
+    const std::string earlier = dir.File("earlier.idl");
+    WriteAllBytes(earlier, {9, 9});
+    graph.Saved = false;
+    EXPECT_THROW(graph.SaveToFile(earlier), EFileError);
+    EXPECT_EQ(ReadAllBytes(earlier), (std::vector<uint8_t>{9, 9}));
+    EXPECT_FALSE(graph.Saved);
+    EXPECT_EQ(dir.Entries().size(), 1u) << "no temporary and no previous copy";
 }
 
 TEST_F(GraphLogFileTest, SaveFailuresReachTheCaller)

@@ -14,6 +14,8 @@
 #include "tool/ProgramTitle.h"
 #include "tool/ToolProperties.h"
 
+#include <filesystem>
+#include <system_error>
 #include <utility>
 
 namespace vexa {
@@ -23,6 +25,17 @@ namespace {
 void ShowError(const std::string& text, int helpContext)
 {
     CurrentUserInteraction().ShowMessageBox(text, mkError, mbOK, helpContext, 2);
+}
+
+// "No" is the default answer: nothing is replaced by a hasty Return.
+constexpr int NoButtonIndex = 1;
+
+// Anything under the name, a link that leads nowhere included: a save there replaces it.
+bool FileOrLinkExists(const std::string& fileName)
+{
+    std::error_code error;
+    return std::filesystem::symlink_status(fileName, error).type() != std::filesystem::file_type::not_found &&
+           !error;
 }
 
 } // namespace
@@ -288,6 +301,13 @@ bool TDocumentController::SaveDocument()
             CurrentUserInteraction().ShowMessageBox(OlderFormatWarning, mkInformation, mbOK | mbCancel, 0, 2) ==
                 mrCancel)
             return false;
+        // An error/event log is saved as the application file beside it: a
+        // file of that name is replaced only when the user says so.
+        const std::string target = DocumentFileFor(state_.Name());
+        if (target != state_.Name() && FileOrLinkExists(target) &&
+            CurrentUserInteraction().ShowMessageBox(ReplaceFileQuestion(target), mkWarning, mbYes | mbNo, 0,
+                                                    NoButtonIndex) != mrYes)
+            return false;
         WriteDocument(state_.Name());
         return true;
     } catch (...) {
@@ -344,7 +364,7 @@ void TDocumentController::WriteDocument(const std::string& givenName)
         return;
     }
     // An application opened from an error/event log is saved as an application file beside it.
-    const std::string applicationFile = ChangeFileExtensionAsTyped(fileName, ApplicationExtension);
+    const std::string applicationFile = DocumentFileFor(fileName);
     applInfo_.SaveToFile(applicationFile);
     SetDocument(dkApplicationFile, applicationFile, false);
 }

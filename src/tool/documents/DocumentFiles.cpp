@@ -68,6 +68,18 @@ std::string ChangeFileExtensionAsTyped(std::string_view fileName, std::string_vi
     return ChangeFileExtension(fileName, changed);
 }
 
+std::string DocumentFileFor(const std::string& documentName)
+{
+    if (SameFileText(FileExtension(documentName), GraphLogExtension))
+        return documentName;
+    return ChangeFileExtensionAsTyped(documentName, ApplicationExtension);
+}
+
+std::string ReplaceFileQuestion(const std::string& fileName)
+{
+    return FileNameWithoutFolder(fileName) + " already exists.\nDo you want to replace it?";
+}
+
 std::string FileFolder(std::string_view fileName) { return std::string(fileName.substr(0, NameStart(fileName))); }
 
 std::string FileNameWithoutFolder(std::string_view fileName)

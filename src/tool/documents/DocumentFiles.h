@@ -29,6 +29,15 @@ std::string ChangeFileExtension(std::string_view fileName, std::string_view exte
 // extension is the given one in another case keeps it as it is ("A.IDT"), and
 // an extension in capitals is replaced in capitals ("A.DAT" becomes "A.IDT").
 std::string ChangeFileExtensionAsTyped(std::string_view fileName, std::string_view extension);
+// The file a document of that name is saved to: a graph-log name as it is,
+// any other as the application file of that name (an error/event log's
+// application goes beside it).
+std::string DocumentFileFor(const std::string& documentName);
+// The question before a save replaces a file that exists, as the save dialog
+// asks it: the name without its folder, "already exists." and, on a line of
+// its own, "Do you want to replace it?".
+std::string ReplaceFileQuestion(const std::string& fileName);
+
 // The folder part, ending in "/"; empty for a bare name.
 std::string FileFolder(std::string_view fileName);
 // The name without its folder part.

@@ -4,6 +4,8 @@
 // type is refused and offered again with the right extension, so a file is
 // never written under a name the tool would not open as the same type.
 
+#include "model/GraphInfo.h"
+
 #include <string>
 
 namespace vexa {
@@ -13,7 +15,6 @@ enum TSaveFilter : int { sfApplication = 1, sfGraphLog = 2, sfText = 3 };
 
 inline constexpr const char* SaveDialogFilter =
     "Application file (*.idt)|*.idt|Graph file (*.idl)|*.idl|Text file (*.txt)|*.txt";
-inline constexpr const char* EmptyGraphLogText = "Cannot not save as .idl when log is empty.";
 
 struct TSaveDialogState {
     int filterIndex = sfApplication;

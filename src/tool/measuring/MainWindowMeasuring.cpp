@@ -240,7 +240,12 @@ void TMainWindow::StartMeasuring()
     if (result != mrOk)
         return;
 
-    graphLog_->Clear();
+    // Measuring fills the graph log anew. A log with data goes as "Clear log"
+    // takes it: a graph-log document whose log is gone is that file no more.
+    if (graphLog_->HasData)
+        ClearGraphLog();
+    else
+        graphLog_->Clear();
     ShowLinkStatus(QStringLiteral("Measuring..."));
     SetMeasureControls(2);
     measuring_ = true;

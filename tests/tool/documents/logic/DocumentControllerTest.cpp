@@ -17,9 +17,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 using namespace vexa;
@@ -831,4 +833,189 @@ TEST_F(MeasuredLogTest, TheLogSavedAsTheDocumentIsNotAskedForAgain)
     choices = {dir.File("plant.idt")};
     EXPECT_FALSE(docs.QuerySaveChanges(true));
     EXPECT_TRUE(AskedAboutTheLog(user.boxes.size() - 1));
+}
+
+// A graph-log document whose log holds no data has nothing a graph log file
+// could hold: every way a save is reached says so, writes nothing, leaves the
+// application unsaved and the command that asked for the save undone.
+TEST_F(DocumentControllerTest, AGraphLogDocumentWithoutItsLogIsNeverSavedSilently)
+{
+    SampleInterval = 20;
+    struct Way {
+        const char* name;
+        // The way the save is reached; true when the command went on regardless.
+        std::function<bool()> save;
+    };
+    const std::vector<Way> ways = {
+        {"Ctrl+S", [this] { return docs.SaveCommand(); }},
+        {"Yes to the question of Open",
+         [this] {
+             user.answers = {mrYes};
+             docs.OpenCommand();
+             return !openFolders.empty();
+         }},
+        {"Yes to the question of New",
+         [this] {
+             user.answers = {mrYes};
+             docs.NewCommand();
+             return docs.DocumentKind() != dkGraphFile;
+         }},
+        {"Yes to the question of a recent file",
+         [this] {
+             user.answers = {mrYes};
+             docs.HistoryCommand(0);
+             return docs.DocumentKind() != dkGraphFile;
+         }},
+        {"Yes to the question of Get and of the log download",
+         [this] {
+             user.answers = {mrYes};
+             return docs.QuerySaveChanges(false);
+         }},
+        {"Yes to the question of closing",
+         [this] {
+             user.answers = {mrYes};
+             return docs.QuerySaveChanges(true);
+         }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        user.boxes.clear();
+        openFolders.clear();
+        docs.SetDocument(dkEmpty, {}, true);
+        const std::string other = Application("other.idt", "Other");
+        const std::string run = GraphLogFile("run.idl", "Measured", 30);
+        ASSERT_TRUE(docs.OpenAndReport(other));
+        ASSERT_TRUE(docs.OpenAndReport(run));
+        const std::vector<char> before = ReadBytes(run);
+        // The log emptied while the document stays the graph log file, and a change.
+        graphLog.Clear();
+        Change();
+        docs.UpdateSaveButton(false);
+
+        EXPECT_FALSE(way.save()) << "the command went on";
+        ASSERT_FALSE(user.boxes.empty());
+        EXPECT_EQ(user.boxes.back().Text, std::string(EmptyGraphLogText) + " File name: \"" + run + "\"");
+        EXPECT_EQ(user.boxes.back().Kind, mkError);
+        EXPECT_FALSE(appl.Saved) << "a save that wrote nothing is no save";
+        EXPECT_TRUE(docs.SaveButtonEnabled());
+        EXPECT_EQ(docs.DocumentKind(), dkGraphFile);
+        EXPECT_EQ(docs.DocumentName(), run);
+        EXPECT_EQ(appl.Description, "Measured+");
+        EXPECT_EQ(ReadBytes(run), before) << "the file is as it was";
+
+        // And the next question comes again.
+        user.answers = {mrCancel};
+        EXPECT_FALSE(docs.QuerySaveChanges(true));
+        EXPECT_EQ(user.boxes.back().Text,
+                  std::string(NotSavedQuestion) + "\"" + run + "\"?");
+    }
+}
+
+// Ctrl+S on an error/event log writes the application file beside it; a file
+// of that name is replaced only after the question the save dialog asks.
+TEST_F(DocumentControllerTest, SavingAnErrorLogAsksBeforeItReplacesTheApplicationFileBesideIt)
+{
+    const std::string log = ErrorLogFile("log.ide", "Logged");
+    const std::string beside = Application("log.idt", "Beside");
+    const std::vector<char> besideBytes = ReadBytes(beside);
+    const std::string question = "log.idt already exists.\nDo you want to replace it?";
+
+    for (const int answer : {int(mrNo), int(mrCancel)}) {
+        ASSERT_TRUE(docs.OpenAndReport(log));
+        Change();
+        user.boxes.clear();
+        user.answers = {answer};
+        EXPECT_FALSE(docs.SaveCommand());
+        ASSERT_EQ(user.boxes.size(), 1u);
+        EXPECT_EQ(user.boxes[0].Text, question);
+        EXPECT_EQ(user.boxes[0].Kind, mkWarning);
+        EXPECT_EQ(user.boxes[0].Buttons, unsigned(mbYes | mbNo));
+        EXPECT_EQ(ReadBytes(beside), besideBytes);
+        EXPECT_FALSE(appl.Saved);
+        EXPECT_EQ(docs.DocumentName(), log);
+    }
+    // Without an answer the default is No: a hasty Return replaces nothing.
+    user.boxes.clear();
+    EXPECT_FALSE(docs.SaveCommand());
+    EXPECT_EQ(user.Texts(), (Names{question}));
+    EXPECT_EQ(ReadBytes(beside), besideBytes);
+
+    // Yes: the application file is written and becomes the document.
+    user.answers = {mrYes};
+    EXPECT_TRUE(docs.SaveCommand());
+    EXPECT_EQ(docs.DocumentName(), beside);
+    TApplInfo onDisk;
+    onDisk.LoadFromFile(beside, true);
+    EXPECT_EQ(onDisk.Description, "Logged+");
+    EXPECT_TRUE(appl.Saved);
+
+    // The open document itself is saved without a question.
+    user.boxes.clear();
+    Change();
+    EXPECT_TRUE(docs.SaveCommand());
+    EXPECT_TRUE(user.boxes.empty()) << LastBox();
+
+    // Nothing beside the log: nothing to ask.
+    std::filesystem::remove(beside);
+    ASSERT_TRUE(docs.OpenAndReport(log));
+    Change();
+    user.boxes.clear();
+    EXPECT_TRUE(docs.SaveCommand());
+    EXPECT_TRUE(user.boxes.empty()) << LastBox();
+    EXPECT_TRUE(std::filesystem::exists(beside));
+}
+
+// A document opened through a symbolic link is saved into the file the link
+// leads to: the link stays the same link, the file behind it holds the save
+// and, for an application file, its previous version lies beside it.
+TEST_F(DocumentControllerTest, SavingThroughALinkSavesTheFileItLeadsTo)
+{
+    SampleInterval = 20;
+    std::filesystem::create_directory(dir.File("docs"));
+    std::filesystem::create_directory(dir.File("store"));
+    struct Case {
+        const char* name;
+        std::string stored;
+    };
+    const std::vector<Case> cases = {
+        {"application file", Application("store/plant.idt", "Plant")},
+        {"graph log file", GraphLogFile("store/run.idl", "Measured", 30)},
+    };
+    Names links;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string link = dir.File("docs/" + FileNameWithoutFolder(c.stored));
+        std::filesystem::create_symlink("../store/" + FileNameWithoutFolder(c.stored), link);
+        const std::vector<char> before = ReadBytes(c.stored);
+        ASSERT_TRUE(docs.OpenAndReport(link));
+        Change();
+        EXPECT_TRUE(docs.SaveCommand()) << LastBox();
+        EXPECT_EQ(docs.DocumentName(), link);
+
+        EXPECT_TRUE(std::filesystem::is_symlink(link)) << "the link stays a link";
+        EXPECT_EQ(std::filesystem::read_symlink(link).string(), "../store/" + FileNameWithoutFolder(c.stored));
+        EXPECT_FALSE(std::filesystem::is_symlink(c.stored));
+        EXPECT_NE(ReadBytes(c.stored), before) << "the file behind the link holds the save";
+        EXPECT_EQ(ReadBytes(link), ReadBytes(c.stored));
+        links.push_back(FileNameWithoutFolder(link));
+        Names beside;
+        for (const auto& entry : std::filesystem::directory_iterator(dir.File("docs")))
+            beside.push_back(entry.path().filename().string());
+        std::sort(beside.begin(), beside.end());
+        EXPECT_EQ(beside, links) << "nothing is made beside the links";
+
+        // Opened again, through the link and from the file itself, it holds the change.
+        const std::string description = appl.Description;
+        ASSERT_TRUE(docs.OpenAndReport(c.stored));
+        EXPECT_EQ(appl.Description, description);
+        ASSERT_TRUE(docs.OpenAndReport(link));
+        EXPECT_EQ(appl.Description, description);
+    }
+    // The previous version of the application file, beside the file it belongs to.
+    const std::string backup = dir.File("store/plant.id%");
+    EXPECT_FALSE(std::filesystem::is_symlink(backup));
+    TApplInfo previous;
+    previous.LoadFromFile(backup, true);
+    EXPECT_EQ(previous.Description, "Plant");
+    EXPECT_FALSE(std::filesystem::exists(dir.File("docs/plant.id%")));
 }
