@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 
 #include <gtest/gtest.h>
@@ -209,4 +210,25 @@ TEST_F(PhoneBookTest, ImportReplacesTheBook)
     ReplacePhoneBook(*settings, {{"X", "9"}});
     EXPECT_EQ(ReadPhoneBook(*settings), (std::vector<TPhoneEntry>{{"X", "9"}}));
     EXPECT_FALSE(settings->contains("Communication/Name1"));
+}
+
+// An export through a symbolic link writes the file the link leads to; the link stays.
+TEST_F(PhoneBookTest, ExportThroughALinkWritesTheFileItLeadsTo)
+{
+    QDir().mkpath(QString::fromStdString(dir.File("store")));
+    const QString target = QString::fromStdString(dir.File("store/book.reg"));
+    const QString link = QString::fromStdString(dir.File("book.reg"));
+    {
+        QFile old(target);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("old");
+    }
+    ASSERT_TRUE(QFile::link(QStringLiteral("store/book.reg"), link));
+    const std::vector<TPhoneEntry> entries = {{QStringLiteral("Werk"), QStringLiteral("0301234")}};
+    QString error;
+    ASSERT_TRUE(ExportPhoneBook(entries, link, error)) << error.toStdString();
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    QFile written(target);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.readAll(), PhoneBookRegFile(entries));
 }

@@ -25,11 +25,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLoggingCategory>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <csignal>
+#include <filesystem>
 #include <memory>
 
 #include <sys/resource.h>
@@ -396,6 +398,61 @@ private slots:
         QCOMPARE(FileBytes(path), QByteArray("old content"));
         QCOMPARE(interaction_->Texts().size(), size_t(2));
         QCOMPARE(QDir(folder_.path()).entryList({QStringLiteral("full*")}, QDir::Files).size(), 2);
+    }
+
+    // A save through a symbolic link saves the file the link leads to: the
+    // link stays as it was and the file behind it holds what was saved.
+    void ASaveThroughALinkSavesTheFileItLeadsTo_data()
+    {
+        QTest::addColumn<QString>("save");
+        for (const char* save : {"Save As", "Ctrl+S", "Export settings"})
+            QTest::newRow(save) << QString::fromLatin1(save);
+    }
+
+    void ASaveThroughALinkSavesTheFileItLeadsTo()
+    {
+        QFETCH(QString, save);
+        window_->OpenSimulationFile(Application(QStringLiteral("linked.idt"), "Linked", {{mtGJA, 0}}, true), false);
+        const bool settings = save == QStringLiteral("Export settings");
+        const QString extension = settings ? QStringLiteral(".iss") : QStringLiteral(".ist");
+        QTemporaryDir here;
+        QVERIFY(QDir(here.path()).mkpath(QStringLiteral("store")));
+        QVERIFY(QDir(here.path()).mkpath(QStringLiteral("docs")));
+        const QString target = here.filePath(QStringLiteral("store/real") + extension);
+        const QString link = here.filePath(QStringLiteral("docs/linked") + extension);
+        {
+            QFile old(target);
+            QVERIFY(old.open(QIODevice::WriteOnly));
+            old.write("old content");
+        }
+        const QString linkText = QStringLiteral("../store/real") + extension;
+        QVERIFY(::symlink(linkText.toLocal8Bit().constData(), link.toLocal8Bit().constData()) == 0);
+
+        if (settings) {
+            QVERIFY(window_->ExportSettingsFile(link));
+        } else {
+            window_->SaveSimulationFile(link);
+            if (save == QStringLiteral("Ctrl+S")) {
+                QFile::remove(target);
+                QFile old(target);
+                QVERIFY(old.open(QIODevice::WriteOnly));
+                old.write("old content");
+                old.close();
+                window_->SaveCommand();
+            }
+            QCOMPARE(window_->CurrentFile(), link);
+        }
+        QVERIFY(interaction_->Texts().empty());
+        QVERIFY(QFileInfo(link).isSymLink());
+        QCOMPARE(QString::fromStdString(std::filesystem::read_symlink(link.toStdString()).string()), linkText);
+        const QByteArray block = Block(QStringLiteral("linked-block.iss"));
+        QVERIFY(FileBytes(target).endsWith(block));
+        QCOMPARE(FileBytes(link), FileBytes(target));
+        const auto everything = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
+        QCOMPARE(QDir(here.filePath(QStringLiteral("docs"))).entryList(everything),
+                 QStringList{QStringLiteral("linked") + extension});
+        QCOMPARE(QDir(here.filePath(QStringLiteral("store"))).entryList(everything),
+                 QStringList{QStringLiteral("real") + extension});
     }
 
     // Every save of the simulator over a file the user may not write (made
