@@ -154,12 +154,7 @@ private:
     QString OpenMeasuredGraphFile(Rig& rig)
     {
         rig.OpenAndLoad(50);
-        TApplInfo& appl = rig.window->ApplInfo();
-        appl.AddMeasuredChannel(rig.Channel(Fp1));
-        TGraphInfo& log = rig.window->GraphLog();
-        log.ApplInfo = &appl;
-        log.ChannelCount = 1;
-        log.Channels[0] = rig.Channel(Fp1);
+        const TGraphInfo& log = rig.LogOnTheGraph(Fp1);
         rig.window->SelectPage(1);
         rig.window->StartMeasuring();
         rig.Run(25 * 20 + 10);

@@ -16,6 +16,7 @@
 #include "link/CommProgress.h"
 #include "model/ApplInfo.h"
 #include "model/Channel.h"
+#include "model/GraphInfo.h"
 #include "model/IDPCommands.h"
 #include "model/Module.h"
 #include "model/ProtocolErrors.h"
@@ -105,6 +106,18 @@ public:
         report.HoldsApplication = true;
         Master().SetAnswer(cmdIdentify, IdentifyReplyOf(report));
         window->ApplInfo().Sent = true;
+    }
+
+    // The channel measured and logged in the graph log's first slot.
+    TGraphInfo& LogOnTheGraph(TChannelId id)
+    {
+        TApplInfo& appl = window->ApplInfo();
+        appl.AddMeasuredChannel(Channel(id));
+        TGraphInfo& log = window->GraphLog();
+        log.ApplInfo = &appl;
+        log.ChannelCount = 1;
+        log.Channels[0] = Channel(id);
+        return log;
     }
 
     void Run(int milliseconds)

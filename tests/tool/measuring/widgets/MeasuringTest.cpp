@@ -221,11 +221,7 @@ private slots:
         Rig rig;
         rig.OpenAndLoad(40);
         TApplInfo& appl = rig.window->ApplInfo();
-        appl.AddMeasuredChannel(rig.Channel(Fp1));
-        TGraphInfo& log = rig.window->GraphLog();
-        log.ApplInfo = &appl;
-        log.ChannelCount = 1;
-        log.Channels[0] = rig.Channel(Fp1);
+        TGraphInfo& log = rig.LogOnTheGraph(Fp1);
         // The application's master now says 30 ms; the master module keeps 40.
         appl.GetMasterModule()->CycleTime = 30;
         rig.window->SelectPage(1);
@@ -273,12 +269,7 @@ private slots:
     {
         Rig rig;
         rig.OpenAndLoad(50);
-        TApplInfo& appl = rig.window->ApplInfo();
-        appl.AddMeasuredChannel(rig.Channel(Fp1));
-        TGraphInfo& log = rig.window->GraphLog();
-        log.ApplInfo = &appl;
-        log.ChannelCount = 1;
-        log.Channels[0] = rig.Channel(Fp1);
+        rig.LogOnTheGraph(Fp1);
         rig.window->SelectPage(1);
         // 50 ms x the stamp passes 2^32 ms after the fifth cycle.
         rig.measuring.StartCycle = 85'899'341;
