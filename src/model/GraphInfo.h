@@ -31,6 +31,7 @@ inline constexpr int GraphSlotCount = 10;
 
 // A graph log file holds a log: one without data is never saved.
 inline constexpr const char* EmptyGraphLogText = "Cannot not save as .idl when log is empty.";
+
 // The live log shows 20-second pages.
 inline constexpr int32_t GraphPageMs = 20000;
 
