@@ -8,6 +8,7 @@
 
 #include "model/ApplInfo.h"
 #include "model/GraphInfo.h"
+#include "model/IDPCommands.h"
 #include "tool/documents/DocumentController.h"
 #include "tool/documents/DocumentState.h"
 #include "tool/MainWindow.h"
@@ -93,6 +94,17 @@ private slots:
         QCOMPARE(offers.size(), size_t(2));
         QCOMPARE(opens, 0);
         QVERIFY(!rig.window->ApplInfo().Saved);
+
+        // The same from Get and from the log download (which gets the application first).
+        const int gets = rig.Master().RequestCount(cmdGetApplInfo);
+        interaction_->answers = {mrYes};
+        rig.window->miGetClick();
+        interaction_->answers = {mrYes, mrYes};
+        rig.window->miGetErrorEventLogClick();
+        QCOMPARE(offers.size(), size_t(4));
+        QCOMPARE(rig.Master().RequestCount(cmdGetApplInfo), gets);
+        QVERIFY(!rig.window->ApplInfo().Saved);
+        QCOMPARE(rig.window->ApplInfo().Comment, std::string("Pumpe neu"));
 
         // A name given: the file holds the change, and opened again it shows it.
         const QString plant = rig.dir.filePath(QStringLiteral("plant.idt"));
