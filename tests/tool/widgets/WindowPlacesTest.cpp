@@ -11,6 +11,7 @@
 #include "SettledWindow.h"
 #include "TestScreenSize.h"
 #include "ToolTestEnvironment.h"
+#include "WaitUntil.h"
 
 #include "desktop/SettingsStore.h"
 #include "editors/ChannelDlg.h"
@@ -24,8 +25,10 @@
 #include "tool/ProgramBody.h"
 #include "tool/measuring/Multimeter.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QAction>
 #include <QFontDatabase>
+#include <QGuiApplication>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -36,7 +39,11 @@
 #include <QtTest>
 
 #include <csignal>
+#include <cstdlib>
+#include <cstring>
 #include <optional>
+
+#include <xcb/xcb.h>
 
 using namespace vexa;
 using namespace vexa::test;
@@ -112,6 +119,118 @@ private:
     qint64 pid_;
 };
 
+// X11's own view of a window, past Qt's copies of it.
+xcb_connection_t* X11Connection()
+{
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 ? x11->connection() : nullptr;
+}
+
+xcb_atom_t X11Atom(xcb_connection_t* connection, const char* name)
+{
+    xcb_intern_atom_reply_t* reply =
+        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, uint16_t(std::strlen(name)), name), nullptr);
+    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    std::free(reply);
+    return atom;
+}
+
+// Whether the window manager has taken the window's frame away: it tells
+// frame extents of none (or none at all).
+bool FrameExtentsGone(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t extents)
+{
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(
+        connection, xcb_get_property(connection, 0, window, extents, XCB_ATOM_CARDINAL, 0, 4), nullptr);
+    bool gone = true;
+    if (reply && reply->format == 32) {
+        const auto* values = static_cast<const uint32_t*>(xcb_get_property_value(reply));
+        for (int i = 0; i < xcb_get_property_value_length(reply) / 4; ++i)
+            gone = gone && values[i] == 0;
+    }
+    std::free(reply);
+    return gone;
+}
+
+// Sees a configure notice for one window go by on its way to Qt.
+class ConfigureNoticeSeen : public QAbstractNativeEventFilter {
+public:
+    explicit ConfigureNoticeSeen(xcb_window_t window) : window_(window) { qGuiApp->installNativeEventFilter(this); }
+    ~ConfigureNoticeSeen() override { qGuiApp->removeNativeEventFilter(this); }
+    ConfigureNoticeSeen(const ConfigureNoticeSeen&) = delete;
+    ConfigureNoticeSeen& operator=(const ConfigureNoticeSeen&) = delete;
+    bool Seen() const { return seen_; }
+
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
+    {
+        if (type != "xcb_generic_event_t")
+            return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if ((event->response_type & 0x7f) == XCB_CONFIGURE_NOTIFY &&
+            reinterpret_cast<const xcb_configure_notify_event_t*>(event)->window == window_)
+            seen_ = true;
+        return false;
+    }
+
+private:
+    xcb_window_t window_;
+    bool seen_ = false;
+};
+
+// The state in which a frame measured as the window is hidden is the
+// client's: Qt's copy of the frame's margins is out of date (a configure
+// notice came that moved nothing, as a raise brings one), and the window
+// manager has taken the frame away before the hiding is handled (the client
+// still where the frame held it). While this lives, the window's hiding by
+// the program is held until the window manager has done so.
+class FrameGoneBeforeHidden : public QObject {
+public:
+    explicit FrameGoneBeforeHidden(QWidget& window)
+        : window_(window), connection_(X11Connection()), nativeWindow_(xcb_window_t(window.winId())),
+          extents_(X11Atom(connection_, "_NET_FRAME_EXTENTS"))
+    {
+        // A notice of the window's geometry as it is: Qt is to read the frame's
+        // margins anew at their next use.
+        const QRect client = window_.geometry();
+        xcb_configure_notify_event_t notice{};
+        notice.response_type = XCB_CONFIGURE_NOTIFY;
+        notice.event = nativeWindow_;
+        notice.window = nativeWindow_;
+        notice.above_sibling = XCB_NONE;
+        notice.x = int16_t(client.x());
+        notice.y = int16_t(client.y());
+        notice.width = uint16_t(client.width());
+        notice.height = uint16_t(client.height());
+        char event[32] = {};
+        std::memcpy(event, &notice, sizeof notice);
+        const ConfigureNoticeSeen seen(nativeWindow_);
+        xcb_send_event(connection_, 0, nativeWindow_, XCB_EVENT_MASK_STRUCTURE_NOTIFY, event);
+        xcb_flush(connection_);
+        noticed_ = ProcessEventsUntil([&seen] { return seen.Seen(); });
+        window_.installEventFilter(this);
+    }
+    ~FrameGoneBeforeHidden() override { window_.removeEventFilter(this); }
+    FrameGoneBeforeHidden(const FrameGoneBeforeHidden&) = delete;
+    FrameGoneBeforeHidden& operator=(const FrameGoneBeforeHidden&) = delete;
+    bool Held() const { return noticed_ && gone_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        // Held without a Qt event handled meanwhile: Qt learns nothing of it.
+        if (watched == &window_ && event->type() == QEvent::Hide && !event->spontaneous())
+            gone_ = WaitUntil([this] { return FrameExtentsGone(connection_, nativeWindow_, extents_); }, 10000);
+        return false;
+    }
+
+private:
+    QWidget& window_;
+    xcb_connection_t* connection_;
+    xcb_window_t nativeWindow_;
+    xcb_atom_t extents_;
+    bool noticed_ = false;
+    bool gone_ = false;
+};
+
 } // namespace
 
 class WindowPlacesTest : public QObject {
@@ -180,6 +299,101 @@ private slots:
             QVERIFY(main->close());
             program.Finish();
             QCOMPARE(StoredCorner(section), expected);
+        }
+    }
+
+    // Places stored on a larger screen (1600x1200, the windows at its lower
+    // right), then each window shown on this one: its whole frame on the
+    // screen, no larger than the screen, and that place stored, and kept by
+    // the next start.
+    void placesFromALargerScreenComeWhole_data()
+    {
+        QTest::addColumn<QString>("section");
+        QTest::addColumn<QRect>("stored");
+        // The main window's size is stored with its place (taller than a small
+        // screen); the others keep the size they have.
+        QTest::newRow("main window") << QStringLiteral("MainWindow") << QRect(700, 300, 900, 900);
+        QTest::newRow("channel editor") << QStringLiteral("ChannelDlg") << QRect(1000, 800, 0, 0);
+        QTest::newRow("navigator") << QStringLiteral("NavForm") << QRect(1300, 900, 0, 0);
+        QTest::newRow("multimeter") << QStringLiteral("MeasForm") << QRect(1100, 1000, 0, 0);
+        QTest::newRow("log dialog") << QStringLiteral("LogDlg") << QRect(1000, 900, 0, 0);
+    }
+    void placesFromALargerScreenComeWhole()
+    {
+        QFETCH(QString, section);
+        QFETCH(QRect, stored);
+        SettingsStore().setValue(section + QStringLiteral("/Left"), stored.x());
+        SettingsStore().setValue(section + QStringLiteral("/Top"), stored.y());
+        if (!stored.isEmpty()) {
+            SettingsStore().setValue(section + QStringLiteral("/Width"), stored.width());
+            SettingsStore().setValue(section + QStringLiteral("/Height"), stored.height());
+        }
+        std::optional<QPoint> corrected;
+        for (int start = 1; start <= 2; ++start) {
+            TProgramBody program{TStartOptions{{file_}, {}}};
+            program.Start();
+            TMainWindow* main = program.MainWindow();
+            QVERIFY(Settled(*main));
+            QWidget* window = ShowWindow(section, *main);
+            QVERIFY2(Settled(*window), qPrintable(QStringLiteral("start %1: not at rest").arg(start)));
+            const QRect frame = FrameOf(*window);
+            const QRect screen = window->screen()->availableGeometry();
+            QVERIFY2(screen.contains(frame), qPrintable(QStringLiteral("start %1: the frame at %2 on %3")
+                                                            .arg(start)
+                                                            .arg(Describe(frame), Describe(screen))));
+            if (corrected)
+                QCOMPARE(frame.topLeft(), *corrected);
+            corrected = frame.topLeft();
+            const QSize margins = frame.size() - window->size();
+            // The satellites store their places as the user hides them.
+            if (window != main)
+                window->hide();
+            QVERIFY(main->close());
+            program.Finish();
+            QCOMPARE(StoredCorner(section), frame.topLeft());
+            if (!stored.isEmpty()) {
+                const QSize size(SettingsStore().value(section + QStringLiteral("/Width")).toInt(),
+                                 SettingsStore().value(section + QStringLiteral("/Height")).toInt());
+                QVERIFY2(screen.contains(QRect(frame.topLeft(), size + margins)),
+                         qPrintable(QStringLiteral("%1x%2 stored").arg(size.width()).arg(size.height())));
+            }
+        }
+    }
+
+    // The navigator hidden in the state in which its frame was measured as
+    // its client area (FrameGoneBeforeHidden): shown and hidden again and
+    // again, start after start, its frame stays where it was stored, and that
+    // place is stored each time.
+    void navigatorPlaceHoldsWhenItsFrameGoesFirst()
+    {
+        if (!UnderWindowManager())
+            QSKIP("needs a window manager (tests/support/under-window-manager.sh)");
+        const QPoint stored(40, 250);
+        SettingsStore().setValue(QStringLiteral("NavForm/Left"), stored.x());
+        SettingsStore().setValue(QStringLiteral("NavForm/Top"), stored.y());
+        for (int start = 1; start <= Starts; ++start) {
+            TProgramBody program{TStartOptions{{file_}, {}}};
+            program.Start();
+            TMainWindow* main = program.MainWindow();
+            QVERIFY(Settled(*main));
+            TNavigatorForm* navigator = main->Navigator();
+            QAction* toggle = main->findChild<QAction*>(QStringLiteral("miNavigator"));
+            for (int cycle = 1; cycle <= Starts; ++cycle) {
+                toggle->trigger();
+                QVERIFY(Settled(*navigator));
+                const QRect frame = FrameOf(*navigator);
+                QVERIFY2(frame.topLeft() == stored, qPrintable(QStringLiteral("start %1, showing %2: the frame at %3")
+                                                                   .arg(start)
+                                                                   .arg(cycle)
+                                                                   .arg(Describe(frame))));
+                const FrameGoneBeforeHidden frameGone(*navigator);
+                toggle->trigger();
+                QVERIFY2(frameGone.Held(), "the window manager kept the frame");
+                QCOMPARE(StoredCorner(QStringLiteral("NavForm")), stored);
+            }
+            QVERIFY(main->close());
+            program.Finish();
+            QCOMPARE(StoredCorner(QStringLiteral("NavForm")), stored);
         }
     }
 
