@@ -1,9 +1,12 @@
 // The places of the tool's windows as a user meets them: a stored place comes
 // back exactly, start after start, as the frame's place (the main window, the
 // channel editor shown for a channel, the navigator, the multimeter, the log
-// dialog); the channel editor is whole on the screen, its Apply and Close
-// within reach, under each default font; and a first place holds however late
-// the window manager frames the window. Runs offscreen and, through
+// dialog); a place stored on a larger screen comes whole onto this one and is
+// stored so; the navigator's place holds when the window manager takes its
+// frame away before its hiding is handled; the channel editor is whole on the
+// screen, its Apply and Close within reach, under each default font; and a
+// first place holds however late the window manager frames the window. Runs
+// offscreen and, through
 // tests/support/under-window-manager.sh, under a real window manager on
 // screens of several sizes (tests/tool/CMakeLists.txt).
 
@@ -93,6 +96,17 @@ QWidget* ShowWindow(const QString& name, TMainWindow& main)
     QWidget* log = main.LogDialog();
     log->show();
     return log;
+}
+
+// Starts the program and shows the row's window: the window at rest, or none.
+QWidget* StartAndShow(TProgramBody& program, const QString& section)
+{
+    program.Start();
+    TMainWindow* main = program.MainWindow();
+    if (!Settled(*main))
+        return nullptr;
+    QWidget* window = ShowWindow(section, *main);
+    return Settled(*window) ? window : nullptr;
 }
 
 QPoint StoredCorner(const QString& section)
@@ -254,71 +268,27 @@ private slots:
     void cleanup() { RemoveScriptedInteraction(interaction_); }
 
     // Each window with a stored place: shown there by each start, and stored
-    // there again when the tool ends.
+    // there again (as it hides, or as the tool ends). A place stored on a
+    // larger screen (1600x1200, the windows at its lower right) comes whole
+    // onto this one, no larger than it, and is stored so and kept from then on.
     void storedPlacesHoldFromStartToStart_data()
     {
         QTest::addColumn<QString>("section");
-        QTest::addColumn<QPoint>("stored");
-        QTest::newRow("main window") << QStringLiteral("MainWindow") << QPoint(90, 40);
-        QTest::newRow("channel editor") << QStringLiteral("ChannelDlg") << QPoint(20, 30);
-        QTest::newRow("navigator") << QStringLiteral("NavForm") << QPoint(30, 150);
-        QTest::newRow("multimeter") << QStringLiteral("MeasForm") << QPoint(40, 60);
-        QTest::newRow("log dialog") << QStringLiteral("LogDlg") << QPoint(50, 70);
+        // The main window's size is stored with its place; the others keep
+        // the size they have.
+        QTest::addColumn<QRect>("stored");
+        QTest::newRow("main window") << QStringLiteral("MainWindow") << QRect(90, 40, 600, 450);
+        QTest::newRow("channel editor") << QStringLiteral("ChannelDlg") << QRect(20, 30, 0, 0);
+        QTest::newRow("navigator") << QStringLiteral("NavForm") << QRect(30, 150, 0, 0);
+        QTest::newRow("multimeter") << QStringLiteral("MeasForm") << QRect(40, 60, 0, 0);
+        QTest::newRow("log dialog") << QStringLiteral("LogDlg") << QRect(50, 70, 0, 0);
+        QTest::newRow("main window from a larger screen") << QStringLiteral("MainWindow") << QRect(700, 300, 900, 900);
+        QTest::newRow("channel editor from a larger screen") << QStringLiteral("ChannelDlg") << QRect(1000, 800, 0, 0);
+        QTest::newRow("navigator from a larger screen") << QStringLiteral("NavForm") << QRect(1300, 900, 0, 0);
+        QTest::newRow("multimeter from a larger screen") << QStringLiteral("MeasForm") << QRect(1100, 1000, 0, 0);
+        QTest::newRow("log dialog from a larger screen") << QStringLiteral("LogDlg") << QRect(1000, 900, 0, 0);
     }
     void storedPlacesHoldFromStartToStart()
-    {
-        QFETCH(QString, section);
-        QFETCH(QPoint, stored);
-        if (section == QLatin1String("MainWindow")) {
-            SettingsStore().setValue(QStringLiteral("MainWindow/Width"), 600);
-            SettingsStore().setValue(QStringLiteral("MainWindow/Height"), 450);
-        }
-        SettingsStore().setValue(section + QStringLiteral("/Left"), stored.x());
-        SettingsStore().setValue(section + QStringLiteral("/Top"), stored.y());
-        QPoint expected = stored;
-        for (int start = 1; start <= Starts; ++start) {
-            TProgramBody program{TStartOptions{{file_}, {}}};
-            program.Start();
-            TMainWindow* main = program.MainWindow();
-            QVERIFY(Settled(*main));
-            QWidget* window = ShowWindow(section, *main);
-            QVERIFY2(Settled(*window), qPrintable(QStringLiteral("start %1: not at rest").arg(start)));
-            const QRect frame = FrameOf(*window);
-            // The channel editor comes back whole on a screen too small for
-            // it at its stored place; from then on it keeps that place.
-            const QRect screen = window->screen()->availableGeometry();
-            if (start == 1 && section == QLatin1String("ChannelDlg") && !screen.contains(QRect(stored, frame.size()))) {
-                QVERIFY2(screen.contains(frame), qPrintable(Describe(frame)));
-                expected = frame.topLeft();
-            }
-            QVERIFY2(frame.topLeft() == expected, qPrintable(QStringLiteral("start %1: the frame at %2, stored %3,%4")
-                                                                   .arg(start)
-                                                                   .arg(Describe(frame))
-                                                                   .arg(expected.x())
-                                                                   .arg(expected.y())));
-            QVERIFY(main->close());
-            program.Finish();
-            QCOMPARE(StoredCorner(section), expected);
-        }
-    }
-
-    // Places stored on a larger screen (1600x1200, the windows at its lower
-    // right), then each window shown on this one: its whole frame on the
-    // screen, no larger than the screen, and that place stored, and kept by
-    // the next start.
-    void placesFromALargerScreenComeWhole_data()
-    {
-        QTest::addColumn<QString>("section");
-        QTest::addColumn<QRect>("stored");
-        // The main window's size is stored with its place (taller than a small
-        // screen); the others keep the size they have.
-        QTest::newRow("main window") << QStringLiteral("MainWindow") << QRect(700, 300, 900, 900);
-        QTest::newRow("channel editor") << QStringLiteral("ChannelDlg") << QRect(1000, 800, 0, 0);
-        QTest::newRow("navigator") << QStringLiteral("NavForm") << QRect(1300, 900, 0, 0);
-        QTest::newRow("multimeter") << QStringLiteral("MeasForm") << QRect(1100, 1000, 0, 0);
-        QTest::newRow("log dialog") << QStringLiteral("LogDlg") << QRect(1000, 900, 0, 0);
-    }
-    void placesFromALargerScreenComeWhole()
     {
         QFETCH(QString, section);
         QFETCH(QRect, stored);
@@ -328,33 +298,37 @@ private slots:
             SettingsStore().setValue(section + QStringLiteral("/Width"), stored.width());
             SettingsStore().setValue(section + QStringLiteral("/Height"), stored.height());
         }
-        std::optional<QPoint> corrected;
-        for (int start = 1; start <= 2; ++start) {
+        QPoint expected = stored.topLeft();
+        for (int start = 1; start <= Starts; ++start) {
             TProgramBody program{TStartOptions{{file_}, {}}};
-            program.Start();
+            QWidget* window = StartAndShow(program, section);
+            QVERIFY2(window, qPrintable(QStringLiteral("start %1: not at rest").arg(start)));
             TMainWindow* main = program.MainWindow();
-            QVERIFY(Settled(*main));
-            QWidget* window = ShowWindow(section, *main);
-            QVERIFY2(Settled(*window), qPrintable(QStringLiteral("start %1: not at rest").arg(start)));
             const QRect frame = FrameOf(*window);
             const QRect screen = window->screen()->availableGeometry();
             QVERIFY2(screen.contains(frame), qPrintable(QStringLiteral("start %1: the frame at %2 on %3")
                                                             .arg(start)
                                                             .arg(Describe(frame), Describe(screen))));
-            if (corrected)
-                QCOMPARE(frame.topLeft(), *corrected);
-            corrected = frame.topLeft();
+            // Where the screen has no room for the frame at its stored place,
+            // the first start moves it; from then on it keeps that place.
+            if (start == 1 && !screen.contains(QRect(expected, frame.size())))
+                expected = frame.topLeft();
+            QVERIFY2(frame.topLeft() == expected, qPrintable(QStringLiteral("start %1: the frame at %2, stored %3,%4")
+                                                                   .arg(start)
+                                                                   .arg(Describe(frame))
+                                                                   .arg(expected.x())
+                                                                   .arg(expected.y())));
             const QSize margins = frame.size() - window->size();
             // The satellites store their places as the user hides them.
             if (window != main)
                 window->hide();
             QVERIFY(main->close());
             program.Finish();
-            QCOMPARE(StoredCorner(section), frame.topLeft());
+            QCOMPARE(StoredCorner(section), expected);
             if (!stored.isEmpty()) {
                 const QSize size(SettingsStore().value(section + QStringLiteral("/Width")).toInt(),
                                  SettingsStore().value(section + QStringLiteral("/Height")).toInt());
-                QVERIFY2(screen.contains(QRect(frame.topLeft(), size + margins)),
+                QVERIFY2(screen.contains(QRect(expected, size + margins)),
                          qPrintable(QStringLiteral("%1x%2 stored").arg(size.width()).arg(size.height())));
             }
         }
