@@ -81,9 +81,14 @@ TFramePlace::TFramePlace(QWidget* window) : QObject(window), window_(window)
     window_->installEventFilter(this);
 }
 
+TFramePlace* FramePlaceIfAny(QWidget* window)
+{
+    return window->findChild<TFramePlace*>(QStringLiteral("FramePlace"), Qt::FindDirectChildrenOnly);
+}
+
 TFramePlace& FramePlace(QWidget* window)
 {
-    if (auto* place = window->findChild<TFramePlace*>(QStringLiteral("FramePlace"), Qt::FindDirectChildrenOnly))
+    if (TFramePlace* place = FramePlaceIfAny(window))
         return *place;
     return *new TFramePlace(window);
 }

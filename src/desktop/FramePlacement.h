@@ -93,6 +93,8 @@ private:
 
 // The frame place of a window, made on first use.
 TFramePlace& FramePlace(QWidget* window);
+// The frame place of a window that has one, else none.
+TFramePlace* FramePlaceIfAny(QWidget* window);
 
 // The margins of the frame around the window: none before it is framed.
 QMargins FrameMargins(const QWidget& window);

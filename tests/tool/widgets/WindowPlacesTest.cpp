@@ -26,6 +26,7 @@
 #include "tool/LogDlg.h"
 #include "tool/MainWindow.h"
 #include "tool/ProgramBody.h"
+#include "tool/SatelliteWindows.h"
 #include "tool/measuring/Multimeter.h"
 
 #include <QAbstractNativeEventFilter>
@@ -369,6 +370,45 @@ private slots:
             program.Finish();
             QCOMPARE(StoredCorner(QStringLiteral("NavForm")), stored);
         }
+    }
+
+    // The satellites made windows of another kind ("AlwaysOnTop" changed)
+    // while shown and while hidden: each keeps its frame's place, and stores it.
+    void satellitePlacesHoldWhenTheirKindChanges_data()
+    {
+        QTest::addColumn<QString>("section");
+        QTest::addColumn<QPoint>("stored");
+        QTest::newRow("channel editor") << QStringLiteral("ChannelDlg") << QPoint(20, 30);
+        QTest::newRow("navigator") << QStringLiteral("NavForm") << QPoint(40, 250);
+        QTest::newRow("multimeter") << QStringLiteral("MeasForm") << QPoint(60, 200);
+    }
+    void satellitePlacesHoldWhenTheirKindChanges()
+    {
+        QFETCH(QString, section);
+        QFETCH(QPoint, stored);
+        SettingsStore().setValue(section + QStringLiteral("/Left"), stored.x());
+        SettingsStore().setValue(section + QStringLiteral("/Top"), stored.y());
+        TProgramBody program{TStartOptions{{file_}, {}}};
+        QWidget* window = StartAndShow(program, section);
+        QVERIFY(window);
+        const QPoint shownAt = FrameOf(*window).topLeft();
+        for (const bool onTop : {false, true, false, true}) {
+            SetSatellitesOnTop(onTop);
+            QVERIFY(Settled(*window));
+            QCOMPARE(FrameOf(*window).topLeft(), shownAt);
+        }
+        window->hide();
+        QCOMPARE(StoredCorner(section), shownAt);
+        for (const bool onTop : {false, true}) {
+            SetSatellitesOnTop(onTop);
+            window->show();
+            QVERIFY(Settled(*window));
+            QCOMPARE(FrameOf(*window).topLeft(), shownAt);
+            window->hide();
+            QCOMPARE(StoredCorner(section), shownAt);
+        }
+        QVERIFY(program.MainWindow()->close());
+        program.Finish();
     }
 
     // The channel editor shown for a channel at a first start and at a place
