@@ -17,14 +17,16 @@ QMargins FrameMargins(const QWidget& window)
     return handle ? handle->frameMargins() : QMargins();
 }
 
+namespace {
+
+// The least size of the window's client area: its minimum size, and where it
+// has none yet (its layout not yet at work), its minimum size hint.
 QSize LeastWindowSize(const QWidget& window)
 {
     const QSize least = window.minimumSize();
     const QSize hint = window.minimumSizeHint().expandedTo(QSize(0, 0));
     return {least.width() > 0 ? least.width() : hint.width(), least.height() > 0 ? least.height() : hint.height()};
 }
-
-namespace {
 
 // The screen that holds most of the frame; the window's own (or the primary)
 // where none holds any of it.
@@ -45,8 +47,9 @@ const QScreen* ScreenForFrame(const QWidget& window, const QRect& frame)
     return window.screen() ? window.screen() : QGuiApplication::primaryScreen();
 }
 
-} // namespace
-
+// The frame moved whole onto the screen that holds most of it (the window's
+// own where none does), and made as small as that screen's available area
+// where it is larger, never smaller than `leastFrame`.
 QRect FrameWholeOnScreen(const QWidget& window, const QRect& frame, QSize leastFrame)
 {
     const QScreen* screen = ScreenForFrame(window, frame);
@@ -58,6 +61,8 @@ QRect FrameWholeOnScreen(const QWidget& window, const QRect& frame, QSize leastF
                       {area.left(), area.top(), area.width(), area.height()}, {leastFrame.width(), leastFrame.height()});
     return {place.left, place.top, place.width, place.height};
 }
+
+} // namespace
 
 void PutFrame(QWidget* window, const QRect& place, const QMargins& margins)
 {

@@ -50,7 +50,7 @@ public:
     // the screen it opens on (moved in, and made smaller where the screen is).
     void Restore(QPoint corner);
     // The least size the window's client area may be made on a small screen,
-    // where it is another than its minimum size (LeastWindowSize).
+    // where it is another than its minimum size.
     void SetLeastSize(TLeastSize least) { least_ = std::move(least); }
     // Puts the frame where the finder says for the window as it is, now and
     // once framed (with the frame's size then).
@@ -98,15 +98,6 @@ TFramePlace* FramePlaceIfAny(QWidget* window);
 
 // The margins of the frame around the window: none before it is framed.
 QMargins FrameMargins(const QWidget& window);
-
-// The least size of the window's client area: its minimum size, and where it
-// has none yet (its layout not yet at work), its minimum size hint.
-QSize LeastWindowSize(const QWidget& window);
-
-// The frame moved whole onto the screen that holds most of it (the window's
-// own where none does), and made as small as that screen's available area
-// where it is larger, never smaller than `leastFrame`.
-QRect FrameWholeOnScreen(const QWidget& window, const QRect& frame, QSize leastFrame);
 
 // Moves and sizes the window so that its frame, with those margins, is `place`.
 void PutFrame(QWidget* window, const QRect& place, const QMargins& margins);
