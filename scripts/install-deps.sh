@@ -13,6 +13,8 @@ packages=(
   xvfb xauth
   # A window manager for the tests that run under one (tests/support/under-window-manager.sh).
   openbox
+  # X11's own calls, for tests that look at a window manager's frames past Qt.
+  libxcb1-dev
   # The manual's pictures (scripts/manual-screenshots.sh).
   xdotool imagemagick x11-utils
   # The file-info plug-in of the KDE file managers (KF5 KIO, Qt 5). KF5's CMake

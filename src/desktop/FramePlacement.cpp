@@ -1,6 +1,10 @@
 #include "desktop/FramePlacement.h"
 
+#include "desktop/FrameOnScreen.h"
+
 #include <QEvent>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QWidget>
 #include <QWindow>
 
@@ -13,9 +17,56 @@ QMargins FrameMargins(const QWidget& window)
     return handle ? handle->frameMargins() : QMargins();
 }
 
-void PutFrame(QWidget* window, const QRect& place)
+namespace {
+
+// The least size of the window's client area: its minimum size, and where it
+// has none yet (its layout not yet at work), its minimum size hint.
+QSize LeastWindowSize(const QWidget& window)
 {
-    const QRect client = place.marginsRemoved(FrameMargins(*window));
+    const QSize least = window.minimumSize();
+    const QSize hint = window.minimumSizeHint().expandedTo(QSize(0, 0));
+    return {least.width() > 0 ? least.width() : hint.width(), least.height() > 0 ? least.height() : hint.height()};
+}
+
+// The screen that holds most of the frame; the window's own (or the primary)
+// where none holds any of it.
+const QScreen* ScreenForFrame(const QWidget& window, const QRect& frame)
+{
+    const QScreen* best = nullptr;
+    qint64 bestArea = 0;
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        const QRect shared = screen->geometry().intersected(frame);
+        const qint64 area = shared.isEmpty() ? 0 : qint64(shared.width()) * shared.height();
+        if (area > bestArea) {
+            best = screen;
+            bestArea = area;
+        }
+    }
+    if (best)
+        return best;
+    return window.screen() ? window.screen() : QGuiApplication::primaryScreen();
+}
+
+// The frame moved whole onto the screen that holds most of it (the window's
+// own where none does), and made as small as that screen's available area
+// where it is larger, never smaller than `leastFrame`.
+QRect FrameWholeOnScreen(const QWidget& window, const QRect& frame, QSize leastFrame)
+{
+    const QScreen* screen = ScreenForFrame(window, frame);
+    if (!screen)
+        return frame;
+    const QRect area = screen->availableGeometry();
+    const TFrameRect place =
+        FrameOnScreen({frame.left(), frame.top(), frame.width(), frame.height()},
+                      {area.left(), area.top(), area.width(), area.height()}, {leastFrame.width(), leastFrame.height()});
+    return {place.left, place.top, place.width, place.height};
+}
+
+} // namespace
+
+void PutFrame(QWidget* window, const QRect& place, const QMargins& margins)
+{
+    const QRect client = place.marginsRemoved(margins);
     if (!window->testAttribute(Qt::WA_WState_Created)) {
         // Before its native window is made, a window takes its corner as its
         // frame's.
@@ -35,17 +86,24 @@ TFramePlace::TFramePlace(QWidget* window) : QObject(window), window_(window)
     window_->installEventFilter(this);
 }
 
+TFramePlace* FramePlaceIfAny(QWidget* window)
+{
+    return window->findChild<TFramePlace*>(QStringLiteral("FramePlace"), Qt::FindDirectChildrenOnly);
+}
+
 TFramePlace& FramePlace(QWidget* window)
 {
-    if (auto* place = window->findChild<TFramePlace*>(QStringLiteral("FramePlace"), Qt::FindDirectChildrenOnly))
+    if (TFramePlace* place = FramePlaceIfAny(window))
         return *place;
     return *new TFramePlace(window);
 }
 
 void TFramePlace::Restore(QPoint corner)
 {
-    Place([corner](const QWidget& window) {
-        return QRect(corner, window.size().grownBy(FrameMargins(window)));
+    Place([this, corner](const QWidget& window) {
+        const QMargins margins = Margins();
+        const QSize leastClient = least_ ? least_(window) : LeastWindowSize(window);
+        return FrameWholeOnScreen(window, QRect(corner, window.size().grownBy(margins)), leastClient.grownBy(margins));
     });
 }
 
@@ -70,8 +128,8 @@ QPoint TFramePlace::Corner() const
 {
     if (!Normal()) {
         const QRect normal = window_->normalGeometry();
-        if (normal.isValid() && offsetKnown_)
-            return normal.topLeft() + frameOffset_;
+        if (normal.isValid() && !seenMargins_.isNull())
+            return normal.topLeft() - QPoint(seenMargins_.left(), seenMargins_.top());
         return cornerKnown_ ? corner_ : window_->pos();
     }
     if (!window_->isVisible() || finder_)
@@ -79,7 +137,27 @@ QPoint TFramePlace::Corner() const
     return Frame().topLeft();
 }
 
-QMargins TFramePlace::Margins() const { return FrameMargins(*window_); }
+QMargins TFramePlace::Margins() const
+{
+    if (window_->windowFlags() & Qt::FramelessWindowHint)
+        return {};
+    // None, from a window that had a frame: the window manager has taken the
+    // frame away (the window is hidden) or not yet given it back (it is
+    // being shown again). The frame is as it was last seen on the screen.
+    const QMargins margins = FrameMargins(*window_);
+    return margins.isNull() ? seenMargins_ : margins;
+}
+
+void TFramePlace::NoteMargins()
+{
+    if (!OnScreen())
+        return;
+    const QMargins margins = FrameMargins(*window_);
+    // None at all: the window manager has not framed it yet (a window it does
+    // not frame keeps none).
+    if (!margins.isNull())
+        seenMargins_ = margins;
+}
 
 QRect TFramePlace::Frame() const { return window_->geometry().marginsAdded(Margins()); }
 
@@ -97,6 +175,8 @@ void TFramePlace::WatchNativeWindow()
     if (watched_)
         watched_->removeEventFilter(this);
     watched_ = handle;
+    // Another native window has a frame of its own.
+    seenMargins_ = QMargins();
     if (watched_)
         watched_->installEventFilter(this);
 }
@@ -104,7 +184,7 @@ void TFramePlace::WatchNativeWindow()
 void TFramePlace::Put(const QRect& place)
 {
     putting_ = true;
-    PutFrame(window_, place);
+    PutFrame(window_, place, Margins());
     putting_ = false;
 }
 
@@ -113,7 +193,8 @@ bool TFramePlace::OnScreen() const
     // Mapped by the window manager: framed, if it frames windows at all. The
     // geometry it tells before is passing (a window being framed has
     // another parent and size for a moment).
-    return window_->isVisible() && Normal() && watched_ && watched_->isExposed();
+    const QWindow* handle = window_->windowHandle();
+    return window_->isVisible() && Normal() && handle && handle->isExposed();
 }
 
 void TFramePlace::Follow()
@@ -143,8 +224,10 @@ void TFramePlace::Follow()
 bool TFramePlace::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == watched_) {
-        if (event->type() == QEvent::Expose)
+        if (event->type() == QEvent::Expose) {
+            NoteMargins();
             Follow();
+        }
         return false;
     }
     if (watched != window_)
@@ -153,11 +236,14 @@ bool TFramePlace::eventFilter(QObject* watched, QEvent* event)
     case QEvent::Show:
         WatchNativeWindow();
         // Shown again by the program: the window manager frames it anew, and
-        // the frame goes where the window was.
+        // the frame goes where it was (the window's own corner is the
+        // client's once the window manager has taken the frame away).
         if (!event->spontaneous() && !finder_ && Normal())
-            Restore(window_->pos());
+            Restore(cornerKnown_ ? corner_ : window_->pos());
         break;
     case QEvent::Hide:
+        // The window is off the screen already: its frame is the one last
+        // seen there.
         if (!event->spontaneous() && Normal()) {
             corner_ = finder_ ? corner_ : Frame().topLeft();
             cornerKnown_ = true;
@@ -173,10 +259,8 @@ bool TFramePlace::eventFilter(QObject* watched, QEvent* event)
         }
         [[fallthrough]];
     case QEvent::Resize:
-        if (window_->isVisible() && Normal() && !Margins().isNull()) {
-            frameOffset_ = -QPoint(Margins().left(), Margins().top());
-            offsetKnown_ = true;
-        }
+        WatchNativeWindow();
+        NoteMargins();
         Follow();
         break;
     default:

@@ -10,12 +10,24 @@
 // place as the window is shown and again whenever the window manager frames
 // it, however late that is, until the frame stands there on the screen. A
 // window the user moved afterwards keeps the place the user gave it.
+//
+// A stored place may come from another screen (a larger one, or one that is
+// gone): the whole frame goes onto the screen the window opens on, made as
+// small as that screen where it is larger, and that corrected place is the
+// one stored next.
+//
+// The frame's margins are those last seen while the window was on the screen.
+// As a window is hidden (and until it is framed again) the window manager
+// takes its frame away at its own pace, and Qt may read margins of none while
+// the client still stands where the frame held it: the client's corner would
+// pass for the frame's, a title bar lower and a border to the right each time.
 
 #include <QMargins>
 #include <QObject>
 #include <QPoint>
 #include <QPointer>
 #include <QRect>
+#include <QSize>
 #include <QWindow>
 
 #include <functional>
@@ -26,14 +38,20 @@ namespace vexa {
 
 // The frame's place (corner and size) for the window as it is.
 using TFrameFinder = std::function<QRect(const QWidget& window)>;
+// The least size of the window's client area.
+using TLeastSize = std::function<QSize(const QWidget& window)>;
 
 class TFramePlace : public QObject {
 public:
     // Follows the window: its child, gone with it. Use FramePlace().
     explicit TFramePlace(QWidget* window);
 
-    // Puts the window's frame at the corner, now and once framed.
+    // Puts the window's frame at the corner, now and once framed, whole on
+    // the screen it opens on (moved in, and made smaller where the screen is).
     void Restore(QPoint corner);
+    // The least size the window's client area may be made on a small screen,
+    // where it is another than its minimum size.
+    void SetLeastSize(TLeastSize least) { least_ = std::move(least); }
     // Puts the frame where the finder says for the window as it is, now and
     // once framed (with the frame's size then).
     void Place(TFrameFinder finder);
@@ -50,6 +68,7 @@ private:
     bool OnScreen() const;
     void Follow();
     void WatchNativeWindow();
+    void NoteMargins();
     QMargins Margins() const;
     QRect Frame() const;
     bool Normal() const;
@@ -57,12 +76,13 @@ private:
     QWidget* window_;
     QPointer<QWindow> watched_;
     TFrameFinder finder_;
+    TLeastSize least_;
     // The corner put last, or the frame's when the window was hidden.
     QPoint corner_;
     bool cornerKnown_ = false;
-    // The frame's corner relative to the client's in the normal state.
-    QPoint frameOffset_;
-    bool offsetKnown_ = false;
+    // The frame's margins as last seen on the screen: none while this native
+    // window was never framed there.
+    QMargins seenMargins_;
     // Whether the frame was put while on the screen, and its margins then.
     bool putOnScreen_ = false;
     QMargins putMargins_;
@@ -73,12 +93,13 @@ private:
 
 // The frame place of a window, made on first use.
 TFramePlace& FramePlace(QWidget* window);
+// The frame place of a window that has one, else none.
+TFramePlace* FramePlaceIfAny(QWidget* window);
 
 // The margins of the frame around the window: none before it is framed.
 QMargins FrameMargins(const QWidget& window);
 
-// Moves and sizes the window so that its frame is `place`, with the frame's
-// margins as they are known now.
-void PutFrame(QWidget* window, const QRect& place);
+// Moves and sizes the window so that its frame, with those margins, is `place`.
+void PutFrame(QWidget* window, const QRect& place, const QMargins& margins);
 
 } // namespace vexa

@@ -1,7 +1,6 @@
 #include "editors/ChannelDlg.h"
 
 #include "desktop/FormHelpers.h"
-#include "desktop/FrameOnScreen.h"
 #include "desktop/FramePlacement.h"
 #include "desktop/PageScrollArea.h"
 #include "editors/ChannelChangeTest.h"
@@ -80,6 +79,7 @@ TChannelDlg::TChannelDlg(TChannelEditorHost& host, QWidget* owner, bool alwaysOn
     CreateSMSPages();
     SetupForm(this);
     firstPlace_.SetLeastSize(LeastSize);
+    FramePlace(this).SetLeastSize(LeastSize);
     ReadPosition();
     suppressChange_ = false;
     currentState_ = 0;
@@ -181,18 +181,8 @@ void TChannelDlg::CreateForm()
     connect(previousSheet2, &QShortcut::activated, this, [this] { SelectNextSheet(false); });
 }
 
-void TChannelDlg::ReadPosition()
-{
-    firstPlace_.ReadStored(host_.Settings(), SettingsSection, *this);
-    // A position stored on a larger desktop comes back inside this one.
-    const QScreen* screen = ScreenOf(*this);
-    if (!firstPlace_.Stored() || !screen)
-        return;
-    const QPoint corner = FramePlace(this).Corner();
-    const QPoint inside = KeepInsideDesktop(QRect(corner, frameGeometry().size()), screen->availableVirtualGeometry());
-    if (inside != corner)
-        FramePlace(this).Restore(inside);
-}
+// A position stored on a larger desktop comes back whole on this one.
+void TChannelDlg::ReadPosition() { firstPlace_.ReadStored(host_.Settings(), SettingsSection, *this); }
 
 void TChannelDlg::WritePosition() { firstPlace_.WriteStored(host_.Settings(), SettingsSection, *this); }
 
@@ -205,20 +195,8 @@ void TChannelDlg::FitPages()
     const QSize grown = size().expandedTo(LeastSize(*this));
     if (grown != size())
         resize(grown);
-    const QPoint corner = FramePlace(this).Corner();
-    FramePlace(this).Place([corner](const QWidget& window) {
-        const QScreen* screen = ScreenOf(window);
-        const QMargins margins = FrameMargins(window);
-        const QSize frame = window.size().grownBy(margins);
-        if (!screen)
-            return QRect(corner, frame);
-        const QSize least = LeastSize(window).grownBy(margins);
-        const QRect area = screen->availableGeometry();
-        const TFrameRect place = FrameOnScreen({corner.x(), corner.y(), frame.width(), frame.height()},
-                                               {area.left(), area.top(), area.width(), area.height()},
-                                               {least.width(), least.height()});
-        return QRect(place.left, place.top, place.width, place.height);
-    });
+    TFramePlace& place = FramePlace(this);
+    place.Restore(place.Corner());
 }
 
 TApplInfo* TChannelDlg::Application() const { return CurrentApplInfo(); }

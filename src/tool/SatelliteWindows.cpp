@@ -1,5 +1,6 @@
 #include "tool/SatelliteWindows.h"
 
+#include "desktop/FramePlacement.h"
 #include "tool/ToolProperties.h"
 
 #include <QApplication>
@@ -50,10 +51,16 @@ void SetOnTop(QWidget* window, bool onTop)
         (window->windowFlags() & ~(Qt::WindowType_Mask | Qt::WindowStaysOnTopHint)) | type;
     const bool shown = window->isVisible();
     if (window->windowFlags() != flags) {
-        const QPoint place = window->pos();
+        // A window with a stored place keeps its frame's (Qt's own corner of
+        // a window made anew is the client's).
+        TFramePlace* framePlace = FramePlaceIfAny(window);
+        const QPoint place = framePlace ? framePlace->Corner() : window->pos();
         // A new kind of window is a new native window: it is hidden.
         window->setWindowFlags(flags);
-        window->move(place);
+        if (framePlace)
+            framePlace->Restore(place);
+        else
+            window->move(place);
     }
     // The window manager keeps a tool window above the window it belongs to,
     // and reads that owner when the window appears: it is set before.

@@ -46,6 +46,7 @@
 #include <QScreen>
 #include <QTabWidget>
 #include <QTimer>
+#include <QWindow>
 #include <QtTest>
 
 #include <cstdlib>
@@ -215,12 +216,13 @@ private slots:
         QVERIFY(window->Splash()->isVisible());
         QCOMPARE(AppCodeTable.AppCodeCount(), 1);
 
-        // The window opens at the top right, 700 wide (or the screen width), at most 800 high.
+        // The window opens at the top right, 700 wide (or the screen width), at
+        // most 800 high, its whole frame on the screen.
         const TWindowPlacement placement = window->CurrentPlacement();
         QCOMPARE(placement.windowState, int(wsNormal));
         QCOMPARE(placement.top, 0);
         QCOMPARE(placement.width, std::min(700, screen.width()));
-        QCOMPARE(placement.left, std::max(0, screen.width() - 700));
+        QCOMPARE(placement.left, std::max(0, screen.width() - window->windowHandle()->frameGeometry().width()));
         QCOMPARE(placement.height, std::min(800, screen.height() - 30));
 
         // Closing the window ends the event loop; the settings are then on disk.
@@ -394,7 +396,8 @@ private slots:
         QTest::addColumn<int>("expectedLeft");
         QTest::newRow("below the desktop") << 5000 << 20 << 0 << 20;
         QTest::newRow("wholly left of it") << 10 << -800 << 10 << 0;
-        QTest::newRow("partly left of it") << 10 << -600 << 10 << -600;
+        // Its whole frame comes onto the screen.
+        QTest::newRow("partly left of it") << 10 << -600 << 10 << 0;
         QTest::newRow("on it") << 40 << 30 << 40 << 30;
     }
 

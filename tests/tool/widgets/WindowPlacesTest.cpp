@@ -1,9 +1,12 @@
 // The places of the tool's windows as a user meets them: a stored place comes
 // back exactly, start after start, as the frame's place (the main window, the
 // channel editor shown for a channel, the navigator, the multimeter, the log
-// dialog); the channel editor is whole on the screen, its Apply and Close
-// within reach, under each default font; and a first place holds however late
-// the window manager frames the window. Runs offscreen and, through
+// dialog); a place stored on a larger screen comes whole onto this one and is
+// stored so; the navigator's place holds when the window manager takes its
+// frame away before its hiding is handled; the channel editor is whole on the
+// screen, its Apply and Close within reach, under each default font; and a
+// first place holds however late the window manager frames the window. Runs
+// offscreen and, through
 // tests/support/under-window-manager.sh, under a real window manager on
 // screens of several sizes (tests/tool/CMakeLists.txt).
 
@@ -11,6 +14,7 @@
 #include "SettledWindow.h"
 #include "TestScreenSize.h"
 #include "ToolTestEnvironment.h"
+#include "WaitUntil.h"
 
 #include "desktop/SettingsStore.h"
 #include "editors/ChannelDlg.h"
@@ -22,10 +26,13 @@
 #include "tool/LogDlg.h"
 #include "tool/MainWindow.h"
 #include "tool/ProgramBody.h"
+#include "tool/SatelliteWindows.h"
 #include "tool/measuring/Multimeter.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QAction>
 #include <QFontDatabase>
+#include <QGuiApplication>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -36,7 +43,11 @@
 #include <QtTest>
 
 #include <csignal>
+#include <cstdlib>
+#include <cstring>
 #include <optional>
+
+#include <xcb/xcb.h>
 
 using namespace vexa;
 using namespace vexa::test;
@@ -88,6 +99,17 @@ QWidget* ShowWindow(const QString& name, TMainWindow& main)
     return log;
 }
 
+// Starts the program and shows the row's window: the window at rest, or none.
+QWidget* StartAndShow(TProgramBody& program, const QString& section)
+{
+    program.Start();
+    TMainWindow* main = program.MainWindow();
+    if (!Settled(*main))
+        return nullptr;
+    QWidget* window = ShowWindow(section, *main);
+    return Settled(*window) ? window : nullptr;
+}
+
 QPoint StoredCorner(const QString& section)
 {
     return {SettingsStore().value(section + QStringLiteral("/Left")).toInt(),
@@ -110,6 +132,118 @@ public:
 
 private:
     qint64 pid_;
+};
+
+// X11's own view of a window, past Qt's copies of it.
+xcb_connection_t* X11Connection()
+{
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 ? x11->connection() : nullptr;
+}
+
+xcb_atom_t X11Atom(xcb_connection_t* connection, const char* name)
+{
+    xcb_intern_atom_reply_t* reply =
+        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, uint16_t(std::strlen(name)), name), nullptr);
+    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    std::free(reply);
+    return atom;
+}
+
+// Whether the window manager has taken the window's frame away: it tells
+// frame extents of none (or none at all).
+bool FrameExtentsGone(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t extents)
+{
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(
+        connection, xcb_get_property(connection, 0, window, extents, XCB_ATOM_CARDINAL, 0, 4), nullptr);
+    bool gone = true;
+    if (reply && reply->format == 32) {
+        const auto* values = static_cast<const uint32_t*>(xcb_get_property_value(reply));
+        for (int i = 0; i < xcb_get_property_value_length(reply) / 4; ++i)
+            gone = gone && values[i] == 0;
+    }
+    std::free(reply);
+    return gone;
+}
+
+// Sees a configure notice for one window go by on its way to Qt.
+class ConfigureNoticeSeen : public QAbstractNativeEventFilter {
+public:
+    explicit ConfigureNoticeSeen(xcb_window_t window) : window_(window) { qGuiApp->installNativeEventFilter(this); }
+    ~ConfigureNoticeSeen() override { qGuiApp->removeNativeEventFilter(this); }
+    ConfigureNoticeSeen(const ConfigureNoticeSeen&) = delete;
+    ConfigureNoticeSeen& operator=(const ConfigureNoticeSeen&) = delete;
+    bool Seen() const { return seen_; }
+
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
+    {
+        if (type != "xcb_generic_event_t")
+            return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if ((event->response_type & 0x7f) == XCB_CONFIGURE_NOTIFY &&
+            reinterpret_cast<const xcb_configure_notify_event_t*>(event)->window == window_)
+            seen_ = true;
+        return false;
+    }
+
+private:
+    xcb_window_t window_;
+    bool seen_ = false;
+};
+
+// The state in which a frame measured as the window is hidden is the
+// client's: Qt's copy of the frame's margins is out of date (a configure
+// notice came that moved nothing, as a raise brings one), and the window
+// manager has taken the frame away before the hiding is handled (the client
+// still where the frame held it). While this lives, the window's hiding by
+// the program is held until the window manager has done so.
+class FrameGoneBeforeHidden : public QObject {
+public:
+    explicit FrameGoneBeforeHidden(QWidget& window)
+        : window_(window), connection_(X11Connection()), nativeWindow_(xcb_window_t(window.winId())),
+          extents_(X11Atom(connection_, "_NET_FRAME_EXTENTS"))
+    {
+        // A notice of the window's geometry as it is: Qt is to read the frame's
+        // margins anew at their next use.
+        const QRect client = window_.geometry();
+        xcb_configure_notify_event_t notice{};
+        notice.response_type = XCB_CONFIGURE_NOTIFY;
+        notice.event = nativeWindow_;
+        notice.window = nativeWindow_;
+        notice.above_sibling = XCB_NONE;
+        notice.x = int16_t(client.x());
+        notice.y = int16_t(client.y());
+        notice.width = uint16_t(client.width());
+        notice.height = uint16_t(client.height());
+        char event[32] = {};
+        std::memcpy(event, &notice, sizeof notice);
+        const ConfigureNoticeSeen seen(nativeWindow_);
+        xcb_send_event(connection_, 0, nativeWindow_, XCB_EVENT_MASK_STRUCTURE_NOTIFY, event);
+        xcb_flush(connection_);
+        noticed_ = ProcessEventsUntil([&seen] { return seen.Seen(); });
+        window_.installEventFilter(this);
+    }
+    ~FrameGoneBeforeHidden() override { window_.removeEventFilter(this); }
+    FrameGoneBeforeHidden(const FrameGoneBeforeHidden&) = delete;
+    FrameGoneBeforeHidden& operator=(const FrameGoneBeforeHidden&) = delete;
+    bool Held() const { return noticed_ && gone_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        // Held without a Qt event handled meanwhile: Qt learns nothing of it.
+        if (watched == &window_ && event->type() == QEvent::Hide && !event->spontaneous())
+            gone_ = WaitUntil([this] { return FrameExtentsGone(connection_, nativeWindow_, extents_); }, 10000);
+        return false;
+    }
+
+private:
+    QWidget& window_;
+    xcb_connection_t* connection_;
+    xcb_window_t nativeWindow_;
+    xcb_atom_t extents_;
+    bool noticed_ = false;
+    bool gone_ = false;
 };
 
 } // namespace
@@ -135,52 +269,146 @@ private slots:
     void cleanup() { RemoveScriptedInteraction(interaction_); }
 
     // Each window with a stored place: shown there by each start, and stored
-    // there again when the tool ends.
+    // there again (as it hides, or as the tool ends). A place stored on a
+    // larger screen (1600x1200, the windows at its lower right) comes whole
+    // onto this one, no larger than it, and is stored so and kept from then on.
     void storedPlacesHoldFromStartToStart_data()
     {
         QTest::addColumn<QString>("section");
-        QTest::addColumn<QPoint>("stored");
-        QTest::newRow("main window") << QStringLiteral("MainWindow") << QPoint(90, 40);
-        QTest::newRow("channel editor") << QStringLiteral("ChannelDlg") << QPoint(20, 30);
-        QTest::newRow("navigator") << QStringLiteral("NavForm") << QPoint(30, 150);
-        QTest::newRow("multimeter") << QStringLiteral("MeasForm") << QPoint(40, 60);
-        QTest::newRow("log dialog") << QStringLiteral("LogDlg") << QPoint(50, 70);
+        // The main window's size is stored with its place; the others keep
+        // the size they have.
+        QTest::addColumn<QRect>("stored");
+        QTest::newRow("main window") << QStringLiteral("MainWindow") << QRect(90, 40, 600, 450);
+        QTest::newRow("channel editor") << QStringLiteral("ChannelDlg") << QRect(20, 30, 0, 0);
+        QTest::newRow("navigator") << QStringLiteral("NavForm") << QRect(30, 150, 0, 0);
+        QTest::newRow("multimeter") << QStringLiteral("MeasForm") << QRect(40, 60, 0, 0);
+        QTest::newRow("log dialog") << QStringLiteral("LogDlg") << QRect(50, 70, 0, 0);
+        QTest::newRow("main window from a larger screen") << QStringLiteral("MainWindow") << QRect(700, 300, 900, 900);
+        QTest::newRow("channel editor from a larger screen") << QStringLiteral("ChannelDlg") << QRect(1000, 800, 0, 0);
+        QTest::newRow("navigator from a larger screen") << QStringLiteral("NavForm") << QRect(1300, 900, 0, 0);
+        QTest::newRow("multimeter from a larger screen") << QStringLiteral("MeasForm") << QRect(1100, 1000, 0, 0);
+        QTest::newRow("log dialog from a larger screen") << QStringLiteral("LogDlg") << QRect(1000, 900, 0, 0);
     }
     void storedPlacesHoldFromStartToStart()
     {
         QFETCH(QString, section);
-        QFETCH(QPoint, stored);
-        if (section == QLatin1String("MainWindow")) {
-            SettingsStore().setValue(QStringLiteral("MainWindow/Width"), 600);
-            SettingsStore().setValue(QStringLiteral("MainWindow/Height"), 450);
-        }
+        QFETCH(QRect, stored);
         SettingsStore().setValue(section + QStringLiteral("/Left"), stored.x());
         SettingsStore().setValue(section + QStringLiteral("/Top"), stored.y());
-        QPoint expected = stored;
+        if (!stored.isEmpty()) {
+            SettingsStore().setValue(section + QStringLiteral("/Width"), stored.width());
+            SettingsStore().setValue(section + QStringLiteral("/Height"), stored.height());
+        }
+        QPoint expected = stored.topLeft();
         for (int start = 1; start <= Starts; ++start) {
             TProgramBody program{TStartOptions{{file_}, {}}};
-            program.Start();
+            QWidget* window = StartAndShow(program, section);
+            QVERIFY2(window, qPrintable(QStringLiteral("start %1: not at rest").arg(start)));
             TMainWindow* main = program.MainWindow();
-            QVERIFY(Settled(*main));
-            QWidget* window = ShowWindow(section, *main);
-            QVERIFY2(Settled(*window), qPrintable(QStringLiteral("start %1: not at rest").arg(start)));
             const QRect frame = FrameOf(*window);
-            // The channel editor comes back whole on a screen too small for
-            // it at its stored place; from then on it keeps that place.
             const QRect screen = window->screen()->availableGeometry();
-            if (start == 1 && section == QLatin1String("ChannelDlg") && !screen.contains(QRect(stored, frame.size()))) {
-                QVERIFY2(screen.contains(frame), qPrintable(Describe(frame)));
+            QVERIFY2(screen.contains(frame), qPrintable(QStringLiteral("start %1: the frame at %2 on %3")
+                                                            .arg(start)
+                                                            .arg(Describe(frame), Describe(screen))));
+            // Where the screen has no room for the frame at its stored place,
+            // the first start moves it; from then on it keeps that place.
+            if (start == 1 && !screen.contains(QRect(expected, frame.size())))
                 expected = frame.topLeft();
-            }
             QVERIFY2(frame.topLeft() == expected, qPrintable(QStringLiteral("start %1: the frame at %2, stored %3,%4")
                                                                    .arg(start)
                                                                    .arg(Describe(frame))
                                                                    .arg(expected.x())
                                                                    .arg(expected.y())));
+            const QSize margins = frame.size() - window->size();
+            // The satellites store their places as the user hides them.
+            if (window != main)
+                window->hide();
             QVERIFY(main->close());
             program.Finish();
             QCOMPARE(StoredCorner(section), expected);
+            if (!stored.isEmpty()) {
+                const QSize size(SettingsStore().value(section + QStringLiteral("/Width")).toInt(),
+                                 SettingsStore().value(section + QStringLiteral("/Height")).toInt());
+                QVERIFY2(screen.contains(QRect(expected, size + margins)),
+                         qPrintable(QStringLiteral("%1x%2 stored").arg(size.width()).arg(size.height())));
+            }
         }
+    }
+
+    // The navigator hidden in the state in which its frame was measured as
+    // its client area (FrameGoneBeforeHidden): shown and hidden again and
+    // again, start after start, its frame stays where it was stored, and that
+    // place is stored each time.
+    void navigatorPlaceHoldsWhenItsFrameGoesFirst()
+    {
+        if (!UnderWindowManager())
+            QSKIP("needs a window manager (tests/support/under-window-manager.sh)");
+        const QPoint stored(40, 250);
+        SettingsStore().setValue(QStringLiteral("NavForm/Left"), stored.x());
+        SettingsStore().setValue(QStringLiteral("NavForm/Top"), stored.y());
+        for (int start = 1; start <= Starts; ++start) {
+            TProgramBody program{TStartOptions{{file_}, {}}};
+            program.Start();
+            TMainWindow* main = program.MainWindow();
+            QVERIFY(Settled(*main));
+            TNavigatorForm* navigator = main->Navigator();
+            QAction* toggle = main->findChild<QAction*>(QStringLiteral("miNavigator"));
+            for (int cycle = 1; cycle <= Starts; ++cycle) {
+                toggle->trigger();
+                QVERIFY(Settled(*navigator));
+                const QRect frame = FrameOf(*navigator);
+                QVERIFY2(frame.topLeft() == stored, qPrintable(QStringLiteral("start %1, showing %2: the frame at %3")
+                                                                   .arg(start)
+                                                                   .arg(cycle)
+                                                                   .arg(Describe(frame))));
+                const FrameGoneBeforeHidden frameGone(*navigator);
+                toggle->trigger();
+                QVERIFY2(frameGone.Held(), "the window manager kept the frame");
+                QCOMPARE(StoredCorner(QStringLiteral("NavForm")), stored);
+            }
+            QVERIFY(main->close());
+            program.Finish();
+            QCOMPARE(StoredCorner(QStringLiteral("NavForm")), stored);
+        }
+    }
+
+    // The satellites made windows of another kind ("AlwaysOnTop" changed)
+    // while shown and while hidden: each keeps its frame's place, and stores it.
+    void satellitePlacesHoldWhenTheirKindChanges_data()
+    {
+        QTest::addColumn<QString>("section");
+        QTest::addColumn<QPoint>("stored");
+        QTest::newRow("channel editor") << QStringLiteral("ChannelDlg") << QPoint(20, 30);
+        QTest::newRow("navigator") << QStringLiteral("NavForm") << QPoint(40, 250);
+        QTest::newRow("multimeter") << QStringLiteral("MeasForm") << QPoint(60, 200);
+    }
+    void satellitePlacesHoldWhenTheirKindChanges()
+    {
+        QFETCH(QString, section);
+        QFETCH(QPoint, stored);
+        SettingsStore().setValue(section + QStringLiteral("/Left"), stored.x());
+        SettingsStore().setValue(section + QStringLiteral("/Top"), stored.y());
+        TProgramBody program{TStartOptions{{file_}, {}}};
+        QWidget* window = StartAndShow(program, section);
+        QVERIFY(window);
+        const QPoint shownAt = FrameOf(*window).topLeft();
+        for (const bool onTop : {false, true, false, true}) {
+            SetSatellitesOnTop(onTop);
+            QVERIFY(Settled(*window));
+            QCOMPARE(FrameOf(*window).topLeft(), shownAt);
+        }
+        window->hide();
+        QCOMPARE(StoredCorner(section), shownAt);
+        for (const bool onTop : {false, true}) {
+            SetSatellitesOnTop(onTop);
+            window->show();
+            QVERIFY(Settled(*window));
+            QCOMPARE(FrameOf(*window).topLeft(), shownAt);
+            window->hide();
+            QCOMPARE(StoredCorner(section), shownAt);
+        }
+        QVERIFY(program.MainWindow()->close());
+        program.Finish();
     }
 
     // The channel editor shown for a channel at a first start and at a place

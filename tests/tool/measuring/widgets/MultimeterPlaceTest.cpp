@@ -67,7 +67,8 @@ private slots:
     void placeKeptFromStartToStart_data()
     {
         QTest::addColumn<QRect>("stored");
-        QTest::newRow("stored place") << QRect(700, 625, 480, 200);
+        // Whole on the smallest screen the test runs on (800x600).
+        QTest::newRow("stored place") << QRect(250, 325, 480, 200);
         QTest::newRow("first place") << QRect();
     }
     void placeKeptFromStartToStart()
@@ -102,8 +103,8 @@ private slots:
 
     void showHideShowKeepsTheBounds()
     {
-        SettingsStore().setValue("MeasForm/Left", 650);
-        SettingsStore().setValue("MeasForm/Top", 500);
+        SettingsStore().setValue("MeasForm/Left", 250);
+        SettingsStore().setValue("MeasForm/Top", 300);
         TMainWindow window;
         window.setGeometry(60, 80, 900, 600);
         window.show();
@@ -112,7 +113,7 @@ private slots:
         meter->show();
         QVERIFY(Settled(*meter));
         const QRect first = Bounds(*meter);
-        QCOMPARE(first.topLeft(), QPoint(650, 500));
+        QCOMPARE(first.topLeft(), QPoint(250, 300));
         meter->hide();
         QCOMPARE(StoredBounds(), first);
         meter->show();
