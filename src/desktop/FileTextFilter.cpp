@@ -14,6 +14,7 @@
 #include <QValidator>
 
 #include <algorithm>
+#include <iterator>
 #include <optional>
 #include <unordered_set>
 #include <utility>
@@ -36,19 +37,21 @@ bool IsControlCharacter(char32_t character)
     return character < 0x20 || (character >= 0x7F && character <= 0x9F);
 }
 
-// How a hint names a character: a control character has no face of its own
-// and shows as its picture (NUL as "␀"), or else as its code.
+// How a hint names a character: in quotes; a control character, which has
+// no face of its own (and no picture in most fonts), by its name ("NUL",
+// "ESC") or else its code ("U+0081").
 QString ShownCharacter(char32_t character)
 {
-    constexpr char16_t ControlPictures = 0x2400;
-    constexpr char16_t DeletePicture = 0x2421;
-    if (character < 0x20)
-        return QString(QChar(char16_t(ControlPictures + character)));
+    static constexpr const char* ControlNames[] = {
+        "NUL", "SOH", "STX", "ETX", "EOT", "ENQ", "ACK", "BEL", "BS",  "TAB", "LF",  "VT",  "FF",  "CR",  "SO",  "SI",
+        "DLE", "DC1", "DC2", "DC3", "DC4", "NAK", "SYN", "ETB", "CAN", "EM",  "SUB", "ESC", "FS",  "GS",  "RS",  "US"};
+    if (character < std::size(ControlNames))
+        return QString::fromLatin1(ControlNames[character]);
     if (character == 0x7F)
-        return QString(QChar(DeletePicture));
+        return QStringLiteral("DEL");
     if (IsControlCharacter(character))
         return QStringLiteral("U+%1").arg(uint(character), 4, 16, QLatin1Char('0')).toUpper();
-    return QString::fromUcs4(&character, 1);
+    return QLatin1Char('"') + QString::fromUcs4(&character, 1) + QLatin1Char('"');
 }
 
 void ShowHintAtCursor(QWidget* edit, const QString& hint)
@@ -393,7 +396,7 @@ QString FileTextRefusedHint(const QString& characters)
 {
     QStringList quoted;
     for (const char32_t character : characters.toUcs4())
-        quoted << QLatin1Char('"') + ShownCharacter(character) + QLatin1Char('"');
+        quoted << ShownCharacter(character);
     return QStringLiteral("A file cannot hold %1: left out.").arg(quoted.join(QStringLiteral(", ")));
 }
 

@@ -46,8 +46,8 @@ void RestrictToFileText(TMemoEdit* edit, int maxLength = NoFileTextMaxLength);
 void SetFileTextMaxLength(QLineEdit* edit, int maxLength);
 int FileTextMaxLength(const QLineEdit* edit);
 
-// The hint shown when characters were left out (each named once; a control
-// character by its picture, NUL as "␀").
+// The hint shown when characters were left out (each named once, in quotes;
+// a control character by its name, such as NUL or ESC).
 QString FileTextRefusedHint(const QString& characters);
 // The hint shown when what the user added was cut to maxLength characters.
 QString FileTextCutHint(int maxLength, const QString& cut);

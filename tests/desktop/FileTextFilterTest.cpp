@@ -155,7 +155,7 @@ private slots:
 
     // A paste or a drop of control characters (a NUL from a binary file, an
     // escape sequence from a terminal, a line break into a line) keeps the
-    // rest, and the hint names each by its picture.
+    // rest, and the hint names each by its name.
     void controlCharactersAreLeftOut_data()
     {
         QTest::addColumn<bool>("memo");
@@ -167,10 +167,10 @@ private slots:
         for (const QString& how : {QStringLiteral("paste"), QStringLiteral("drop")}) {
             QTest::newRow(qPrintable(QStringLiteral("line, ") + how))
                 << false << how << added << QStringLiteral("ab[xy[0mz]")
-                << QStringLiteral("A file cannot hold \"␀\", \"␛\", \"␉\", \"␍\", \"␊\": left out.");
+                << QStringLiteral("A file cannot hold NUL, ESC, TAB, CR, LF: left out.");
             QTest::newRow(qPrintable(QStringLiteral("memo, ") + how))
                 << true << how << added << QStringLiteral("ab[xy[0m\tz\n]")
-                << QStringLiteral("A file cannot hold \"␀\", \"␛\": left out.");
+                << QStringLiteral("A file cannot hold NUL, ESC: left out.");
         }
     }
 
@@ -603,9 +603,9 @@ private slots:
         QCOMPARE(FileTextRefusedHint(QStringLiteral("Ł")), QStringLiteral("A file cannot hold \"Ł\": left out."));
         QCOMPARE(FileTextRefusedHint(QStringLiteral("Łź")),
                  QStringLiteral("A file cannot hold \"Ł\", \"ź\": left out."));
-        // A control character has no face: its picture, or its code, names it.
+        // A control character has no face: its name, or its code, names it.
         QCOMPARE(FileTextRefusedHint(QString(QChar(0)) + QStringLiteral("\x1b\x7f\u0081")),
-                 QStringLiteral("A file cannot hold \"␀\", \"␛\", \"␡\", \"U+0081\": left out."));
+                 QStringLiteral("A file cannot hold NUL, ESC, DEL, U+0081: left out."));
     }
 };
 

@@ -152,7 +152,7 @@ inline QString ControlPasteFault(QWidget* edit)
     if (kept.compare(line ? QStringLiteral("cdef") : QStringLiteral("cd\te\nf"), Qt::CaseInsensitive) != 0)
         return QStringLiteral("pasting \"c\", NUL, \"d\", escape, tab, \"e\", line break, \"f\" gave \"%1\"")
             .arg(Visible(kept));
-    if (!hint.contains(QStringLiteral("\"␀\", \"␛\"")))
+    if (!hint.contains(QStringLiteral("NUL, ESC")))
         return QStringLiteral("no hint naming NUL and escape after the paste: \"%1\"").arg(hint);
     return {};
 }

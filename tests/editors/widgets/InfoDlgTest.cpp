@@ -128,7 +128,7 @@ private slots:
         opened.LoadFromFile(path, false);
         QCOMPARE(QString::fromStdString(opened.GetComment()), QStringLiteral("abcd\r\nSerial 4711"));
         QCOMPARE(hint, FileTextRefusedHint(QString(QChar(0))));
-        QCOMPARE(hint, QStringLiteral("A file cannot hold \"␀\": left out."));
+        QCOMPARE(hint, QStringLiteral("A file cannot hold NUL: left out."));
         TInfoDlg again(opened, false);
         again.show();
         QCOMPARE(again.meComm->toPlainText(), QStringLiteral("abcd\nSerial 4711"));
