@@ -153,9 +153,9 @@ private slots:
         QCOMPARE(end, kept.size() - after);
     }
 
-    // A paste or a drop of control characters (a NUL from a binary file, an
-    // escape sequence from a terminal, a line break into a line) keeps the
-    // rest, and the hint names each by its name.
+    // A paste, a drop or an input method's text of control characters (a NUL
+    // from a binary file, an escape sequence from a terminal, a line break
+    // into a line) keeps the rest, and the hint names each by its name.
     void controlCharactersAreLeftOut_data()
     {
         QTest::addColumn<bool>("memo");
@@ -164,7 +164,7 @@ private slots:
         QTest::addColumn<QString>("kept");
         QTest::addColumn<QString>("hint");
         const QString added = QStringLiteral("x") + QChar(0) + QStringLiteral("y\x1b[0m\tz\r\n");
-        for (const QString& how : {QStringLiteral("paste"), QStringLiteral("drop")}) {
+        for (const QString& how : {QStringLiteral("paste"), QStringLiteral("drop"), QStringLiteral("input method")}) {
             QTest::newRow(qPrintable(QStringLiteral("line, ") + how))
                 << false << how << added << QStringLiteral("ab[xy[0mz]")
                 << QStringLiteral("A file cannot hold NUL, ESC, TAB, CR, LF: left out.");
@@ -204,7 +204,7 @@ private slots:
         if (how == QStringLiteral("paste")) {
             QApplication::clipboard()->setText(added);
             QTest::keySequence(edit, QKeySequence::Paste);
-        } else {
+        } else if (how == QStringLiteral("drop")) {
             const QPoint point = memo ? plain.cursorRect().center()
                                       : line.inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
             QMimeData mime;
@@ -215,6 +215,10 @@ private slots:
             QApplication::sendEvent(target, &move);
             QDropEvent drop(point, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
             QApplication::sendEvent(target, &drop);
+        } else {
+            QInputMethodEvent commit;
+            commit.setCommitString(added);
+            QApplication::sendEvent(edit, &commit);
         }
         QCOMPARE(memo ? plain.toPlainText() : line.text(), kept);
         QCOMPARE(QToolTip::text(), hint);
