@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -13,7 +14,9 @@
 #include <QValidator>
 
 #include <algorithm>
+#include <iterator>
 #include <optional>
+#include <unordered_set>
 #include <utility>
 
 namespace vexa {
@@ -27,6 +30,29 @@ constexpr int HintAgainMilliseconds = 500;
 constexpr int EditWithoutLength = 32767;
 // What the cut hint shows of a long cut text.
 constexpr qsizetype CutShown = 20;
+
+// C0 controls, DEL and C1 controls.
+bool IsControlCharacter(char32_t character)
+{
+    return character < 0x20 || (character >= 0x7F && character <= 0x9F);
+}
+
+// How a hint names a character: in quotes; a control character, which has
+// no face of its own (and no picture in most fonts), by its name ("NUL",
+// "ESC") or else its code ("U+0081").
+QString ShownCharacter(char32_t character)
+{
+    static constexpr const char* ControlNames[] = {
+        "NUL", "SOH", "STX", "ETX", "EOT", "ENQ", "ACK", "BEL", "BS",  "TAB", "LF",  "VT",  "FF",  "CR",  "SO",  "SI",
+        "DLE", "DC1", "DC2", "DC3", "DC4", "NAK", "SYN", "ETB", "CAN", "EM",  "SUB", "ESC", "FS",  "GS",  "RS",  "US"};
+    if (character < std::size(ControlNames))
+        return QString::fromLatin1(ControlNames[character]);
+    if (character == 0x7F)
+        return QStringLiteral("DEL");
+    if (IsControlCharacter(character))
+        return QStringLiteral("U+%1").arg(uint(character), 4, 16, QLatin1Char('0')).toUpper();
+    return QLatin1Char('"') + QString::fromUcs4(&character, 1) + QLatin1Char('"');
+}
 
 void ShowHintAtCursor(QWidget* edit, const QString& hint)
 {
@@ -111,6 +137,16 @@ void ShowLeftOutHint(QLineEdit* edit, const QString& refused, int maxLength, con
         ShowLeftOutHint(static_cast<QWidget*>(edit), Hidden(refused), maxLength, Hidden(cut));
 }
 
+// A text as a memo holds it once put in: each line break (CR LF, CR, LF, a
+// paragraph or line separator) one line feed.
+QString AsMemoLines(QString text)
+{
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    for (const QChar lineBreak : {QChar(u'\r'), QChar(QChar::ParagraphSeparator), QChar(QChar::LineSeparator)})
+        text.replace(lineBreak, QLatin1Char('\n'));
+    return text;
+}
+
 // The range of after that a change put in place of before[from, beforeTo),
 // where the document reported the change at position, with removed and added
 // characters. The document may report a wider range than what changed (a
@@ -189,8 +225,8 @@ public:
                                              static_cast<int>(input.size()));
         QString corrected = input;
         qsizetype to = range.to;
-        const QString refused = RemoveCharactersFileLacks(corrected, range.from, to);
-        const QString cut = CutAddedToLength(corrected, range.from, to, maxLength_, TFileTextCount::Characters);
+        const QString refused = RemoveCharactersFileLacks(corrected, range.from, to, TFileTextField::Line);
+        const QString cut = CutAddedToLength(corrected, range.from, to, maxLength_, TFileTextField::Line);
         if (refused.isEmpty() && cut.isEmpty())
             return Acceptable;
         // Nothing of the change is left: the edit takes it back itself and
@@ -239,18 +275,23 @@ TFileTextValidator* FileTextValidator(const QLineEdit* edit)
     return dynamic_cast<TFileTextValidator*>(const_cast<QValidator*>(edit->validator()));
 }
 
-// Filters and cuts what the user adds to a memo. The document reports a
-// change first with its range (contentsChange) and then that it is done
-// (contentsChanged); the memo is corrected only then, as one undo step with
-// the user's change. Text the program sets leaves no undo step and stays.
+// Filters and cuts what the user adds to a memo. An offer (a paste, a drop)
+// is filtered and cut before it goes in, so that the memo never lays out
+// what it leaves out. Anything else the document reports first with its
+// range (contentsChange) and then that it is done (contentsChanged); the
+// memo is corrected only then, as one undo step with the user's change. Text
+// the program sets leaves no undo step and stays.
 class TMemoFileText : public QObject {
 public:
-    TMemoFileText(QPlainTextEdit* edit, int maxLength)
+    TMemoFileText(TMemoEdit* edit, int maxLength)
         : QObject(edit), edit_(edit), lastText_(edit->toPlainText()), maxLength_(maxLength)
     {
         QTextDocument* document = edit->document();
         connect(document, &QTextDocument::contentsChange, this, &TMemoFileText::Remember);
         connect(document, &QTextDocument::contentsChanged, this, &TMemoFileText::Settle);
+        edit->SetOnOffer([this](const QMimeData* offer, const TMemoEdit::TInsertOffer& insert) {
+            TakeOffer(offer, insert);
+        });
     }
 
     void SetMaxLength(int maxLength) { maxLength_ = maxLength; }
@@ -261,6 +302,35 @@ private:
         int removed;
         int added;
     };
+
+    // Puts in of an offer's text what the memo keeps, in place of the
+    // selection, and says what was left out.
+    void TakeOffer(const QMimeData* offer, const TMemoEdit::TInsertOffer& insert)
+    {
+        const QString offered = AsMemoLines(offer->text());
+        QTextCursor cursor = edit_->textCursor();
+        const qsizetype from = cursor.selectionStart();
+        QString text = edit_->toPlainText();
+        text.replace(from, cursor.selectionEnd() - from, offered);
+        qsizetype to = from + offered.size();
+        const QString refused = RemoveCharactersFileLacks(text, from, to, TFileTextField::Memo);
+        const QString cut = maxLength_ > NoFileTextMaxLength
+                                ? CutAddedToLength(text, from, to, maxLength_, TFileTextField::Memo)
+                                : QString();
+        if (refused.isEmpty() && cut.isEmpty()) {
+            insert(offer);
+            return;
+        }
+        if (to > from) {
+            QMimeData kept;
+            kept.setText(text.mid(from, to - from));
+            insert(&kept);
+        } else if (cursor.hasSelection()) {
+            cursor.removeSelectedText();
+            edit_->setTextCursor(cursor);
+        }
+        ShowLeftOutHint(edit_, refused, maxLength_, cut);
+    }
 
     // What the user adds leaves an undo step and no redo step; an undo or a
     // redo gives back a text that was there.
@@ -292,9 +362,9 @@ private:
     {
         QString kept = text;
         qsizetype to = added.to;
-        const QString refused = RemoveCharactersFileLacks(kept, added.from, to);
+        const QString refused = RemoveCharactersFileLacks(kept, added.from, to, TFileTextField::Memo);
         const QString cut = maxLength_ > NoFileTextMaxLength
-                                ? CutAddedToLength(kept, added.from, to, maxLength_, TFileTextCount::MemoLines)
+                                ? CutAddedToLength(kept, added.from, to, maxLength_, TFileTextField::Memo)
                                 : QString();
         if (refused.isEmpty() && cut.isEmpty())
             return false;
@@ -313,7 +383,7 @@ private:
         return true;
     }
 
-    QPlainTextEdit* edit_;
+    TMemoEdit* edit_;
     QString lastText_;
     int maxLength_;
     std::optional<TChange> change_;
@@ -325,9 +395,8 @@ private:
 QString FileTextRefusedHint(const QString& characters)
 {
     QStringList quoted;
-    for (const uint character : characters.toUcs4())
-        quoted << QLatin1Char('"') + QString::fromUcs4(reinterpret_cast<const char32_t*>(&character), 1) +
-                      QLatin1Char('"');
+    for (const char32_t character : characters.toUcs4())
+        quoted << ShownCharacter(character);
     return QStringLiteral("A file cannot hold %1: left out.").arg(quoted.join(QStringLiteral(", ")));
 }
 
@@ -339,47 +408,59 @@ QString FileTextCutHint(int maxLength, const QString& cut)
     return QStringLiteral("At most %1 characters fit: \"%2\" left out.").arg(maxLength).arg(shown);
 }
 
-QString RemoveCharactersFileLacks(QString& text, qsizetype from, qsizetype& to)
+bool FileTextTakes(char32_t character, TFileTextField field)
+{
+    if (IsControlCharacter(character))
+        return field == TFileTextField::Memo && (character == U'\n' || character == U'\t');
+    return AnsiHasCharacter(character);
+}
+
+QString RemoveCharactersFileLacks(QString& text, qsizetype from, qsizetype& to, TFileTextField field)
 {
     QString refused;
+    std::unordered_set<char32_t> named;
     QString kept;
+    qsizetype keptUpTo = from;
     qsizetype i = from;
     while (i < to) {
         qsizetype length = 1;
-        char32_t character = text[i].unicode();
-        if (text[i].isHighSurrogate() && i + 1 < to && text[i + 1].isLowSurrogate()) {
-            character = QChar::surrogateToUcs4(text[i], text[i + 1]);
+        char32_t character = text.at(i).unicode();
+        if (text.at(i).isHighSurrogate() && i + 1 < to && text.at(i + 1).isLowSurrogate()) {
+            character = QChar::surrogateToUcs4(text.at(i), text.at(i + 1));
             length = 2;
         }
-        const QString piece = text.mid(i, length);
-        if (AnsiHasCharacter(character))
-            kept += piece;
-        else if (!refused.contains(piece))
-            refused += piece;
+        if (!FileTextTakes(character, field)) {
+            kept += QStringView(text).sliced(keptUpTo, i - keptUpTo);
+            keptUpTo = i + length;
+            if (named.insert(character).second)
+                refused += QStringView(text).sliced(i, length);
+        }
         i += length;
     }
     if (refused.isEmpty())
         return {};
+    kept += QStringView(text).sliced(keptUpTo, to - keptUpTo);
     text.replace(from, to - from, kept);
     to = from + kept.size();
     return refused;
 }
 
-qsizetype FileTextLength(const QString& text, TFileTextCount count)
+qsizetype FileTextLength(QStringView text, TFileTextField field)
 {
-    return count == TFileTextCount::MemoLines ? text.size() + text.count(QLatin1Char('\n')) : text.size();
+    return field == TFileTextField::Memo ? text.size() + text.count(QLatin1Char('\n')) : text.size();
 }
 
-QString CutAddedToLength(QString& text, qsizetype from, qsizetype& to, qsizetype maxLength, TFileTextCount count)
+QString CutAddedToLength(QString& text, qsizetype from, qsizetype& to, qsizetype maxLength, TFileTextField field)
 {
-    const qsizetype excess = FileTextLength(text, count) - maxLength;
+    const qsizetype excess = FileTextLength(text, field) - maxLength;
+    const QStringView view(text);
     qsizetype keep = to;
     qsizetype freed = 0;
     while (freed < excess && keep > from) {
         qsizetype length = 1;
-        if (text[keep - 1].isLowSurrogate() && keep - 2 >= from && text[keep - 2].isHighSurrogate())
+        if (view[keep - 1].isLowSurrogate() && keep - 2 >= from && view[keep - 2].isHighSurrogate())
             length = 2;
-        freed += FileTextLength(text.mid(keep - length, length), count);
+        freed += FileTextLength(view.sliced(keep - length, length), field);
         keep -= length;
     }
     if (keep == to)

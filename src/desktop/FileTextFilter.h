@@ -1,9 +1,12 @@
 #pragma once
 // Keeps out of a text edit the characters that an application file cannot
-// hold (the files' code page lacks them, model/Codepage): a typed one is
-// refused, a pasted text keeps the characters that can be stored, and a hint
-// at the edit names what was left out. Only what the user types or pastes is
-// filtered; a text the program shows stays as it is.
+// hold or read back: those the files' code page lacks (model/Codepage), and
+// control characters, since every text of a file ends at its first NUL and a
+// line keeps no line break or tab; a memo keeps its line breaks (stored as
+// CR LF) and tabs. A typed one is refused, a pasted or dropped text keeps the
+// characters that can be stored, and a hint at the edit names what was left
+// out. Only what the user types, pastes or drops is filtered; a text the
+// program shows stays as it is.
 //
 // A line edit's length is the filter's too: what the user adds is first
 // filtered, then cut to the length, so that every character that can be
@@ -43,24 +46,34 @@ void RestrictToFileText(TMemoEdit* edit, int maxLength = NoFileTextMaxLength);
 void SetFileTextMaxLength(QLineEdit* edit, int maxLength);
 int FileTextMaxLength(const QLineEdit* edit);
 
-// The hint shown when characters were left out (each named once).
+// The hint shown when characters were left out (each named once, in quotes;
+// a control character by its name, such as NUL or ESC).
 QString FileTextRefusedHint(const QString& characters);
 // The hint shown when what the user added was cut to maxLength characters.
 QString FileTextCutHint(int maxLength, const QString& cut);
 
-// Removes from text[from, to) the characters a file cannot hold and returns
-// them, each once; to shrinks by what was removed.
-QString RemoveCharactersFileLacks(QString& text, qsizetype from, qsizetype& to);
+// The kind of edit a file text comes from: a line edit, or a memo (several
+// lines).
+enum class TFileTextField { Line, Memo };
+
+// Whether a file keeps the character (a Unicode code point) in a text of the
+// field and reads it back: the files' code page has it, and it is no control
+// character, save a memo's line break and tab.
+bool FileTextTakes(char32_t character, TFileTextField field);
+
+// Removes from text[from, to) the characters a file cannot hold in a text of
+// the field and returns them, each once; to shrinks by what was removed.
+QString RemoveCharactersFileLacks(QString& text, qsizetype from, qsizetype& to, TFileTextField field);
 
 // How an edit's length counts its text: a line edit counts its characters
 // (as QLineEdit does, UTF-16 units); a memo counts a line break as two.
-enum class TFileTextCount { Characters, MemoLines };
-qsizetype FileTextLength(const QString& text, TFileTextCount count);
+qsizetype FileTextLength(QStringView text, TFileTextField field);
 
 // Cuts text[from, to) from its end (never splitting a surrogate pair) until
-// the whole text has at most maxLength characters as count counts them, or
-// nothing of the range is left, and returns what was cut; to shrinks by it.
-QString CutAddedToLength(QString& text, qsizetype from, qsizetype& to, qsizetype maxLength, TFileTextCount count);
+// the whole text has at most maxLength characters as the field counts them,
+// or nothing of the range is left, and returns what was cut; to shrinks by
+// it. Takes time in proportion to the text's length.
+QString CutAddedToLength(QString& text, qsizetype from, qsizetype& to, qsizetype maxLength, TFileTextField field);
 
 // Cells of an item view that hold file texts get edits restricted as above,
 // of maxLength characters when one is given; a longer text that a cell holds

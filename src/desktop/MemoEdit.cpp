@@ -2,6 +2,8 @@
 
 #include <QMimeData>
 
+#include <utility>
+
 namespace vexa {
 
 namespace {
@@ -12,6 +14,8 @@ bool OffersSomething(const QMimeData* source) { return source && !source->format
 
 TMemoEdit::TMemoEdit(QWidget* parent) : QPlainTextEdit(parent) {}
 
+void TMemoEdit::SetOnOffer(TOfferHandler handler) { onOffer_ = std::move(handler); }
+
 bool TMemoEdit::canInsertFromMimeData(const QMimeData* source) const
 {
     return OffersSomething(source) && QPlainTextEdit::canInsertFromMimeData(source);
@@ -19,8 +23,13 @@ bool TMemoEdit::canInsertFromMimeData(const QMimeData* source) const
 
 void TMemoEdit::insertFromMimeData(const QMimeData* source)
 {
-    if (OffersSomething(source))
-        QPlainTextEdit::insertFromMimeData(source);
+    if (!OffersSomething(source))
+        return;
+    const TInsertOffer insert = [this](const QMimeData* offer) { QPlainTextEdit::insertFromMimeData(offer); };
+    if (onOffer_ && source->hasText())
+        onOffer_(source, insert);
+    else
+        insert(source);
 }
 
 } // namespace vexa

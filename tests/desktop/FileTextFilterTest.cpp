@@ -4,6 +4,7 @@
 // stays as it is.
 
 #include "FileTextRefusal.h"
+#include "ThreadCpuTime.h"
 
 #include "desktop/FileTextFilter.h"
 #include "desktop/MemoEdit.h"
@@ -11,12 +12,14 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QTextCursor>
 #include <QToolTip>
 #include <QtTest>
 
 using namespace vexa;
 using namespace vexa::testing;
+using vexa::test::ThreadCpuTimeOf;
 
 namespace {
 
@@ -95,25 +98,47 @@ private slots:
         QCOMPARE(memo.toPlainText(), QStringLiteral("Łódź\nGröße"));
     }
 
+    // Every text of a file ends at its first NUL, and a line keeps no line
+    // break or tab (it would not read back as one line): a line edit takes no
+    // control character at all, a memo its line breaks (kept as CR LF) and
+    // tabs only.
     void removingWhatAFileLacks_data()
     {
+        QTest::addColumn<bool>("memo");
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("from");
         QTest::addColumn<int>("to");
         QTest::addColumn<QString>("kept");
         QTest::addColumn<QString>("refused");
-        QTest::newRow("nothing to remove") << QStringLiteral("Größe €") << 0 << 7 << QStringLiteral("Größe €")
-                                           << QString();
-        QTest::newRow("Polish") << QStringLiteral("Łódź") << 0 << 4 << QStringLiteral("ód") << QStringLiteral("Łź");
-        QTest::newRow("only the range") << QStringLiteral("ŁŁxŁ") << 1 << 3 << QStringLiteral("ŁxŁ")
-                                        << QStringLiteral("Ł");
-        QTest::newRow("each once") << QStringLiteral("řař") << 0 << 3 << QStringLiteral("a") << QStringLiteral("ř");
-        QTest::newRow("outside the first plane") << QStringLiteral("a😀b") << 0 << 4 << QStringLiteral("ab")
-                                                 << QStringLiteral("😀");
+        const QString nul(QChar(0));
+        for (const bool memo : {false, true}) {
+            const auto row = [memo](const char* name) {
+                return &(QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(
+                             memo ? QStringLiteral("memo") : QStringLiteral("line"), QLatin1String(name))))
+                         << memo);
+            };
+            *row("nothing to remove") << QStringLiteral("Größe €") << 0 << 7 << QStringLiteral("Größe €")
+                                      << QString();
+            *row("Polish") << QStringLiteral("Łódź") << 0 << 4 << QStringLiteral("ód") << QStringLiteral("Łź");
+            *row("only the range") << QStringLiteral("ŁŁxŁ") << 1 << 3 << QStringLiteral("ŁxŁ") << QStringLiteral("Ł");
+            *row("each once") << QStringLiteral("řař") << 0 << 3 << QStringLiteral("a") << QStringLiteral("ř");
+            *row("outside the first plane") << QStringLiteral("a😀b") << 0 << 4 << QStringLiteral("ab")
+                                            << QStringLiteral("😀");
+            *row("NUL") << QStringLiteral("ab") + nul + QStringLiteral("cd") + nul << 0 << 6 << QStringLiteral("abcd")
+                        << nul;
+            *row("escape, delete and C1 controls")
+                << QStringLiteral("a\x1b[1mb\x7f\u0081c\u009f") << 0 << 10 << QStringLiteral("a[1mbc")
+                << QStringLiteral("\x1b\x7f\u0081\u009f");
+        }
+        QTest::newRow("line, line breaks and tabs") << false << QStringLiteral("a\r\nb\tc\vd\fe") << 0 << 10
+                                                    << QStringLiteral("abcde") << QStringLiteral("\r\n\t\v\f");
+        QTest::newRow("memo, line breaks and tabs") << true << QStringLiteral("a\nb\tc\vd\fe") << 0 << 9
+                                                    << QStringLiteral("a\nb\tcde") << QStringLiteral("\v\f");
     }
 
     void removingWhatAFileLacks()
     {
+        QFETCH(bool, memo);
         QFETCH(QString, text);
         QFETCH(int, from);
         QFETCH(int, to);
@@ -121,10 +146,144 @@ private slots:
         QFETCH(QString, refused);
         const qsizetype after = text.size() - to;
         qsizetype end = to;
-        QCOMPARE(RemoveCharactersFileLacks(text, from, end), refused);
+        const TFileTextField field = memo ? TFileTextField::Memo : TFileTextField::Line;
+        QCOMPARE(RemoveCharactersFileLacks(text, from, end, field), refused);
         QCOMPARE(text, kept);
         // The range's end moves with what was removed; the text after it stays.
         QCOMPARE(end, kept.size() - after);
+    }
+
+    // A paste, a drop or an input method's text of control characters (a NUL
+    // from a binary file, an escape sequence from a terminal, a line break
+    // into a line) keeps the rest, and the hint names each by its name.
+    void controlCharactersAreLeftOut_data()
+    {
+        QTest::addColumn<bool>("memo");
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("added");
+        QTest::addColumn<QString>("kept");
+        QTest::addColumn<QString>("hint");
+        const QString added = QStringLiteral("x") + QChar(0) + QStringLiteral("y\x1b[0m\tz\r\n");
+        for (const QString& how : {QStringLiteral("paste"), QStringLiteral("drop"), QStringLiteral("input method")}) {
+            QTest::newRow(qPrintable(QStringLiteral("line, ") + how))
+                << false << how << added << QStringLiteral("ab[xy[0mz]")
+                << QStringLiteral("A file cannot hold NUL, ESC, TAB, CR, LF: left out.");
+            QTest::newRow(qPrintable(QStringLiteral("memo, ") + how))
+                << true << how << added << QStringLiteral("ab[xy[0m\tz\n]")
+                << QStringLiteral("A file cannot hold NUL, ESC: left out.");
+        }
+    }
+
+    void controlCharactersAreLeftOut()
+    {
+        QFETCH(bool, memo);
+        QFETCH(QString, how);
+        QFETCH(QString, added);
+        QFETCH(QString, kept);
+        QFETCH(QString, hint);
+        QLineEdit line;
+        RestrictToFileText(&line);
+        TMemoEdit plain;
+        RestrictToFileText(&plain, 255);
+        QWidget* edit = memo ? static_cast<QWidget*>(&plain) : &line;
+        QWidget* target = memo ? plain.viewport() : edit;
+        edit->resize(600, 200);
+        edit->show();
+        QVERIFY(QTest::qWaitForWindowExposed(edit));
+        edit->setFocus();
+        if (memo) {
+            plain.setPlainText(QStringLiteral("ab[]"));
+            QTextCursor at = plain.textCursor();
+            at.setPosition(3);
+            plain.setTextCursor(at);
+        } else {
+            line.setText(QStringLiteral("ab[]"));
+            line.setCursorPosition(3);
+        }
+        QToolTip::hideText();
+        if (how == QStringLiteral("paste")) {
+            QApplication::clipboard()->setText(added);
+            QTest::keySequence(edit, QKeySequence::Paste);
+        } else if (how == QStringLiteral("drop")) {
+            const QPoint point = memo ? plain.cursorRect().center()
+                                      : line.inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
+            QMimeData mime;
+            mime.setText(added);
+            QDragEnterEvent enter(point, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(target, &enter);
+            QDragMoveEvent move(point, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(target, &move);
+            QDropEvent drop(point, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(target, &drop);
+        } else {
+            QInputMethodEvent commit;
+            commit.setCommitString(added);
+            QApplication::sendEvent(edit, &commit);
+        }
+        QCOMPARE(memo ? plain.toPlainText() : line.text(), kept);
+        QCOMPARE(QToolTip::text(), hint);
+        QToolTip::hideText();
+    }
+
+    // A paste of a megabyte on one line, without a space, into the middle of
+    // a memo's text keeps what fits at once: what is left out never goes
+    // into the memo, whose layout of so long a line would take a minute.
+    void aLongPasteIsQuick_data()
+    {
+        QTest::addColumn<bool>("memo");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("memo holding text") << true << QStringLiteral("Serial 4711\nOwner");
+        QTest::newRow("empty memo") << true << QString();
+        QTest::newRow("line holding text") << false << QStringLiteral("Serial 4711");
+    }
+
+    void aLongPasteIsQuick()
+    {
+        QFETCH(bool, memo);
+        QFETCH(QString, shown);
+        constexpr int Length = 255;
+        constexpr qsizetype Mebibyte = 1 << 20;
+        QString pasted;
+        pasted.reserve(Mebibyte);
+        while (pasted.size() < Mebibyte)
+            pasted += QStringLiteral("4711Łódź");
+        pasted.truncate(Mebibyte);
+        QLineEdit line;
+        RestrictToFileText(&line);
+        SetFileTextMaxLength(&line, Length);
+        TMemoEdit plain;
+        RestrictToFileText(&plain, Length);
+        QWidget* edit = memo ? static_cast<QWidget*>(&plain) : &line;
+        edit->show();
+        QVERIFY(QTest::qWaitForWindowExposed(edit));
+        edit->setFocus();
+        const int at = std::min<int>(5, shown.size());
+        if (memo) {
+            plain.setPlainText(shown);
+            QTextCursor cursor = plain.textCursor();
+            cursor.setPosition(at);
+            plain.setTextCursor(cursor);
+        } else {
+            line.setText(shown);
+            line.setCursorPosition(at);
+        }
+        QApplication::clipboard()->setText(pasted);
+        QToolTip::hideText();
+        const auto used = ThreadCpuTimeOf([&] {
+            QTest::keySequence(edit, QKeySequence::Paste);
+            QCoreApplication::processEvents();
+        });
+        const QString text = memo ? plain.toPlainText() : line.text();
+        // A memo's line break takes two places.
+        QCOMPARE(text.size() + (memo ? text.count(QLatin1Char('\n')) : 0), Length);
+        QVERIFY(text.startsWith(shown.left(at) + QStringLiteral("4711ód4711ód")));
+        QVERIFY(text.endsWith(shown.mid(at)));
+        QVERIFY2(QToolTip::text().startsWith(QStringLiteral("A file cannot hold \"Ł\", \"ź\": left out.\n"
+                                                             "At most 255 characters fit: \"")),
+                 qPrintable(QToolTip::text()));
+        QToolTip::hideText();
+        const auto usedMs = std::chrono::duration_cast<std::chrono::milliseconds>(used).count();
+        QVERIFY2(used < std::chrono::seconds(1), qPrintable(QStringLiteral("took %1 ms").arg(usedMs)));
     }
 
     // A paste into a field of 9 characters (a unit, a key text) or into a
@@ -405,8 +564,8 @@ private slots:
         QFETCH(QString, cut);
         const qsizetype after = text.size() - to;
         qsizetype end = to;
-        const TFileTextCount count = memo ? TFileTextCount::MemoLines : TFileTextCount::Characters;
-        QCOMPARE(CutAddedToLength(text, from, end, maxLength, count), cut);
+        const TFileTextField field = memo ? TFileTextField::Memo : TFileTextField::Line;
+        QCOMPARE(CutAddedToLength(text, from, end, maxLength, field), cut);
         QCOMPARE(text, kept);
         QCOMPARE(end, kept.size() - after);
     }
@@ -448,6 +607,9 @@ private slots:
         QCOMPARE(FileTextRefusedHint(QStringLiteral("Ł")), QStringLiteral("A file cannot hold \"Ł\": left out."));
         QCOMPARE(FileTextRefusedHint(QStringLiteral("Łź")),
                  QStringLiteral("A file cannot hold \"Ł\", \"ź\": left out."));
+        // A control character has no face: its name, or its code, names it.
+        QCOMPARE(FileTextRefusedHint(QString(QChar(0)) + QStringLiteral("\x1b\x7f\u0081")),
+                 QStringLiteral("A file cannot hold NUL, ESC, DEL, U+0081: left out."));
     }
 };
 

@@ -2,7 +2,9 @@
 // Plays a user who types and pastes into a text edit characters that an
 // application file cannot hold (the Polish "Ł" and "ź"), and tells what the
 // edit did wrong: a typed one must be refused, a paste must keep the rest,
-// and a hint at the edit must name what was left out; a paste from a
+// and a hint at the edit must name what was left out. So too for control
+// characters, which no text of a file keeps (a NUL ends it) save a memo's
+// line breaks and tabs. A paste from a
 // clipboard that offers nothing changes nothing. A paste longer than a
 // line edit keeps as many of the characters a file can hold as fit, and the
 // hint says that the rest was cut; into a memo, a paste is cut so that the
@@ -118,6 +120,43 @@ inline QString MemoCutPasteFault(QPlainTextEdit* memo)
     return {};
 }
 
+// The text with each control character shown as its picture.
+inline QString Visible(QString text)
+{
+    for (QChar& character : text) {
+        if (character.unicode() < 0x20)
+            character = QChar(char16_t(0x2400 + character.unicode()));
+    }
+    return text;
+}
+
+// Empty when a paste of control characters into the emptied edit keeps the
+// rest (a memo its line break and tab too) and the hint names a NUL and an
+// escape; else what went wrong.
+inline QString ControlPasteFault(QWidget* edit)
+{
+    auto* line = qobject_cast<QLineEdit*>(edit);
+    auto* plain = qobject_cast<QPlainTextEdit*>(edit);
+    QApplication::clipboard()->setText(QStringLiteral("c") + QChar(0) + QStringLiteral("d\x1b\te\nf"));
+    if (line) {
+        line->clear();
+        line->paste();
+    } else {
+        plain->clear();
+        plain->paste();
+    }
+    const QString kept = line ? TextOf(line) : TextOf(plain);
+    const QString hint = QToolTip::text();
+    QToolTip::hideText();
+    // A field of key texts keeps them in capitals.
+    if (kept.compare(line ? QStringLiteral("cdef") : QStringLiteral("cd\te\nf"), Qt::CaseInsensitive) != 0)
+        return QStringLiteral("pasting \"c\", NUL, \"d\", escape, tab, \"e\", line break, \"f\" gave \"%1\"")
+            .arg(Visible(kept));
+    if (!hint.contains(QStringLiteral("NUL, ESC")))
+        return QStringLiteral("no hint naming NUL and escape after the paste: \"%1\"").arg(hint);
+    return {};
+}
+
 // Empty when the edit (a QLineEdit or a QPlainTextEdit) behaves; else what went wrong.
 inline QString FileTextRefusalFault(QWidget* edit)
 {
@@ -156,6 +195,8 @@ inline QString FileTextRefusalFault(QWidget* edit)
         plain->paste();
     if (text() != QStringLiteral("Abód €"))
         return QStringLiteral("pasting from a clipboard that offers nothing gave \"%1\"").arg(text());
+    if (const QString fault = ControlPasteFault(edit); !fault.isEmpty())
+        return fault;
     return line ? CutPasteFault(line) : MemoCutPasteFault(plain);
 }
 

@@ -17,6 +17,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTemporaryDir>
+#include <QToolTip>
 #include <QtTest>
 
 using namespace vexa;
@@ -96,6 +98,40 @@ private slots:
         dialog.btnCancel->click();
         QCOMPARE(appl.GetComment(), std::string("Old note"));
         QVERIFY(appl.Saved);
+    }
+
+    // A comment pasted with a NUL in it (from a binary file, say) is kept
+    // without it, and the hint says so: the file keeps the whole comment and
+    // gives it back when opened, where a NUL would have ended it there. A
+    // line break is kept and comes back as one.
+    void aPastedCommentIsSavedAndOpenedWhole()
+    {
+        TApplInfo appl;
+        appl.AddModule(MakeModuleId(mtHVQ, 0));
+        TInfoDlg dialog(appl, false);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        dialog.meComm->setFocus();
+        QToolTip::hideText();
+        QApplication::clipboard()->setText(QStringLiteral("ab") + QChar(0) + QStringLiteral("cd\nSerial 4711"));
+        QTest::keySequence(dialog.meComm, QKeySequence::Paste);
+        const QString hint = QToolTip::text();
+        QToolTip::hideText();
+        dialog.btnOk->click();
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const std::string path = dir.filePath(QStringLiteral("comment.idt")).toStdString();
+        appl.SaveToFile(path);
+        TApplInfo opened;
+        opened.LoadFromFile(path, false);
+        QCOMPARE(QString::fromStdString(opened.GetComment()), QStringLiteral("abcd\r\nSerial 4711"));
+        QCOMPARE(hint, FileTextRefusedHint(QString(QChar(0))));
+        QCOMPARE(hint, QStringLiteral("A file cannot hold NUL: left out."));
+        TInfoDlg again(opened, false);
+        again.show();
+        QCOMPARE(again.meComm->toPlainText(), QStringLiteral("abcd\nSerial 4711"));
     }
 };
 
