@@ -4,7 +4,7 @@
 #include "platform/can/CanDriverThread.h"
 #include "platform/can/SocketCanBitRate.h"
 #include "platform/can/virtualbus/VirtualBusHost.h"
-#include "platform/can/virtualbus/OverflowReport.h"
+#include "platform/can/errorframes/OverflowReport.h"
 #include "platform/can/virtualbus/VirtualBusNode.h"
 
 #include <QCanBus>
