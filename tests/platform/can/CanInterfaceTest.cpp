@@ -1,6 +1,6 @@
 #include "CanBusPeer.h"
-#include "ForeignBusHost.h"
 #include "CanBusWarnings.h"
+#include "ForeignBusHost.h"
 #include "NodeLossNote.h"
 #include "ProcessMemory.h"
 #include "TestBusJoin.h"
