@@ -287,6 +287,8 @@ private slots:
         test::UseBus(QStringLiteral("virtualcan"), test::TestBusUrl());
         TMainWindow window;
         window.show();
+        // Painted only once exposed.
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
         window.StartCanThread();
         const TCanStateRecord shown(*window.StatusBar());
         CanBus().Close();
@@ -313,6 +315,7 @@ private slots:
         test::UseBus(QStringLiteral("virtualcan"), url);
         TMainWindow window;
         window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
         QCOMPARE(window.CanState(), CanRunning);
         window.StartCanThread();
         const TCanStateRecord shown(*window.StatusBar());
