@@ -359,6 +359,14 @@ protected:
         return test::WaitUntil([this] { return test::HasNodeLossNote(Notes()); }, ms);
     }
 
+    // Nobody reads while the host sends more than the queue and our node
+    // hold: whether the node notes its loss.
+    bool FillTheNode()
+    {
+        host.WriteToNodes(QByteArray("291##0102\n").repeated(Room + 1000));
+        return AwaitLossNote();
+    }
+
     // Whether a frame the host sends is read, within a few seconds: sent
     // again and again, as a full node drops it until a read makes room.
     bool FramesFlow()
@@ -411,10 +419,8 @@ TEST_F(CanInterfaceJoiningABus, AMalformedLineOfTheHostIsRefusedAndNotedOnceAndF
 
 TEST_F(CanInterfaceJoiningABus, FramesBeyondTheRoomAreLostReadAsAnOverrunAndThoseAfterTheLossFollowAtOnce)
 {
-    // Nobody reads while the host sends more than the queue and our node hold.
     const int queue = test::TestBusConfig().queueLength;
-    host.WriteToNodes(QByteArray("291##0102\n").repeated(Room + 1000));
-    ASSERT_TRUE(AwaitLossNote());
+    ASSERT_TRUE(FillTheNode());
     // A read takes what the queue holds, however much room it is given.
     CanRxFrame frames[300];
     int count = 0;
@@ -470,8 +476,7 @@ TEST_F(CanInterfaceJoiningABus, FramesBeyondTheRoomAreLostReadAsAnOverrunAndThos
 // interface reads on: first what the node held, then what comes.
 TEST_F(CanInterfaceJoiningABus, AResetInterfaceReadsOnFromAFullNode)
 {
-    host.WriteToNodes(QByteArray("291##0102\n").repeated(Room + 1000));
-    ASSERT_TRUE(AwaitLossNote());
+    ASSERT_TRUE(FillTheNode());
     ASSERT_EQ(can.Reset(), TCanStatus::Ok);
     ASSERT_EQ(can.Start(), TCanStatus::Ok);
     EXPECT_TRUE(FramesFlow());
@@ -481,8 +486,7 @@ TEST_F(CanInterfaceJoiningABus, AResetInterfaceReadsOnFromAFullNode)
 // loss included; started again, it reads what comes.
 TEST_F(CanInterfaceJoiningABus, AStoppedInterfaceDropsWhatAFullNodeHeldAndReadsOnOnceStarted)
 {
-    host.WriteToNodes(QByteArray("291##0102\n").repeated(Room + 1000));
-    ASSERT_TRUE(AwaitLossNote());
+    ASSERT_TRUE(FillTheNode());
     ASSERT_EQ(can.Stop(), TCanStatus::Ok);
     unsigned found = 99;
     EXPECT_EQ(can.Wait(CanFramesAvailable, 200, &found), TCanStatus::Timeout);
@@ -502,8 +506,7 @@ TEST_F(CanInterfaceJoiningABus, AStoppedInterfaceDropsWhatAFullNodeHeldAndReadsO
 TEST_F(CanInterfaceJoiningABus, FramesThatComeWhileALossWaitsToBeReadFollowIt)
 {
     const int queue = test::TestBusConfig().queueLength;
-    host.WriteToNodes(QByteArray("291##0102\n").repeated(Room + 1000));
-    ASSERT_TRUE(AwaitLossNote());
+    ASSERT_TRUE(FillTheNode());
     // The queue and the node hold the first Room frames, the report of the
     // loss behind them. Each read makes room for a refill of the queue; read
     // until the next refill takes the last of them and finds the loss.
