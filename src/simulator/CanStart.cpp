@@ -65,6 +65,15 @@ TCanStartResult StartCanInterface()
     return result;
 }
 
+bool ReopenCanInterface()
+{
+    const TCanStatus status = CanBus().Open();
+    if (status != TCanStatus::Ok)
+        return false;
+    LogStep(QStringLiteral("reopen"), status);
+    return true;
+}
+
 TCanLightResult ClickCanLight(int canState, const std::function<void()>& beforeReopen)
 {
     TCanLightResult result;

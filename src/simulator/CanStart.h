@@ -20,10 +20,13 @@ inline constexpr const char* NotOpenedMessage =
 inline constexpr const char* GraveErrorMessage =
     "Failed gravely to initialize CAN card.\rPlease consider restarting your computer.";
 
-// CAN states of the window: running, a simulated module timed out, stopped or failed.
+// CAN states of the window: running, a simulated module timed out, stopped or
+// failed, and the connection lost under the running interface (it is opened
+// again by itself).
 inline constexpr int CanRunning = 0;
 inline constexpr int CanTimedOut = 1;
 inline constexpr int CanStopped = 2;
+inline constexpr int CanLost = 3;
 
 struct TCanStartResult {
     bool active = false;  // the interface runs: the receive thread may start
@@ -43,7 +46,12 @@ struct TCanLightResult {
     bool reopened = false;  // the interface was closed and opened again
 };
 
-// A click on the CAN light. Running (state 0 or 1): stop ("Stopped").
+// Opens CanBus() again as it was configured, after its connection ended under
+// it; true when it is open. Only the success is logged (the interface name
+// and "reopen: success"): the tries before it are not.
+bool ReopenCanInterface();
+
+// A click on the CAN light. Running (state 0, 1 or 3): stop ("Stopped").
 // Stopped (2): reset and start; when the reset fails (the interface is closed),
 // `beforeReopen` runs, then the interface is closed, reset, found again and
 // opened ("OK" on success, an empty text otherwise, "Grave error" on an

@@ -10,6 +10,7 @@
 #include "model/GraphInfo.h"
 #include "model/UserInteraction.h"
 #include "simulator/CanBinding.h"
+#include "simulator/CanReopen.h"
 #include "simulator/CanStart.h"
 #include "simulator/DebugLog.h"
 #include "simulator/LogReplayer.h"
@@ -86,6 +87,9 @@ TMainWindow::TMainWindow(QWidget* parent) : QMainWindow(parent)
     });
     connect(canThread_.get(), &TThreadCAN::CanTraffic, this, &TMainWindow::OnCanTraffic, Qt::QueuedConnection);
     connect(canThread_.get(), &TThreadCAN::CanStatus, this, &TMainWindow::OnCanStatus, Qt::QueuedConnection);
+    connect(canThread_.get(), &TThreadCAN::CanClosed, this, &TMainWindow::OnCanClosed, Qt::QueuedConnection);
+    canReopen_ = new TCanReopen(ReopenCanInterface, this);
+    connect(canReopen_, &TCanReopen::Reopened, this, &TMainWindow::OnCanReopened);
     connect(canThread_.get(), &TThreadCAN::PollRequest, this, &TMainWindow::OnPollRequest, Qt::QueuedConnection);
 
     applInfo_ = std::make_unique<TApplInfo>();
@@ -181,6 +185,8 @@ void TMainWindow::StartCanThread() { canThread_->StartRun(); }
 
 void TMainWindow::CanLightClick()
 {
+    // The user's stop, or his own restart, ends the tries to reopen.
+    canReopen_->End();
     const TCanLightResult result = ClickCanLight(canState_, [this] {
         // The thread of a closed interface ends (or has ended); a new run follows.
         canThread_->Terminate();
@@ -189,6 +195,29 @@ void TMainWindow::CanLightClick()
     });
     SetCanState(result.state, result.text);
     if (result.state == CanRunning && !canThread_->isRunning()) {
+        CanActive = true;
+        canThread_->StartRun();
+    }
+}
+
+void TMainWindow::OnCanClosed(const QString& text, int run)
+{
+    if (run != canThread_->Run() || CanBus().IsOpen())
+        return;
+    WriteDebugLine(CanInterfaceName + QStringLiteral(" lost: ") + text);
+    // A stopped interface stays stopped; the light's click opens it again.
+    if (canState_ == CanStopped) {
+        SetCanState(CanStopped, text);
+        return;
+    }
+    SetCanState(CanLost, text);
+    canReopen_->Begin();
+}
+
+void TMainWindow::OnCanReopened()
+{
+    SetCanState(CanRunning, QStringLiteral("OK"));
+    if (!canThread_->isRunning()) {
         CanActive = true;
         canThread_->StartRun();
     }

@@ -51,6 +51,7 @@ class TToolLink;
 struct TReplayValue;
 class TVEXAExpansion;
 class TThreadCAN;
+class TCanReopen;
 class TVEXAsystem;
 
 inline constexpr const char* SimulatorTitle = "VEXAsimulate";
@@ -85,6 +86,8 @@ public:
     // A left click on the CAN light: stop, or reset and start (reopening a
     // closed interface, and starting the thread when it does not run).
     void CanLightClick();
+    // The tries to open again an interface whose connection ended under it.
+    const TCanReopen* CanReopen() const { return canReopen_; }
     // The number of poll requests the thread has made.
     int PollRequests() const { return pollRequests_; }
 
@@ -276,6 +279,10 @@ private:
     void StartCan();
     void OnCanTraffic(int level, int run);
     void OnCanStatus(const QString& text, int run);
+    // The receive thread found the interface closed: the loss is noted and
+    // shown, and unless the user has stopped the interface it is opened again.
+    void OnCanClosed(const QString& text, int run);
+    void OnCanReopened();
     void OnPollRequest(int run);
     void FitHintPanel();
     QString HintOf(int panel) const;
@@ -321,6 +328,7 @@ private:
     QScrollArea* scrollBox_ = nullptr;
     std::unique_ptr<TVEXAsystem> engine_;
     std::unique_ptr<TThreadCAN> canThread_;
+    TCanReopen* canReopen_ = nullptr;
     int canState_ = 2;
     int trafficLevel_ = 0;
     int pollRequests_ = 0;

@@ -15,6 +15,7 @@
 #include "model/ModuleTypes.h"
 #include "model/UserInteraction.h"
 #include "simulator/CanBinding.h"
+#include "simulator/CanReopen.h"
 #include "simulator/CanStart.h"
 #include "simulator/DebugLog.h"
 #include "simulator/FileRefusal.h"
@@ -366,7 +367,10 @@ void TMainWindow::ModuleTimeoutNow(TModuleId moduleId, bool timedOut)
     if (TModulePanel* panel = FindPanel(moduleId))
         panel->ShowTimeout(timedOut);
     if (timedOut) {
-        // One restart of the interface per time-out episode.
+        // One restart of the interface per time-out episode; a lost
+        // connection's restart is a try to open it again.
+        if (canState_ == CanLost)
+            canReopen_->RestartOnTimeout();
         if (canState_ != CanRunning)
             return;
         SetCanState(CanTimedOut, QStringLiteral("Timeout error"));
@@ -376,7 +380,7 @@ void TMainWindow::ModuleTimeoutNow(TModuleId moduleId, bool timedOut)
         }
         return;
     }
-    if (canState_ != CanRunning)
+    if (canState_ != CanRunning && canState_ != CanLost)
         SetCanState(CanRunning, QStringLiteral("OK"));
 }
 

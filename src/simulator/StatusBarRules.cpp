@@ -35,12 +35,14 @@ QColor LightColour(int canState, const QColor& buttonFace)
         return QColor(0x00, 0xFF, 0x00);
     case CanTimedOut:
         return QColor(0xFF, 0xFF, 0x00);
+    case CanLost:
+        return QColor(0xFF, 0x00, 0x00);
     default:
         return buttonFace;
     }
 }
 
-bool LightLowered(int canState) { return canState == CanRunning || canState == CanTimedOut; }
+bool LightLowered(int canState) { return canState != CanStopped; }
 
 TTrafficBar TrafficBar(int trafficLevel, int panelHeight, const QColor& buttonFace)
 {

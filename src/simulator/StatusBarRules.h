@@ -27,8 +27,9 @@ int HintPanelWidth(int formWidth, int canPanelWidth);
 QString ApplicationHint(bool applicationEmpty, bool hasApplicationCode);
 QString TrafficHint(int trafficLevel);
 
-// The CAN light: lime while running, yellow after a module's time-out, the
-// button face when stopped or failed; raised (not lowered) only when stopped.
+// The CAN light: lime while running, yellow after a module's time-out, red
+// while a lost connection is opened again, the button face when stopped or
+// failed; raised (not lowered) only when stopped or failed.
 QColor LightColour(int canState, const QColor& buttonFace);
 bool LightLowered(int canState);
 

@@ -50,6 +50,7 @@ void TThreadCAN::StartRun()
     pollOutstanding_.store(false);
     ignoredExtended_.store(0);
     lastFrameWasNetworkCommand_ = false;
+    closedReported_ = false;
     // The first level of a run is always reported: the window may still show
     // the -1 of the run before.
     lastTraffic_ = std::numeric_limits<int>::min();
@@ -76,6 +77,7 @@ void TThreadCAN::Pause()
 {
     std::unique_lock<std::mutex> lock(pauseMutex_);
     pauseRequested_ = true;
+    pauseChanged_.notify_all();
     lock.unlock();
     can_.Wake();
     lock.lock();
@@ -159,18 +161,25 @@ void TThreadCAN::run()
     TCanStatus lastStatus = TCanStatus::Ok;
     std::array<CanRxFrame, CanReadFrames> buffer;
     try {
-        bool ending = false;
         // The keep-alive goes out when the bus has been silent until then.
         TimerClock::time_point quietUntil = TimerClock::now() + std::chrono::milliseconds(CanWaitMs);
-        while (!ending && !terminate_.load()) {
+        while (!terminate_.load()) {
             HonourPause();
             if (terminate_.load())
                 break;
             unsigned found = 0;
             lastStatus = can_.Wait(CanFramesAvailable, NextWaitMs(quietUntil), &found);
+            if (!(found & CanFramesAvailable) && lastStatus == TCanStatus::Closed) {
+                // The connection has ended: nothing to read or write until the
+                // interface is open again, but the timers run on.
+                ReportTraffic(0);
+                ReportClosed(lastStatus);
+                SleepWhileClosed(NextWaitMs(TimerClock::now() + std::chrono::milliseconds(CanWaitMs)));
+                quietUntil = TimerClock::now() + std::chrono::milliseconds(CanWaitMs);
+                continue;
+            }
+            closedReported_ = false;
             if (!(found & CanFramesAvailable)) {
-                if (lastStatus == TCanStatus::Closed)
-                    ending = true;
                 ReportTraffic(0);
                 // A wait cut short to pause or end, or for a timer, is no
                 // silence on the bus.
@@ -179,7 +188,7 @@ void TThreadCAN::run()
                     std::lock_guard<std::mutex> lock(pauseMutex_);
                     asked = asked || pauseRequested_;
                 }
-                if (!ending && !asked && TimerClock::now() >= quietUntil) {
+                if (!asked && TimerClock::now() >= quietUntil) {
                     SendKeepAlive(can_);
                     quietUntil = TimerClock::now() + std::chrono::milliseconds(CanWaitMs);
                 }
@@ -196,8 +205,6 @@ void TThreadCAN::run()
                 if (lastStatus == TCanStatus::Overrun) {
                     can_.Reset();
                     can_.Start();
-                } else if (lastStatus == TCanStatus::Closed) {
-                    ending = true;
                 }
             }
             quietUntil = TimerClock::now() + std::chrono::milliseconds(CanWaitMs);
@@ -213,6 +220,21 @@ void TThreadCAN::run()
     ReportTraffic(-1);
     emit CanStatus(can_.StatusText(lastStatus), run_.load());
     terminate_.store(true);
+}
+
+void TThreadCAN::ReportClosed(TCanStatus status)
+{
+    if (closedReported_)
+        return;
+    closedReported_ = true;
+    emit CanClosed(can_.StatusText(status), run_.load());
+}
+
+void TThreadCAN::SleepWhileClosed(int ms)
+{
+    std::unique_lock<std::mutex> lock(pauseMutex_);
+    pauseChanged_.wait_for(lock, std::chrono::milliseconds(ms),
+                           [this] { return pauseRequested_ || terminate_.load(); });
 }
 
 void TThreadCAN::LogIgnoredFrames()

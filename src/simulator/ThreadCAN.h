@@ -7,6 +7,11 @@
 // waits for the window. An exception ends the thread, is logged and closes the
 // interface.
 //
+// A closed interface (its connection ended under it) ends no thread: the
+// thread says so once (CanClosed, with the interface's reason) and, until the
+// interface is open again, neither reads nor writes; it sleeps between its
+// timers, at most 100 ms at a time, and reads on once the interface is open.
+//
 // Timers: before each wait the thread runs the timers that are due (the
 // simulated modules' watchdogs) and waits no longer than until the next one.
 //
@@ -74,6 +79,8 @@ public:
 signals:
     void CanTraffic(int frames, int run);
     void CanStatus(const QString& text, int run);
+    // The interface was found closed (once per closed stretch), with its status text.
+    void CanClosed(const QString& text, int run);
     void PollRequest(int run);
 
 protected:
@@ -86,6 +93,8 @@ private:
     void DispatchFrame(const CanRxFrame& frame);
     void EndAfterException(const QString& message, TCanStatus lastStatus);
     void LogIgnoredFrames();
+    void ReportClosed(TCanStatus status);
+    void SleepWhileClosed(int ms);
 
     TCanInterface& can_;
     std::function<void(const CanRxFrame&)> routing_;
@@ -95,6 +104,7 @@ private:
     std::atomic<bool> pollOutstanding_{false};
     std::atomic<uint64_t> ignoredExtended_{0};
     bool lastFrameWasNetworkCommand_ = false;
+    bool closedReported_ = false;
     int lastTraffic_ = 0;
 
     mutable std::mutex pauseMutex_;

@@ -94,7 +94,9 @@ TCanBusPeer::TCanBusPeer(const QString& url, TPeerNode node)
         if (!device_)
             return;
         QObject::connect(device_, &QCanBusDevice::framesReceived, host_, [this] {
-            while (device_->framesAvailable() > 0) {
+            // A device whose connection has ended refuses every read and
+            // keeps the frame: what it still holds is not read.
+            while (device_->state() == QCanBusDevice::ConnectedState && device_->framesAvailable() > 0) {
                 const QCanBusFrame frame = device_->readFrame();
                 // Our node's report of frames it had no room for is no frame of the bus.
                 if (frame.frameType() == QCanBusFrame::ErrorFrame)

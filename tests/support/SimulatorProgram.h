@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QSettings>
@@ -46,10 +47,19 @@ public:
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         environment.insert(more);
         process_.setProcessEnvironment(environment);
-        process_.setProcessChannelMode(channels);
+        process_.setProcessChannelMode(keepErrorOutput_ ? QProcess::SeparateChannels : channels);
+        if (keepErrorOutput_)
+            process_.setStandardErrorFile(ErrorOutputFile());
         process_.start(program_, arguments);
         return process_.waitForStarted(30000);
     }
+
+    // What the program writes to its standard error goes to a file of its
+    // home from the next Start on, rather than to this process's (whatever
+    // the channels Start is given).
+    void KeepErrorOutput() { keepErrorOutput_ = true; }
+    // How much it has written there so far.
+    qint64 ErrorOutputBytes() const { return QFileInfo(ErrorOutputFile()).size(); }
 
     // Whether the program's debug log says that it runs within `ms`; false
     // at once when it ends first. This thread's events are taken meanwhile.
@@ -91,7 +101,10 @@ public:
     }
 
 private:
+    QString ErrorOutputFile() const { return HomeFile(QStringLiteral("error-output.txt")); }
+
     QString program_;
+    bool keepErrorOutput_ = false;
     QTemporaryDir home_;
     QProcess process_;
 };

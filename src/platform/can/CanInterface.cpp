@@ -3,8 +3,8 @@
 #include "platform/can/CanClock.h"
 #include "platform/can/CanDriverThread.h"
 #include "platform/can/SocketCanBitRate.h"
+#include "platform/can/errorframes/OverflowReport.h"
 #include "platform/can/virtualbus/VirtualBusHost.h"
-#include "platform/can/virtualbus/OverflowReport.h"
 #include "platform/can/virtualbus/VirtualBusNode.h"
 
 #include <QCanBus>
@@ -263,6 +263,7 @@ TCanStatus TCanInterface::Close()
     open_ = false;
     connected_ = false;
     started_ = false;
+    lossReason_.clear();
     queue_.clear();
     backlog_ = false;
     pendingWrites_ = 0;
@@ -455,7 +456,15 @@ QString TCanInterface::StatusText(TCanStatus status) const
 {
     if (status == TCanStatus::Failed || status == TCanStatus::NoDevice)
         return CanStatusText(status, LastError());
+    if (status == TCanStatus::Closed)
+        return CanStatusText(status, LossReason());
     return CanStatusText(status);
+}
+
+QString TCanInterface::LossReason() const
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return lossReason_;
 }
 
 void TCanInterface::OnFramesReceived()
@@ -463,16 +472,21 @@ void TCanInterface::OnFramesReceived()
     if (!device_)
         return;
     std::lock_guard<std::mutex> lock(mutex_);
-    while (device_->framesAvailable() > 0 && queue_.size() < capacity_) {
+    // A device whose connection has ended refuses every read and keeps the
+    // frame: what it still holds is forgotten, never read.
+    if (device_->state() != QCanBusDevice::ConnectedState) {
+        backlog_ = false;
+        return;
+    }
+    // While a loss waits to be read, the frames after it stay in the device:
+    // the read that reports the loss forgets the queue.
+    while (!overrun_ && device_->framesAvailable() > 0 && queue_.size() < capacity_) {
         const QCanBusFrame frame = device_->readFrame();
         if (IsOverflowReport(frame)) {
-            // A stopped interface hears nothing, a loss included. Otherwise
-            // the frames after the loss wait in the device until the overrun
-            // has been read.
-            if (!started_)
-                continue;
-            overrun_ = true;
-            break;
+            // A stopped interface hears nothing, a loss included.
+            if (started_)
+                overrun_ = true;
+            continue;
         }
         const bool remote = frame.frameType() == QCanBusFrame::RemoteRequestFrame;
         if (!started_ || !frame.isValid() || (frame.frameType() != QCanBusFrame::DataFrame && !remote))
@@ -499,12 +513,19 @@ void TCanInterface::OnStateChanged(int state)
     } else if (state == QCanBusDevice::UnconnectedState) {
         if (!connected_)
             connectFailed_ = true;
-        // The bus went away under an open interface.
-        if (open_ && lastError_.isEmpty())
-            lastError_ = device_ ? device_->errorString() : QString();
+        // The bus went away under an open interface: the device's reason is
+        // kept for StatusText(Closed), and what it still holds is not read.
+        if (open_) {
+            lossReason_ = device_ ? device_->errorString() : QString();
+            if (lossReason_.isEmpty())
+                lossReason_ = QStringLiteral("the connection to the bus ended");
+            if (lastError_.isEmpty())
+                lastError_ = lossReason_;
+        }
         open_ = false;
         connected_ = false;
         started_ = false;
+        backlog_ = false;
     }
     changed_.notify_all();
 }

@@ -9,7 +9,8 @@
 // the queue makes room or forgets what it holds (a read, an overrun, Reset,
 // Stop) and when it starts again, it takes in at once what the device still
 // holds: a device that is full and drops every new frame would otherwise
-// never be read again.
+// never be read again. A device whose connection has ended is read no more:
+// what it still holds is forgotten, and the interface is closed.
 
 #include "platform/can/CanConfig.h"
 #include "platform/can/CanFrames.h"
@@ -78,7 +79,8 @@ public:
     void Wake();
     // Takes up to `capacity` frames in the order received. Ok with *count 0
     // when none are queued; Overrun (and no frames) after frames were lost:
-    // the frames queued before the loss are forgotten, those after it follow.
+    // the frames queued before the loss are forgotten, those after it follow
+    // (they wait in the device until the loss has been read).
     TCanStatus Read(CanRxFrame* frames, int capacity, int* count);
     TCanStatus Write(const CanTxFrame& frame);
 
@@ -88,7 +90,11 @@ public:
 
     // The device's explanation of the latest failure.
     QString LastError() const;
-    // CanStatusText with LastError() for Failed and NoDevice.
+    // Why the connection of the open interface ended under it (the device's
+    // own words); empty while it is open and after Close() or Open().
+    QString LossReason() const;
+    // CanStatusText with LastError() for Failed and NoDevice, and with
+    // LossReason() for Closed.
     QString StatusText(TCanStatus status) const;
     const TCanConfig& Config() const { return config_; }
 
@@ -128,6 +134,7 @@ private:
     int64_t pendingWrites_ = 0;
     uint64_t timeZero_ = 0;
     QString lastError_;
+    QString lossReason_;
 };
 
 } // namespace vexa

@@ -1,4 +1,5 @@
 #include "CanBusPeer.h"
+#include "CanBusWarnings.h"
 #include "ForeignBusHost.h"
 #include "NodeLossNote.h"
 #include "ProcessMemory.h"
@@ -358,6 +359,14 @@ protected:
         return test::WaitUntil([this] { return test::HasNodeLossNote(Notes()); }, ms);
     }
 
+    // Nobody reads while the host sends more than the queue and our node
+    // hold: whether the node notes its loss.
+    bool FillTheNode()
+    {
+        host.WriteToNodes(QByteArray("291##0102\n").repeated(Room + 1000));
+        return AwaitLossNote();
+    }
+
     // Whether a frame the host sends is read, within a few seconds: sent
     // again and again, as a full node drops it until a read makes room.
     bool FramesFlow()
@@ -410,10 +419,8 @@ TEST_F(CanInterfaceJoiningABus, AMalformedLineOfTheHostIsRefusedAndNotedOnceAndF
 
 TEST_F(CanInterfaceJoiningABus, FramesBeyondTheRoomAreLostReadAsAnOverrunAndThoseAfterTheLossFollowAtOnce)
 {
-    // Nobody reads while the host sends more than the queue and our node hold.
     const int queue = test::TestBusConfig().queueLength;
-    host.WriteToNodes(QByteArray("291##0102\n").repeated(Room + 1000));
-    ASSERT_TRUE(AwaitLossNote());
+    ASSERT_TRUE(FillTheNode());
     // A read takes what the queue holds, however much room it is given.
     CanRxFrame frames[300];
     int count = 0;
@@ -469,8 +476,7 @@ TEST_F(CanInterfaceJoiningABus, FramesBeyondTheRoomAreLostReadAsAnOverrunAndThos
 // interface reads on: first what the node held, then what comes.
 TEST_F(CanInterfaceJoiningABus, AResetInterfaceReadsOnFromAFullNode)
 {
-    host.WriteToNodes(QByteArray("291##0102\n").repeated(Room + 1000));
-    ASSERT_TRUE(AwaitLossNote());
+    ASSERT_TRUE(FillTheNode());
     ASSERT_EQ(can.Reset(), TCanStatus::Ok);
     ASSERT_EQ(can.Start(), TCanStatus::Ok);
     EXPECT_TRUE(FramesFlow());
@@ -480,8 +486,7 @@ TEST_F(CanInterfaceJoiningABus, AResetInterfaceReadsOnFromAFullNode)
 // loss included; started again, it reads what comes.
 TEST_F(CanInterfaceJoiningABus, AStoppedInterfaceDropsWhatAFullNodeHeldAndReadsOnOnceStarted)
 {
-    host.WriteToNodes(QByteArray("291##0102\n").repeated(Room + 1000));
-    ASSERT_TRUE(AwaitLossNote());
+    ASSERT_TRUE(FillTheNode());
     ASSERT_EQ(can.Stop(), TCanStatus::Ok);
     unsigned found = 99;
     EXPECT_EQ(can.Wait(CanFramesAvailable, 200, &found), TCanStatus::Timeout);
@@ -494,6 +499,90 @@ TEST_F(CanInterfaceJoiningABus, AStoppedInterfaceDropsWhatAFullNodeHeldAndReadsO
     ASSERT_EQ(can.Read(frames, 200, &count), TCanStatus::Ok);
     ASSERT_EQ(count, 1);
     EXPECT_EQ(frames[0].ArbitrationId, 0x301u);
+}
+
+// A loss that waits to be read while frames come after it: they wait in the
+// node behind it, and follow the read that reports the loss, all of them.
+TEST_F(CanInterfaceJoiningABus, FramesThatComeWhileALossWaitsToBeReadFollowIt)
+{
+    const int queue = test::TestBusConfig().queueLength;
+    ASSERT_TRUE(FillTheNode());
+    // The queue and the node hold the first Room frames, the report of the
+    // loss behind them. Each read makes room for a refill of the queue; read
+    // until the next refill takes the last of them and finds the loss.
+    CanRxFrame frames[200];
+    int read = 0;
+    while (Room - read > queue) {
+        ASSERT_EQ(can.Wait(CanFramesAvailable, test::EventWaitMs, nullptr), TCanStatus::Ok);
+        int count = 0;
+        ASSERT_EQ(can.Read(frames, queue, &count), TCanStatus::Ok);
+        read += count;
+    }
+    ASSERT_EQ(can.Wait(CanFramesAvailable, test::EventWaitMs, nullptr), TCanStatus::Ok);
+
+    // Frames after the loss, then a line the node refuses: its note says that
+    // the node has taken them, and a write (done on the node's thread) that
+    // whatever came with them is over.
+    const int after = 9;
+    host.WriteToNodes(QByteArray("292##01\n").repeated(after) + "no frame\n");
+    ASSERT_TRUE(test::WaitUntil([this] {
+        const std::vector<QString> written = Notes();
+        return std::any_of(written.begin(), written.end(),
+                           [](const QString& note) { return note.contains(QStringLiteral(" refused: \"")); });
+    }));
+    CanTxFrame probe;
+    probe.ArbitrationId = 0x300;
+    ASSERT_EQ(can.Write(probe), TCanStatus::Ok);
+
+    int count = 0;
+    ASSERT_EQ(can.Read(frames, queue, &count), TCanStatus::Overrun);
+    EXPECT_EQ(count, 0);
+    std::vector<CanRxFrame> followed;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(test::EventWaitMs);
+    while (followed.size() < size_t(after) && std::chrono::steady_clock::now() < deadline) {
+        can.Wait(CanFramesAvailable, 100, nullptr);
+        ASSERT_EQ(can.Read(frames, queue, &count), TCanStatus::Ok);
+        followed.insert(followed.end(), frames, frames + count);
+    }
+    EXPECT_EQ(followed.size(), size_t(after)) << "frames after the loss read";
+    EXPECT_TRUE(std::all_of(followed.begin(), followed.end(),
+                            [](const CanRxFrame& f) { return f.ArbitrationId == 292; }));
+}
+
+// The host ends the connection while the node holds more than the queue: what
+// is queued is read, the rest is forgotten, never read from the unconnected
+// device (Qt's device refuses such a read, warns and keeps the frame), and the
+// interface says why it is closed.
+TEST_F(CanInterfaceJoiningABus, AConnectionThatEndsWithFramesUnreadIsReadNoMore)
+{
+    const test::TCanBusWarnings warnings;
+    const int queue = test::TestBusConfig().queueLength;
+    host.WriteToNodesAndClose(QByteArray("291##0102\n").repeated(queue + 1000));
+    ASSERT_TRUE(test::WaitUntil([this] { return !can.IsOpen(); }));
+    CanRxFrame frames[200];
+    int count = 0;
+    int read = 0;
+    TCanStatus status = TCanStatus::Ok;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(test::EventWaitMs);
+    while (status == TCanStatus::Ok && std::chrono::steady_clock::now() < deadline) {
+        can.Wait(CanFramesAvailable, 100, nullptr);
+        status = can.Read(frames, queue, &count);
+        read += count;
+    }
+    EXPECT_EQ(status, TCanStatus::Closed);
+    EXPECT_EQ(read, queue) << "what was queued when the connection ended";
+    // What the reads asked of the node's thread has been done once a call
+    // that runs on that thread returns.
+    ASSERT_TRUE(TCanInterface::PluginAvailable(QString::fromLatin1(VirtualCanPlugin)));
+    unsigned found = 99;
+    EXPECT_EQ(can.Wait(CanFramesAvailable, 100, &found), TCanStatus::Closed);
+    EXPECT_EQ(found, 0u);
+    EXPECT_EQ(warnings.Count(), 0) << "reads of the unconnected device";
+    EXPECT_EQ(can.LossReason().toStdString(), "the bus's host closed the connection");
+    EXPECT_EQ(can.StatusText(TCanStatus::Closed).toStdString(),
+              "Interface closed: the bus's host closed the connection");
+    ASSERT_TRUE(test::OpenOnTestBus(can, host.Url()));
+    EXPECT_TRUE(can.LossReason().isEmpty());
 }
 
 TEST_F(CanInterfaceJoiningABus, AHostThatDoesNotReadTakesNoMemoryWritesFailInstead)

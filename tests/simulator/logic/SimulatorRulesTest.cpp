@@ -3,6 +3,7 @@
 #include "simulator/ProgramBody.h"
 #include "simulator/SimWindowPlacement.h"
 #include "simulator/SingleInstance.h"
+#include "simulator/CanStart.h"
 #include "simulator/StatusBarRules.h"
 
 #include <QFile>
@@ -116,9 +117,12 @@ TEST(StatusBarRulesTest, LightAndTrafficBar)
     EXPECT_EQ(LightColour(0, face), QColor(0, 255, 0));
     EXPECT_EQ(LightColour(1, face), QColor(255, 255, 0));
     EXPECT_EQ(LightColour(2, face), face);
+    // A lost connection that is opened again: an error, and a click stops it.
+    EXPECT_EQ(LightColour(CanLost, face), QColor(255, 0, 0));
     EXPECT_TRUE(LightLowered(0));
     EXPECT_TRUE(LightLowered(1));
     EXPECT_FALSE(LightLowered(2));
+    EXPECT_TRUE(LightLowered(CanLost));
 
     const struct {
         int level;

@@ -16,6 +16,7 @@
 #include <atomic>
 #include <chrono>
 #include <mutex>
+#include <optional>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -250,7 +251,10 @@ TEST_F(ThreadCANTest, AnExceptionInTheRoutingEndsTheThreadLogsItAndClosesTheInte
     EXPECT_TRUE(lines[1].contains("\tCAN close: success\r")) << lines[1].toStdString();
 }
 
-TEST(ThreadCANVanishingBus, ABusThatGoesAwayEndsTheThreadWithMinusOneAndItsText)
+// The bus's host goes away: the thread says so once, with the reason, and
+// runs on: its timers (the modules' watchdogs) keep their time, it sleeps
+// between them, and once the interface is open again it reads and writes.
+TEST(ThreadCANVanishingBus, ABusThatGoesAwayIsReportedOnceAndTheThreadRunsOnItsTimers)
 {
     const QString url = test::TestBusUrl(test::FreeTcpPort());
     QProcess program;
@@ -262,18 +266,41 @@ TEST(ThreadCANVanishingBus, ABusThatGoesAwayEndsTheThreadWithMinusOneAndItsText)
     ASSERT_EQ(can.Open(), TCanStatus::Ok);
     TThreadCAN thread(can);
     ThreadObserver observer(thread);
+    std::vector<QString> closed;
+    QObject::connect(&thread, &TThreadCAN::CanClosed, &observer.context,
+                     [&closed](const QString& text, int) { closed.push_back(text); });
+    std::atomic<int> timerRuns{0};
+    thread.SetTimers([&timerRuns](TThreadCAN::TimerClock::time_point now) {
+        ++timerRuns;
+        return std::optional<TThreadCAN::TimerClock::time_point>(now + 20ms);
+    });
     thread.StartRun();
     // The first pass has ended: the thread waits for frames.
     ASSERT_TRUE(ProcessEventsUntil([&] { return !observer.traffic.empty(); }));
     program.kill();
     program.waitForFinished(5000);
+    ASSERT_TRUE(ProcessEventsUntil([&] { return !closed.empty(); }));
+    EXPECT_EQ(closed[0].toStdString(), "Interface closed: the bus's host closed the connection");
+
+    // Closed, the thread runs its timers and sleeps between them.
+    const int runsBefore = timerRuns.load();
+    ASSERT_TRUE(test::WaitUntil([&] { return timerRuns.load() >= runsBefore + 10; }));
+    EXPECT_TRUE(thread.isRunning());
+    EXPECT_FALSE(thread.TerminateRequested());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(closed.size(), 1u);
+    EXPECT_TRUE(observer.status.empty());
+
+    // Opened again (the port is free now: this process hosts it), it reads on.
+    ASSERT_EQ(can.Open(), TCanStatus::Ok) << can.LastError().toStdString();
+    TCanBusPeer peer(url);
+    ASSERT_TRUE(peer.Connected());
+    const size_t from = peer.ReceivedCount();
+    peer.Send(102, QByteArray(2, 0));
+    EXPECT_TRUE(test::WaitUntil([&] { return observer.Routed() >= 1; }));
+    EXPECT_TRUE(peer.AwaitFrame([](const TPeerFrame& f) { return f.id == KeepAliveId; }, test::EventWaitMs, from));
+    thread.Terminate();
     ASSERT_TRUE(thread.wait(test::EventWaitMs));
-    ProcessEventsUntil([&] { return !observer.status.empty(); });
-    ASSERT_FALSE(observer.traffic.empty());
-    EXPECT_EQ(observer.traffic.back(), -1);
-    ASSERT_EQ(observer.status.size(), 1u);
-    EXPECT_EQ(observer.status[0].toStdString(), "Interface closed");
-    EXPECT_TRUE(thread.TerminateRequested());
 }
 
 TEST(ThreadCANPause, AThreadThatDoesNotRunIsPausedAtOnce)

@@ -3,6 +3,7 @@
 #include "FileWithMode.h"
 #include "FontRows.h"
 #include "CanBusPeer.h"
+#include "CanPeerProgram.h"
 #include "ScriptedUserInteraction.h"
 #include "desktop/HistorySettings.h"
 #include "desktop/SettingsStore.h"
@@ -17,6 +18,7 @@
 #include "model/ModuleTypes.h"
 #include "model/TempPaths.h"
 #include "simulator/CanBinding.h"
+#include "simulator/CanReopen.h"
 #include "simulator/CanStart.h"
 #include "simulator/DebugLog.h"
 #include "simulator/KeepAlive.h"
@@ -45,6 +47,8 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <utility>
+#include <vector>
 #include <sys/stat.h>
 
 using namespace vexa;
@@ -75,6 +79,32 @@ std::string FileText(const std::string& path)
     std::ifstream file(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
+
+// The CAN states and panel texts the status bar has painted, in order.
+class TCanStateRecord : public QObject {
+public:
+    explicit TCanStateRecord(TSimStatusBar& bar) : bar_(bar) { bar_.installEventFilter(this); }
+    ~TCanStateRecord() override { bar_.removeEventFilter(this); }
+
+    bool Contains(int state, const QString& textEnd) const
+    {
+        return std::any_of(shown_.begin(), shown_.end(), [&](const std::pair<int, QString>& entry) {
+            return entry.first == state && entry.second.endsWith(textEnd);
+        });
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == &bar_ && event->type() == QEvent::Paint)
+            shown_.emplace_back(bar_.CanState(), bar_.PanelText(CanPanel));
+        return false;
+    }
+
+private:
+    TSimStatusBar& bar_;
+    std::vector<std::pair<int, QString>> shown_;
+};
 
 void ClickLight(TMainWindow& window)
 {
@@ -252,26 +282,87 @@ private slots:
         QVERIFY(peer_->AwaitFrame([](const test::TPeerFrame& f) { return f.id == KeepAliveId; }, 5000, from));
     }
 
-    void aRestartFromTheLightStartsTheThreadThatEndedWithAClosedInterface()
+    void anInterfaceClosedUnderTheRunningThreadIsOpenedAgainByItself()
     {
         test::UseBus(QStringLiteral("virtualcan"), test::TestBusUrl());
         TMainWindow window;
         window.show();
+        // Painted only once exposed.
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
         window.StartCanThread();
+        const TCanStateRecord shown(*window.StatusBar());
         CanBus().Close();
-        QTRY_COMPARE_WITH_TIMEOUT(window.TrafficLevel(), -1, 5000);
-        QTRY_VERIFY_WITH_TIMEOUT(window.StatusBar()->PanelText(CanPanel).endsWith(QStringLiteral(": Interface closed")),
-                                 5000);
-        QCOMPARE(window.CanState(), CanRunning);  // the light itself is not told
+        QTRY_VERIFY_WITH_TIMEOUT(shown.Contains(CanLost, QStringLiteral(": Interface closed")), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(window.CanState(), CanRunning, 5000);
+        QVERIFY(window.StatusBar()->PanelText(CanPanel).endsWith(QStringLiteral(": OK")));
+        QVERIFY(CanBus().IsOpen());
+        QVERIFY(window.CanThread()->isRunning());
+        const size_t from = peer_->ReceivedCount();
+        QVERIFY(peer_->AwaitFrame([](const test::TPeerFrame& f) { return f.id == KeepAliveId; }, 5000, from));
+        QCOMPARE(test::DebugLogLines().filter(test::TestBusUrl() + QStringLiteral(" lost: Interface closed")).size(), 1);
+    }
+
+    // The bus's host (the bus peer program) is killed under the joined window:
+    // the loss is noted once with the node's reason and shown as an error on
+    // the light and in the CAN panel, and the interface is opened again: the
+    // port being free, this process hosts it.
+    void aLostConnectionIsShownNotedOnceAndTheBusFoundAgain()
+    {
+        const QString url = test::TestBusUrl(test::FreeTcpPort());
+        auto host = std::make_unique<test::TCanPeerProgram>(QStringLiteral(VEXA_CAN_PEER_PROGRAM),
+                                                            QStringList{QStringLiteral("--bus"), url, QStringLiteral("--quiet")});
+        QVERIFY(host->AwaitReady());
+        test::UseBus(QStringLiteral("virtualcan"), url);
+        TMainWindow window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCOMPARE(window.CanState(), CanRunning);
+        window.StartCanThread();
+        const TCanStateRecord shown(*window.StatusBar());
+        host.reset();
+        const QString reason = QStringLiteral("Interface closed: the bus's host closed the connection");
+        QTRY_VERIFY_WITH_TIMEOUT(shown.Contains(CanLost, QStringLiteral(": ") + reason), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(window.CanState(), CanRunning, 5000);
+        QVERIFY(window.StatusBar()->PanelText(CanPanel).endsWith(QStringLiteral(": OK")));
+        const QStringList lines = test::DebugLogLines();
+        QCOMPARE(lines.filter(url + QStringLiteral(" lost: ") + reason).size(), 1);
+        QVERIFY(lines.contains(url + QStringLiteral(" reopen: success")));
+        test::TCanBusPeer peer(url);
+        QVERIFY(peer.Connected());
+        QVERIFY(peer.AwaitFrame([](const test::TPeerFrame& f) { return f.id == KeepAliveId; }, 5000));
+    }
+
+    // Stopped by the light, the interface stays closed when its connection
+    // ends, also once a host is there again; the light's click opens it.
+    void aStoppedInterfaceIsNotOpenedAgainWhenItsConnectionEnds()
+    {
+        const QString url = test::TestBusUrl(test::FreeTcpPort());
+        const QStringList hostArguments{QStringLiteral("--bus"), url, QStringLiteral("--quiet")};
+        auto host = std::make_unique<test::TCanPeerProgram>(QStringLiteral(VEXA_CAN_PEER_PROGRAM), hostArguments);
+        QVERIFY(host->AwaitReady());
+        test::UseBus(QStringLiteral("virtualcan"), url);
+        TMainWindow window;
+        window.show();
+        window.StartCanThread();
         ClickLight(window);
         QCOMPARE(window.CanState(), CanStopped);
+        host.reset();
+        const QString reason = QStringLiteral(": Interface closed: the bus's host closed the connection");
+        QTRY_VERIFY_WITH_TIMEOUT(window.StatusBar()->PanelText(CanPanel).endsWith(reason), 5000);
+        QCOMPARE(window.CanState(), CanStopped);
+        QVERIFY(!window.CanReopen()->Retrying());
+        // A host there again: the stopped interface does not join it. (That
+        // something does not happen is seen only over some time: two tries' worth.)
+        host = std::make_unique<test::TCanPeerProgram>(QStringLiteral(VEXA_CAN_PEER_PROGRAM), hostArguments);
+        QVERIFY(host->AwaitReady());
+        QTest::qWait(2 * TCanReopen::RetryMs + 500);
+        QVERIFY(!CanBus().IsOpen());
+        QCOMPARE(window.CanState(), CanStopped);
+
         ClickLight(window);
         QCOMPARE(window.CanState(), CanRunning);
+        QVERIFY(CanBus().IsOpen());
         QVERIFY(window.CanThread()->isRunning());
-        QTRY_COMPARE_WITH_TIMEOUT(window.TrafficLevel(), 0, 5000);
-        // The ended run's reports do not overwrite the new state.
-        QTest::qWait(50);
-        QVERIFY(window.StatusBar()->PanelText(CanPanel).endsWith(QStringLiteral(": OK")));
     }
 
     void theCanPanelWidthFollowsItsText_data() { test::AddFontRows(); }

@@ -1,6 +1,6 @@
 #include "platform/can/virtualbus/VirtualBusNode.h"
 
-#include "platform/can/virtualbus/OverflowReport.h"
+#include "platform/can/errorframes/OverflowReport.h"
 #include "platform/can/virtualbus/VirtualBusNotes.h"
 #include "platform/can/virtualbus/VirtualBusSocket.h"
 

@@ -1,4 +1,4 @@
-#include "platform/can/virtualbus/OverflowReport.h"
+#include "platform/can/errorframes/OverflowReport.h"
 
 #include <QByteArray>
 
