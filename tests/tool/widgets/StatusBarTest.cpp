@@ -64,8 +64,10 @@ private slots:
     void panelsShowTheApplicationSimulatorAndLamp()
     {
         TMainWindow window;
-        window.resize(800, 500);
+        // Shown first: the frame of an 800-wide window is wider than the test screen, and
+        // a window is shown whole on its screen.
         window.show();
+        window.resize(800, 500);
         TStatusPanels* status = window.StatusPanels();
         const QColor face = status->palette().color(QPalette::Button);
         const QRect application = status->PanelRect(TStatusPanel::Application);

@@ -226,8 +226,10 @@ private slots:
     void statusPanelsFollowTheWindowWidth()
     {
         TMainWindow window;
-        window.resize(800, 500);
+        // Shown first: the frame of an 800-wide window is wider than the test screen, and
+        // a window is shown whole on its screen.
         window.show();
+        window.resize(800, 500);
         QCOMPARE(window.StatusPanels()->Widths(), (TStatusPanelWidths{296, 192}));
         window.resize(600, 500);
         QCOMPARE(window.StatusPanels()->Widths(), (TStatusPanelWidths{96, 192}));
