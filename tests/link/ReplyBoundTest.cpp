@@ -23,13 +23,6 @@ constexpr int64_t TrickleGapUs = 150'000;
 // frame.
 constexpr int TrickleBytesAtMost = 70'000;
 
-TIDPMsg StatusRequest()
-{
-    TIDPMsg msg(cmdGetModuleStatus);
-    msg.SetWord(0, 0x0120);
-    return msg;
-}
-
 class ReplyBoundTest : public FakeLinkTest {
 protected:
     // After the next request a header that declares `length` data bytes
