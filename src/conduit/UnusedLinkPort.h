@@ -26,6 +26,7 @@ public:
     void ArmTimer(uint32_t) override {}
     void DisarmTimer() override {}
     bool TimerArmed() const override { return false; }
+    int64_t NowMs() const override { return 0; }
     void WaitUntil(const std::function<bool()>&) override {}
     void WaitFor(uint32_t) override {}
     bool WaitForInput(uint32_t, const std::function<bool()>&) override { return false; }

@@ -9,6 +9,7 @@
 #include "model/UserInteraction.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace vexa {
 
@@ -338,7 +339,15 @@ uint32_t TComInterface::QuietTimeMs() const
     return modem_ ? StopWaitModemMs : StopWaitSerialMs;
 }
 
-bool TComInterface::LetLineFallQuiet()
+uint32_t TComInterface::QuietWaitAtMostMs(int code) const
+{
+    const uint32_t waits = QuietTimeMs() * QuietWaitsAtMost;
+    // A header garbled into an impossible length is followed by the rest of
+    // its frame, which may take as long as the largest frame.
+    return code == peInvalidMessageLength ? waits + LargestFrameLineTime(port_->BaudRate(), modem_, modemRate_) : waits;
+}
+
+bool TComInterface::LetLineFallQuiet(int code)
 {
     const TLinkState state = state_;
     const uint64_t request = requestNumber_;
@@ -347,7 +356,7 @@ bool TComInterface::LetLineFallQuiet()
     quieting_ = true;
     quietTimeUp_ = false;
     // The link's timer bounds the whole wait; it is armed again with the next try.
-    ArmTimer(quietMs * QuietWaitsAtMost);
+    ArmTimer(QuietWaitAtMostMs(code));
     const auto tookOver = [&] { return state_ != state || requestNumber_ != request; };
     const auto over = [&] { return quietTimeUp_ || tookOver(); };
     port_->FlushInput();
@@ -469,8 +478,59 @@ void TComInterface::ResyncBaud()
 void TComInterface::ForgetInput()
 {
     port_->FlushInput();
+    ForgetFrame();
+}
+
+void TComInterface::ForgetFrame()
+{
     headerReceived_ = false;
     unreadLookedAt_ = 0;
+    frameDeadlineMs_.reset();
+}
+
+void TComInterface::WaitForRestOfFrame(size_t waiting)
+{
+    unreadLookedAt_ = waiting;
+    const int64_t left = frameDeadlineMs_.value_or(std::numeric_limits<int64_t>::max()) - port_->NowMs();
+    if (left <= 0) {
+        // However slowly it comes, a frame is whole within its bound or is
+        // no reply.
+        port_->DisarmTimer();
+        ProcessResult(peNoResponse, expectedReplyCommand_);
+        return;
+    }
+    ArmTimer(static_cast<uint32_t>(std::min<int64_t>(currentTimeout_, left)));
+}
+
+bool TComInterface::FailureEndsRequest() const
+{
+    switch (state_) {
+    case lsFirstTry:
+    case lsSecondTry:
+    case lsThirdTry:
+        return !TriesLeft();
+    case lsCyclicSecondTry:
+    case lsCyclicRestarted:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void TComInterface::RefuseDeclaredLength()
+{
+    ++frameCount_;
+    emit OnPackage(frameCount_);
+    ForgetFrame();
+    port_->DisarmTimer();
+    // The header already shows that the frame is not one: its rest is never
+    // read (its declared end may lie 64 KiB on, and a line that trickles may
+    // take hours to get there). The line falls quiet instead, as before a try
+    // again, so that the rest is not taken for the start of a reply; a try
+    // again waits for that by itself.
+    if (FailureEndsRequest() && !LetLineFallQuiet(peInvalidMessageLength))
+        return;
+    ProcessResult(peInvalidMessageLength, expectedReplyCommand_);
 }
 
 void TComInterface::DataAvailable()
@@ -487,11 +547,16 @@ void TComInterface::DataAvailable()
     }
     for (;;) {
         size_t waiting = port_->BytesAvailable();
+        if (waiting == 0 && !headerReceived_) {
+            unreadLookedAt_ = 0;
+            return;
+        }
+        if (!frameDeadlineMs_)
+            frameDeadlineMs_ = port_->NowMs() + TimerMilliseconds(currentTimeout_) +
+                               LargestFrameLineTime(port_->BaudRate(), modem_, modemRate_);
         if (!headerReceived_) {
             if (waiting < 4) {
-                unreadLookedAt_ = waiting;
-                if (waiting > 0)
-                    RestartTimer();
+                WaitForRestOfFrame(waiting);
                 return;
             }
             uint8_t header[4];
@@ -500,21 +565,17 @@ void TComInterface::DataAvailable()
             receivedLength_ = static_cast<uint16_t>(header[2] | (header[3] << 8));
             headerReceived_ = true;
             waiting -= 4;
+            if (receivedLength_ > MaxDataLength) {
+                RefuseDeclaredLength();
+                return;
+            }
         }
-        size_t body = size_t(receivedLength_) + 1;
+        const size_t body = size_t(receivedLength_) + 1;
         if (waiting < body) {
-            unreadLookedAt_ = waiting;
-            RestartTimer();
+            WaitForRestOfFrame(waiting);
             return;
         }
-        if (receivedLength_ <= MaxDataLength) {
-            port_->Read(receiveBuffer_.data(), body);
-        } else {
-            // An oversize frame is read to its end (into the bounded buffer, part
-            // by part) so that what follows starts clean; it is refused below.
-            while (body > 0)
-                body -= port_->Read(receiveBuffer_.data(), std::min(body, receiveBuffer_.size()));
-        }
+        port_->Read(receiveBuffer_.data(), body);
         FrameReceived();
         if (Stopping() || quieting_ || state_ == lsBaudResync || port_->BytesAvailable() == 0)
             return;
@@ -525,15 +586,10 @@ void TComInterface::FrameReceived()
 {
     ++frameCount_;
     emit OnPackage(frameCount_);
-    headerReceived_ = false;
-    unreadLookedAt_ = 0;
+    ForgetFrame();
     port_->DisarmTimer();
     if (receivedCommand_ == 0) {
         ProcessResult(peInvalidForm, expectedReplyCommand_);
-        return;
-    }
-    if (receivedLength_ > MaxDataLength) {
-        ProcessResult(peInvalidMessageLength, expectedReplyCommand_);
         return;
     }
     receiveMessage_.SetCommand(receivedCommand_);
@@ -622,17 +678,17 @@ void TComInterface::TryAgain(TLinkState state)
     emit OnRetry(retryCount_);
 }
 
-void TComInterface::TryAgainWhenQuiet(TLinkState state)
+void TComInterface::TryAgainWhenQuiet(TLinkState state, int code)
 {
-    if (LetLineFallQuiet())
+    if (LetLineFallQuiet(code))
         TryAgain(state);
 }
 
-void TComInterface::ResyncWhenQuiet()
+void TComInterface::ResyncWhenQuiet(int code)
 {
     state_ = lsBaudResync;
     arrivedDuringResync_ = false;
-    if (LetLineFallQuiet())
+    if (LetLineFallQuiet(code))
         ResyncBaud();
 }
 
@@ -683,11 +739,11 @@ void TComInterface::ProcessResult(int code, int32_t command)
             if (!retryAllowed_)
                 Fail(code, command);
             else if (modem_ || port_->BaudRate() / 100 == ResyncRate / 100)
-                TryAgainWhenQuiet(lsSecondTry);
+                TryAgainWhenQuiet(lsSecondTry, code);
             else
-                ResyncWhenQuiet();
+                ResyncWhenQuiet(code);
         } else if (state_ == lsSecondTry) {
-            TryAgainWhenQuiet(lsThirdTry);
+            TryAgainWhenQuiet(lsThirdTry, code);
         } else {
             Fail(code, command);
         }
@@ -707,7 +763,7 @@ void TComInterface::ProcessResult(int code, int32_t command)
             return;
         }
         if (state_ == lsCyclicFirstTry)
-            TryAgainWhenQuiet(lsCyclicSecondTry);
+            TryAgainWhenQuiet(lsCyclicSecondTry, code);
         else
             Fail(code, command);
         return;
@@ -739,7 +795,7 @@ void TComInterface::ProcessResult(int code, int32_t command)
         if (code == peNoResponse && !arrivedDuringResync_ && TimerMilliseconds(BaudTimeout) >= QuietTimeMs())
             TryAgain(lsSecondTry);
         else
-            TryAgainWhenQuiet(lsSecondTry);
+            TryAgainWhenQuiet(lsSecondTry, code);
         return;
     }
 }

@@ -156,6 +156,16 @@ private:
     void DataAvailable();
     // Flushes what came in and starts a frame afresh.
     void ForgetInput();
+    // Starts a frame afresh (what came in stays to be read).
+    void ForgetFrame();
+    // Part of a frame is in (waiting bytes of it not yet read): the time-out
+    // starts again, but never beyond the frame's bound, at which the frame is
+    // no reply.
+    void WaitForRestOfFrame(size_t waiting);
+    // A header declared more data than a frame holds.
+    void RefuseDeclaredLength();
+    // A failure of the current try would end the request (no try is left).
+    bool FailureEndsRequest() const;
     void FrameReceived();
     void TimerExpired();
     void LineError();
@@ -176,21 +186,26 @@ private:
     // The silence before a request is sent again: 260 ms on a serial line,
     // 1500 ms over a modem.
     uint32_t QuietTimeMs() const;
+    // How long the line is given at most to fall silent after a try that
+    // failed with code: QuietWaitsAtMost quiet times, and after a header of an
+    // impossible length the line time of the largest frame too.
+    uint32_t QuietWaitAtMostMs(int code) const;
     // Lets the line fall silent before a frame is sent again: writes nothing and
     // flushes what comes in until nothing has come for the quiet time (at most a
     // few quiet times in all), then flushes the input. A master drops the frame
     // it was reading when a stall cut it, and late replies, or what the master
     // answered to the rest of a cut frame, are never taken for the reply to the
-    // next try. False when the request ended (or another took its place) meanwhile.
-    bool LetLineFallQuiet();
+    // next try. code is the failure of the try (QuietWaitAtMostMs). False when
+    // the request ended (or another took its place) meanwhile.
+    bool LetLineFallQuiet(int code);
     // After a wait in which another request started: what came in is read as
     // that request's.
     void TakeOverInput();
     // StopTransfer waits, and no request has started since its stop frame.
     bool Stopping() const;
-    void TryAgainWhenQuiet(TLinkState state);
+    void TryAgainWhenQuiet(TLinkState state, int code);
     // Enters the baud resynchronisation once the line is silent.
-    void ResyncWhenQuiet();
+    void ResyncWhenQuiet(int code);
     // The current try of a single request is not its last.
     bool TriesLeft() const;
     void Fail(int code, int32_t command);
@@ -214,6 +229,10 @@ private:
     bool headerReceived_ = false;
     // Bytes left unread, as the part of a frame, when the input was last looked at.
     size_t unreadLookedAt_ = 0;
+    // When the frame coming in must be whole: when its first bytes were seen,
+    // plus the reply time-out and the line time of the largest frame. None
+    // until a frame begins.
+    std::optional<int64_t> frameDeadlineMs_;
     bool retryAllowed_ = false;
     uint16_t receivedCommand_ = 0;
     uint16_t receivedLength_ = 0;

@@ -11,6 +11,7 @@
 #include "model/IDPCommands.h"
 #include "model/LogRecord.h"
 #include "model/ModuleTypes.h"
+#include "model/ProtocolErrors.h"
 #include "model/Version.h"
 #include "platform/protect/StartupKey.h"
 
@@ -134,7 +135,12 @@ std::unique_ptr<TLogRecord> ReadRecord(const TIDPMsg& reply, uint16_t at, bool w
     if (wide)
         return std::make_unique<TLogRecord>(reply.GetByte(at + 10), reply.GetByte(at + 15),
                                             reply.GetInt24(at + 12), reply.GetWord(at + 12), id, time, applInfo);
-    return std::make_unique<TLogRecord>(0, reply.GetWord(at + 10), 0, 0, id, time, applInfo);
+    // The older form carries the status in a word, but a status code is one
+    // byte, and the log file keeps no other: a word beyond it is no status.
+    const uint16_t status = reply.GetWord(at + 10);
+    if (status > MaxLogStatus)
+        throw ECommError(ProtocolErrorText(peInvalidData));
+    return std::make_unique<TLogRecord>(0, status, 0, 0, id, time, applInfo);
 }
 
 } // namespace

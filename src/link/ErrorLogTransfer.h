@@ -29,8 +29,10 @@ enum TMasterLog : uint16_t { mlEventLog = 2, mlErrorLog = 3 };
 // (from protocol 6.03), then every record, one progress step each; the counts
 // and first and last dates at the end. The texts of the records come from
 // applInfo (the current application for nullptr). Raises EGetError when the
-// master refuses the first request, ECommError when it stops answering, and
-// EOperationCancelled on the user's abort (looked at between requests).
+// master refuses the first request, ECommError when it stops answering or
+// sends a record the log cannot hold ("Invalid data": a status word beyond a
+// byte from a master of the older form), and EOperationCancelled on the
+// user's abort (looked at between requests).
 void ReceiveErrorLogFromMaster(TComInterface& link, TErrorLog& log, TCommProgress& progress,
                                const TChannelOwner* applInfo = nullptr);
 

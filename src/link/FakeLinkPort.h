@@ -52,6 +52,7 @@ public:
     void ArmTimer(uint32_t milliseconds) override;
     void DisarmTimer() override;
     bool TimerArmed() const override { return timer_ != 0; }
+    int64_t NowMs() const override { return clock_.NowUs() / 1000; }
     void WaitUntil(const std::function<bool()>& done) override;
     void WaitFor(uint32_t milliseconds) override;
     bool WaitForInput(uint32_t milliseconds, const std::function<bool()>& stop) override;

@@ -67,6 +67,10 @@ public:
     // Armed and not yet expired.
     virtual bool TimerArmed() const = 0;
 
+    // A steady count of milliseconds (from an arbitrary start) on the clock the
+    // timer runs on: what bounds a reply measures its time with.
+    virtual int64_t NowMs() const = 0;
+
     // Handles events until done() is true.
     virtual void WaitUntil(const std::function<bool()>& done) = 0;
     // Handles events for the given time.

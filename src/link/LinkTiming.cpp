@@ -1,5 +1,7 @@
 #include "link/LinkTiming.h"
 
+#include "model/IDPMsg.h"
+
 #include <algorithm>
 #include <limits>
 
@@ -45,6 +47,11 @@ uint32_t ReplyTimeoutFor(uint32_t extraTimeout, uint16_t dataLength, int32_t por
     if (modem)
         total += LineTime(dataLength, modemRate) + 4500;
     return static_cast<uint32_t>(std::min<uint64_t>(total, std::numeric_limits<uint32_t>::max()));
+}
+
+uint32_t LargestFrameLineTime(int32_t portRate, bool modem, int32_t modemRate)
+{
+    return ReplyTimeoutFor(0, MaxFrameSize, portRate, modem, modemRate);
 }
 
 uint32_t TimerTicks(uint32_t milliseconds)

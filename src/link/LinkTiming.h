@@ -17,6 +17,11 @@ uint8_t BaudCode(int32_t rate);
 uint32_t ReplyTimeoutFor(uint32_t extraTimeout, uint16_t dataLength, int32_t portRate, bool modem,
                          int32_t modemRate);
 
+// The time the largest frame a master may send (1500 bytes) takes on the line
+// at ten bit times per byte, as ReplyTimeoutFor counts it: over a modem on both
+// lines, with the modem's surcharge.
+uint32_t LargestFrameLineTime(int32_t portRate, bool modem, int32_t modemRate);
+
 // The timer counts ticks of 1/18 s: a time-out becomes time-out * 18 / 1000 ticks
 // (at least one), and the wait is that many ticks.
 uint32_t TimerTicks(uint32_t milliseconds);

@@ -234,6 +234,13 @@ void TSerialLinkPort::DisarmTimer()
     timer_.stop();
 }
 
+int64_t TSerialLinkPort::NowMs() const
+{
+    // QTimer runs on the monotonic clock too.
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
 void TSerialLinkPort::WaitUntil(const std::function<bool()>& done)
 {
     while (!done())

@@ -41,6 +41,7 @@ public:
     void ArmTimer(uint32_t milliseconds) override;
     void DisarmTimer() override;
     bool TimerArmed() const override { return timer_.isActive(); }
+    int64_t NowMs() const override;
     void WaitUntil(const std::function<bool()>& done) override;
     void WaitFor(uint32_t milliseconds) override;
     bool WaitForInput(uint32_t milliseconds, const std::function<bool()>& stop) override;

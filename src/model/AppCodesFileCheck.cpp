@@ -2,6 +2,7 @@
 
 #include "model/Exceptions.h"
 #include "model/FileWriter.h"
+#include "model/IniFile.h"
 #include "model/SafeSave.h"
 #include "model/SettingsFileCheck.h"
 #include "model/SystemError.h"
@@ -19,7 +20,6 @@ namespace vexa {
 namespace {
 
 constexpr unsigned PrivateFileMode = 0600;
-constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
 
 bool ReadAll(int fd, std::string& bytes)
 {
@@ -37,11 +37,10 @@ bool ReadAll(int fd, std::string& bytes)
     }
 }
 
+// The lines of the file as its reader takes them.
 std::vector<int> UnreadableLines(std::string_view bytes)
 {
-    if (bytes.starts_with(ByteOrderMark))
-        bytes.remove_prefix(ByteOrderMark.size());
-    return UnreadableSettingsLines(bytes);
+    return UnreadableSettingsLines(WithoutByteOrderMarks(bytes));
 }
 
 std::string Named(const std::string& fileName) { return "The application code file \"" + fileName + "\""; }

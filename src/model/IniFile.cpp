@@ -19,8 +19,17 @@ namespace {
 
 constexpr std::string_view Blanks = " \t";
 constexpr std::string_view LineEnd = "\r\n";
-// Windows-1252 bytes of a UTF-8 byte-order mark that an editor may have put in front.
+// A UTF-8 byte-order mark that an editor may have put in front: its bytes in
+// the file, and the text they read as (three Windows-1252 characters).
 constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
+constexpr std::string_view ByteOrderMarkRead = "\u00EF\u00BB\u00BF";
+
+std::string_view WithoutLeading(std::string_view text, std::string_view mark)
+{
+    while (text.starts_with(mark))
+        text.remove_prefix(mark.size());
+    return text;
+}
 
 std::string_view Trim(std::string_view text)
 {
@@ -120,10 +129,18 @@ std::string ReadFileBytes(const std::string& fileName)
 
 } // namespace
 
+std::string_view WithoutByteOrderMarks(std::string_view bytes)
+{
+    return WithoutLeading(bytes, ByteOrderMark);
+}
+
 TIniFile TIniFile::FromText(std::string_view text)
 {
     TIniFile ini;
-    for (std::string_view line : SplitLines(text)) {
+    // Every mark goes, not only the first: one left would make the first line
+    // unreadable here, and (the file written back starting with it) a line of
+    // another meaning at the next read.
+    for (std::string_view line : SplitLines(WithoutLeading(text, ByteOrderMarkRead))) {
         const std::string_view trimmed = Trim(line);
         const size_t close = trimmed.find(']');
         if (!trimmed.empty() && trimmed.front() == '[' && close != std::string_view::npos) {
@@ -151,10 +168,7 @@ TIniFile TIniFile::FromText(std::string_view text)
 
 TIniFile TIniFile::LoadFromFile(const std::string& fileName)
 {
-    std::string bytes = ReadFileBytes(fileName);
-    if (std::string_view(bytes).starts_with(ByteOrderMark))
-        bytes.erase(0, ByteOrderMark.size());
-    return FromText(AnsiToUtf8(bytes));
+    return FromText(AnsiToUtf8(ReadFileBytes(fileName)));
 }
 
 std::string TIniFile::ToText() const

@@ -10,7 +10,10 @@
 // section belong to no section and are kept but never read as keys.
 //
 // Files carry Windows-1252; in memory every text is UTF-8. Written lines end in
-// CR LF; lines ending in LF, CR LF or CR are read.
+// CR LF; lines ending in LF, CR LF or CR are read. UTF-8 byte-order marks in
+// front of the first line (an editor may add one to a file that has one) are
+// passed over, every one of them, and not written back: what is written reads
+// back as the same document.
 
 #include <cstdint>
 #include <optional>
@@ -20,12 +23,15 @@
 
 namespace vexa {
 
+// The bytes of a file without the byte-order marks in front, as the file is read.
+std::string_view WithoutByteOrderMarks(std::string_view bytes);
+
 class TIniFile {
 public:
     TIniFile() = default;
 
-    // Parses the UTF-8 text of a file. Never fails: what cannot be understood is
-    // kept as a plain line.
+    // Parses the UTF-8 text of a file (its byte-order marks read as Windows-1252
+    // characters). Never fails: what cannot be understood is kept as a plain line.
     static TIniFile FromText(std::string_view text);
     // Reads a file; a file that does not exist gives an empty document. Any other
     // failure raises EFileError with the system's text.

@@ -74,7 +74,7 @@ std::string TLogRecord::GetValueText(const TChannelOwner* applInfo, std::string_
 
 void TLogRecord::CheckStatus() const
 {
-    if (Status > 255)
+    if (Status > MaxLogStatus)
         throw EStreamReadError(ReadErrorText);
 }
 

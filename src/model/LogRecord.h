@@ -21,6 +21,8 @@ class TSeqReader;
 inline constexpr size_t LogRecordSize = 25;
 // Kind of an event entry; every other kind is an error.
 inline constexpr uint8_t LogKindEvent = 1;
+// The highest status code: a status is one byte.
+inline constexpr uint32_t MaxLogStatus = 255;
 // The status of the entry the master writes when its log was cleared.
 inline constexpr uint32_t LogClearedStatus = 16;
 
@@ -37,7 +39,7 @@ public:
     int32_t IntValue = 0;
     // The value in 1/256 units (analog channels).
     int32_t Value = 0;
-    // Status code 0-255.
+    // Status code 0-MaxLogStatus.
     uint32_t Status = 0;
     uint8_t Kind = 0;
     TDateTime Time = 0;

@@ -47,6 +47,15 @@ TEST(LinkTiming, ReplyTimeoutGrowsWithTheRequest)
             << c.extra << " " << c.length << " " << c.port;
 }
 
+TEST(LinkTiming, LargestFrameLineTimeCrossesEveryLine)
+{
+    EXPECT_EQ(LargestFrameLineTime(57600, false, 0), 1500u * 10000 / 57600);
+    EXPECT_EQ(LargestFrameLineTime(9600, false, 0), 1562u);
+    // Over a modem the frame crosses both lines, with the modem's surcharge.
+    EXPECT_EQ(LargestFrameLineTime(57600, true, 9600), 260u + 1562 + 4500);
+    EXPECT_EQ(LargestFrameLineTime(57600, true, 0), 260u + 4500);
+}
+
 TEST(LinkTiming, TimerRunsInEighteenthsOfASecond)
 {
     EXPECT_EQ(TimerTicks(250), 4u);

@@ -15,13 +15,6 @@ using Bytes = std::vector<uint8_t>;
 
 const Bytes SetBaudFrame57600{0x15, 0x00, 0x01, 0x00, 0x04, 0xE6};
 
-TIDPMsg StatusRequest()
-{
-    TIDPMsg msg(cmdGetModuleStatus);
-    msg.SetWord(0, 0x0120);
-    return msg;
-}
-
 using RequestTest = FakeLinkTest;
 
 TEST_F(RequestTest, IdentificationRoundTrip)

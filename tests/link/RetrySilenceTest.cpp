@@ -22,13 +22,6 @@ constexpr int64_t QuietUs = 260'000;
 // The master thinks this long before each answer.
 constexpr int64_t TurnaroundUs = 50'000;
 
-TIDPMsg StatusRequest()
-{
-    TIDPMsg msg(cmdGetModuleStatus);
-    msg.SetWord(0, 0x0120);
-    return msg;
-}
-
 // The master's answer to its n-th status request carries n.
 TIDPMsg NumberedReply(int n)
 {

@@ -8,8 +8,10 @@
 #include "MasterApplicationStore.h"
 #include "MasterIdentities.h"
 #include "MasterLogStore.h"
+#include "TempDir.h"
 #include "TransferFixture.h"
 
+#include "model/ApplInfo.h"
 #include "model/Codepage.h"
 #include "model/DateTime.h"
 #include "model/ErrorLog.h"
@@ -69,7 +71,7 @@ protected:
 TEST_F(ErrorLogTransferTest, OldMasterSendsTwelveByteErrorRecords)
 {
     UseProtocol(TVersion(4, 6));
-    store.Errors = {OldLogRecordBytes({9, 3, 14, 10, 20, 30}, 0x0102, 0x0105),
+    store.Errors = {OldLogRecordBytes({9, 3, 14, 10, 20, 30}, 0x0102, 0x00C5),
                     OldLogRecordBytes({9, 3, 15, 11, 0, 0}, 0x0203, 7)};
     store.Events = {OldLogRecordBytes({9, 4, 1, 0, 0, 1}, 0x0304, 2)};
     Receive();
@@ -77,7 +79,7 @@ TEST_F(ErrorLogTransferTest, OldMasterSendsTwelveByteErrorRecords)
     ASSERT_EQ(log.GetCount(), 3u);
     const TLogRecord& first = log.GetRecord(0);
     EXPECT_EQ(first.Kind, 0);
-    EXPECT_EQ(first.Status, 0x0105u);
+    EXPECT_EQ(first.Status, 0x00C5u);
     EXPECT_EQ(first.Id, 0x0102u);
     EXPECT_EQ(first.Value, 0);
     EXPECT_EQ(first.IntValue, 0);
@@ -93,6 +95,40 @@ TEST_F(ErrorLogTransferTest, OldMasterSendsTwelveByteErrorRecords)
     EXPECT_EQ(Request(1).GetWord(0), 1);
     EXPECT_EQ(log.ErrorClearedById, "Unknown");
     EXPECT_EQ(log.EventClearedByLabel, "-");
+}
+
+TEST_F(ErrorLogTransferTest, OldStatusWordIsTakenOnlyWhereTheLogFileKeepsIt)
+{
+    // Below protocol 4.07 the status comes as a word, but a status code is one
+    // byte and the .ide file holds no other: a word beyond 255 is invalid data,
+    // refused before the log can be saved. What is taken is saved and opened
+    // again whole, and a refusal leaves the next download as it would be.
+    struct Case {
+        uint16_t Status;
+        bool Taken;
+    } cases[] = {{0x00FF, true}, {0x0100, false}, {0xFFFF, false}, {0x1804, false}, {0x0000, true}};
+    UseProtocol(TVersion(4, 6));
+    TempDir dir;
+    const std::string file = dir.File("received.ide");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Status);
+        store.Errors = {OldLogRecordBytes({9, 3, 14, 10, 20, 30}, 0x0102, 7),
+                        OldLogRecordBytes({9, 3, 15, 11, 0, 0}, 0x0203, c.Status)};
+        TApplInfo appl;
+        const std::string failure = Failure([&] { ReceiveErrorLogFromMaster(*link, log, progress, &appl); });
+        if (!c.Taken) {
+            EXPECT_EQ(failure, "comm: Invalid data");
+            continue;
+        }
+        ASSERT_EQ(failure, "(nothing raised)");
+        log.SaveToFile(file, appl);
+        TErrorLog opened;
+        TApplInfo openedAppl;
+        ASSERT_NO_THROW(opened.LoadFromFile(file, openedAppl, false));
+        ASSERT_EQ(opened.GetCount(), 2u);
+        EXPECT_EQ(opened.GetRecord(0).Status, 7u);
+        EXPECT_EQ(opened.GetRecord(1).Status, c.Status);
+    }
 }
 
 TEST_F(ErrorLogTransferTest, SixteenByteRecordsCarryKindValueAndStatus)

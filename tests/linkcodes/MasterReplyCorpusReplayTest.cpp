@@ -3,7 +3,9 @@
 // against it (it holds an application sent as the tool sends it, logs, a
 // display and its picture), recorded reply by reply, and the modem's result
 // lines. Replayed by the target's own master, each operation ends as it did
-// against the emulator: the replies are taken whole.
+// against the emulator: the replies are taken whole, or refused where the
+// seed's name says so (a log record of the older form whose status word is
+// beyond a byte).
 
 #include "MasterReplyFuzzInput.h"
 
@@ -148,6 +150,19 @@ void WriteSeeds()
     logs.ErrorClearedBy = {"KEY-0042", "Service", {23, 12, 31, 12, 0, 0}};
     WriteSeed("good-log.bin", Record(Header(moLog, holding, 0, 0), holding, &logs));
 
+    // A master of the older log form, whose status comes as a word: within a
+    // byte it is taken, beyond it the download is refused.
+    TMasterLogStore oldLogs;
+    oldLogs.Protocol = TVersion(4, 6);
+    oldLogs.Errors = {OldLogRecordBytes({24, 3, 1, 8, 30, 0}, 0x01000001, 3),
+                      OldLogRecordBytes({24, 3, 2, 9, 0, 15}, 0x01000002, 0x00FF)};
+    const std::vector<uint8_t> oldHeader = {moLog, 4, 6, 0, 0};
+    WriteSeed("good-old-log.bin", Record(oldHeader, holding, &oldLogs));
+    oldLogs.Errors.back() = OldLogRecordBytes({24, 3, 2, 9, 0, 15}, 0x01000002, 0x0100);
+    const TRecording refused = Record(oldHeader, holding, &oldLogs);
+    EXPECT_FALSE(refused.Taken);
+    WriteCorpusSeed(Target, "refused-old-log-status-word.bin", refused.Seed);
+
     TApplInfo counting;
     TChannelId counter = NoChannelId;
     MakeHourCounterApplication(counting, mtHVQ, counter);
@@ -166,5 +181,5 @@ void WriteSeeds()
 
 TEST(MasterReplyCorpusReplayTest, TheEmulatorsRepliesAreTakenWholeAgain)
 {
-    ExpectGoodSeedsTaken(Target, WriteSeeds, 10u, vexafuzz::FuzzMasterReplies);
+    ExpectGoodSeedsTaken(Target, WriteSeeds, 15u, vexafuzz::FuzzMasterReplies);
 }

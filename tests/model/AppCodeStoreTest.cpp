@@ -430,6 +430,46 @@ TEST(AppCodeStoreTest, LinesThatCannotBeReadAreNamedOnceAndTheFileIsKeptUntilCod
     EXPECT_FALSE(std::filesystem::exists(path + ".bad"));
 }
 
+// An editor that adds a byte-order mark to a file that has one: every mark in
+// front is passed over, and the codes saved afterwards are the ones the next
+// start reads, in the one section of codes the file then holds.
+TEST(AppCodeStoreTest, CodesSavedBehindByteOrderMarksAreReadAgain)
+{
+    const std::string mark = "\xEF\xBB\xBF";
+    const std::string section = "[Application codes]\r\nCount=1\r\nA=" + EncryptText("one") + "\r\n";
+    struct Case {
+        std::string Text;
+        std::vector<std::string> Codes;
+        bool Damaged;
+    } cases[] = {
+        {mark + section, {"one"}, false},
+        {mark + mark + section, {"one"}, false},
+        {mark + mark + mark + section, {"one"}, false},
+        // What the fuzzer found: a header and a key without a value.
+        {mark + mark + "[Application codes]\rD=", {}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Text);
+        TempDir dir;
+        const std::string path = dir.File("AppCodes.ini");
+        ASSERT_TRUE(test::WriteFileWithMode(path, c.Text, 0600));
+        TAppCodeList list;
+        const std::string notice = LoadAppCodes(list, dir.Path());
+        EXPECT_EQ(notice.empty(), !c.Damaged) << notice;
+        EXPECT_EQ(list.Items(), c.Codes);
+
+        list.Add("added");
+        SaveAppCodes(list, dir.Path());
+        EXPECT_EQ(std::filesystem::exists(path + ".bad"), c.Damaged);
+        const std::string saved = ReadText(path);
+        EXPECT_EQ(saved.find("[Application codes]"), 0u) << saved;
+        EXPECT_EQ(saved.find("[Application codes]", 1), std::string::npos) << saved;
+        TAppCodeList again;
+        EXPECT_EQ(LoadAppCodes(again, dir.Path()), "");
+        EXPECT_EQ(again.Items(), list.Items());
+    }
+}
+
 TEST(AppCodeStoreTest, AFileOthersCanReadIsMadePrivateWhenRead)
 {
     TempDir dir;

@@ -1,8 +1,8 @@
 // Replays the seed corpus of the "AppCodes.ini" fuzz target: files saved by
 // the program (none, one, many codes beyond the single letters, codes beside
-// other sections) read whole and round-trip; damaged entries (among them one
-// without a value and one that lost its "=") are passed over, alone or beside
-// good ones, a count that disagrees with the entries (larger, smaller, no
+// other sections, behind two byte-order marks) read whole and round-trip;
+// damaged entries (among them one without a value, one that lost its "=" and
+// one behind two byte-order marks) are passed over, alone or beside good ones, a count that disagrees with the entries (larger, smaller, no
 // number, missing) costs no code, and the file is kept before codes are saved.
 
 #include "AppCodesFileFuzzInput.h"
@@ -51,6 +51,12 @@ void WriteSeeds()
     test::WriteCorpusSeed(Target, "good-thirty.ini", SavedFile(many));
     test::WriteCorpusSeed(Target, "good-other-sections.ini",
                           SavedFile(one, "[Other]\r\nKey=Value\r\n\r\n[Application codes]\r\nCount=1\r\nA=x\r\n"));
+    // An editor added a byte-order mark to a file that had one.
+    const std::vector<uint8_t> twoMarks = Text("\xEF\xBB\xBF\xEF\xBB\xBF");
+    std::vector<uint8_t> marked = twoMarks;
+    const std::vector<uint8_t> oneSaved = SavedFile(one);
+    marked.insert(marked.end(), oneSaved.begin(), oneSaved.end());
+    test::WriteCorpusSeed(Target, "good-double-mark.ini", marked);
     const std::string key = EncryptText("SECRET");
     const std::string four = "A=" + key + "\r\nB=" + EncryptText("Zweiter") + "\r\nC=" + EncryptText("Dritter")
                              + "\r\nD=" + EncryptText("Vierter") + "\r\n";
@@ -68,6 +74,7 @@ void WriteSeeds()
     test::WriteCorpusSeed(Target, "damaged-lost-equals.ini",
                           Text("[Application codes]\r\nCount=2\r\nA=" + key + "\r\nB" + EncryptText("Zweiter")
                                + "\r\n"));
+    test::WriteCorpusSeed(Target, "damaged-double-mark.ini", Text("\xEF\xBB\xBF\xEF\xBB\xBF[Application codes]\rD="));
     test::WriteCorpusSeed(Target, "damaged-beside-good.ini",
                           Text("[Application codes]\r\nCount=4\r\nA=!!!notbase64***\r\nB=" + key
                                + "\r\nC=QUJD" + std::string(1, '\0') + "REVGR0g=\r\nD=" + EncryptText("Zweiter")
@@ -79,7 +86,7 @@ void WriteSeeds()
 TEST(AppCodesFileCorpusReplayTest, SavedFilesReadWholeAndDamagedEntriesArePassedOver)
 {
     const auto seeds = test::SeedsToReplay(Target, WriteSeeds);
-    ASSERT_GE(seeds.size(), 14u);
+    ASSERT_GE(seeds.size(), 18u);
     for (const auto& seed : seeds)
         EXPECT_EQ(vexafuzz::FuzzAppCodesFile(seed.Bytes.data(), seed.Bytes.size()),
                   test::NameStartsWith(seed.Name, "good-"))

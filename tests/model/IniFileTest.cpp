@@ -168,6 +168,39 @@ TEST(IniFileTest, FilesAreWindows1252AndWrittenWithTheGivenMode)
     EXPECT_TRUE(TIniFile::LoadFromFile(path).ReadSections().empty());
 }
 
+TEST(IniFileTest, EveryByteOrderMarkInFrontIsPassedOver)
+{
+    // An editor that adds a mark to a file that has one: however many there
+    // are, the first line is read as if there were none, and the file is
+    // written back without them, so it reads the same again.
+    TempDir dir;
+    const std::string path = dir.File("settings.ini");
+    const std::string mark = "\xEF\xBB\xBF";
+    for (int marks = 1; marks <= 3; ++marks) {
+        std::string text;
+        for (int i = 0; i < marks; ++i)
+            text += mark;
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << text + "[S]\r\nK=v\r\n";
+        const TIniFile ini = TIniFile::LoadFromFile(path);
+        EXPECT_EQ(ini.ReadSections(), std::vector<std::string>{"S"}) << marks;
+        EXPECT_EQ(ini.ReadString("S", "K"), "v") << marks;
+        ini.SaveToFile(path);
+        EXPECT_EQ(ReadBytes(path), "[S]\r\nK=v\r\n") << marks;
+    }
+    // The text of such a file as it is read (each mark's three characters in
+    // Windows-1252) parses alike.
+    EXPECT_EQ(TIniFile::FromText("\u00EF\u00BB\u00BF\u00EF\u00BB\u00BF[S]\nK=v").ReadString("S", "K"), "v");
+
+    // A mark elsewhere is text of its line, kept as it was.
+    const std::string inside = "[S]\r\n" + mark + "[T]\r\nK=v\r\n";
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << inside;
+    const TIniFile ini = TIniFile::LoadFromFile(path);
+    EXPECT_EQ(ini.ReadSections(), std::vector<std::string>{"S"});
+    EXPECT_EQ(ini.ReadString("S", "K"), "v");
+    ini.SaveToFile(path);
+    EXPECT_EQ(ReadBytes(path), inside);
+}
+
 TEST(IniFileTest, AnyTextParsesAndWritesBackStably)
 {
     // Pseudo-random texts built from the characters that matter to the parser.

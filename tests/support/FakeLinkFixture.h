@@ -42,6 +42,15 @@ inline std::string RaisedText(const std::function<void()>& fn)
     return "(nothing raised)";
 }
 
+// A module-status request for module 0x0120: a short request the emulator
+// answers at once.
+inline TIDPMsg StatusRequest()
+{
+    TIDPMsg msg(cmdGetModuleStatus);
+    msg.SetWord(0, 0x0120);
+    return msg;
+}
+
 // The link tests' fixture: the fake link with a scripted user at the message
 // boxes; each test makes the link it needs.
 class FakeLinkTest : public ::testing::Test, public TFakeLink {
