@@ -20,7 +20,11 @@
 
 class CalcOffice {
 public:
-    CalcOffice() : pipe_("vexa-test-calc-" + std::to_string(::getpid())) {}
+    // name: tells apart the offices of one test program (each its own pipe and profile).
+    explicit CalcOffice(const std::string& name = "calc")
+        : pipe_("vexa-test-" + name + "-" + std::to_string(::getpid()))
+    {
+    }
     ~CalcOffice() { Stop(); }
 
     // Empty when Calc runs and the inspector is attached, else the reason.
@@ -79,6 +83,23 @@ public:
         }
     }
 
+    // Ends the office at once, as a crash would: no word to anybody.
+    void Kill()
+    {
+        if (process_.state() == QProcess::NotRunning)
+            return;
+        Continue();
+        process_.kill();
+        process_.waitForFinished(30000);
+    }
+
+    // What an office started by a link on this pipe needs to use this profile.
+    QStringList ProfileArguments() const
+    {
+        return {QStringLiteral("--nolockcheck"),
+                QStringLiteral("-env:UserInstallation=file://") + QString::fromStdString(profile_.Path())};
+    }
+
     const std::string& Pipe() const { return pipe_; }
     QString PipeName() const { return QString::fromStdString(pipe_); }
     vexa::spreadsheet::TCalcSession& Inspector() { return *inspector_; }
@@ -132,10 +153,11 @@ private:
 
     QStringList Arguments() const
     {
-        return {QStringLiteral("--headless"), QStringLiteral("--norestore"),
-                QStringLiteral("--nologo"), QStringLiteral("--nodefault"), QStringLiteral("--nolockcheck"),
-                QStringLiteral("-env:UserInstallation=file://") + QString::fromStdString(profile_.Path()),
-                QStringLiteral("--accept=") + QString::fromStdString(vexa::spreadsheet::AcceptString(pipe_))};
+        return QStringList{QStringLiteral("--headless"), QStringLiteral("--norestore"), QStringLiteral("--nologo"),
+                           QStringLiteral("--nodefault")}
+               + ProfileArguments()
+               + QStringList{QStringLiteral("--accept=")
+                             + QString::fromStdString(vexa::spreadsheet::AcceptString(pipe_))};
     }
 
     TempDir profile_;
