@@ -1,17 +1,21 @@
 #include "simulator/ToolLink.h"
 
 #include "platform/peerlink/PeerEndpoint.h"
+#include "platform/peerlink/PeerFolder.h"
+#include "platform/peerlink/PeerWatch.h"
 #include "platform/peerlink/SimulatorIpc.h"
 
+#include <QDir>
 #include <QTimer>
 
 namespace vexa::sim {
 
 TToolLink::TToolLink(uint32_t id, QObject* parent)
     : QObject(parent), endpoint_(new TPeerEndpoint(QString::fromLatin1(SimulatorPeerRole), id, this)),
-      waitTimer_(new QTimer(this))
+      waitTimer_(new QTimer(this)), watch_(new TPeerWatch(this))
 {
     endpoint_->OnFrame = [this](const TPeerFrame& frame) { FrameReceived(frame); };
+    connect(watch_, &TPeerWatch::Gone, this, [this] { SetToolWindow(0); });
     waitTimer_->setSingleShot(true);
     waitTimer_->setInterval(WaitRetryMs);
     connect(waitTimer_, &QTimer::timeout, this, &TToolLink::HandNoticesOn);
@@ -55,8 +59,9 @@ bool TToolLink::SendToTool(int32_t wParam, int32_t lParam)
     ++sending_;
     const TPeerSendResult result = endpoint_->SendMessage(toolWindow_, wParam, lParam);
     --sending_;
-    // A tool that does not answer is not waited for again.
-    if (result == TPeerSendResult::TimedOut)
+    // A tool that does not answer is not waited for again; one that nobody
+    // listens for any more has gone.
+    if (result == TPeerSendResult::TimedOut || result == TPeerSendResult::NoPeer)
         SetToolWindow(0);
     return result == TPeerSendResult::Handled;
 }
@@ -66,6 +71,11 @@ void TToolLink::SetToolWindow(uint32_t toolWindow)
     if (toolWindow == toolWindow_)
         return;
     toolWindow_ = toolWindow;
+    // The known tool's socket is watched: a tool that ends without a word is gone too.
+    if (toolWindow_ == 0 || ending_)
+        watch_->Stop();
+    else
+        watch_->Watch(QDir(endpoint_->Folder()).filePath(PeerSocketName(QString::fromLatin1(ToolPeerRole), toolWindow_)));
     emit ToolWindowChanged(toolWindow_);
 }
 
