@@ -59,9 +59,8 @@ bool TToolLink::SendToTool(int32_t wParam, int32_t lParam)
     ++sending_;
     const TPeerSendResult result = endpoint_->SendMessage(toolWindow_, wParam, lParam);
     --sending_;
-    // A tool that does not answer is not waited for again; one that nobody
-    // listens for any more has gone.
-    if (result == TPeerSendResult::TimedOut || result == TPeerSendResult::NoPeer)
+    // A tool that does not answer is not waited for again.
+    if (result == TPeerSendResult::TimedOut)
         SetToolWindow(0);
     return result == TPeerSendResult::Handled;
 }
@@ -72,7 +71,7 @@ void TToolLink::SetToolWindow(uint32_t toolWindow)
         return;
     toolWindow_ = toolWindow;
     // The known tool's socket is watched: a tool that ends without a word is gone too.
-    if (toolWindow_ == 0 || ending_)
+    if (toolWindow_ == 0 || ending_ || !endpoint_->IsOpen())
         watch_->Stop();
     else
         watch_->Watch(QDir(endpoint_->Folder()).filePath(PeerSocketName(QString::fromLatin1(ToolPeerRole), toolWindow_)));

@@ -84,8 +84,9 @@ void TSimulatorLink::MessageReceived(const TPeerFrame& frame)
         simulatorConnected_ = true;
         simulatorLost_ = false;
         // Its socket is watched: a simulator that ends without a word is gone too.
-        watch_->Watch(QDir(endpoint_->Folder())
-                          .filePath(PeerSocketName(QString::fromLatin1(SimulatorPeerRole), window)));
+        if (endpoint_->IsOpen())
+            watch_->Watch(QDir(endpoint_->Folder())
+                              .filePath(PeerSocketName(QString::fromLatin1(SimulatorPeerRole), window)));
         if (window != simulatorWindow_) {
             // A simulator started after the tool learns the tool's id this way.
             simulatorWindow_ = window;
