@@ -1,6 +1,7 @@
 #pragma once
 // A headless LibreOffice Calc for one test program: its own profile folder
-// and its own pipe in a temporary folder, started once and ended at the end.
+// and its own pipe in a temporary folder, started once and ended at the end
+// (a test may kill it as a crash would and start it again on the same profile).
 // Inspector() is a second connection of the test's own, to set cells and to
 // look at documents. When Calc cannot start, Start() says why (the tests that
 // need it fail with that text).
@@ -41,8 +42,11 @@ public:
         // request (81). An office that goes away under a pending call may
         // leave the call waiting for good, so the profile is made by a start
         // of its own, without a connection, before the office that serves.
-        if (const std::string failure = MakeProfile(); !failure.empty())
-            return failure;
+        if (!profileMade_) {
+            if (const std::string failure = MakeProfile(); !failure.empty())
+                return failure;
+            profileMade_ = true;
+        }
         // Should it still ask to be restarted: it is started once more.
         for (int start = 0; start < 3; ++start) {
             process_.start();
@@ -91,6 +95,9 @@ public:
         Continue();
         process_.kill();
         process_.waitForFinished(30000);
+        // The test's own connection is let go without a word to the dead office.
+        if (inspector_)
+            inspector_->Disconnect();
     }
 
     // What an office started by a link on this pipe needs to use this profile.
@@ -165,4 +172,5 @@ private:
     std::string pipe_;
     QProcess process_;
     std::unique_ptr<vexa::spreadsheet::TCalcSession> inspector_;
+    bool profileMade_ = false;
 };
