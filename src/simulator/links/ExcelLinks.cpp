@@ -25,7 +25,6 @@
 #include <QFileInfo>
 #include <QMenu>
 
-#include <cmath>
 #include <future>
 
 namespace vexa::sim {
