@@ -1,17 +1,21 @@
 #include "simulator/ToolLink.h"
 
 #include "platform/peerlink/PeerEndpoint.h"
+#include "platform/peerlink/PeerFolder.h"
+#include "platform/peerlink/PeerWatch.h"
 #include "platform/peerlink/SimulatorIpc.h"
 
+#include <QDir>
 #include <QTimer>
 
 namespace vexa::sim {
 
 TToolLink::TToolLink(uint32_t id, QObject* parent)
     : QObject(parent), endpoint_(new TPeerEndpoint(QString::fromLatin1(SimulatorPeerRole), id, this)),
-      waitTimer_(new QTimer(this))
+      waitTimer_(new QTimer(this)), watch_(new TPeerWatch(this))
 {
     endpoint_->OnFrame = [this](const TPeerFrame& frame) { FrameReceived(frame); };
+    connect(watch_, &TPeerWatch::Gone, this, [this] { SetToolWindow(0); });
     waitTimer_->setSingleShot(true);
     waitTimer_->setInterval(WaitRetryMs);
     connect(waitTimer_, &QTimer::timeout, this, &TToolLink::HandNoticesOn);
@@ -66,6 +70,11 @@ void TToolLink::SetToolWindow(uint32_t toolWindow)
     if (toolWindow == toolWindow_)
         return;
     toolWindow_ = toolWindow;
+    // The known tool's socket is watched: a tool that ends without a word is gone too.
+    if (toolWindow_ == 0 || ending_ || !endpoint_->IsOpen())
+        watch_->Stop();
+    else
+        watch_->Watch(QDir(endpoint_->Folder()).filePath(PeerSocketName(QString::fromLatin1(ToolPeerRole), toolWindow_)));
     emit ToolWindowChanged(toolWindow_);
 }
 

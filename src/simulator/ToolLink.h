@@ -6,7 +6,8 @@
 // answered with 6 to that tool alone, before the "handled" of the 5; nothing
 // else is ever sent in reply. The tool's closing (0x7FFFFFFA) forgets it, and
 // so does a tool that does not answer 500 or 501 within the link's time-out
-// (it announces itself again before its next notice). A file notice, and a
+// (it announces itself again before its next notice), and one that ends
+// without a word: its socket is watched (PeerWatch.h). A file notice, and a
 // file that a second start of the simulator hands over, is handed on after its
 // "handled" has gone, so the sender goes on at once; they are handed on one at
 // a time, in order, and only while the simulator can take a file: one that
@@ -29,6 +30,7 @@ class QTimer;
 
 namespace vexa {
 class TPeerEndpoint;
+class TPeerWatch;
 struct TPeerFrame;
 } // namespace vexa
 
@@ -90,6 +92,7 @@ private:
     // of its own.
     int sending_ = 0;
     QTimer* waitTimer_;
+    TPeerWatch* watch_;
 };
 
 } // namespace vexa::sim

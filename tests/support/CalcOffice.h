@@ -1,6 +1,7 @@
 #pragma once
 // A headless LibreOffice Calc for one test program: its own profile folder
-// and its own pipe in a temporary folder, started once and ended at the end.
+// and its own pipe in a temporary folder, started once and ended at the end
+// (a test may kill it as a crash would and start it again on the same profile).
 // Inspector() is a second connection of the test's own, to set cells and to
 // look at documents. When Calc cannot start, Start() says why (the tests that
 // need it fail with that text).
@@ -20,7 +21,11 @@
 
 class CalcOffice {
 public:
-    CalcOffice() : pipe_("vexa-test-calc-" + std::to_string(::getpid())) {}
+    // name: tells apart the offices of one test program (each its own pipe and profile).
+    explicit CalcOffice(const std::string& name = "calc")
+        : pipe_("vexa-test-" + name + "-" + std::to_string(::getpid()))
+    {
+    }
     ~CalcOffice() { Stop(); }
 
     // Empty when Calc runs and the inspector is attached, else the reason.
@@ -37,8 +42,11 @@ public:
         // request (81). An office that goes away under a pending call may
         // leave the call waiting for good, so the profile is made by a start
         // of its own, without a connection, before the office that serves.
-        if (const std::string failure = MakeProfile(); !failure.empty())
-            return failure;
+        if (!profileMade_) {
+            if (const std::string failure = MakeProfile(); !failure.empty())
+                return failure;
+            profileMade_ = true;
+        }
         // Should it still ask to be restarted: it is started once more.
         for (int start = 0; start < 3; ++start) {
             process_.start();
@@ -77,6 +85,26 @@ public:
             process_.kill();
             process_.waitForFinished(5000);
         }
+    }
+
+    // Ends the office at once, as a crash would: no word to anybody.
+    void Kill()
+    {
+        if (process_.state() == QProcess::NotRunning)
+            return;
+        Continue();
+        process_.kill();
+        process_.waitForFinished(30000);
+        // The test's own connection is let go without a word to the dead office.
+        if (inspector_)
+            inspector_->Disconnect();
+    }
+
+    // What an office started by a link on this pipe needs to use this profile.
+    QStringList ProfileArguments() const
+    {
+        return {QStringLiteral("--nolockcheck"),
+                QStringLiteral("-env:UserInstallation=file://") + QString::fromStdString(profile_.Path())};
     }
 
     const std::string& Pipe() const { return pipe_; }
@@ -132,10 +160,11 @@ private:
 
     QStringList Arguments() const
     {
-        return {QStringLiteral("--headless"), QStringLiteral("--norestore"),
-                QStringLiteral("--nologo"), QStringLiteral("--nodefault"), QStringLiteral("--nolockcheck"),
-                QStringLiteral("-env:UserInstallation=file://") + QString::fromStdString(profile_.Path()),
-                QStringLiteral("--accept=") + QString::fromStdString(vexa::spreadsheet::AcceptString(pipe_))};
+        return QStringList{QStringLiteral("--headless"), QStringLiteral("--norestore"), QStringLiteral("--nologo"),
+                           QStringLiteral("--nodefault")}
+               + ProfileArguments()
+               + QStringList{QStringLiteral("--accept=")
+                             + QString::fromStdString(vexa::spreadsheet::AcceptString(pipe_))};
     }
 
     TempDir profile_;
@@ -143,4 +172,5 @@ private:
     std::string pipe_;
     QProcess process_;
     std::unique_ptr<vexa::spreadsheet::TCalcSession> inspector_;
+    bool profileMade_ = false;
 };

@@ -142,18 +142,6 @@ std::optional<TCellPos> CellOfSelection(const Any& selection)
     return std::nullopt;
 }
 
-template <typename F>
-auto Guarded(F&& call) -> decltype(call())
-{
-    try {
-        return call();
-    } catch (const ESpreadsheetError&) {
-        throw;
-    } catch (const css::uno::Exception& error) {
-        throw ESpreadsheetError("Calc: " + FromOU(error.Message));
-    }
-}
-
 } // namespace
 
 std::string AcceptString(const std::string& PipeName) { return "pipe,name=" + PipeName + ";urp;StarOffice.ComponentContext"; }
@@ -229,6 +217,29 @@ struct TCalcSession::TState {
     }
 };
 
+namespace {
+
+// Runs a call on the office: its failures become ESpreadsheetError, and a
+// failure because the connection has gone (the office ended: a disposed
+// bridge) makes the session forget the connection and says so.
+template <typename F>
+auto Guarded(TCalcSession& session, F&& call) -> decltype(call())
+{
+    try {
+        return call();
+    } catch (const ESpreadsheetError&) {
+        throw;
+    } catch (const css::uno::Exception& error) {
+        if (session.Connected() && !session.Alive()) {
+            session.Disconnect();
+            throw ESpreadsheetConnectionLost();
+        }
+        throw ESpreadsheetError("Calc: " + FromOU(error.Message));
+    }
+}
+
+} // namespace
+
 TCalcSession::TCalcSession() : d(std::make_unique<TState>()) {}
 
 TCalcSession::~TCalcSession()
@@ -249,7 +260,7 @@ TCalcSession::~TCalcSession()
 bool TCalcSession::Connect(const std::string& PipeName)
 {
     const Reference<css::uno::XComponentContext> local = LocalContext();
-    return Guarded([&] {
+    return Guarded(*this, [&] {
         Reference<css::bridge::XUnoUrlResolver> resolver = css::bridge::UnoUrlResolver::create(local);
         try {
             Reference<css::uno::XInterface> remote =
@@ -272,6 +283,18 @@ bool TCalcSession::Connect(const std::string& PipeName)
     });
 }
 
+bool TCalcSession::Alive()
+{
+    if (!d->desktop.is())
+        return false;
+    try {
+        d->desktop->getComponents();
+        return true;
+    } catch (const css::uno::Exception&) {
+        return false;
+    }
+}
+
 void TCalcSession::SetHidden(bool Hidden) { d->hidden = Hidden; }
 
 bool TCalcSession::Connected() const { return d->desktop.is(); }
@@ -287,7 +310,7 @@ bool TCalcSession::OpenWorkbook(const std::string& Path)
 {
     if (!d->desktop.is())
         throw ESpreadsheetError("Not attached to Calc.");
-    return Guarded([&] {
+    return Guarded(*this, [&] {
         const OUString url = FileUrl(Path);
         bool created = false;
         Reference<css::frame::XModel> model = d->FindDocument(url);
@@ -367,7 +390,7 @@ double TCalcSession::ReadNumber(TCellPos Cell) { return ReadNumbers({Cell}).fron
 
 std::vector<double> TCalcSession::ReadNumbers(const std::vector<TCellPos>& Cells)
 {
-    return Guarded([&] {
+    return Guarded(*this, [&] {
         Reference<css::sheet::XSpreadsheet> sheet = d->Sheet();
         std::vector<double> values;
         values.reserve(Cells.size());
@@ -381,12 +404,12 @@ std::vector<double> TCalcSession::ReadNumbers(const std::vector<TCellPos>& Cells
 
 void TCalcSession::WriteNumber(TCellPos Cell, double Value)
 {
-    Guarded([&] { TState::Cell(d->Sheet(), Cell)->setValue(Value); });
+    Guarded(*this, [&] { TState::Cell(d->Sheet(), Cell)->setValue(Value); });
 }
 
 void TCalcSession::WriteNumbers(const std::vector<std::pair<TCellPos, double>>& Values)
 {
-    Guarded([&] {
+    Guarded(*this, [&] {
         Reference<css::sheet::XSpreadsheet> sheet = d->Sheet();
         for (const auto& [cell, value] : Values)
             TState::Cell(sheet, cell)->setValue(value);
@@ -395,19 +418,19 @@ void TCalcSession::WriteNumbers(const std::vector<std::pair<TCellPos, double>>& 
 
 void TCalcSession::WriteText(TCellPos Cell, const std::string& Text)
 {
-    Guarded([&] { TState::Cell(d->Sheet(), Cell)->setFormula(ToOU(Text)); });
+    Guarded(*this, [&] { TState::Cell(d->Sheet(), Cell)->setFormula(ToOU(Text)); });
 }
 
 void TCalcSession::WriteFormula(TCellPos Cell, const std::string& Formula) { WriteText(Cell, Formula); }
 
 std::string TCalcSession::CellFormula(TCellPos Cell)
 {
-    return Guarded([&] { return FromOU(TState::Cell(d->Sheet(), Cell)->getFormula()); });
+    return Guarded(*this, [&] { return FromOU(TState::Cell(d->Sheet(), Cell)->getFormula()); });
 }
 
 std::optional<TCellPos> TCalcSession::ActiveCell()
 {
-    return Guarded([&]() -> std::optional<TCellPos> {
+    return Guarded(*this, [&]() -> std::optional<TCellPos> {
         Reference<css::frame::XModel> model = d->Workbook();
         if (!model.is())
             return std::nullopt;
@@ -420,7 +443,7 @@ std::optional<TCellPos> TCalcSession::ActiveCell()
 
 void TCalcSession::SelectCell(TCellPos Cell)
 {
-    Guarded([&] {
+    Guarded(*this, [&] {
         Reference<css::view::XSelectionSupplier> supplier(d->RequireWorkbook()->getCurrentController(),
                                                           UNO_QUERY_THROW);
         supplier->select(Any(TState::Cell(d->Sheet(), Cell)));
@@ -429,12 +452,12 @@ void TCalcSession::SelectCell(TCellPos Cell)
 
 void TCalcSession::Save()
 {
-    Guarded([&] { Reference<css::frame::XStorable>(d->RequireWorkbook(), UNO_QUERY_THROW)->store(); });
+    Guarded(*this, [&] { Reference<css::frame::XStorable>(d->RequireWorkbook(), UNO_QUERY_THROW)->store(); });
 }
 
 void TCalcSession::SaveAs(const std::string& Path)
 {
-    Guarded([&] {
+    Guarded(*this, [&] {
         Reference<css::frame::XStorable>(d->RequireWorkbook(), UNO_QUERY_THROW)->storeAsURL(FileUrl(Path), FilterArgs());
         std::lock_guard lock(d->workbookGuard);
         d->path = Path;
@@ -446,7 +469,7 @@ void TCalcSession::CloseWorkbook()
     Reference<css::frame::XModel> model = d->Workbook();
     if (!model.is())
         return;
-    Guarded([&] {
+    Guarded(*this, [&] {
         Reference<css::util::XCloseBroadcaster> broadcaster(model, UNO_QUERY);
         if (broadcaster.is() && d->closeListener.is())
             broadcaster->removeCloseListener(d->closeListener);
@@ -460,7 +483,11 @@ void TCalcSession::TerminateOffice()
 {
     if (!d->desktop.is())
         return;
-    Guarded([&] { d->desktop->terminate(); });
+    try {
+        Guarded(*this, [&] { d->desktop->terminate(); });
+    } catch (const ESpreadsheetConnectionLost&) {
+        // It ended before it answered: as asked.
+    }
     d->desktop.clear();
 }
 
@@ -478,7 +505,7 @@ void TCalcSession::SetOnBeforeClose(std::function<void()> Handler)
 
 void TCalcSession::OpenOtherDocument(const std::string& Path)
 {
-    Guarded([&] {
+    Guarded(*this, [&] {
         Reference<css::frame::XComponentLoader> loader(d->desktop, UNO_QUERY_THROW);
         Reference<css::frame::XModel> model(loader->loadComponentFromURL("private:factory/scalc", "_blank", 0, d->LoadArgs()),
                                             UNO_QUERY_THROW);
@@ -492,12 +519,12 @@ void TCalcSession::OpenOtherDocument(const std::string& Path)
 
 bool TCalcSession::DocumentOpen(const std::string& Path)
 {
-    return Guarded([&] { return d->FindDocument(FileUrl(Path)).is(); });
+    return Guarded(*this, [&] { return d->FindDocument(FileUrl(Path)).is(); });
 }
 
 bool TCalcSession::DocumentModified(const std::string& Path)
 {
-    return Guarded([&] {
+    return Guarded(*this, [&] {
         Reference<css::util::XModifiable> model(d->FindDocument(FileUrl(Path)), UNO_QUERY);
         return model.is() && model->isModified();
     });

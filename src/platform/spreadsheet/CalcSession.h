@@ -2,6 +2,8 @@
 // One connection to a LibreOffice Calc through a named pipe and the one
 // workbook the program works in. Every call blocks until the office answered
 // and raises ESpreadsheetError on any failure; the caller picks the thread.
+// A call that finds the connection gone raises ESpreadsheetConnectionLost and
+// leaves the session unconnected.
 // Only the workbook opened here is ever saved or closed.
 
 #include <functional>
@@ -27,6 +29,17 @@ public:
     using ESpreadsheetError::ESpreadsheetError;
 };
 
+// The connection to the office has gone (the office ended or crashed): the
+// session has forgotten it and its workbook, and the next connect attaches
+// anew. Its text says so in plain words.
+class ESpreadsheetConnectionLost : public ESpreadsheetError {
+public:
+    ESpreadsheetConnectionLost() : ESpreadsheetError(CalcGoneText) {}
+    static constexpr const char* CalcGoneText =
+        "LibreOffice Calc has gone (it was closed or it crashed). The next link command attaches to Calc "
+        "again and starts it when none runs.";
+};
+
 // A cell of the workbook's active sheet, both from 1 (column A = 1).
 struct TCellPos {
     int Row = 0;
@@ -50,6 +63,8 @@ public:
     bool Connected() const;
     // Forgets the connection (one whose office went away), keeping nothing open.
     void Disconnect();
+    // Whether the office still answers on the connection.
+    bool Alive();
     // Documents opened from now on get no window (an office without a display).
     void SetHidden(bool Hidden);
 

@@ -79,6 +79,16 @@ struct TSpreadsheetLink::TShared {
             (owner->*signal)(args...);
     }
 
+    // The session has forgotten its gone connection: so does the link, and
+    // says so (once: the connection is forgotten).
+    void NoteLost(bool say = true)
+    {
+        hasWorkbook.store(false);
+        startedOwn.store(false);
+        if (say)
+            Emit(&TSpreadsheetLink::CalcGone);
+    }
+
     void Push(std::function<void(TOfficeSession&)> task)
     {
         {
@@ -109,6 +119,8 @@ struct TSpreadsheetLink::TShared {
             if (!pending.empty() && session.HasWorkbook()) {
                 try {
                     session.WriteNumbers({pending.begin(), pending.end()});
+                } catch (const ESpreadsheetConnectionLost&) {
+                    NoteLost();
                 } catch (const ESpreadsheetError&) {
                     Emit(&TSpreadsheetLink::WriteFailed);
                 }
@@ -119,13 +131,15 @@ struct TSpreadsheetLink::TShared {
         }
     }
 
-    // Runs Call on the thread and waits at most TimeoutMs for its result.
+    // Runs Call on the thread and waits at most TimeoutMs for its result. A
+    // gone connection is said unless the call only lets the office go.
+    enum class TLoss { Said, Silent };
     template <typename R>
-    R Call(std::function<R(TOfficeSession&)> call, int timeoutMs)
+    R Call(std::function<R(TOfficeSession&)> call, int timeoutMs, TLoss loss = TLoss::Said)
     {
         auto promise = std::make_shared<std::promise<R>>();
         std::future<R> result = promise->get_future();
-        Push([promise, call = std::move(call)](TOfficeSession& session) {
+        Push([this, promise, loss, call = std::move(call)](TOfficeSession& session) {
             try {
                 if constexpr (std::is_void_v<R>) {
                     call(session);
@@ -133,6 +147,9 @@ struct TSpreadsheetLink::TShared {
                 } else {
                     promise->set_value(call(session));
                 }
+            } catch (const ESpreadsheetConnectionLost&) {
+                NoteLost(loss == TLoss::Said);
+                promise->set_exception(std::current_exception());
             } catch (...) {
                 promise->set_exception(std::current_exception());
             }
@@ -337,12 +354,19 @@ void TSpreadsheetLink::Poll(std::vector<TCellPos> Cells)
                 std::copy(read.begin(), read.end(), values.begin());
                 shared->Emit(&TSpreadsheetLink::PollAnswered, values);
                 return;
+            } catch (const ESpreadsheetConnectionLost&) {
+                shared->NoteLost();
+                shared->Emit(&TSpreadsheetLink::PollAnswered, values);
+                return;
             } catch (const ESpreadsheetError&) {
                 // One cell at a time below: only the failing ones give 0.
             }
             for (size_t i = 0; i < cells.size(); ++i) {
                 try {
                     values[qsizetype(i)] = session.ReadNumber(cells[i]);
+                } catch (const ESpreadsheetConnectionLost&) {
+                    shared->NoteLost();
+                    break;
                 } catch (const ESpreadsheetError&) {
                 }
             }
@@ -361,7 +385,7 @@ QString TSpreadsheetLink::Release(int TimeoutMs)
                 if (shared->startedOwn.exchange(false))
                     session.TerminateOffice();
             },
-            TimeoutMs);
+            TimeoutMs, TShared::TLoss::Silent);
     } catch (const ESpreadsheetError& error) {
         return QString::fromStdString(error.what());
     }

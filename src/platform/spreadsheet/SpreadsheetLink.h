@@ -10,6 +10,12 @@
 //
 // Only the workbook opened here is ever saved or closed, and only an office
 // this link started itself is told to end.
+//
+// An office that goes away (ended, crashed) is noticed by the first call that
+// meets the gone connection: the link forgets the connection and its workbook,
+// that call raises ESpreadsheetConnectionLost, CalcGone is emitted once for
+// the loss, and the next Open attaches anew (starting an office when none
+// listens), as the first did.
 
 #include "platform/spreadsheet/OfficeSession.h"
 
@@ -86,6 +92,8 @@ signals:
     void BeforeClose();
     void WriteFailed();
     void PollAnswered(QVector<double> Values);
+    // The connection to the office has gone (once for each connection).
+    void CalcGone();
 
 private:
     struct TShared;

@@ -13,8 +13,8 @@
 #include "simulator/engine/VEXAExpansion.h"
 #include "simulator/links/ExcelWindow.h"
 #include "simulator/links/LinkWindow.h"
+#include "simulator/links/PolledCellValue.h"
 #include "model/Exceptions.h"
-#include "simulator/panels/InputScaling.h"
 #include "simulator/panels/PanelSettings.h"
 #include "simulator/panels/ModulePanel.h"
 
@@ -25,11 +25,11 @@
 #include <QFileInfo>
 #include <QMenu>
 
-#include <cmath>
 #include <future>
 
 namespace vexa::sim {
 
+using spreadsheet::ESpreadsheetConnectionLost;
 using spreadsheet::ESpreadsheetError;
 using spreadsheet::TCellPos;
 using spreadsheet::TSpreadsheetLink;
@@ -53,33 +53,6 @@ TChannel* LinkedChannel(const TApplInfo& appl, TChannelId id)
     if (!channel && ChannelIdKind(id) == ctPWM)
         channel = appl.FindChannel(ChannelIdNumber(id) % 2 ? id - 1 : id + 1);
     return channel;
-}
-
-// The value a polled cell hands to the channel, none for kinds the poll
-// does not feed and for ranges that would divide by zero.
-std::optional<int> PolledValue(const TChannel& channel, uint8_t kind, double cell)
-{
-    const int v = int(std::lround(cell));
-    switch (kind) {
-    case ctVIN: {
-        const TInputRange range = VoltageInputRange(channel);
-        if (range.ScMax == range.ScMin)
-            return std::nullopt;
-        return RawOfMeasured(range, v * 256);
-    }
-    case ctFIN: {
-        const TInputRange range = FrequencyInputRange(channel);
-        if (range.ScMax == 0)
-            return std::nullopt;
-        return FrequencyRawOfMeasured(range, v * 256);
-    }
-    case ctDIN:
-    case ctDAC:
-    case ctEPOS:
-        return v;
-    default:
-        return std::nullopt;
-    }
 }
 
 } // namespace
@@ -229,6 +202,7 @@ bool TExcelLinks::OpenExcel()
         connect(FSpreadsheet.get(), &TSpreadsheetLink::PollAnswered, this, &TExcelLinks::PollAnswered);
         connect(FSpreadsheet.get(), &TSpreadsheetLink::BeforeClose, this,
                 [] { WriteDebugLine(QStringLiteral("Excel workbook closing")); });
+        connect(FSpreadsheet.get(), &TSpreadsheetLink::CalcGone, this, &TExcelLinks::CalcGone);
     }
     // The window keeps painting while Calc starts or opens the workbook.
     const QString path = WorkbookPath();
@@ -250,6 +224,21 @@ bool TExcelLinks::OpenExcel()
     QApplication::restoreOverrideCursor();
     const std::string failure = opened.get();
     return failure.empty() || OpenFailed(failure);
+}
+
+void TExcelLinks::CalcGone() const
+{
+    WriteDebugLine(QStringLiteral("Excel error! ") + QString::fromLatin1(ESpreadsheetConnectionLost::CalcGoneText));
+    if (!QCoreApplication::closingDown())
+        Inform(ESpreadsheetConnectionLost::CalcGoneText, mkWarning);
+}
+
+void TExcelLinks::CommandFailed(const ESpreadsheetError& error)
+{
+    FPickActive = false;
+    // A gone office is said once, by CalcGone.
+    if (!dynamic_cast<const ESpreadsheetConnectionLost*>(&error))
+        Inform(error.what(), mkWarning);
 }
 
 bool TExcelLinks::OpenFailed(const std::string& failure) const
@@ -274,7 +263,7 @@ void TExcelLinks::miLinkToExcelClick()
         else
             LinkChannelToExcel(id);
     } catch (const ESpreadsheetError& error) {
-        Inform(error.what(), mkWarning);
+        CommandFailed(error);
     }
 }
 
@@ -313,8 +302,7 @@ void TExcelLinks::LinkChannelToExcel(TChannelId ChannelId)
     try {
         LinkChannel(ChannelId, *channel, index);
     } catch (const ESpreadsheetError& error) {
-        FPickActive = false;
-        Inform(error.what(), mkWarning);
+        CommandFailed(error);
     }
 }
 
@@ -462,7 +450,7 @@ void TExcelLinks::PollAnswered(const QVector<double>& Values)
         TModulePanel* panel = PanelOf(probe);
         if (!panel)
             continue;
-        if (const std::optional<int> value = PolledValue(*channel, probe.Kind, Values[qsizetype(i)]))
+        if (const std::optional<int> value = PolledCellValue(*channel, probe.Kind, Values[qsizetype(i)]))
             panel->OutputChange(TChannelType(probe.Kind), channel->Number, *value);
     }
     ++FPollsAnswered;

@@ -30,6 +30,7 @@ class TSeqReader;
 } // namespace vexa
 
 namespace vexa::spreadsheet {
+class ESpreadsheetError;
 class TSpreadsheetLink;
 }
 
@@ -104,6 +105,10 @@ private:
     void Inform(const std::string& Text, int Kind) const;
     // The open's failure: logged and shown with the reason; false.
     bool OpenFailed(const std::string& failure) const;
+    // The office has gone: logged and said once.
+    void CalcGone() const;
+    // A link command's failure: shown, unless the office has gone (CalcGone says that).
+    void CommandFailed(const spreadsheet::ESpreadsheetError& error);
 
     TMainWindow& FWindow;
     std::unique_ptr<TExcelLinkList> FList;

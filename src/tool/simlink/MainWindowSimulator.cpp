@@ -81,12 +81,12 @@ void TMainWindow::NotifySimulator(const QString& fileName, bool written, const Q
 {
     if (!simulatorLink_)
         return;
-    simulatorLink_->ForgetSimulator();
-    simulatorLink_->Announce();
-    if (simulatorLink_->SimulatorWindow() != 0) {
-        simulatorLink_->SendFileNotice(written ? FileNoticeText(fileName, QString::fromStdString(applInfo_->FileName))
-                                               : ErrorNoticeText(failure));
-    }
+    const TSimulatorLink::THandOver handOver = simulatorLink_->HandOver(
+        written ? FileNoticeText(fileName, QString::fromStdString(applInfo_->FileName)) : ErrorNoticeText(failure));
+    // A file that no simulator took is said, unless none was expected (a send
+    // or get without a simulator says nothing of it).
+    if (handOver == TSimulatorLink::THandOver::NotTaken)
+        statusPanels_->SetMessage(QString::fromLatin1(SimulatorNotTakenText));
     simulatorLedBlink_->Start();
 }
 

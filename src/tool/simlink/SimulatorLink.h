@@ -7,6 +7,10 @@
 // 0x7FFFFFF9 ends the connected state, and the tool's closing is announced
 // with 0x7FFFFFFA. Nothing is done while the program is terminating; after
 // every message the status bar is repainted.
+//
+// A simulator that ends without a word (killed, crashed) is gone as well: the
+// link watches the socket of the simulator it knows (PeerWatch.h), and a
+// hand-over whose announcement nobody answers ends the connected state too.
 
 #include "model/Identities.h"
 
@@ -19,7 +23,11 @@
 
 namespace vexa {
 
+// Said when no simulator took a file though one was connected, or went without a word.
+inline constexpr const char* SimulatorNotTakenText = "VEXAsimulate does not answer: nothing was handed over to it.";
+
 class TPeerEndpoint;
+class TPeerWatch;
 struct TPeerFrame;
 
 class TSimulatorLink : public QObject {
@@ -53,19 +61,31 @@ public:
     void AnnounceClosing();
     // Forgets the simulator's id (before a file notice).
     void ForgetSimulator() { simulatorWindow_ = 0; }
-    // The file notice to the known simulator; false when none is known or it did not take it.
-    bool SendFileNotice(const QByteArray& text);
+
+    enum class THandOver {
+        Handed,      // the simulator took the notice
+        NoSimulator, // none answered, and none was connected
+        NotTaken,    // none took it though one was connected, or went without a word
+    };
+    // The hand-over of a file notice: the simulator is forgotten, the tool
+    // announces itself and hands the text to the simulator that answers.
+    THandOver HandOver(const QByteArray& text);
 
     uint32_t SimulatorWindow() const { return simulatorWindow_; }
     bool SimulatorConnected() const { return simulatorConnected_; }
 
 private:
     void MessageReceived(const TPeerFrame& frame);
+    // The simulator has gone without a word: no longer connected.
+    void SimulatorGone();
 
     THooks hooks_;
     TPeerEndpoint* endpoint_;
+    TPeerWatch* watch_;
     uint32_t simulatorWindow_ = 0;
     bool simulatorConnected_ = false;
+    // The last connected simulator went without a word (killed, hung).
+    bool simulatorLost_ = false;
 };
 
 } // namespace vexa

@@ -282,6 +282,64 @@ TEST_F(SpreadsheetLinkTest, APipePlantedByAnotherUserWhileCalcStartsIsNeverConne
     ::unlink(path.c_str());
 }
 
+TEST_F(SpreadsheetLinkTest, AKilledOfficeIsSaidGoneOnceAndTheNextOpenAttachesAnew)
+{
+    // An office of this test's own, killed as a crash would end it.
+    CalcOffice doomed("doomed");
+    ASSERT_EQ(doomed.Start(), "");
+    TLinkOptions options = Attached();
+    options.PipeName = doomed.PipeName();
+    // When none listens, the link starts one on the same profile.
+    options.OfficeCommand = QStringLiteral("/usr/lib/libreoffice/program/soffice.bin");
+    options.OfficeArguments = doomed.ProfileArguments();
+    const std::string path = doomed.File("doomed.xlsx");
+    TSpreadsheetLink link(options);
+    QSignalSpy gone(&link, &TSpreadsheetLink::CalcGone);
+    ASSERT_EQ(OpenFailure(link, path, AttachWaitMs), "");
+    EXPECT_FALSE(link.StartedOwnOffice());
+    link.WriteNumber({1, 1}, 7);
+    EXPECT_DOUBLE_EQ(link.ReadNumber({1, 1}), 7.0);
+
+    doomed.Kill();
+    // The first call that meets the gone office says so in plain words.
+    std::string said;
+    try {
+        link.ReadNumber({1, 1});
+    } catch (const ESpreadsheetConnectionLost& error) {
+        said = error.what();
+    } catch (const ESpreadsheetError& error) {
+        ADD_FAILURE() << "not said as a gone office: " << error.what();
+    }
+    EXPECT_EQ(said, ESpreadsheetConnectionLost::CalcGoneText);
+    EXPECT_FALSE(link.HasWorkbook());
+    ASSERT_TRUE(WaitFor([&] { return gone.count() > 0; }));
+    // The session is forgotten: what comes now neither repeats it nor shows
+    // the office's own words.
+    QSignalSpy answers(&link, &TSpreadsheetLink::PollAnswered);
+    link.Poll({{1, 1}});
+    link.WriteNumber({1, 1}, 8);
+    ASSERT_TRUE(WaitFor([&] { return answers.count() == 1; }));
+    EXPECT_EQ(answers.at(0).at(0).value<QVector<double>>(), QVector<double>{0.0});
+    try {
+        link.ActiveCell();
+    } catch (const ESpreadsheetError& error) {
+        EXPECT_EQ(std::string(error.what()).find("URP"), std::string::npos) << error.what();
+    }
+    EXPECT_EQ(gone.count(), 1);
+
+    // The next open attaches anew: nobody listens on the pipe, so the link
+    // starts an office, as at the first.
+    ASSERT_EQ(OpenFailure(link, path, AttachWaitMs + vexa::test::EventWaitMs), "");
+    EXPECT_TRUE(link.HasWorkbook());
+    EXPECT_TRUE(link.StartedOwnOffice());
+    link.WriteNumber({2, 1}, 12.5);
+    EXPECT_DOUBLE_EQ(link.ReadNumber({2, 1}), 12.5);
+    EXPECT_EQ(gone.count(), 1);
+    // The office it started is ended with the link's release.
+    EXPECT_EQ(link.Release(), "");
+    EXPECT_FALSE(link.StartedOwnOffice());
+}
+
 // An office that takes a connection and drops it at once (one that has just
 // started, one too busy to finish the greeting) is asked again with a new
 // connection until the attach's wait is up. Stands between the link and the

@@ -37,6 +37,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 
@@ -365,6 +366,36 @@ private slots:
         master_->SendFrame(group0.first, group0.second);
         master_->SendFrame(group1.first, group1.second);
         QTRY_COMPARE_WITH_TIMEOUT(window_->GetPanel(0)->CurrentOutputs()->Bar(0)->Value(), 1500, OfficeDeadlineMs);
+    }
+
+    // Last: the program's office is killed and started again by hand.
+    void AKilledCalcIsSaidGoneOnceAndTheNextCommandAttachesAnew()
+    {
+        Open(QStringLiteral("gone.idt"));
+        Link(IdOf(ctVIN, mtGJA, 0, 0), {TAnswer::In, QStringLiteral("A1")});
+        QCOMPARE(excel_->List().Count(), 1);
+        office_.Kill();
+        const std::string gone = vexa::spreadsheet::ESpreadsheetConnectionLost::CalcGoneText;
+        const auto saidGone = [&] {
+            const std::vector<std::string> texts = interaction_->Texts();
+            return int(std::count(texts.begin(), texts.end(), gone));
+        };
+        // The command meets the gone office: said once, in words.
+        Link(IdOf(ctVIN, mtGJA, 0, 1), {TAnswer::In, QStringLiteral("A2")});
+        QTRY_COMPARE_WITH_TIMEOUT(saidGone(), 1, OfficeDeadlineMs);
+        for (const std::string& text : interaction_->Texts())
+            QVERIFY2(text.find("URP") == std::string::npos, text.c_str());
+        QVERIFY(!excel_->Spreadsheet()->HasWorkbook());
+        // Started again by hand on the pipe: the next command attaches to it.
+        const std::string failure = office_.Start();
+        QVERIFY2(failure.empty(), failure.c_str());
+        office_.Inspector().SetHidden(true);
+        Link(IdOf(ctVIN, mtGJA, 0, 1), {TAnswer::In, QStringLiteral("A2")});
+        QCOMPARE(excel_->List().Count(), 2);
+        QVERIFY(excel_->Spreadsheet()->HasWorkbook());
+        Calc(QStringLiteral("gone.xlsx")).WriteNumber({2, 1}, 50);
+        QCOMPARE(excel_->Spreadsheet()->ReadNumber({2, 1}), 50.0);
+        QCOMPARE(saidGone(), 1);
     }
 
 private:

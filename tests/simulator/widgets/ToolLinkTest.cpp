@@ -653,6 +653,26 @@ private slots:
         QTRY_COMPARE(window_->CurrentFile(), QStringLiteral("Next.idt"));
     }
 
+    void AToolKilledWithoutAWordIsForgotten()
+    {
+        MakeWindow();
+        QProcess tool;
+        tool.start(QStringLiteral(VEXA_SIM_TEST_PEER_PROGRAM),
+                   {QStringLiteral("--tool"), QStringLiteral("--folder"), DefaultPeerFolder()});
+        QVERIFY(tool.waitForStarted());
+        QTRY_COMPARE_WITH_TIMEOUT(window_->ToolLink()->ToolWindow(), uint32_t(tool.processId()), 30000);
+        QVERIFY(window_->miUpdateVEXAdev->isEnabled());
+        tool.kill();
+        QVERIFY(tool.waitForFinished());
+        // Its socket's end tells: "Update VEXAdevelop" asks nobody.
+        QTRY_COMPARE(window_->ToolLink()->ToolWindow(), 0u);
+        QVERIFY(!window_->miUpdateVEXAdev->isEnabled());
+        // A tool started anew is known again.
+        StartTool();
+        QCOMPARE(window_->ToolLink()->ToolWindow(), ToolId);
+        QVERIFY(window_->miUpdateVEXAdev->isEnabled());
+    }
+
     void TheSimulatorAnnouncesItsClose()
     {
         MakeWindow();

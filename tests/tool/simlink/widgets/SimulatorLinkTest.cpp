@@ -360,8 +360,26 @@ private slots:
         // Its answer never came: no notice, and the wait ended after the time-out.
         QVERIFY(clock.elapsed() < 2500);
         QCOMPARE(window.SimulatorLink()->SimulatorWindow(), 0u);
+        // Nobody answered the announcement: not connected, and said so.
+        QVERIFY(!window.StatusPanels()->SimulatorConnected());
+        QCOMPARE(window.StatusPanels()->Message(), QString::fromLatin1(SimulatorNotTakenText));
         peer.SetHung(false);
         QVERIFY(peer.FileNotices.empty());
+        // Answering again, it takes the next notice.
+        window.StatusPanels()->SetMessage({});
+        window.NotifySimulator(QStringLiteral("/tmp/backup.idt"), true);
+        QCOMPARE(peer.FileNotices.size(), size_t(1));
+        QVERIFY(window.StatusPanels()->SimulatorConnected());
+        QCOMPARE(window.StatusPanels()->Message(), QString());
+    }
+
+    void aNoticeWithoutAnySimulatorSaysNothing()
+    {
+        TMainWindow window;
+        window.StatusPanels()->SetMessage({});
+        window.NotifySimulator(QStringLiteral("/tmp/backup.idt"), true);
+        QCOMPARE(window.StatusPanels()->Message(), QString());
+        QVERIFY(user_->shown.empty());
     }
 
     void anOversizeFrameIsRefusedAndChangesNothing()

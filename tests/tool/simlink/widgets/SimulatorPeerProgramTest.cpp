@@ -81,6 +81,43 @@ private slots:
         QVERIFY(!output.contains(QStringLiteral("/tmp/again.idt")));
     }
 
+    void aKilledSimulatorIsShownGoneAndAHandOverToNobodySaysSo()
+    {
+        TMainWindow window;
+        TStatusPanels* status = window.StatusPanels();
+        const int field = status->PanelRect(TStatusPanel::Simulator).center().x();
+        QProcess program;
+        program.start(QStringLiteral(VEXA_SIM_TEST_PEER_PROGRAM), {QStringLiteral("--folder"), DefaultPeerFolder()});
+        QVERIFY(program.waitForStarted(30000));
+        QTRY_VERIFY_WITH_TIMEOUT(window.SimulatorLink()->SimulatorConnected(), 60000);
+        QCOMPARE(status->HintAt(field), QStringLiteral("Connected to VEXAsimulate. Click here to sync."));
+
+        // Killed: it says nothing, its socket's end tells.
+        program.kill();
+        QVERIFY(program.waitForFinished(30000));
+        QTRY_VERIFY(!window.SimulatorLink()->SimulatorConnected());
+        QVERIFY(!status->SimulatorConnected());
+        QCOMPARE(status->HintAt(field), QStringLiteral("Not connected to VEXAsimulate."));
+
+        // A hand-over now reaches nobody, and the tool says so.
+        window.NotifySimulator(QStringLiteral("/tmp/backup.idt"), true);
+        QCOMPARE(status->Message(), QString::fromLatin1(SimulatorNotTakenText));
+        QVERIFY(!status->SimulatorConnected());
+
+        // A simulator started anew is connected again, and takes the next one.
+        QProcess again;
+        again.start(QStringLiteral(VEXA_SIM_TEST_PEER_PROGRAM), {QStringLiteral("--folder"), DefaultPeerFolder()});
+        QVERIFY(again.waitForStarted(30000));
+        QTRY_VERIFY_WITH_TIMEOUT(window.SimulatorLink()->SimulatorConnected(), 60000);
+        status->SetMessage({});
+        window.NotifySimulator(QStringLiteral("/tmp/next.idt"), true);
+        QString output;
+        QVERIFY(WaitForOutput(again, output, QStringLiteral("/tmp/next.idt|")));
+        QCOMPARE(status->Message(), QString());
+        again.write("quit\n");
+        QVERIFY(again.waitForFinished(30000));
+    }
+
 private:
     std::unique_ptr<ScriptedInteraction> user_;
 };
