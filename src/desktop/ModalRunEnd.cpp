@@ -33,13 +33,18 @@ QWidget* FocusedTopLevel()
 
 } // namespace
 
-void SettleAfterModalRun()
+void SettleAfterModalRun(const QWidget& Dialog)
 {
     CloseOpenPopups();
     if (QApplication::activeWindow())
         return;
-    if (QWidget* focused = FocusedTopLevel())
+    if (QWidget* focused = FocusedTopLevel()) {
         QApplication::setActiveWindow(focused);
+        return;
+    }
+    QWidget* owner = Dialog.parentWidget() ? Dialog.parentWidget()->window() : nullptr;
+    if (owner && owner->isVisible())
+        owner->activateWindow();
 }
 
 } // namespace vexa

@@ -7,11 +7,14 @@
 // program's main window while no window is active for the widgets: no
 // keyboard focus, no focus events, until the user opens and closes a menu.
 
+class QWidget;
+
 namespace vexa {
 
-// Closes every popup still open (a modal run leaves only its own), then, when
-// the window system has given the focus to a window of the program that Qt's
-// widgets do not count as active, makes it the active window.
-void SettleAfterModalRun();
+// After Dialog's modal run: closes every popup still open (a modal run leaves
+// only its own); then, when no window is active for the widgets, makes the
+// window the window system has focused the active one, or, where it focused
+// none of the program's (yet), asks for the activation of the dialog's owner.
+void SettleAfterModalRun(const QWidget& Dialog);
 
 } // namespace vexa

@@ -158,7 +158,7 @@ int TMainWindow::ExecFileDialog(QFileDialog& dialog)
     const int result = dialog.exec();
     // Before anything runs the event loop again: the dialog's completion list
     // closed, and this window the active one once more.
-    SettleAfterModalRun();
+    SettleAfterModalRun(dialog);
     return result;
 }
 
