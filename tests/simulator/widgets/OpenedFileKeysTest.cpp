@@ -185,8 +185,8 @@ private slots:
 
     // A slider of the second panel clicked: Ctrl+N switches that panel's
     // module off and on again, Ctrl+Space collapses the J1939 device's panel
-    // when its slider was clicked, and Ctrl+Shift+C moves the focus to row C
-    // of the clicked control's box.
+    // when its box was clicked, Ctrl+Shift+C moves the focus to row C of the
+    // clicked control's box and Ctrl+Tab to the next panel.
     void KeysActOnThePanelClicked()
     {
         QFETCH(QString, way);
@@ -218,6 +218,10 @@ private slots:
 
         QTest::keyClick(slider, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
         QTRY_VERIFY(gjf2->VoltageInputs()->Slider(2)->hasFocus());
+        // Ctrl+Tab: the panel after the one clicked.
+        QTest::keyClick(gjf2->VoltageInputs()->Slider(2), Qt::Key_Tab, Qt::ControlModifier);
+        QTRY_VERIFY(device->Active());
+        QVERIFY(!gjf2->Active());
 
         QLineEdit* deviceEdit = device->AnalogInputs(0)->Edit(0);
         QTest::mouseClick(deviceEdit, Qt::LeftButton);
