@@ -10,6 +10,7 @@
 #include "J1939Signal.h"
 #include "ModalDialogDriver.h"
 #include "PanelBus.h"
+#include "TypedInputsWindow.h"
 #include "ScriptedUserInteraction.h"
 #include "WaitUntil.h"
 #include "model/ApplInfo.h"
@@ -46,21 +47,6 @@ namespace {
 
 constexpr uint8_t GjaNumber = 0;
 constexpr uint8_t Gjf2Number = 1;
-// The GJA's network command for its inputs and the identifier of its input frames.
-constexpr uint8_t GjaInputsNode = 10;
-constexpr uint8_t GjaInputsCode = 5;
-constexpr uint32_t GjaInputFrames = 103 + 10 * GjaNumber;
-
-TChannel* AddChannel(TApplInfo& appl, TChannelType kind, uint8_t type, uint8_t module, uint8_t number,
-                     int32_t scaledMin, int32_t scaledMax)
-{
-    auto channel = std::make_unique<TChannel>(kind);
-    channel->SetId(MakeChannelId(kind, type, module, number));
-    channel->Name1 = "Input";
-    channel->ScaledMin = scaledMin * 256;
-    channel->ScaledMax = scaledMax * 256;
-    return appl.AddChannel(std::move(channel));
-}
 
 // A GJA, then a GJF2 with its J1939 device: three panels in that order.
 void FillApplication(TApplInfo& appl)
@@ -69,14 +55,14 @@ void FillApplication(TApplInfo& appl)
     appl.AddModule(MakeModuleId(mtHVQ, 0));
     appl.AddModule(MakeModuleId(mtGJA, GjaNumber));
     appl.AddModule(MakeModuleId(mtGJF2, Gjf2Number));
-    AddChannel(appl, ctVIN, mtGJA, GjaNumber, 0, 0, 90);
-    AddChannel(appl, ctVIN, mtGJA, GjaNumber, 1, -30, 60);
-    AddChannel(appl, ctVIN, mtGJA, GjaNumber, 2, 0, 250);
-    AddChannel(appl, ctFIN, mtGJA, GjaNumber, 0, 0, 3000)->Max = 1000;
-    AddChannel(appl, ctVIN, mtGJF2, Gjf2Number, 0, 0, 100);
-    AddChannel(appl, ctVIN, mtGJF2, Gjf2Number, 1, 0, 100);
-    AddChannel(appl, ctVIN, mtGJF2, Gjf2Number, 2, 0, 100);
-    test::J1939Signal(*AddChannel(appl, ctJAIN, mtGJF2, Gjf2Number, 0, 0, 8031), 61444, 6, 4, 2, 64255);
+    test::AddScaledChannel(appl, ctVIN, mtGJA, GjaNumber, 0, 0, 90);
+    test::AddScaledChannel(appl, ctVIN, mtGJA, GjaNumber, 1, -30, 60);
+    test::AddScaledChannel(appl, ctVIN, mtGJA, GjaNumber, 2, 0, 250);
+    test::AddScaledChannel(appl, ctFIN, mtGJA, GjaNumber, 0, 0, 3000)->Max = 1000;
+    test::AddScaledChannel(appl, ctVIN, mtGJF2, Gjf2Number, 0, 0, 100);
+    test::AddScaledChannel(appl, ctVIN, mtGJF2, Gjf2Number, 1, 0, 100);
+    test::AddScaledChannel(appl, ctVIN, mtGJF2, Gjf2Number, 2, 0, 100);
+    test::J1939Signal(*test::AddScaledChannel(appl, ctJAIN, mtGJF2, Gjf2Number, 0, 0, 8031), 61444, 6, 4, 2, 64255);
 }
 
 } // namespace
@@ -97,14 +83,8 @@ private slots:
     void init()
     {
         QVERIFY(test::OpenCase(interaction_));
-        test::UseBus(test::TestBusUrl());
-        window_ = std::make_unique<TMainWindow>();
-        window_->StartCanThread();
-        QVERIFY(window_->OpenSimulationFile(application_, false));
+        test::ShowWindowWith(window_, application_);
         QCOMPARE(window_->PanelCount(), 3);
-        window_->resize(1400, 900);
-        window_->show();
-        QVERIFY(QTest::qWaitForWindowActive(window_.get()));
     }
 
     void cleanup()
@@ -172,7 +152,7 @@ private slots:
         QCOMPARE(Channel(box, row).MeasuredValue, int32_t(std::lround(typed.toDouble() * 256)));
         QVERIFY(interaction_->Texts().empty());
         if (box == QLatin1String("gja voltage"))
-            QCOMPARE(int(GjaCount(row)), 14);
+            QCOMPARE(int(test::GjaVoltageCount(*master_, GjaNumber, row)), 14);
     }
 
     void KeysActOnThePanelClicked_data()
@@ -329,15 +309,6 @@ private:
         return window_->Engine()->Expansion(panel.ModuleType(), panel.ModuleNumber());
     }
 
-    // The count the GJA sends for voltage input n at the master's next input command.
-    uint32_t GjaCount(int n)
-    {
-        const size_t from = master_->Mark();
-        master_->NetworkCommand(GjaInputsNode, GjaInputsCode);
-        test::WaitUntil([&] { return master_->Answers(GjaInputFrames, from).size() >= 2; });
-        const auto frames = master_->Answers(GjaInputFrames, from);
-        return frames.size() < 2 ? 0xFFFF : test::GjaTenBitValue(frames[size_t(n / 4)].data, n % 4);
-    }
 
     std::unique_ptr<test::TCanMaster> master_;
     std::unique_ptr<ScriptedUserInteraction> interaction_;
