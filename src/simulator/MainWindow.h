@@ -309,8 +309,11 @@ private:
     // The file read and checked whole; a refusal is shown and gives none.
     std::unique_ptr<TReadFile> ReadWholeFile(const QString& fileName, TSimFileKind kind, bool fromTool);
     QString SettingsFilePreset() const;
-    // A file dialog's modal run (TBusyScope: the desktop's dialog is no window of Qt's).
+    // A file dialog's modal run (TBusyScope: the desktop's dialog is no window of Qt's);
+    // what the run leaves behind is put right (desktop/ModalRunEnd.h).
     int ExecFileDialog(QFileDialog& dialog);
+    // The open dialog: the file chosen, empty when none.
+    QString ChooseFileToOpen();
     void DestroyPanels();
     void BuildPanel(uint8_t moduleType, uint8_t moduleNumber, bool simulationFile);
     // MainWindowJ1939.cpp: the J1939 gateway of a GJF2 module and its device panel.

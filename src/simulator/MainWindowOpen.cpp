@@ -113,14 +113,23 @@ void TMainWindow::CreateOpenCommands()
             [this](int moduleId, bool timedOut) { ModuleTimeoutNow(moduleId, timedOut); }, Qt::QueuedConnection);
 }
 
-void TMainWindow::OpenCommand()
+QString TMainWindow::ChooseFileToOpen()
 {
     QFileDialog dialog(this, QString(), AbsoluteFileName(lastFilePath_),
                        QStringLiteral("VEXA files (*.idt *.vxt *.ist *.idl)"));
     dialog.setFileMode(QFileDialog::ExistingFile);
     if (ExecFileDialog(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().constFirst();
+}
+
+void TMainWindow::OpenCommand()
+{
+    // The dialog and what it had open are gone before the file opens (which
+    // runs the event loop): this window takes the activation back from it.
+    const QString fileName = ChooseFileToOpen();
+    if (fileName.isEmpty())
         return;
-    const QString fileName = dialog.selectedFiles().constFirst();
     try {
         if (!OpenSimulationFile(fileName, false))
             return;

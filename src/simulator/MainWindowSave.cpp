@@ -6,6 +6,7 @@
 #include "simulator/FileRefusal.h"
 #include "simulator/links/ExcelLinks.h"
 #include "desktop/FileHelpers.h"
+#include "desktop/ModalRunEnd.h"
 
 #include "model/ApplInfo.h"
 #include "model/Exceptions.h"
@@ -154,7 +155,11 @@ void TMainWindow::SaveCommand()
 int TMainWindow::ExecFileDialog(QFileDialog& dialog)
 {
     const TBusyScope busy(*this);
-    return dialog.exec();
+    const int result = dialog.exec();
+    // Before anything runs the event loop again: the dialog's completion list
+    // closed, and this window the active one once more.
+    SettleAfterModalRun(dialog);
+    return result;
 }
 
 void TMainWindow::SaveAsCommand()

@@ -271,24 +271,24 @@ void TSliderInputGroup::PassOn(int Row, std::optional<int32_t> KeptRaw)
     ShowMeasured(row, *channel);
 }
 
-void TSliderInputGroup::CommitEdit(int Row)
+bool TSliderInputGroup::CommitEdit(int Row)
 {
     TRow& row = FRows[size_t(Row)];
     if (row.Committing)
-        return;
+        return false;
     TChannel* channel = ChannelOf(row);
     if (!channel) {
         FPanel.StatusText(row.Edit, QString());
-        return;
+        return true;
     }
     if (row.Edit->isReadOnly())
-        return;
+        return true;
     const QString text = row.Edit->text().trimmed();
     // Left as shown, the edit stands for the kept value, with the decimals it
     // does not show: the channel and the module keep what they have.
     if (text == row.Shown) {
         FPanel.StatusText(row.Edit, QString());
-        return;
+        return true;
     }
     bool number = false;
     // Frequency values are typed as whole numbers, voltages in the user's notation.
@@ -302,7 +302,7 @@ void TSliderInputGroup::CommitEdit(int Row)
     if (!number) {
         ShowMeasured(row, *channel);
         FPanel.StatusText(row.Edit, QString());
-        return;
+        return true;
     }
     const int32_t value = int32_t(std::lround(typed * 256));
     if (!InScaledRange(row.Range, value)) {
@@ -315,7 +315,7 @@ void TSliderInputGroup::CommitEdit(int Row)
         CurrentUserInteraction().ShowMessageBox(message, mkError, mbOK, 0, 0);
         row.Committing = false;
         row.Edit->setFocus(Qt::OtherFocusReason);
-        return;
+        return false;
     }
     channel->MeasuredValue = value;
     const int raw = RawOf(row, value);
@@ -324,6 +324,7 @@ void TSliderInputGroup::CommitEdit(int Row)
     // The box shows the value as it is kept: as a save and a reopen show it.
     ShowMeasured(row, *channel);
     FPanel.StatusText(row.Edit, QString());
+    return true;
 }
 
 void TSliderInputGroup::ShortCircuit(int Tag)
@@ -461,9 +462,20 @@ bool TSliderInputGroup::eventFilter(QObject* watched, QEvent* event)
             row.Edit->setCursorPosition(1);
             return true;
         }
-        if (watched == row.Edit && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
-            row.Slider->setFocus(Qt::OtherFocusReason);
+        if (watched != row.Edit)
+            break;
+        // The keys that confirm a value take it themselves: focus events do
+        // not come where the window is not the active one.
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            if (CommitEdit(index))
+                row.Slider->setFocus(Qt::OtherFocusReason);
             return true;
+        }
+        if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) &&
+            !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+            // A refused value keeps the focus in the edit.
+            if (!CommitEdit(index))
+                return true;
         }
         break;
     }

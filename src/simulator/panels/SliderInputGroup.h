@@ -101,7 +101,9 @@ private:
     // that value's (a typed value, or one read from a file, is kept as it
     // was); none when the measured value follows from the stored raw value.
     std::optional<int32_t> RawOfLiveValue(const TRow& row, const TChannel& channel) const;
-    void CommitEdit(int Row);
+    // Takes the typed value of a row; false when it was refused (the edit
+    // shows the kept value again and has the focus back).
+    bool CommitEdit(int Row);
     void ShortCircuit(int Tag);
     void ShortRow(int Row, int Tag);
     void BuildSpringMenu();

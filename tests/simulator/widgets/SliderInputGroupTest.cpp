@@ -15,6 +15,7 @@
 #include <QLocale>
 #include <QLoggingCategory>
 #include <QMenu>
+#include <QKeySequence>
 #include <QtTest>
 
 #include <memory>
@@ -38,6 +39,19 @@ TChannel* AddVin(TApplInfo& appl, unsigned number, int16_t min, int16_t max, int
     channel->Name1 = "Boom " + std::to_string(number);
     channel->Unit1 = "%";
     channel->Min = min;
+    channel->Max = max;
+    channel->ScaledMin = scMin;
+    channel->ScaledMax = scMax;
+    return appl.AddChannel(std::move(channel));
+}
+
+TChannel* AddFin(TApplInfo& appl, unsigned number, int16_t max, int32_t scMin, int32_t scMax)
+{
+    auto channel = std::make_unique<TChannel>(ctFIN);
+    channel->ModuleType = mtGJA;
+    channel->ModuleNumber = 0;
+    channel->Number = uint8_t(number);
+    channel->Name1 = "Speed " + std::to_string(number);
     channel->Max = max;
     channel->ScaledMin = scMin;
     channel->ScaledMax = scMax;
@@ -99,6 +113,47 @@ private slots:
         QCOMPARE(vin->MeasuredInt, int16_t(1500));
         QCOMPARE(group->Slider(0)->value(), 3500);
         QCOMPARE(InputCount(0), 307u);
+    }
+
+    // Return, Enter and Tab take a typed value as they are pressed, whether
+    // or not focus events follow (the panel here is in no active window, so
+    // none come): the channel, the slider and the master get it.
+    void AConfirmedValueCommitsWithoutFocusEvents_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("kind");
+        for (const int key : {int(Qt::Key_Return), int(Qt::Key_Enter), int(Qt::Key_Tab)}) {
+            const QString name = QKeySequence(key).toString();
+            QTest::newRow(qPrintable(name + QStringLiteral(", voltage"))) << key << QStringLiteral("voltage");
+            QTest::newRow(qPrintable(name + QStringLiteral(", frequency"))) << key << QStringLiteral("frequency");
+        }
+    }
+
+    void AConfirmedValueCommitsWithoutFocusEvents()
+    {
+        QFETCH(int, key);
+        QFETCH(QString, kind);
+        const bool voltage = kind == QLatin1String("voltage");
+        TChannel* channel = voltage ? AddVin(*appl_, 0, 500, 4500, 0, 100 * 256) : AddFin(*appl_, 0, 1000, 0, 100 * 256);
+        panel_->RefreshChannels();
+        TSliderInputGroup* group = voltage ? panel_->VoltageInputs() : panel_->FrequencyInputs();
+        QLineEdit* edit = group->Edit(0);
+        QVERIFY(!edit->hasFocus());
+        QTest::mouseClick(edit, Qt::LeftButton);
+        edit->selectAll();
+        QTest::keyClicks(edit, QStringLiteral("25"));
+        QTest::keyClick(edit, Qt::Key(key));
+        QCOMPARE(channel->MeasuredValue, 25 * 256);
+        if (voltage) {
+            // 25 % of 500-4500 mV.
+            QCOMPARE(channel->MeasuredInt, int16_t(1500));
+            QCOMPARE(group->Slider(0)->value(), 3500);
+            QCOMPARE(InputCount(0), 307u);
+        } else {
+            // 25 % of 1000 Hz.
+            QCOMPARE(channel->MeasuredInt, int16_t(250));
+            QCOMPARE(group->Slider(0)->value(), 750);
+        }
     }
 
     // A voltage with decimals is shown and typed in the user's notation.

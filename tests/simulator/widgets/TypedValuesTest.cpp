@@ -8,6 +8,7 @@
 #include "CanMasterModels.h"
 #include "J1939Signal.h"
 #include "PanelBus.h"
+#include "TypedInputsWindow.h"
 #include "ScriptedUserInteraction.h"
 #include "desktop/SettingsStore.h"
 #include "model/ApplInfo.h"
@@ -41,21 +42,6 @@ namespace {
 constexpr uint8_t GjaNumber = 0;
 constexpr uint8_t Gjf2Number = 1;
 constexpr uint8_t NuvNumber = 0;
-// The GJA's network command for its inputs and the identifier of its input frames.
-constexpr uint8_t GjaInputsNode = 10;
-constexpr uint8_t GjaInputsCode = 5;
-constexpr uint32_t GjaInputFrames = 103 + 10 * GjaNumber;
-
-TChannel* AddChannel(TApplInfo& appl, TChannelType kind, uint8_t type, uint8_t module, uint8_t number,
-                     int32_t scaledMin, int32_t scaledMax)
-{
-    auto channel = std::make_unique<TChannel>(kind);
-    channel->SetId(MakeChannelId(kind, type, module, number));
-    channel->Name1 = "Input";
-    channel->ScaledMin = scaledMin * 256;
-    channel->ScaledMax = scaledMax * 256;
-    return appl.AddChannel(std::move(channel));
-}
 
 // The crane of the demo files (a GJA, a GJF2 with its J1939 device) and a Nuv.
 void FillCrane(TApplInfo& appl)
@@ -65,17 +51,17 @@ void FillCrane(TApplInfo& appl)
     appl.AddModule(MakeModuleId(mtGJA, GjaNumber));
     appl.AddModule(MakeModuleId(mtGJF2, Gjf2Number));
     appl.AddModule(MakeModuleId(mtNuv, NuvNumber));
-    AddChannel(appl, ctVIN, mtGJA, GjaNumber, 0, 0, 90);
-    AddChannel(appl, ctVIN, mtGJA, GjaNumber, 1, -30, 60);
-    AddChannel(appl, ctVIN, mtGJA, GjaNumber, 2, 0, 250);
-    AddChannel(appl, ctFIN, mtGJA, GjaNumber, 0, 0, 3000)->Max = 1000;
-    AddChannel(appl, ctFIN, mtGJA, GjaNumber, 1, 0, 100)->Max = 300;
-    AddChannel(appl, ctVIN, mtGJF2, Gjf2Number, 1, 0, 100);
-    test::J1939Signal(*AddChannel(appl, ctJAIN, mtGJF2, Gjf2Number, 0, 0, 8031), 61444, 6, 4, 2, 64255);
-    test::J1939Signal(*AddChannel(appl, ctJAIN, mtGJF2, Gjf2Number, 1, -40, 210), 65262, 6, 1, 1, 250);
+    test::AddScaledChannel(appl, ctVIN, mtGJA, GjaNumber, 0, 0, 90);
+    test::AddScaledChannel(appl, ctVIN, mtGJA, GjaNumber, 1, -30, 60);
+    test::AddScaledChannel(appl, ctVIN, mtGJA, GjaNumber, 2, 0, 250);
+    test::AddScaledChannel(appl, ctFIN, mtGJA, GjaNumber, 0, 0, 3000)->Max = 1000;
+    test::AddScaledChannel(appl, ctFIN, mtGJA, GjaNumber, 1, 0, 100)->Max = 300;
+    test::AddScaledChannel(appl, ctVIN, mtGJF2, Gjf2Number, 1, 0, 100);
+    test::J1939Signal(*test::AddScaledChannel(appl, ctJAIN, mtGJF2, Gjf2Number, 0, 0, 8031), 61444, 6, 4, 2, 64255);
+    test::J1939Signal(*test::AddScaledChannel(appl, ctJAIN, mtGJF2, Gjf2Number, 1, -40, 210), 65262, 6, 1, 1, 250);
     // Row Q, in the device's second "Analog in" box.
-    test::J1939Signal(*AddChannel(appl, ctJAIN, mtGJF2, Gjf2Number, 16, 0, 1000), 65263, 6, 4, 1, 250);
-    AddChannel(appl, ctDAC, mtNuv, NuvNumber, 0, -100, 100);
+    test::J1939Signal(*test::AddScaledChannel(appl, ctJAIN, mtGJF2, Gjf2Number, 16, 0, 1000), 65263, 6, 4, 1, 250);
+    test::AddScaledChannel(appl, ctDAC, mtNuv, NuvNumber, 0, -100, 100);
 }
 
 } // namespace
@@ -96,14 +82,8 @@ private slots:
     void init()
     {
         QVERIFY(test::OpenCase(interaction_));
-        test::UseBus(test::TestBusUrl());
-        window_ = std::make_unique<TMainWindow>();
-        window_->StartCanThread();
-        window_->OpenSimulationFile(application_, false);
+        test::ShowWindowWith(window_, application_);
         QCOMPARE(window_->PanelCount(), 4);
-        window_->resize(1400, 900);
-        window_->show();
-        QVERIFY(QTest::qWaitForWindowActive(window_.get()));
     }
 
     void cleanup()
@@ -249,7 +229,7 @@ private slots:
         QCOMPARE(Channel(box, row).MeasuredInt, raw);
         QCOMPARE(ModuleValue(box, row), held);
         if (count >= 0)
-            QCOMPARE(int(GjaCount(row)), count);
+            QCOMPARE(int(test::GjaVoltageCount(*master_, GjaNumber, row)), count);
 
         window_->OpenSimulationFile(SaveAndOpenTheApplication(), false);
         QCOMPARE(Box(box)->Edit(row)->text(), shown);
@@ -379,15 +359,6 @@ private:
         }
     }
 
-    // The count the GJA sends for voltage input n at the master's next input command.
-    uint32_t GjaCount(int n)
-    {
-        const size_t from = master_->Mark();
-        master_->NetworkCommand(GjaInputsNode, GjaInputsCode);
-        test::WaitUntil([&] { return master_->Answers(GjaInputFrames, from).size() >= 2; });
-        const auto frames = master_->Answers(GjaInputFrames, from);
-        return frames.size() < 2 ? 0xFFFF : test::GjaTenBitValue(frames[size_t(n / 4)].data, n % 4);
-    }
 
     // Saves the simulation and opens the bare application; the saved file.
     QString SaveAndOpenTheApplication()
