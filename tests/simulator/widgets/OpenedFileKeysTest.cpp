@@ -10,6 +10,7 @@
 #include "J1939Signal.h"
 #include "ModalDialogDriver.h"
 #include "PanelBus.h"
+#include "TypedFileName.h"
 #include "TypedInputsWindow.h"
 #include "ScriptedUserInteraction.h"
 #include "WaitUntil.h"
@@ -213,27 +214,6 @@ private slots:
     }
 
 private:
-    // A file chosen in the active dialog. Typed: the name typed in full, which
-    // for a file that exists opens the completion list, still open when
-    // Return (as the window system brings it, to the list's window) takes the
-    // file; otherwise the name is put in and the dialog accepted.
-    static void ChooseFile(QFileDialog& dialog, const QString& path, bool typed)
-    {
-        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(&dialog));
-        auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-        QVERIFY(name);
-        name->setFocus(Qt::MouseFocusReason);
-        if (!typed) {
-            name->setText(path);
-            static_cast<QDialog&>(dialog).accept();
-            return;
-        }
-        name->clear();
-        QTest::keyClicks(name, path);
-        QTRY_VERIFY(QApplication::activePopupWidget());
-        QTest::keyClick(QApplication::activePopupWidget()->windowHandle(), Qt::Key_Return);
-    }
-
     static std::vector<const char*> Ways()
     {
         return {"open dialog", "recent", "second start", "tool", "import dialog", "save as dialog"};
@@ -249,7 +229,7 @@ private:
         QVERIFY(window_->ExportSettingsFile(settings));
         const auto choose = [](const QString& path, bool typed) {
             testing::ActOnNextDialog<QFileDialog>(
-                [path, typed](QFileDialog* dialog) { ChooseFile(*dialog, path, typed); });
+                [path, typed](QFileDialog* dialog) { testing::ChooseFileInDialog(*dialog, path, typed); });
         };
         const QPointer<TModulePanel> before = window_->GetPanel(0);
         bool rebuilt = true;
