@@ -1,6 +1,7 @@
 #include "desktop/ModalRunEnd.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QWidget>
 #include <QWindow>
 
@@ -45,6 +46,13 @@ void SettleAfterModalRun(const QWidget& Dialog)
     QWidget* owner = Dialog.parentWidget() ? Dialog.parentWidget()->window() : nullptr;
     if (owner && owner->isVisible())
         owner->activateWindow();
+}
+
+int ExecSettled(QDialog& Dialog)
+{
+    const int result = Dialog.exec();
+    SettleAfterModalRun(Dialog);
+    return result;
 }
 
 } // namespace vexa

@@ -7,6 +7,7 @@
 // program's main window while no window is active for the widgets: no
 // keyboard focus, no focus events, until the user opens and closes a menu.
 
+class QDialog;
 class QWidget;
 
 namespace vexa {
@@ -16,5 +17,11 @@ namespace vexa {
 // window the window system has focused the active one, or, where it focused
 // none of the program's (yet), asks for the activation of the dialog's owner.
 void SettleAfterModalRun(const QWidget& Dialog);
+
+// Runs Dialog modal and settles after its run, before anything runs the event
+// loop again: the way to run a dialog with a file-name box (a file dialog, a
+// print dialog) whose completion list Return may leave open. Answers exec()'s
+// result.
+int ExecSettled(QDialog& Dialog);
 
 } // namespace vexa

@@ -1,6 +1,7 @@
 #include "linkui/DialDlg.h"
 
 #include "desktop/FormHelpers.h"
+#include "desktop/ModalRunEnd.h"
 #include "desktop/VX.h"
 #include "link/PhoneBook.h"
 #include "link/PhoneBookFile.h"
@@ -211,7 +212,7 @@ QString TDialDlg::ChooseFile(bool save)
     dialog.setDefaultSuffix(QStringLiteral("reg"));
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    if (ExecSettled(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
     return dialog.selectedFiles().first();
 }

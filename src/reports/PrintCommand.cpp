@@ -1,5 +1,6 @@
 #include "reports/PrintCommand.h"
 
+#include "desktop/ModalRunEnd.h"
 #include "model/DateTime.h"
 #include "model/GraphInfo.h"
 #include "model/MessageBoxTypes.h"
@@ -66,13 +67,14 @@ std::optional<QString> TPrintCommand::ChoosePdfFile(const TPrintCommandContext& 
     if (chooseFile_)
         return AskForPdfFile(suggested, chooseFile_);
     return AskForPdfFile(suggested, [this](const QString& offered) -> std::optional<QString> {
+        QFileDialog dialog(parent_, QStringLiteral("Print to file"), offered, QStringLiteral("PDF file (*.pdf)"));
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setFileMode(QFileDialog::AnyFile);
         // The question before a file is replaced is ours, asked once.
-        const QString chosen =
-            QFileDialog::getSaveFileName(parent_, QStringLiteral("Print to file"), offered,
-                                         QStringLiteral("PDF file (*.pdf)"), nullptr, QFileDialog::DontConfirmOverwrite);
-        if (chosen.isEmpty())
+        dialog.setOption(QFileDialog::DontConfirmOverwrite);
+        if (ExecSettled(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
             return std::nullopt;
-        return chosen;
+        return dialog.selectedFiles().constFirst();
     });
 }
 

@@ -1,6 +1,7 @@
 #include "reports/PrintDlg.h"
 
 #include "desktop/FormHelpers.h"
+#include "desktop/ModalRunEnd.h"
 #include "desktop/VX.h"
 
 #include <QCheckBox>
@@ -168,7 +169,7 @@ void TPrintDlg::btnSetupClick()
     dialog.setWindowTitle(QStringLiteral("Select printer"));
     // Every page is printed: the dialog offers no page range.
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
-    dialog.exec();
+    ExecSettled(dialog);
     KeepPrinterOnly(printer_);
     ShowPrinterName();
 }

@@ -155,11 +155,9 @@ void TMainWindow::SaveCommand()
 int TMainWindow::ExecFileDialog(QFileDialog& dialog)
 {
     const TBusyScope busy(*this);
-    const int result = dialog.exec();
     // Before anything runs the event loop again: the dialog's completion list
     // closed, and this window the active one once more.
-    SettleAfterModalRun(dialog);
-    return result;
+    return ExecSettled(dialog);
 }
 
 void TMainWindow::SaveAsCommand()

@@ -3,6 +3,7 @@
 #include "desktop/FormHelpers.h"
 #include "desktop/FramePlacement.h"
 #include "desktop/LocaleDecimalSeparator.h"
+#include "desktop/ModalRunEnd.h"
 #include "desktop/VX.h"
 #include "model/ApplInfo.h"
 #include "model/DateTime.h"
@@ -160,7 +161,7 @@ TLogDialog::TLogDialog(TErrorLog& log, TApplInfo& applInfo, QWidget* parent)
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setFileMode(QFileDialog::AnyFile);
         dialog.setDefaultSuffix(QStringLiteral("ide"));
-        return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty() ? dialog.selectedFiles().first()
+        return ExecSettled(dialog) == QDialog::Accepted && !dialog.selectedFiles().isEmpty() ? dialog.selectedFiles().first()
                                                                                         : QString();
     };
 }

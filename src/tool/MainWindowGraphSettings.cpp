@@ -4,6 +4,7 @@
 
 #include "tool/MainWindow.h"
 
+#include "desktop/ModalRunEnd.h"
 #include "editors/GraphChanDlg.h"
 #include "editors/GraphCommentDlg.h"
 #include "model/ApplInfo.h"
@@ -41,7 +42,7 @@ std::optional<QString> ChooseSettingsFile(QWidget* parent, const QString& folder
     dialog.setNameFilters(QtNameFilters(QString::fromLatin1(SettingsFilter)));
     dialog.setDefaultSuffix(QStringLiteral("idm"));
     dialog.setDirectory(folder);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    if (ExecSettled(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     return dialog.selectedFiles().front();
 }

@@ -6,6 +6,7 @@
 #include "tool/MainWindow.h"
 
 #include "desktop/FileHelpers.h"
+#include "desktop/ModalRunEnd.h"
 #include "link/ComInterface.h"
 #include "link/CommProgress.h"
 #include "link/SystemSoftwareUpdate.h"
@@ -73,7 +74,7 @@ void TMainWindow::miUpdateomKTClick()
     dialog.setNameFilters(QtNameFilters(QString::fromLatin1(UpdateFilter)));
     dialog.setDefaultSuffix(QStringLiteral("ido"));
     dialog.setDirectory(AbsoluteFileName(ToolPaths.omKTFilePath));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    if (ExecSettled(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
     UpdateSystemSoftware(dialog.selectedFiles().front());
 }

@@ -1,6 +1,7 @@
 #include "tool/display/ScreenDumpDlg.h"
 
 #include "desktop/FormHelpers.h"
+#include "desktop/ModalRunEnd.h"
 #include "desktop/WaitCursor.h"
 #include "link/ChatExchange.h"
 #include "link/ComInterface.h"
@@ -105,7 +106,7 @@ TScreenDumpDlg::TScreenDumpDlg(TComInterface& link, QWidget* mainWindow, const Q
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setFileMode(QFileDialog::AnyFile);
         dialog.setDefaultSuffix(QStringLiteral("bmp"));
-        return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty() ? dialog.selectedFiles().first()
+        return ExecSettled(dialog) == QDialog::Accepted && !dialog.selectedFiles().isEmpty() ? dialog.selectedFiles().first()
                                                                                         : QString();
     };
     DrawScreen(nullptr);

@@ -1,6 +1,7 @@
 #include "tool/documents/DocumentDialogs.h"
 
 #include "desktop/FileHelpers.h"
+#include "desktop/ModalRunEnd.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -32,7 +33,7 @@ std::optional<std::string> ChooseFileToOpen(QWidget* parent, const std::string& 
     dialog.setNameFilters(QtNameFilters(QString::fromLatin1(OpenDialogFilter)));
     dialog.setDefaultSuffix(QStringLiteral("idt"));
     dialog.setDirectory(AbsoluteFileName(QString::fromStdString(folder)));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    if (ExecSettled(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     return AbsoluteFileName(dialog.selectedFiles().front()).toStdString();
 }
@@ -49,7 +50,7 @@ std::optional<std::string> ChooseFileToSave(QWidget* parent, TSaveDialogState& s
     dialog.setDefaultSuffix(QString::fromStdString(state.defaultExtension));
     dialog.setDirectory(AbsoluteFileName(QString::fromStdString(state.initialFolder)));
     dialog.selectFile(QString::fromStdString(state.fileName));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    if (ExecSettled(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     state.filterIndex = static_cast<int>(filters.indexOf(dialog.selectedNameFilter()) + 1);
     if (state.filterIndex < 1)
