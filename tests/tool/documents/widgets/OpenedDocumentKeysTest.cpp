@@ -1,6 +1,6 @@
 // After File > Open through the file dialog, the main window answers the
 // keyboard as at a fresh start: it is the active window with a focused
-// control, and the module page's keys move the focus from channel to channel.
+// control, and the module page's keys act on the channel clicked.
 // Run under a window manager too, where the dialog is a window of its own and
 // its completion list is still open when Return takes the file.
 
@@ -13,6 +13,7 @@
 #include "model/ChannelKinds.h"
 #include "model/ModuleTypes.h"
 #include "tool/MainWindow.h"
+#include "tool/controls/ChannelControl.h"
 #include "tool/pages/ModulePageSet.h"
 #include "tool/pages/ModuleTabSheet.h"
 
@@ -37,7 +38,7 @@ QString WriteApplication(const QTemporaryDir& dir)
     appl.SetDescription("A module with digital outputs");
     appl.AddModule(MakeModuleId(mtHVQ, 0));
     appl.AddModule(GjaId);
-    for (uint8_t number : {0, 2}) {
+    for (uint8_t number : {0, 2, 4}) {
         auto channel = std::make_unique<TChannel>(ctDOUT);
         channel->ModuleType = ModuleIdType(GjaId);
         channel->ModuleNumber = ModuleIdNumber(GjaId);
@@ -74,23 +75,28 @@ private slots:
         RemoveScriptedInteraction(interaction_);
     }
 
-    void keysMoveTheFocusAfterTheFileDialog_data()
+    void keysActOnTheChannelClickedAfterTheFileDialog_data()
     {
         QTest::addColumn<int>("opens");
-        QTest::newRow("Ctrl+O") << 1;
-        QTest::newRow("Ctrl+O twice") << 2;
+        QTest::addColumn<bool>("typed");
+        QTest::newRow("Ctrl+O, name typed") << 1 << true;
+        QTest::newRow("Ctrl+O twice, name typed") << 2 << true;
+        QTest::newRow("Ctrl+O, name put in") << 1 << false;
     }
 
     // The file's name typed into the dialog until its completion list opens,
-    // then Return: afterwards the window is active with a focused control,
-    // no list is left open, and Ctrl+Shift+B on the module page goes to
-    // digital output B (its number 2) from output A.
-    void keysMoveTheFocusAfterTheFileDialog()
+    // then Return (or the name put in and the dialog accepted): afterwards no
+    // list is left open, the window is active with a focused control, a click
+    // on a channel of the module page makes it the current one and takes the
+    // focus, and Ctrl+Shift+B goes from there to digital output B (its
+    // number 2).
+    void keysActOnTheChannelClickedAfterTheFileDialog()
     {
         QFETCH(int, opens);
+        QFETCH(bool, typed);
         for (int n = 0; n < opens; ++n) {
             testing::ActOnNextDialog<QFileDialog>(
-                [this](QFileDialog* dialog) { testing::ChooseFileInDialog(*dialog, application_, true); });
+                [this, typed](QFileDialog* dialog) { testing::ChooseFileInDialog(*dialog, application_, typed); });
             QTest::keyClick(window_.get(), Qt::Key_O, Qt::ControlModifier);
             QCOMPARE(window_->windowTitle(), QStringLiteral("VEXAdevelop - ") + application_);
         }
@@ -102,11 +108,16 @@ private slots:
 
         const TChannelId outputA = MakeChannelId(ctDOUT, mtGJA, 1, 0);
         QVERIFY(window_->SelectChannel(outputA));
-        QTRY_COMPARE(window_->PageControl()->currentWidget(), window_->ModulePages().PageOf(GjaId));
+        TModuleTabSheet* page = window_->ModulePages().PageOf(GjaId);
+        QTRY_COMPARE(window_->PageControl()->currentWidget(), page);
         QTRY_COMPARE(window_->CurrentChannelId(), outputA);
-        QWidget* focus = QApplication::focusWidget();
-        QVERIFY(focus);
-        QTest::keyClick(focus, Qt::Key_B, Qt::ControlModifier | Qt::ShiftModifier);
+        // A click on output C's name.
+        TChannelControl* outputC = page->Cell(ctDOUT, 4);
+        QVERIFY(outputC);
+        QTest::mouseClick(outputC, Qt::LeftButton, Qt::NoModifier, QPoint(outputC->Layout().NameBox().Left + 3, 5));
+        QTRY_COMPARE(window_->CurrentChannelId(), MakeChannelId(ctDOUT, mtGJA, 1, 4));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(outputC));
+        QTest::keyClick(outputC, Qt::Key_B, Qt::ControlModifier | Qt::ShiftModifier);
         QTRY_COMPARE(window_->CurrentChannelId(), MakeChannelId(ctDOUT, mtGJA, 1, 2));
     }
 
