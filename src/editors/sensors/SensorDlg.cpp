@@ -1,6 +1,7 @@
 #include "editors/sensors/SensorDlg.h"
 
 #include "desktop/FormHelpers.h"
+#include "desktop/ModalRunEnd.h"
 #include "desktop/VX.h"
 #include "editors/EditorMessages.h"
 #include "editors/sensors/EditSensorDlg.h"
@@ -39,7 +40,7 @@ QString ExportFileDialog(QWidget* parent, const QString& folder)
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setDefaultSuffix(QStringLiteral("reg"));
     dialog.setNameFilters({QStringLiteral("Registration files (*.reg)"), QStringLiteral("All files (*.*)")});
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    if (ExecSettled(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     return dialog.selectedFiles().constFirst();
 }
@@ -50,7 +51,7 @@ QString ImportFileDialog(QWidget* parent, const QString& folder)
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setNameFilters({QStringLiteral("Registration files (*.reg)"), QStringLiteral("All files (*.*)")});
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    if (ExecSettled(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     return dialog.selectedFiles().constFirst();
 }
