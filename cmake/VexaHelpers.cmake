@@ -39,6 +39,19 @@ function(vexa_qtests dir)
   endforeach()
 endfunction()
 
+# vexa_test_under_window_manager(<target>): the QTest program once more as
+# <target>_UnderWindowManager, on a virtual screen under a real window manager
+# (tests/support/under-window-manager.sh); skipped where the machine has no
+# Xvfb or openbox.
+function(vexa_test_under_window_manager target)
+  if(NOT TARGET ${target})
+    return()
+  endif()
+  add_test(NAME ${target}_UnderWindowManager
+    COMMAND bash ${PROJECT_SOURCE_DIR}/tests/support/under-window-manager.sh $<TARGET_FILE:${target}>)
+  set_tests_properties(${target}_UnderWindowManager PROPERTIES SKIP_RETURN_CODE 77)
+endfunction()
+
 # vexa_add_subdirectories(): every folder under the current one that has a CMakeLists.txt.
 function(vexa_add_subdirectories)
   file(GLOB _dirs LIST_DIRECTORIES true CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*")
