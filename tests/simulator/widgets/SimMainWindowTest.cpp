@@ -351,11 +351,15 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(window.StatusBar()->PanelText(CanPanel).endsWith(reason), 5000);
         QCOMPARE(window.CanState(), CanStopped);
         QVERIFY(!window.CanReopen()->Retrying());
-        // A host there again: the stopped interface does not join it. (That
-        // something does not happen is seen only over some time: two tries' worth.)
+        // A host there again: the stopped interface does not join it. No tries
+        // are paced, and a module's time-out (the watchdog's restart) leaves it
+        // closed too.
         host = std::make_unique<test::TCanPeerProgram>(QStringLiteral(VEXA_CAN_PEER_PROGRAM), hostArguments);
         QVERIFY(host->AwaitReady());
-        QTest::qWait(2 * TCanReopen::RetryMs + 500);
+        QVERIFY(!window.CanReopen()->Retrying());
+        window.ModuleTimeout(0x0200, true);
+        QCoreApplication::sendPostedEvents();
+        QVERIFY(!window.CanReopen()->Retrying());
         QVERIFY(!CanBus().IsOpen());
         QCOMPARE(window.CanState(), CanStopped);
 
