@@ -348,6 +348,37 @@ TEST(SafeSaveTest, LinksInACircleAreRefused)
     EXPECT_EQ(SortedEntries(dir), (std::vector<std::string>{"a.idt", "b.idt"}));
 }
 
+// As many links as the system follows in one name (40) are followed; one
+// more is refused, naming the file, and the chain made one shorter again
+// saves as before.
+TEST(SafeSaveTest, ALongChainOfLinksIsFollowedUpToTheSystemsLimit)
+{
+    TempDir dir;
+    // link0 -> link1 -> ... -> link<count-1> -> real.idt
+    const auto makeChain = [&dir](int count) {
+        for (int i = 0; i < count; ++i) {
+            const std::string name = dir.File("link" + std::to_string(i) + ".idt");
+            std::filesystem::remove(name);
+            std::filesystem::create_symlink(i + 1 < count ? "link" + std::to_string(i + 1) + ".idt" : "real.idt", name);
+        }
+    };
+    makeChain(41);
+    try {
+        SaveFileSafely(dir.File("link0.idt"), Writing({1}), ".id%");
+        ADD_FAILURE() << "a chain of 41 links was followed";
+    } catch (const EFileError& e) {
+        const std::string message = e.what();
+        EXPECT_NE(message.find("Too many levels of symbolic links"), std::string::npos) << message;
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir.File("real.idt")));
+
+    std::filesystem::remove(dir.File("link40.idt"));
+    makeChain(40);
+    SaveFileSafely(dir.File("link0.idt"), Writing({2}), ".id%");
+    EXPECT_EQ(ReadAll(dir.File("real.idt")), (Bytes{2}));
+    EXPECT_TRUE(IsLink(dir.File("link0.idt")));
+}
+
 // The writers that open the file by its name (the PDF printer) replace the
 // file the link leads to as well.
 TEST(SafeSaveTest, TemporaryBesideLinkReplacesTheFileTheLinkLeadsTo)
