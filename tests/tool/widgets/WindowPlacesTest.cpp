@@ -346,6 +346,10 @@ private slots:
         const QPoint stored(40, 250);
         SettingsStore().setValue(QStringLiteral("NavForm/Left"), stored.x());
         SettingsStore().setValue(QStringLiteral("NavForm/Top"), stored.y());
+        // A size that fits the smallest test screen at that corner, whatever the
+        // font (the default width follows the font).
+        SettingsStore().setValue(QStringLiteral("NavForm/Width"), 300);
+        SettingsStore().setValue(QStringLiteral("NavForm/Height"), 300);
         for (int start = 1; start <= Starts; ++start) {
             TProgramBody program{TStartOptions{{file_}, {}}};
             program.Start();
