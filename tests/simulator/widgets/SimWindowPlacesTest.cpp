@@ -1,6 +1,6 @@
 // The places of the simulator's windows with a stored place (the main window,
 // normal and maximised, and the links window): each start shows the frame
-// where it was stored and stores it there again. Runs offscreen and, through
+// where it was stored and stores it there again, on whichever screen holds it. Runs offscreen and, through
 // tests/support/under-window-manager.sh, under a real window manager
 // (tests/simulator/CMakeLists.txt).
 
@@ -8,14 +8,21 @@
 #include "ScriptedUserInteraction.h"
 #include "SettledWindow.h"
 #include "SimWindowTestSupport.h"
+#include "desktop/FramePlacement.h"
 #include "desktop/SettingsStore.h"
+#include "model/ApplInfo.h"
+#include "model/ModuleTypes.h"
 #include "simulator/DebugLog.h"
 #include "simulator/MainWindow.h"
 #include "simulator/ProgramBody.h"
+#include "simulator/SimStatusBar.h"
 #include "simulator/links/LinkWindow.h"
+#include "simulator/panels/ModulePanel.h"
 
 #include <QGuiApplication>
+#include <QMenuBar>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
@@ -180,7 +187,154 @@ private slots:
         }
     }
 
+    // Places stored on a screen beside the first one (the program's own,
+    // stored on the right screen of two): both windows come back there, and
+    // the places are stored again as they were.
+    void placesOnASecondScreenAreKept()
+    {
+        const QScreen* second = SecondScreen();
+        if (!second)
+            QSKIP("no screen beside another");
+        const QRect right = second->availableGeometry();
+        const QPoint mainStored = right.topLeft() + QPoint(126, 60);
+        const QPoint linksStored = right.topLeft() + QPoint(676, 450);
+        static const test::TUnhostablePort port;
+        test::UseBus(QStringLiteral("virtualcan"), test::TestBusUrl(port.Port()));
+        SettingsStore().setValue(QStringLiteral("MainWindow/Left"), mainStored.x());
+        SettingsStore().setValue(QStringLiteral("MainWindow/Top"), mainStored.y());
+        SettingsStore().setValue(QStringLiteral("MainWindow/Width"), 640);
+        SettingsStore().setValue(QStringLiteral("MainWindow/Height"), 420);
+        SettingsStore().setValue(QStringLiteral("MainWindow/WindowState"), 0);
+        SettingsStore().setValue(QStringLiteral("LinkWindow/Left"), linksStored.x());
+        SettingsStore().setValue(QStringLiteral("LinkWindow/Top"), linksStored.y());
+        for (int start = 1; start <= 2; ++start) {
+            CloseDebugLog();
+            {
+                TSimProgram program({});
+                QVERIFY(program.Start());
+                TMainWindow* window = program.MainWindow();
+                QVERIFY(test::Settled(*window));
+                const QRect frame = test::FrameOf(*window);
+                QVERIFY2(frame.topLeft() == mainStored, qPrintable(Describe(start, frame, mainStored)));
+                QVERIFY(right.contains(frame));
+                QCOMPARE(window->screen(), second);
+                program.Finish();
+            }
+            QVERIFY(test::OpenTestDebugLog());
+            QCOMPARE(StoredCorner(QStringLiteral("MainWindow")), mainStored);
+
+            auto links = std::make_unique<TLinkWindow>([](TChannelId) { return QStringLiteral("Channel"); });
+            links->show();
+            QVERIFY(test::Settled(*links));
+            const QRect frame = test::FrameOf(*links);
+            QVERIFY2(frame.topLeft() == linksStored, qPrintable(Describe(start, frame, linksStored)));
+            QVERIFY(right.contains(frame));
+            QCOMPARE(links->screen(), second);
+            links.reset();
+            QCOMPARE(StoredCorner(QStringLiteral("LinkWindow")), linksStored);
+        }
+    }
+
+    // Places on no screen at all (a screen that is gone): both windows come
+    // whole onto a screen, and that place is stored.
+    void placesOffEveryScreenComeOntoOne()
+    {
+        const QRect desktop = QGuiApplication::primaryScreen()->virtualGeometry();
+        const QPoint mainStored = desktop.bottomRight() + QPoint(500, 300);
+        const QPoint linksStored = desktop.topLeft() - QPoint(3000, 2000);
+        static const test::TUnhostablePort port;
+        test::UseBus(QStringLiteral("virtualcan"), test::TestBusUrl(port.Port()));
+        SettingsStore().setValue(QStringLiteral("MainWindow/Left"), mainStored.x());
+        SettingsStore().setValue(QStringLiteral("MainWindow/Top"), mainStored.y());
+        SettingsStore().setValue(QStringLiteral("MainWindow/Width"), 640);
+        SettingsStore().setValue(QStringLiteral("MainWindow/Height"), 420);
+        SettingsStore().setValue(QStringLiteral("MainWindow/WindowState"), 0);
+        SettingsStore().setValue(QStringLiteral("LinkWindow/Left"), linksStored.x());
+        SettingsStore().setValue(QStringLiteral("LinkWindow/Top"), linksStored.y());
+        CloseDebugLog();
+        QRect mainFrame;
+        {
+            TSimProgram program({});
+            QVERIFY(program.Start());
+            TMainWindow* window = program.MainWindow();
+            QVERIFY(test::Settled(*window));
+            mainFrame = test::FrameOf(*window);
+            program.Finish();
+        }
+        QVERIFY(test::OpenTestDebugLog());
+        QVERIFY2(OnAScreen(mainFrame), qPrintable(Describe(1, mainFrame, mainStored)));
+        QCOMPARE(StoredCorner(QStringLiteral("MainWindow")), mainFrame.topLeft());
+
+        auto links = std::make_unique<TLinkWindow>([](TChannelId) { return QStringLiteral("Channel"); });
+        links->show();
+        QVERIFY(test::Settled(*links));
+        const QRect linksFrame = test::FrameOf(*links);
+        QVERIFY2(OnAScreen(linksFrame), qPrintable(Describe(1, linksFrame, linksStored)));
+        links.reset();
+        QCOMPARE(StoredCorner(QStringLiteral("LinkWindow")), linksFrame.topLeft());
+    }
+
+    // "Adjust Window" on a screen below the first one: the window fits the
+    // panels, as far as that screen reaches below it.
+    void adjustFitsTheScreenTheWindowIsOn()
+    {
+        const QScreen* below = ScreenBelow();
+        if (!below)
+            QSKIP("no screen below another");
+        static const test::TUnhostablePort port;
+        test::UseBus(QStringLiteral("virtualcan"), test::TestBusUrl(port.Port()));
+        TApplInfo appl;
+        for (const uint8_t number : {0, 1, 2})
+            appl.AddModule(MakeModuleId(mtGJA, number));
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("three.idt"));
+        appl.SaveToFile(path.toStdString());
+        TMainWindow window;
+        window.OpenSimulationFile(path, false);
+        QCOMPARE(window.PanelCount(), 3);
+        window.resize(300, 200);
+        FramePlace(&window).Restore(below->geometry().topLeft() + QPoint(40, 30));
+        window.show();
+        QVERIFY(test::Settled(window));
+        QCOMPARE(window.screen(), below);
+        const int chrome = window.menuBar()->height() + 40 + window.StatusBar()->height();
+        window.miAdjust->trigger();
+        QCOMPARE(window.height(), chrome + 3 * ExpandedHeight);
+        QVERIFY(below->geometry().contains(test::FrameOf(window)));
+    }
+
 private:
+    // A screen whose top is below another screen's, or none.
+    static const QScreen* ScreenBelow()
+    {
+        const QList<QScreen*> screens = QGuiApplication::screens();
+        for (const QScreen* screen : screens)
+            for (const QScreen* other : screens)
+                if (screen->geometry().top() > other->geometry().top())
+                    return screen;
+        return nullptr;
+    }
+
+    // A screen to the right of another one, or none.
+    static const QScreen* SecondScreen()
+    {
+        const QList<QScreen*> screens = QGuiApplication::screens();
+        for (const QScreen* screen : screens)
+            for (const QScreen* other : screens)
+                if (screen->geometry().left() > other->geometry().right())
+                    return screen;
+        return nullptr;
+    }
+
+    // The whole frame on one screen's available area.
+    static bool OnAScreen(const QRect& frame)
+    {
+        for (const QScreen* screen : QGuiApplication::screens())
+            if (screen->availableGeometry().contains(frame))
+                return true;
+        return false;
+    }
+
     std::unique_ptr<ScriptedUserInteraction> interaction_;
 };
 
