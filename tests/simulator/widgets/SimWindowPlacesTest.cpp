@@ -188,60 +188,27 @@ private slots:
     }
 
     // Places stored on a screen beside the first one (the program's own,
-    // stored on the right screen of two): both windows come back there, and
-    // the places are stored again as they were.
-    void placesOnASecondScreenAreKept()
+    // stored on the right screen of two) come back there as they were; places
+    // on no screen at all (a screen that is gone) come whole onto a screen.
+    // Either way the place shown is stored, and the next start keeps it.
+    void placesComeBackOnAScreen_data()
     {
-        const QScreen* second = SecondScreen();
-        if (!second)
-            QSKIP("no screen beside another");
-        const QRect right = second->availableGeometry();
-        const QPoint mainStored = right.topLeft() + QPoint(126, 60);
-        const QPoint linksStored = right.topLeft() + QPoint(676, 450);
-        static const test::TUnhostablePort port;
-        test::UseBus(QStringLiteral("virtualcan"), test::TestBusUrl(port.Port()));
-        SettingsStore().setValue(QStringLiteral("MainWindow/Left"), mainStored.x());
-        SettingsStore().setValue(QStringLiteral("MainWindow/Top"), mainStored.y());
-        SettingsStore().setValue(QStringLiteral("MainWindow/Width"), 640);
-        SettingsStore().setValue(QStringLiteral("MainWindow/Height"), 420);
-        SettingsStore().setValue(QStringLiteral("MainWindow/WindowState"), 0);
-        SettingsStore().setValue(QStringLiteral("LinkWindow/Left"), linksStored.x());
-        SettingsStore().setValue(QStringLiteral("LinkWindow/Top"), linksStored.y());
-        for (int start = 1; start <= 2; ++start) {
-            CloseDebugLog();
-            {
-                TSimProgram program({});
-                QVERIFY(program.Start());
-                TMainWindow* window = program.MainWindow();
-                QVERIFY(test::Settled(*window));
-                const QRect frame = test::FrameOf(*window);
-                QVERIFY2(frame.topLeft() == mainStored, qPrintable(Describe(start, frame, mainStored)));
-                QVERIFY(right.contains(frame));
-                QCOMPARE(window->screen(), second);
-                program.Finish();
-            }
-            QVERIFY(test::OpenTestDebugLog());
-            QCOMPARE(StoredCorner(QStringLiteral("MainWindow")), mainStored);
-
-            auto links = std::make_unique<TLinkWindow>([](TChannelId) { return QStringLiteral("Channel"); });
-            links->show();
-            QVERIFY(test::Settled(*links));
-            const QRect frame = test::FrameOf(*links);
-            QVERIFY2(frame.topLeft() == linksStored, qPrintable(Describe(start, frame, linksStored)));
-            QVERIFY(right.contains(frame));
-            QCOMPARE(links->screen(), second);
-            links.reset();
-            QCOMPARE(StoredCorner(QStringLiteral("LinkWindow")), linksStored);
+        QTest::addColumn<QPoint>("mainStored");
+        QTest::addColumn<QPoint>("linksStored");
+        QTest::addColumn<bool>("kept");
+        if (const QScreen* second = SecondScreen()) {
+            const QPoint corner = second->availableGeometry().topLeft();
+            QTest::newRow("beside the first screen") << corner + QPoint(126, 60) << corner + QPoint(676, 450) << true;
         }
-    }
-
-    // Places on no screen at all (a screen that is gone): both windows come
-    // whole onto a screen, and that place is stored.
-    void placesOffEveryScreenComeOntoOne()
-    {
         const QRect desktop = QGuiApplication::primaryScreen()->virtualGeometry();
-        const QPoint mainStored = desktop.bottomRight() + QPoint(500, 300);
-        const QPoint linksStored = desktop.topLeft() - QPoint(3000, 2000);
+        QTest::newRow("off every screen") << desktop.bottomRight() + QPoint(500, 300)
+                                          << desktop.topLeft() - QPoint(3000, 2000) << false;
+    }
+    void placesComeBackOnAScreen()
+    {
+        QFETCH(QPoint, mainStored);
+        QFETCH(QPoint, linksStored);
+        QFETCH(bool, kept);
         static const test::TUnhostablePort port;
         test::UseBus(QStringLiteral("virtualcan"), test::TestBusUrl(port.Port()));
         SettingsStore().setValue(QStringLiteral("MainWindow/Left"), mainStored.x());
@@ -251,27 +218,20 @@ private slots:
         SettingsStore().setValue(QStringLiteral("MainWindow/WindowState"), 0);
         SettingsStore().setValue(QStringLiteral("LinkWindow/Left"), linksStored.x());
         SettingsStore().setValue(QStringLiteral("LinkWindow/Top"), linksStored.y());
-        CloseDebugLog();
-        QRect mainFrame;
-        {
-            TSimProgram program({});
-            QVERIFY(program.Start());
-            TMainWindow* window = program.MainWindow();
-            QVERIFY(test::Settled(*window));
-            mainFrame = test::FrameOf(*window);
-            program.Finish();
+        std::optional<QPoint> mainExpected = kept ? std::optional(mainStored) : std::nullopt;
+        std::optional<QPoint> linksExpected = kept ? std::optional(linksStored) : std::nullopt;
+        for (int start = 1; start <= 2; ++start) {
+            QRect frame;
+            const QScreen* screen = nullptr;
+            QVERIFY(MainFrameOfAStart(frame, screen));
+            CheckPlace(QStringLiteral("MainWindow"), start, frame, screen, mainStored, mainExpected);
+            if (QTest::currentTestFailed())
+                return;
+            QVERIFY(LinksFrameShown(frame, screen));
+            CheckPlace(QStringLiteral("LinkWindow"), start, frame, screen, linksStored, linksExpected);
+            if (QTest::currentTestFailed())
+                return;
         }
-        QVERIFY(test::OpenTestDebugLog());
-        QVERIFY2(OnAScreen(mainFrame), qPrintable(Describe(1, mainFrame, mainStored)));
-        QCOMPARE(StoredCorner(QStringLiteral("MainWindow")), mainFrame.topLeft());
-
-        auto links = std::make_unique<TLinkWindow>([](TChannelId) { return QStringLiteral("Channel"); });
-        links->show();
-        QVERIFY(test::Settled(*links));
-        const QRect linksFrame = test::FrameOf(*links);
-        QVERIFY2(OnAScreen(linksFrame), qPrintable(Describe(1, linksFrame, linksStored)));
-        links.reset();
-        QCOMPARE(StoredCorner(QStringLiteral("LinkWindow")), linksFrame.topLeft());
     }
 
     // "Adjust Window" on a screen below the first one: the window fits the
@@ -304,35 +264,70 @@ private slots:
     }
 
 private:
-    // A screen whose top is below another screen's, or none.
+    // Starts the program and ends it once its window has settled: the main
+    // window's frame and screen then.
+    static bool MainFrameOfAStart(QRect& frame, const QScreen*& screen)
+    {
+        CloseDebugLog();
+        bool settled = false;
+        {
+            TSimProgram program({});
+            if (program.Start()) {
+                TMainWindow* window = program.MainWindow();
+                settled = test::Settled(*window);
+                frame = test::FrameOf(*window);
+                screen = window->screen();
+            }
+            program.Finish();
+        }
+        return test::OpenTestDebugLog() && settled;
+    }
+
+    // Shows the links window and closes it once it has settled: its frame and
+    // screen then.
+    static bool LinksFrameShown(QRect& frame, const QScreen*& screen)
+    {
+        auto links = std::make_unique<TLinkWindow>([](TChannelId) { return QStringLiteral("Channel"); });
+        links->show();
+        const bool settled = test::Settled(*links);
+        frame = test::FrameOf(*links);
+        screen = links->screen();
+        return settled;
+    }
+
+    // The frame whole on the screen of its window, at the expected corner
+    // where one is known (and then on the screen that holds that corner), and
+    // its corner stored; the corner is expected from then on.
+    static void CheckPlace(const QString& section, int start, const QRect& frame, const QScreen* screen,
+                           const QPoint& stored, std::optional<QPoint>& expected)
+    {
+        const QString shown = section + QLatin1Char(' ') + Describe(start, frame, stored);
+        QVERIFY2(screen && screen->availableGeometry().contains(frame), qPrintable(shown));
+        if (expected) {
+            QVERIFY2(frame.topLeft() == *expected, qPrintable(shown));
+            QCOMPARE(screen, QGuiApplication::screenAt(*expected));
+        }
+        QCOMPARE(StoredCorner(section), frame.topLeft());
+        expected = frame.topLeft();
+    }
+
+    // A screen that lies beyond another one (below it, or to its right), or none.
+    static const QScreen* ScreenBeyondAnother(bool (*beyond)(const QRect& screen, const QRect& other))
+    {
+        const QList<QScreen*> screens = QGuiApplication::screens();
+        for (const QScreen* screen : screens)
+            for (const QScreen* other : screens)
+                if (beyond(screen->geometry(), other->geometry()))
+                    return screen;
+        return nullptr;
+    }
     static const QScreen* ScreenBelow()
     {
-        const QList<QScreen*> screens = QGuiApplication::screens();
-        for (const QScreen* screen : screens)
-            for (const QScreen* other : screens)
-                if (screen->geometry().top() > other->geometry().top())
-                    return screen;
-        return nullptr;
+        return ScreenBeyondAnother([](const QRect& screen, const QRect& other) { return screen.top() > other.bottom(); });
     }
-
-    // A screen to the right of another one, or none.
     static const QScreen* SecondScreen()
     {
-        const QList<QScreen*> screens = QGuiApplication::screens();
-        for (const QScreen* screen : screens)
-            for (const QScreen* other : screens)
-                if (screen->geometry().left() > other->geometry().right())
-                    return screen;
-        return nullptr;
-    }
-
-    // The whole frame on one screen's available area.
-    static bool OnAScreen(const QRect& frame)
-    {
-        for (const QScreen* screen : QGuiApplication::screens())
-            if (screen->availableGeometry().contains(frame))
-                return true;
-        return false;
+        return ScreenBeyondAnother([](const QRect& screen, const QRect& other) { return screen.left() > other.right(); });
     }
 
     std::unique_ptr<ScriptedUserInteraction> interaction_;
