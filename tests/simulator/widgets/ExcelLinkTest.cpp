@@ -38,8 +38,10 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <memory>
+#include <optional>
 
 using namespace vexa;
 using namespace vexa::sim;
@@ -56,6 +58,9 @@ TChannelId IdOf(TChannelType kind, uint8_t type, uint8_t module, uint8_t number)
 {
     return int32_t(uint32_t(kind) << 24 | uint32_t(type) << 16 | uint32_t(module) << 8 | number);
 }
+
+// How the office goes away under the link.
+enum { OfficeKilled, WorkbookClosed, OfficeEnded };
 
 // How the dialog is answered: the choice, the typed cell, the options.
 struct TAnswer {
@@ -82,6 +87,13 @@ private slots:
 
     void init()
     {
+        // A test that ended the office and failed before it started it again
+        // leaves none: the next one starts it.
+        if (!office_.Running()) {
+            const std::string failure = office_.Start();
+            QVERIFY2(failure.empty(), ("Calc is needed for these tests: " + failure).c_str());
+            office_.Inspector().SetHidden(true);
+        }
         QVERIFY(test::OpenCase(interaction_));
         test::UseBus(test::TestBusUrl());
         SettingsStore().setValue(QStringLiteral("Spreadsheet/Pipe"), office_.PipeName());
@@ -368,6 +380,85 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(window_->GetPanel(0)->CurrentOutputs()->Bar(0)->Value(), 1500, OfficeDeadlineMs);
     }
 
+    // The ways the office goes away under polled inputs.
+    void InputsKeepTheirValuesWhileCalcIsGone_data()
+    {
+        QTest::addColumn<int>("loss");
+        QTest::newRow("Calc killed") << int(OfficeKilled);
+        QTest::newRow("workbook closed") << int(WorkbookClosed);
+        QTest::newRow("Calc ended") << int(OfficeEnded);
+    }
+
+    void InputsKeepTheirValuesWhileCalcIsGone()
+    {
+        QFETCH(int, loss);
+        const QString name = QStringLiteral("held-%1").arg(loss);
+        Open(name + QStringLiteral(".idt"));
+        Link(IdOf(ctVIN, mtGJA, 0, 0), {TAnswer::In, QStringLiteral("A1")});
+        Link(IdOf(ctVIN, mtGJA, 0, 1), {TAnswer::In, QStringLiteral("A2")});
+        // An output whose value changes every cycle: writes are under way
+        // when the office goes.
+        Link(IdOf(ctDOUT, mtGJA, 0, 0), {TAnswer::Out, QStringLiteral("A3")});
+        // An office that does not answer would hold every later call.
+        if (QTest::currentTestFailed())
+            return;
+        const QString workbook = name + QStringLiteral(".xlsx");
+        Calc(workbook).WriteNumber({1, 1}, 45);
+        Calc(workbook).WriteNumber({2, 1}, 80);
+        // 45 and 80 of 0-100 on 0-5000 mV: 2250 and 4000 mV, 460 and 818 of 1023 counts.
+        QVERIFY(InputCountBecomes(0, 460));
+        QVERIFY(InputCountBecomes(1, 818));
+        const TChannel* vin0 = window_->ApplInfo().FindChannel(IdOf(ctVIN, mtGJA, 0, 0));
+        const TChannel* vin1 = window_->ApplInfo().FindChannel(IdOf(ctVIN, mtGJA, 0, 1));
+        QCOMPARE(int(vin0->MeasuredInt), 2250);
+        QCOMPARE(int(vin1->MeasuredInt), 4000);
+
+        switch (loss) {
+        case OfficeKilled:
+            office_.Kill();
+            break;
+        case WorkbookClosed:
+            Calc(workbook).CloseWorkbook();
+            break;
+        case OfficeEnded:
+            office_.Stop();
+            break;
+        }
+        // The master goes on with its cycles while the link meets the loss,
+        // and some more after it: every answer carries the inputs as they were.
+        QElapsedTimer noticed;
+        noticed.start();
+        int cycles = 0;
+        QString changed;
+        while (noticed.elapsed() < OfficeDeadlineMs && (excel_->Spreadsheet()->HasWorkbook() || cycles < 20)) {
+            if (excel_->Spreadsheet()->HasWorkbook())
+                cycles = 0;
+            ++cycles;
+            if (const std::optional<TInputCounts> counts = Cycle(cycles % 2 == 0))
+                if ((*counts)[0] != 460 || (*counts)[1] != 818)
+                    changed += QStringLiteral(" %1/%2").arg((*counts)[0]).arg((*counts)[1]);
+        }
+        QVERIFY2(!excel_->Spreadsheet()->HasWorkbook(), "the loss was never noticed");
+        QVERIFY2(changed.isEmpty(), qPrintable(QStringLiteral("inputs on the bus instead of 460/818:") + changed));
+        QCOMPARE(int(vin0->MeasuredInt), 2250);
+        QCOMPARE(int(vin1->MeasuredInt), 4000);
+
+        // The office back: the next command attaches, and the cells drive the inputs again.
+        if (loss != WorkbookClosed) {
+            const std::string failure = office_.Start();
+            QVERIFY2(failure.empty(), failure.c_str());
+            office_.Inspector().SetHidden(true);
+        }
+        Link(IdOf(ctVIN, mtGJA, 0, 2), {TAnswer::In, QStringLiteral("A4")});
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(excel_->Spreadsheet()->HasWorkbook());
+        Calc(workbook).WriteNumber({1, 1}, 25);
+        // 25 of 0-100: 1250 mV, 256 counts.
+        QVERIFY(InputCountBecomes(0, 256));
+        QCOMPARE(int(vin0->MeasuredInt), 1250);
+    }
+
     // Last: the program's office is killed and started again by hand.
     void AKilledCalcIsSaidGoneOnceAndTheNextCommandAttachesAnew()
     {
@@ -429,24 +520,41 @@ private:
         return calc;
     }
 
+    // The counts of voltage inputs 0-3 in the module's answer.
+    using TInputCounts = std::array<uint32_t, 4>;
+
+    // A master cycle: output frames (DOUT 0 as asked), then the network
+    // command that starts the next run of commands (and so a poll); the
+    // input counts the module answered with, none when it did not answer
+    // within a cycle.
+    std::optional<TInputCounts> Cycle(bool OutputOn = false)
+    {
+        const size_t from = master_->Mark();
+        const auto group0 = test::GjaOutputs(0, 0, OutputOn ? 0x01 : 0, {0, 0, 0});
+        const auto group1 = test::GjaOutputs(0, 1, 0, {0, 0, 0});
+        master_->SendFrame(group0.first, group0.second);
+        master_->SendFrame(group1.first, group1.second);
+        master_->NetworkCommand(10, 5);
+        QElapsedTimer wait;
+        wait.start();
+        while (master_->Answers(Gja0Inputs, from).size() < 2 && wait.elapsed() < 100)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        const auto frames = master_->Answers(Gja0Inputs, from);
+        if (frames.size() < 2)
+            return std::nullopt;
+        TInputCounts counts {};
+        for (int input = 0; input < 4; ++input)
+            counts[size_t(input)] = test::GjaTenBitValue(frames[0].data, input);
+        return counts;
+    }
+
     bool InputCountBecomes(int input, uint32_t count)
     {
         QElapsedTimer timer;
         timer.start();
         while (timer.elapsed() < OfficeDeadlineMs) {
-            const size_t from = master_->Mark();
-            // A master cycle: output frames, then the network command that
-            // starts the next run of commands (and so a poll).
-            const auto group1 = test::GjaOutputs(0, 1, 0, {0, 0, 0});
-            master_->SendFrame(group1.first, group1.second);
-            master_->NetworkCommand(10, 5);
-            QElapsedTimer wait;
-            wait.start();
-            while (master_->Answers(Gja0Inputs, from).size() < 2 && wait.elapsed() < 100)
-                QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-            const auto frames = master_->Answers(Gja0Inputs, from);
-            if (frames.size() >= 2) {
-                lastCount_ = test::GjaTenBitValue(frames[size_t(input / 4)].data, input % 4);
+            if (const std::optional<TInputCounts> counts = Cycle()) {
+                lastCount_ = (*counts)[size_t(input)];
                 if (lastCount_ == count)
                     return true;
             }
