@@ -436,9 +436,9 @@ void TExcelLinks::PollExcelInputs(std::function<void()> Done)
         FPolled.push_back(link->ChannelId);
     }
     FPollDone = std::move(Done);
-    // The cells are those of the application's workbook: while another one
-    // is open (the links of a file being read), none of them is read.
-    FSpreadsheet->Poll(std::move(cells), WorkbookPath());
+    // The cells are read in the workbook open now: should another one be
+    // opened before the poll's turn comes, none of them is read there.
+    FSpreadsheet->Poll(std::move(cells), FSpreadsheet->WorkbookPath());
 }
 
 void TExcelLinks::PollAnswered(const QVector<std::optional<double>>& Values)
