@@ -5,6 +5,7 @@
 #include "CanMasterModels.h"
 #include "PanelBus.h"
 #include "ScriptedUserInteraction.h"
+#include "WaitUntil.h"
 #include "desktop/SettingsStore.h"
 #include "model/ApplInfo.h"
 #include "model/Channel.h"
@@ -38,10 +39,8 @@
 #include <QtTest>
 
 #include <algorithm>
-#include <array>
 #include <chrono>
 #include <memory>
-#include <optional>
 
 using namespace vexa;
 using namespace vexa::sim;
@@ -49,6 +48,8 @@ using namespace vexa::sim;
 namespace {
 
 constexpr uint32_t Gja0Inputs = 103;
+// The mark of the frame with inputs 4-7 in the first byte.
+constexpr uint8_t GjaSecondInputFrame = 0x20;
 // How long a test waits for Calc or the simulator to do what it should: long
 // enough for a machine busy with other tests; a test that passes returns as
 // soon as it happened.
@@ -413,6 +414,15 @@ private slots:
         QCOMPARE(int(vin0->MeasuredInt), 2250);
         QCOMPARE(int(vin1->MeasuredInt), 4000);
 
+        // The master's cycles every 10 ms: an output that goes on and off (its
+        // cell's writes under way) and the network command that asks for a poll.
+        const auto on = test::GjaOutputs(0, 0, 0x01, {0, 0, 0});
+        const auto off = test::GjaOutputs(0, 0, 0, {0, 0, 0});
+        const size_t from = master_->Mark();
+        const int pollsBefore = excel_->PollsAnswered();
+        master_->StartCycles(std::chrono::milliseconds(10), {on, off, test::NetworkCommandFrame(10, 5)});
+        const bool polling = test::ProcessEventsUntil(
+            [&] { return excel_->PollsAnswered() >= pollsBefore + 20; }, OfficeDeadlineMs);
         switch (loss) {
         case OfficeKilled:
             office_.Kill();
@@ -424,21 +434,32 @@ private slots:
             office_.Stop();
             break;
         }
-        // The master goes on with its cycles while the link meets the loss,
-        // and some more after it: every answer carries the inputs as they were.
-        QElapsedTimer noticed;
-        noticed.start();
-        int cycles = 0;
+        // The link meets the loss; the master goes on until the module has
+        // answered a few more times.
+        const bool noticed = test::ProcessEventsUntil(
+            [&] { return !excel_->Spreadsheet()->HasWorkbook(); }, OfficeDeadlineMs);
+        const size_t atNotice = master_->Mark();
+        const auto firstFrames = [&](size_t since) {
+            std::vector<QByteArray> frames;
+            for (const test::TPeerFrame& frame : master_->Answers(Gja0Inputs, since))
+                if (!frame.data.isEmpty() && !(uint8_t(frame.data[0]) & GjaSecondInputFrame))
+                    frames.push_back(frame.data);
+            return frames;
+        };
+        const bool answered = test::ProcessEventsUntil([&] { return firstFrames(atNotice).size() >= 5; },
+                                                       OfficeDeadlineMs);
+        master_->StopCycles();
+        QVERIFY2(polling, "the cells were not polled with the master's cycles");
+        QVERIFY2(noticed, "the loss was never noticed");
+        QVERIFY2(answered, "the module did not answer after the loss");
+        // Every answer of the module carries the inputs as they were.
         QString changed;
-        while (noticed.elapsed() < OfficeDeadlineMs && (excel_->Spreadsheet()->HasWorkbook() || cycles < 20)) {
-            if (excel_->Spreadsheet()->HasWorkbook())
-                cycles = 0;
-            ++cycles;
-            if (const std::optional<TInputCounts> counts = Cycle(cycles % 2 == 0))
-                if ((*counts)[0] != 460 || (*counts)[1] != 818)
-                    changed += QStringLiteral(" %1/%2").arg((*counts)[0]).arg((*counts)[1]);
+        for (const QByteArray& frame : firstFrames(from)) {
+            const uint32_t vin0Count = test::GjaTenBitValue(frame, 0);
+            const uint32_t vin1Count = test::GjaTenBitValue(frame, 1);
+            if (vin0Count != 460 || vin1Count != 818)
+                changed += QStringLiteral(" %1/%2").arg(vin0Count).arg(vin1Count);
         }
-        QVERIFY2(!excel_->Spreadsheet()->HasWorkbook(), "the loss was never noticed");
         QVERIFY2(changed.isEmpty(), qPrintable(QStringLiteral("inputs on the bus instead of 460/818:") + changed));
         QCOMPARE(int(vin0->MeasuredInt), 2250);
         QCOMPARE(int(vin1->MeasuredInt), 4000);
@@ -520,41 +541,24 @@ private:
         return calc;
     }
 
-    // The counts of voltage inputs 0-3 in the module's answer.
-    using TInputCounts = std::array<uint32_t, 4>;
-
-    // A master cycle: output frames (DOUT 0 as asked), then the network
-    // command that starts the next run of commands (and so a poll); the
-    // input counts the module answered with, none when it did not answer
-    // within a cycle.
-    std::optional<TInputCounts> Cycle(bool OutputOn = false)
-    {
-        const size_t from = master_->Mark();
-        const auto group0 = test::GjaOutputs(0, 0, OutputOn ? 0x01 : 0, {0, 0, 0});
-        const auto group1 = test::GjaOutputs(0, 1, 0, {0, 0, 0});
-        master_->SendFrame(group0.first, group0.second);
-        master_->SendFrame(group1.first, group1.second);
-        master_->NetworkCommand(10, 5);
-        QElapsedTimer wait;
-        wait.start();
-        while (master_->Answers(Gja0Inputs, from).size() < 2 && wait.elapsed() < 100)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        const auto frames = master_->Answers(Gja0Inputs, from);
-        if (frames.size() < 2)
-            return std::nullopt;
-        TInputCounts counts {};
-        for (int input = 0; input < 4; ++input)
-            counts[size_t(input)] = test::GjaTenBitValue(frames[0].data, input);
-        return counts;
-    }
-
     bool InputCountBecomes(int input, uint32_t count)
     {
         QElapsedTimer timer;
         timer.start();
         while (timer.elapsed() < OfficeDeadlineMs) {
-            if (const std::optional<TInputCounts> counts = Cycle()) {
-                lastCount_ = (*counts)[size_t(input)];
+            const size_t from = master_->Mark();
+            // A master cycle: output frames, then the network command that
+            // starts the next run of commands (and so a poll).
+            const auto group1 = test::GjaOutputs(0, 1, 0, {0, 0, 0});
+            master_->SendFrame(group1.first, group1.second);
+            master_->NetworkCommand(10, 5);
+            QElapsedTimer wait;
+            wait.start();
+            while (master_->Answers(Gja0Inputs, from).size() < 2 && wait.elapsed() < 100)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            const auto frames = master_->Answers(Gja0Inputs, from);
+            if (frames.size() >= 2) {
+                lastCount_ = test::GjaTenBitValue(frames[size_t(input / 4)].data, input % 4);
                 if (lastCount_ == count)
                     return true;
             }
