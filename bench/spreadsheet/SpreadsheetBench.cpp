@@ -11,6 +11,7 @@
 #include <QElapsedTimer>
 
 #include <cstdio>
+#include <optional>
 
 using namespace vexa::spreadsheet;
 
@@ -36,11 +37,13 @@ void PollOfTwentyInputCells(benchmark::State& state)
         cells.push_back({i, 2});
         link.WriteNumber({i, 2}, i * 1.5);
     }
-    QVector<double> answer;
-    QObject::connect(&link, &TSpreadsheetLink::PollAnswered, [&](QVector<double> values) { answer = values; });
+    const QString workbook = link.WorkbookPath();
+    QVector<std::optional<double>> answer;
+    QObject::connect(&link, &TSpreadsheetLink::PollAnswered,
+                     [&](QVector<std::optional<double>> values) { answer = values; });
     for (auto _ : state) {
         answer.clear();
-        link.Poll(cells);
+        link.Poll(cells, workbook);
         while (answer.isEmpty())
             QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
     }

@@ -12,8 +12,12 @@
 #include <QProcess>
 #include <QStringList>
 
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <csignal>
+#include <functional>
+#include <mutex>
 #include <sys/prctl.h>
 #include <memory>
 #include <string>
@@ -47,8 +51,10 @@ public:
                 return failure;
             profileMade_ = true;
         }
-        // Should it still ask to be restarted: it is started once more.
+        // Should it still ask to be restarted, or not answer its first calls:
+        // it is started once more.
         for (int start = 0; start < 3; ++start) {
+            stuck_ = false;
             process_.start();
             if (!process_.waitForStarted(60000))
                 return "LibreOffice Calc (soffice.bin) does not start: " + process_.errorString().toStdString() +
@@ -57,14 +63,17 @@ public:
                 if (process_.waitForFinished(250))
                     break;
                 try {
-                    if (inspector_->Connect(pipe_) && WarmedUp())
+                    if (AnswersInTime([this] { return inspector_->Connect(pipe_) && WarmedUp(); }))
                         return std::string();
                 } catch (const std::exception& error) {
-                    return error.what();
+                    if (!stuck_)
+                        return error.what();
                 }
             }
             if (process_.state() != QProcess::NotRunning)
                 return "LibreOffice Calc does not accept on its pipe within 120 s";
+            if (stuck_)
+                continue;
             if (process_.exitCode() != 81)
                 return "LibreOffice Calc ended at its start with exit code " + std::to_string(process_.exitCode());
         }
@@ -143,6 +152,40 @@ private:
         return std::string();
     }
 
+    // The result of `calls` to the office being started; an office that
+    // leaves them unanswered for StuckMs (one started again on a profile a
+    // killed office used, now and then) is ended, which ends the calls too.
+    bool AnswersInTime(const std::function<bool()>& calls)
+    {
+        std::mutex guard;
+        std::condition_variable wake;
+        bool done = false;
+        const pid_t pid = pid_t(process_.processId());
+        std::thread watch([&] {
+            std::unique_lock lock(guard);
+            if (!wake.wait_for(lock, std::chrono::milliseconds(StuckMs), [&] { return done; })) {
+                stuck_ = true;
+                ::kill(pid, SIGKILL);
+            }
+        });
+        const auto finish = [&] {
+            {
+                std::lock_guard lock(guard);
+                done = true;
+            }
+            wake.notify_one();
+            watch.join();
+        };
+        try {
+            const bool answered = calls();
+            finish();
+            return answered && !stuck_;
+        } catch (...) {
+            finish();
+            throw;
+        }
+    }
+
     // The office answers a whole load and close (a first start may still
     // drop its first connections); otherwise the connection is dropped.
     bool WarmedUp()
@@ -173,4 +216,7 @@ private:
     QProcess process_;
     std::unique_ptr<vexa::spreadsheet::TCalcSession> inspector_;
     bool profileMade_ = false;
+    // The office being started did not answer and was ended.
+    std::atomic<bool> stuck_ {false};
+    static constexpr int StuckMs = 30000;
 };

@@ -131,6 +131,38 @@ struct TSpreadsheetLink::TShared {
         }
     }
 
+    // The cells of the workbook of that path, each that was read with its
+    // number: none while another workbook or none is open, none after the
+    // connection has gone, and none for a cell that fails.
+    QVector<std::optional<double>> ReadCells(TOfficeSession& session, const std::vector<TCellPos>& cells,
+                                             const std::string& path)
+    {
+        QVector<std::optional<double>> values(qsizetype(cells.size()));
+        if (!session.HasWorkbook() || session.WorkbookPath() != path)
+            return values;
+        try {
+            const std::vector<double> read = session.ReadNumbers(cells);
+            for (size_t i = 0; i < cells.size() && i < read.size(); ++i)
+                values[qsizetype(i)] = read[i];
+            return values;
+        } catch (const ESpreadsheetConnectionLost&) {
+            NoteLost();
+            return values;
+        } catch (const ESpreadsheetError&) {
+            // One cell at a time below: only the failing ones stay unread.
+        }
+        for (size_t i = 0; i < cells.size(); ++i) {
+            try {
+                values[qsizetype(i)] = session.ReadNumber(cells[i]);
+            } catch (const ESpreadsheetConnectionLost&) {
+                NoteLost();
+                break;
+            } catch (const ESpreadsheetError&) {
+            }
+        }
+        return values;
+    }
+
     // Runs Call on the thread and waits at most TimeoutMs for its result. A
     // gone connection is said unless the call only lets the office go.
     enum class TLoss { Said, Silent };
@@ -343,35 +375,11 @@ void TSpreadsheetLink::WriteNumber(TCellPos Cell, double Value)
     d->wake.notify_one();
 }
 
-void TSpreadsheetLink::Poll(std::vector<TCellPos> Cells)
+void TSpreadsheetLink::Poll(std::vector<TCellPos> Cells, const QString& WorkbookPath)
 {
     TShared* shared = d.get();
-    d->Push([shared, cells = std::move(Cells)](TOfficeSession& session) {
-        QVector<double> values(qsizetype(cells.size()), 0.0);
-        if (session.HasWorkbook()) {
-            try {
-                const std::vector<double> read = session.ReadNumbers(cells);
-                std::copy(read.begin(), read.end(), values.begin());
-                shared->Emit(&TSpreadsheetLink::PollAnswered, values);
-                return;
-            } catch (const ESpreadsheetConnectionLost&) {
-                shared->NoteLost();
-                shared->Emit(&TSpreadsheetLink::PollAnswered, values);
-                return;
-            } catch (const ESpreadsheetError&) {
-                // One cell at a time below: only the failing ones give 0.
-            }
-            for (size_t i = 0; i < cells.size(); ++i) {
-                try {
-                    values[qsizetype(i)] = session.ReadNumber(cells[i]);
-                } catch (const ESpreadsheetConnectionLost&) {
-                    shared->NoteLost();
-                    break;
-                } catch (const ESpreadsheetError&) {
-                }
-            }
-        }
-        shared->Emit(&TSpreadsheetLink::PollAnswered, values);
+    d->Push([shared, cells = std::move(Cells), path = WorkbookPath.toStdString()](TOfficeSession& session) {
+        shared->Emit(&TSpreadsheetLink::PollAnswered, shared->ReadCells(session, cells, path));
     });
 }
 

@@ -80,9 +80,11 @@ public:
 
     // Queued: a failure emits WriteFailed.
     void WriteNumber(TCellPos Cell, double Value);
-    // Queued: the values answer by PollAnswered, in the order of the cells
-    // (0 for a text, for a cell that fails, and all 0 without a workbook).
-    void Poll(std::vector<TCellPos> Cells);
+    // Queued: the cells of the workbook of that path answer by PollAnswered,
+    // in their order (0 for a text). A cell that was not read has no value:
+    // one that fails, every cell after the connection has gone, and every
+    // cell while no workbook or another one is open.
+    void Poll(std::vector<TCellPos> Cells, const QString& WorkbookPath);
     // Saves and closes our workbook and ends an office we started; waits at
     // most TimeoutMs; failures are logged through the result text.
     QString Release(int TimeoutMs = DialogWaitMs);
@@ -91,7 +93,7 @@ signals:
     void SelectionChanged(int Row, int Column);
     void BeforeClose();
     void WriteFailed();
-    void PollAnswered(QVector<double> Values);
+    void PollAnswered(QVector<std::optional<double>> Values);
     // The connection to the office has gone (once for each connection).
     void CalcGone();
 

@@ -436,13 +436,19 @@ void TExcelLinks::PollExcelInputs(std::function<void()> Done)
         FPolled.push_back(link->ChannelId);
     }
     FPollDone = std::move(Done);
-    FSpreadsheet->Poll(std::move(cells));
+    // The cells are read in the workbook open now: should another one be
+    // opened before the poll's turn comes, none of them is read there.
+    FSpreadsheet->Poll(std::move(cells), FSpreadsheet->WorkbookPath());
 }
 
-void TExcelLinks::PollAnswered(const QVector<double>& Values)
+void TExcelLinks::PollAnswered(const QVector<std::optional<double>>& Values)
 {
     const TApplInfo& appl = FWindow.ApplInfo();
     for (size_t i = 0; i < FPolled.size() && i < size_t(Values.size()); ++i) {
+        // A cell that was not read leaves its input as it is.
+        const std::optional<double> cell = Values[qsizetype(i)];
+        if (!cell)
+            continue;
         const TChannel* channel = LinkedChannel(appl, FPolled[i]);
         if (!channel)
             continue;
@@ -450,7 +456,7 @@ void TExcelLinks::PollAnswered(const QVector<double>& Values)
         TModulePanel* panel = PanelOf(probe);
         if (!panel)
             continue;
-        if (const std::optional<int> value = PolledCellValue(*channel, probe.Kind, Values[qsizetype(i)]))
+        if (const std::optional<int> value = PolledCellValue(*channel, probe.Kind, *cell))
             panel->OutputChange(TChannelType(probe.Kind), channel->Number, *value);
     }
     ++FPollsAnswered;

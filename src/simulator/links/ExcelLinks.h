@@ -19,6 +19,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QMenu;
@@ -101,7 +102,7 @@ private:
     void Changed(const TExcelCell& Link, bool Attached);
     QString WorkbookPath() const;
     void AddLinkMenuItems(TModulePanel* Panel);
-    void PollAnswered(const QVector<double>& Values);
+    void PollAnswered(const QVector<std::optional<double>>& Values);
     void Inform(const std::string& Text, int Kind) const;
     // The open's failure: logged and shown with the reason; false.
     bool OpenFailed(const std::string& failure) const;

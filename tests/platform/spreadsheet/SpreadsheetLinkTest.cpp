@@ -15,6 +15,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <thread>
 #include <vector>
 #include <poll.h>
@@ -75,6 +76,18 @@ std::string OpenFailure(TSpreadsheetLink& link, const std::string& workbook, int
     return std::string();
 }
 
+// A poll's answer: each cell's number, none for a cell that was not read.
+using TPolled = QVector<std::optional<double>>;
+
+TPolled PollOnce(TSpreadsheetLink& link, std::vector<TCellPos> cells, const std::string& workbook)
+{
+    QSignalSpy answers(&link, &TSpreadsheetLink::PollAnswered);
+    link.Poll(std::move(cells), QString::fromStdString(workbook));
+    if (!WaitFor([&] { return answers.count() == 1; }))
+        return {};
+    return answers.at(0).at(0).value<TPolled>();
+}
+
 class SpreadsheetLinkTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_EQ(OfficeFailure, "") << "Calc is needed for these tests"; }
@@ -117,10 +130,34 @@ TEST_F(SpreadsheetLinkTest, TextReadsAsZeroAndFormulasAreSeen)
     EXPECT_EQ(link.CellFormula({2, 1}), "=6*7");
     EXPECT_EQ(link.CellFormula({3, 1}), "-12.25");
 
-    QSignalSpy answers(&link, &TSpreadsheetLink::PollAnswered);
-    link.Poll({{1, 1}, {2, 1}, {3, 1}, {9, 52}});
-    ASSERT_TRUE(WaitFor([&] { return answers.count() == 1; }));
-    EXPECT_EQ(answers.at(0).at(0).value<QVector<double>>(), (QVector<double>{0.0, 42.0, -12.25, 0.0}));
+    EXPECT_EQ(PollOnce(link, {{1, 1}, {2, 1}, {3, 1}, {9, 52}}, Workbook("cells.xlsx")),
+              (TPolled{0.0, 42.0, -12.25, 0.0}));
+}
+
+TEST_F(SpreadsheetLinkTest, APollGivesNoValueForWhatItDidNotRead)
+{
+    const std::string path = Workbook("partly.xlsx");
+    TSpreadsheetLink link(Attached());
+    link.Open(QString::fromStdString(path));
+    TCalcSession& calc = Office->Inspector();
+    calc.SetHidden(true);
+    calc.OpenWorkbook(path);
+    calc.WriteNumber({1, 1}, 4.5);
+    calc.WriteText({2, 1}, "pressure");
+    calc.WriteNumber({3, 1}, 250);
+    // A cell before the sheet's first row and one beyond its last fail
+    // alone: the cells around them are read.
+    EXPECT_EQ(PollOnce(link, {{1, 1}, {0, 1}, {2, 1}, {2000000, 1}, {3, 1}}, path),
+              (TPolled{4.5, std::nullopt, 0.0, std::nullopt, 250.0}));
+    // The cells of another workbook are not read in this one.
+    EXPECT_EQ(PollOnce(link, {{1, 1}, {3, 1}}, Workbook("another.xlsx")), (TPolled{std::nullopt, std::nullopt}));
+    // The workbook closed in Calc: nothing is read, and the link has no workbook.
+    calc.CloseWorkbook();
+    EXPECT_EQ(PollOnce(link, {{1, 1}, {3, 1}}, path), (TPolled{std::nullopt, std::nullopt}));
+    EXPECT_FALSE(link.HasWorkbook());
+    // Opened again: read again.
+    link.Open(QString::fromStdString(path));
+    EXPECT_EQ(PollOnce(link, {{1, 1}, {3, 1}}, path), (TPolled{4.5, 250.0}));
 }
 
 TEST_F(SpreadsheetLinkTest, SelectionInCalcComesBackAsSignalAndActiveCell)
@@ -168,7 +205,7 @@ TEST_F(SpreadsheetLinkTest, StoppedCalcNeverHoldsTheCallerLongerThanItsWait)
     timer.start();
     for (int i = 0; i < 100; ++i)
         link.WriteNumber({1, 1}, i);
-    link.Poll({{1, 1}});
+    link.Poll({{1, 1}}, QString::fromStdString(Workbook("frozen.xlsx")));
     // None of them waited for Calc: one wait alone would take this long (all
     // of them, a hundred times as long).
     EXPECT_LT(timer.elapsed(), DialogWaitMs);
@@ -315,11 +352,9 @@ TEST_F(SpreadsheetLinkTest, AKilledOfficeIsSaidGoneOnceAndTheNextOpenAttachesAne
     ASSERT_TRUE(WaitFor([&] { return gone.count() > 0; }));
     // The session is forgotten: what comes now neither repeats it nor shows
     // the office's own words.
-    QSignalSpy answers(&link, &TSpreadsheetLink::PollAnswered);
-    link.Poll({{1, 1}});
+    // A poll then reads nothing: it gives no value.
     link.WriteNumber({1, 1}, 8);
-    ASSERT_TRUE(WaitFor([&] { return answers.count() == 1; }));
-    EXPECT_EQ(answers.at(0).at(0).value<QVector<double>>(), QVector<double>{0.0});
+    EXPECT_EQ(PollOnce(link, {{1, 1}}, path), TPolled{std::nullopt});
     try {
         link.ActiveCell();
     } catch (const ESpreadsheetError& error) {

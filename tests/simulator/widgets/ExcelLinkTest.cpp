@@ -5,6 +5,7 @@
 #include "CanMasterModels.h"
 #include "PanelBus.h"
 #include "ScriptedUserInteraction.h"
+#include "WaitUntil.h"
 #include "desktop/SettingsStore.h"
 #include "model/ApplInfo.h"
 #include "model/Channel.h"
@@ -47,6 +48,8 @@ using namespace vexa::sim;
 namespace {
 
 constexpr uint32_t Gja0Inputs = 103;
+// The mark of the frame with inputs 4-7 in the first byte.
+constexpr uint8_t GjaSecondInputFrame = 0x20;
 // How long a test waits for Calc or the simulator to do what it should: long
 // enough for a machine busy with other tests; a test that passes returns as
 // soon as it happened.
@@ -56,6 +59,9 @@ TChannelId IdOf(TChannelType kind, uint8_t type, uint8_t module, uint8_t number)
 {
     return int32_t(uint32_t(kind) << 24 | uint32_t(type) << 16 | uint32_t(module) << 8 | number);
 }
+
+// How the office goes away under the link.
+enum { OfficeKilled, WorkbookClosed, OfficeEnded };
 
 // How the dialog is answered: the choice, the typed cell, the options.
 struct TAnswer {
@@ -82,6 +88,13 @@ private slots:
 
     void init()
     {
+        // A test that ended the office and failed before it started it again
+        // leaves none: the next one starts it.
+        if (!office_.Running()) {
+            const std::string failure = office_.Start();
+            QVERIFY2(failure.empty(), ("Calc is needed for these tests: " + failure).c_str());
+            office_.Inspector().SetHidden(true);
+        }
         QVERIFY(test::OpenCase(interaction_));
         test::UseBus(test::TestBusUrl());
         SettingsStore().setValue(QStringLiteral("Spreadsheet/Pipe"), office_.PipeName());
@@ -366,6 +379,105 @@ private slots:
         master_->SendFrame(group0.first, group0.second);
         master_->SendFrame(group1.first, group1.second);
         QTRY_COMPARE_WITH_TIMEOUT(window_->GetPanel(0)->CurrentOutputs()->Bar(0)->Value(), 1500, OfficeDeadlineMs);
+    }
+
+    // The ways the office goes away under polled inputs.
+    void InputsKeepTheirValuesWhileCalcIsGone_data()
+    {
+        QTest::addColumn<int>("loss");
+        QTest::newRow("Calc killed") << int(OfficeKilled);
+        QTest::newRow("workbook closed") << int(WorkbookClosed);
+        QTest::newRow("Calc ended") << int(OfficeEnded);
+    }
+
+    void InputsKeepTheirValuesWhileCalcIsGone()
+    {
+        QFETCH(int, loss);
+        const QString name = QStringLiteral("held-%1").arg(loss);
+        Open(name + QStringLiteral(".idt"));
+        Link(IdOf(ctVIN, mtGJA, 0, 0), {TAnswer::In, QStringLiteral("A1")});
+        Link(IdOf(ctVIN, mtGJA, 0, 1), {TAnswer::In, QStringLiteral("A2")});
+        // An output whose value changes every cycle: writes are under way
+        // when the office goes.
+        Link(IdOf(ctDOUT, mtGJA, 0, 0), {TAnswer::Out, QStringLiteral("A3")});
+        // An office that does not answer would hold every later call.
+        if (QTest::currentTestFailed())
+            return;
+        const QString workbook = name + QStringLiteral(".xlsx");
+        Calc(workbook).WriteNumber({1, 1}, 45);
+        Calc(workbook).WriteNumber({2, 1}, 80);
+        // 45 and 80 of 0-100 on 0-5000 mV: 2250 and 4000 mV, 460 and 818 of 1023 counts.
+        QVERIFY(InputCountBecomes(0, 460));
+        QVERIFY(InputCountBecomes(1, 818));
+        const TChannel* vin0 = window_->ApplInfo().FindChannel(IdOf(ctVIN, mtGJA, 0, 0));
+        const TChannel* vin1 = window_->ApplInfo().FindChannel(IdOf(ctVIN, mtGJA, 0, 1));
+        QCOMPARE(int(vin0->MeasuredInt), 2250);
+        QCOMPARE(int(vin1->MeasuredInt), 4000);
+
+        // The master's cycles every 10 ms: an output that goes on and off (its
+        // cell's writes under way) and the network command that asks for a poll.
+        const auto on = test::GjaOutputs(0, 0, 0x01, {0, 0, 0});
+        const auto off = test::GjaOutputs(0, 0, 0, {0, 0, 0});
+        const size_t from = master_->Mark();
+        const int pollsBefore = excel_->PollsAnswered();
+        master_->StartCycles(std::chrono::milliseconds(10), {on, off, test::NetworkCommandFrame(10, 5)});
+        const bool polling = test::ProcessEventsUntil(
+            [&] { return excel_->PollsAnswered() >= pollsBefore + 20; }, OfficeDeadlineMs);
+        switch (loss) {
+        case OfficeKilled:
+            office_.Kill();
+            break;
+        case WorkbookClosed:
+            Calc(workbook).CloseWorkbook();
+            break;
+        case OfficeEnded:
+            office_.Stop();
+            break;
+        }
+        // The link meets the loss; the master goes on until the module has
+        // answered a few more times.
+        const bool noticed = test::ProcessEventsUntil(
+            [&] { return !excel_->Spreadsheet()->HasWorkbook(); }, OfficeDeadlineMs);
+        const size_t atNotice = master_->Mark();
+        const auto firstFrames = [&](size_t since) {
+            std::vector<QByteArray> frames;
+            for (const test::TPeerFrame& frame : master_->Answers(Gja0Inputs, since))
+                if (!frame.data.isEmpty() && !(uint8_t(frame.data[0]) & GjaSecondInputFrame))
+                    frames.push_back(frame.data);
+            return frames;
+        };
+        const bool answered = test::ProcessEventsUntil([&] { return firstFrames(atNotice).size() >= 5; },
+                                                       OfficeDeadlineMs);
+        master_->StopCycles();
+        QVERIFY2(polling, "the cells were not polled with the master's cycles");
+        QVERIFY2(noticed, "the loss was never noticed");
+        QVERIFY2(answered, "the module did not answer after the loss");
+        // Every answer of the module carries the inputs as they were.
+        QString changed;
+        for (const QByteArray& frame : firstFrames(from)) {
+            const uint32_t vin0Count = test::GjaTenBitValue(frame, 0);
+            const uint32_t vin1Count = test::GjaTenBitValue(frame, 1);
+            if (vin0Count != 460 || vin1Count != 818)
+                changed += QStringLiteral(" %1/%2").arg(vin0Count).arg(vin1Count);
+        }
+        QVERIFY2(changed.isEmpty(), qPrintable(QStringLiteral("inputs on the bus instead of 460/818:") + changed));
+        QCOMPARE(int(vin0->MeasuredInt), 2250);
+        QCOMPARE(int(vin1->MeasuredInt), 4000);
+
+        // The office back: the next command attaches, and the cells drive the inputs again.
+        if (loss != WorkbookClosed) {
+            const std::string failure = office_.Start();
+            QVERIFY2(failure.empty(), failure.c_str());
+            office_.Inspector().SetHidden(true);
+        }
+        Link(IdOf(ctVIN, mtGJA, 0, 2), {TAnswer::In, QStringLiteral("A4")});
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(excel_->Spreadsheet()->HasWorkbook());
+        Calc(workbook).WriteNumber({1, 1}, 25);
+        // 25 of 0-100: 1250 mV, 256 counts.
+        QVERIFY(InputCountBecomes(0, 256));
+        QCOMPARE(int(vin0->MeasuredInt), 1250);
     }
 
     // Last: the program's office is killed and started again by hand.
