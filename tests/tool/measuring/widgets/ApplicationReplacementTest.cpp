@@ -25,6 +25,7 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -35,7 +36,7 @@ using namespace vexa::measuringtest;
 
 namespace {
 
-enum TReplacement { rpGet, rpGetBeforeLog, rpFailedGet, rpOpen, rpNew, rpFileFromAnotherProgram };
+enum TReplacement { rpGet, rpGetBeforeLog, rpFailedGet, rpOpen, rpOpenGraphLog, rpNew, rpFileFromAnotherProgram };
 enum TOpenWindow { owGraphOnly, owMultimeter, owChannelEditor };
 
 // The views that hold channels by pointer, each entry naming a channel that
@@ -92,7 +93,8 @@ private slots:
         QTest::addColumn<int>("openWindow");
         const std::vector<std::pair<const char*, int>> replacements{
             {"Get", rpGet},   {"Ctrl+F3 Yes", rpGetBeforeLog}, {"failed Get", rpFailedGet},
-            {"Open", rpOpen}, {"New", rpNew},                  {"file from another program", rpFileFromAnotherProgram}};
+            {"Open", rpOpen}, {"Open graph log", rpOpenGraphLog}, {"New", rpNew},
+            {"file from another program", rpFileFromAnotherProgram}};
         const std::vector<std::pair<const char*, int>> windows{
             {"graph page", owGraphOnly}, {"multimeter", owMultimeter}, {"channel editor", owChannelEditor}};
         for (const auto& [replacementName, replacement] : replacements)
@@ -122,7 +124,12 @@ private slots:
         };
         // No to saving the application, the log and to sending.
         interaction_->answers = {mrNo, mrNo, mrNo};
-        const QString file = rig.dir.filePath(QStringLiteral("Measure.idt"));
+        QString file = rig.dir.filePath(QStringLiteral("Measure.idt"));
+        if (replacement == rpOpenGraphLog) {
+            // The measured log as a graph log file, which holds its application too.
+            file = rig.dir.filePath(QStringLiteral("Measure.idl"));
+            window.SaveGraphFile(file);
+        }
         window.Documents().Hooks.chooseFileToOpen = [&](const std::string&) -> std::optional<std::string> {
             return file.toStdString();
         };
@@ -139,6 +146,7 @@ private slots:
             window.miGetClick();
             break;
         case rpOpen:
+        case rpOpenGraphLog:
             Action(window, "miOpen")->trigger();
             break;
         case rpNew:
@@ -158,11 +166,19 @@ private slots:
                  ("held afterwards: " + Joined(ViewsHoldingOtherChannels(window))).c_str());
 
         // The document the command leaves.
-        const bool empty = replacement == rpFailedGet || replacement == rpNew;
-        QCOMPARE(window.ApplInfo().IsEmpty(), empty);
-        if (replacement == rpGet || replacement == rpGetBeforeLog) {
-            QVERIFY(window.GetSucceeded());
-            QCOMPARE(window.ApplInfo().GetChannelCount(), size_t(3));
+        const std::map<int, int> kinds{{rpGet, dkNoFile},
+                                       {rpGetBeforeLog, dkNoFile},
+                                       {rpFailedGet, dkEmpty},
+                                       {rpOpen, dkApplicationFile},
+                                       {rpOpenGraphLog, dkGraphFile},
+                                       {rpNew, dkEmpty},
+                                       {rpFileFromAnotherProgram, dkApplicationFile}};
+        QCOMPARE(window.DocumentKind(), kinds.at(replacement));
+        QCOMPARE(window.ApplInfo().GetChannelCount(), size_t(window.DocumentKind() == dkEmpty ? 0 : 3));
+        if (replacement == rpOpenGraphLog) {
+            // The log file names the channels it logged: the graph lists them again.
+            QCOMPARE(window.ApplInfo().MeasuredChannels().size(), size_t(3));
+            QVERIFY(window.GraphLog().HasData);
         }
 
         // The views show the new application's measured channels, the first ten in order.
