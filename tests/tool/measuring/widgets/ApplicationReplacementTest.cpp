@@ -37,7 +37,7 @@ using namespace vexa::measuringtest;
 namespace {
 
 enum TReplacement { rpGet, rpGetBeforeLog, rpFailedGet, rpOpen, rpOpenGraphLog, rpNew, rpFileFromAnotherProgram };
-enum TOpenWindow { owGraphOnly, owMultimeter, owChannelEditor };
+enum TOpenWindow { owGraphOnly, owMultimeter, owMultimeterHidden, owChannelEditor };
 
 // The views that hold channels by pointer, each entry naming a channel that
 // is not one of the application's channels now.
@@ -96,7 +96,10 @@ private slots:
             {"Open", rpOpen}, {"Open graph log", rpOpenGraphLog}, {"New", rpNew},
             {"file from another program", rpFileFromAnotherProgram}};
         const std::vector<std::pair<const char*, int>> windows{
-            {"graph page", owGraphOnly}, {"multimeter", owMultimeter}, {"channel editor", owChannelEditor}};
+            {"graph page", owGraphOnly},
+            {"multimeter", owMultimeter},
+            {"multimeter shown and hidden again", owMultimeterHidden},
+            {"channel editor", owChannelEditor}};
         for (const auto& [replacementName, replacement] : replacements)
             for (const auto& [windowName, window] : windows)
                 QTest::addRow("%s, %s", replacementName, windowName) << replacement << window;
@@ -194,6 +197,9 @@ private slots:
             for (size_t row = 0; row < measured.size(); ++row)
                 QCOMPARE(window.MeasureForm()->Row(int(row))->Channel(), measured[row]);
         }
+        // Hidden, it shows nothing and so holds nothing.
+        if (openWindow == owMultimeterHidden)
+            QCOMPARE(window.MeasureForm()->RowCount(), 0);
         // A new document: the editor shows no channel.
         QVERIFY(!window.ChannelDlg()->CurrentChannel());
     }
@@ -220,10 +226,14 @@ private:
             // Leaving the page settles the editor's page: its edits are not applied.
             interaction_->answers = {mrNo};
         }
-        if (openWindow == owMultimeter) {
+        if (openWindow == owMultimeter || openWindow == owMultimeterHidden) {
             window.miShowMultimeterClick();
             QVERIFY(window.MeasureForm()->isVisible());
             QCOMPARE(window.MeasureForm()->RowCount(), 3);
+        }
+        if (openWindow == owMultimeterHidden) {
+            window.miShowMultimeterClick();
+            QVERIFY(!window.MeasureForm()->isVisible());
         }
         QVERIFY(window.SelectPage(1));
         // The restart on the graph page comes through the window's messages;
