@@ -143,8 +143,6 @@ void TNavigatorForm::ShowChannel(TChannel* channel)
         return;
     BusyScope busy;
     ready_ = false;
-    inputs_.clear();
-    users_.clear();
     FreeLabels();
     travelFrame_.reset();
     channelId_ = channel ? channel->GetId() : NoChannelId;
@@ -160,11 +158,10 @@ void TNavigatorForm::ShowChannel(TChannel* channel)
         stCenter->setToolTip(QString::fromStdString(channel->GetLocationText()));
         Colour(stCenter, *channel);
         stCenter->show();
-        inputs_ = CollectInputs(*appl, *channel);
-        users_ = CollectUsers(*appl, *channel);
-        for (TChannel* input : inputs_)
+        // The labels keep the channels' ids, never the channels.
+        for (TChannel* input : CollectInputs(*appl, *channel))
             inputLabels_.push_back(MakeSideLabel(*input));
-        for (TChannel* user : users_)
+        for (TChannel* user : CollectUsers(*appl, *channel))
             userLabels_.push_back(MakeSideLabel(*user));
     }
     ready_ = true;

@@ -73,8 +73,6 @@ private:
     bool ready_ = false;
     TFirstPlace firstPlace_;
     TChannelId channelId_ = NoChannelId;
-    std::vector<TChannel*> inputs_;
-    std::vector<TChannel*> users_;
     std::vector<QLabel*> inputLabels_;
     std::vector<QLabel*> userLabels_;
     std::optional<TNavRect> travelFrame_;

@@ -98,6 +98,8 @@ TChannel* TApplInfo::FindChannel(TChannelId id) const
 
 void TApplInfo::Clear()
 {
+    if (OnClearing)
+        OnClearing();
     Description.clear();
     Comment.clear();
     OldCodeText.clear();
@@ -108,6 +110,9 @@ void TApplInfo::Clear()
     CodeTransform = {};
     LatestChangeDate = Now();
     measured_.clear();
+    // The findings name channels and modules that go now.
+    Errors.clear();
+    Warnings.clear();
     // Channels go before modules: a channel may still ask for its module.
     for (const auto& channel : channels_)
         LookupSlot(channel->GetId()) = nullptr;

@@ -44,8 +44,9 @@ public:
     TApplInfo& operator=(const TApplInfo&) = delete;
 
     // Empties the application: header texts, version, code, languages, modules,
-    // channels and measured list; keeps FileName, FileFormatVersion and
-    // CreatorText. Saved and Sent become true.
+    // channels, measured list and the last check's findings; keeps FileName,
+    // FileFormatVersion and CreatorText. Saved and Sent become true.
+    // OnClearing is told first, while everything still exists.
     void Clear();
     // Clear, then a copy of Source's header, modules and channels. A copy that
     // holds modules is neither saved nor sent.
@@ -173,6 +174,11 @@ public:
     // A move replaced a channel object by a new one (the old one goes right
     // after): whoever holds channels by pointer re-points them here.
     std::function<void(const TChannel* old, TChannel* replacement)> OnChannelReplaced;
+    // The application is about to empty itself (every replacement of it by
+    // another, read or received, starts so): its channels and modules still
+    // exist, and are freed right after. Whoever holds one by pointer lets go
+    // of it here, and takes the new ones once the replacement is done.
+    std::function<void()> OnClearing;
     uint8_t Language1 = 0;
     uint8_t Language2 = 0;
     uint8_t DefaultLanguage = 0;

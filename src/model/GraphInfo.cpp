@@ -41,6 +41,12 @@ void TGraphInfo::ReplaceChannel(const TChannel* old, TChannel* replacement)
             channel = replacement;
 }
 
+void TGraphInfo::ForgetChannels()
+{
+    ChannelCount = 0;
+    Channels.fill(nullptr);
+}
+
 void TGraphInfo::Clear()
 {
     ViewStart = 0;

@@ -114,6 +114,10 @@ public:
     // The slots that log old log replacement from now on (a moved channel
     // keeps its slot).
     void ReplaceChannel(const TChannel* old, TChannel* replacement);
+    // The slots let go of their channels (their application frees them): none
+    // is logged, drawn or read until the channel list is filled again. The
+    // samples, the view and the settings stay.
+    void ForgetChannels();
 
     // Events.
     TNotifyEvent OnTrigger;

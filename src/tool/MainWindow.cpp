@@ -92,6 +92,9 @@ TMainWindow::TMainWindow(std::unique_ptr<TComInterface> link, TCommInfoDlg* comm
 TMainWindow::~TMainWindow()
 {
     terminating_ = true;
+    // The views go before the application: it tells them nothing any more.
+    if (applInfo_)
+        applInfo_->OnClearing = nullptr;
     CloseSimulatorLink();
     // No key reaches a window that is going, nor a change of the focused window.
     delete keyFilter_;

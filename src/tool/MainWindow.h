@@ -518,6 +518,8 @@ private:
     // The one place where the views that hold channels by pointer follow a
     // channel that a move replaced.
     void ChannelReplaced(const TChannel* old, TChannel* replacement);
+    // Before the application empties itself: the views let go of its channels.
+    void LetGoOfChannels();
     void RemoveModule(TModuleId moduleId);
     void MarkApplicationChanged();
     void SaveSettingsAndRelease();

@@ -123,6 +123,7 @@ void TMainWindow::CreateDocuments()
     applInfo_->OnChannelReplaced = [this](const TChannel* old, TChannel* replacement) {
         ChannelReplaced(old, replacement);
     };
+    applInfo_->OnClearing = [this] { LetGoOfChannels(); };
     CreateGraphPage();
 
     std::vector<std::string> history;

@@ -58,6 +58,19 @@ void TMainWindow::ChannelReplaced(const TChannel* old, TChannel* replacement)
         channelDlg_->ShowChannel(nullptr, false);
 }
 
+void TMainWindow::LetGoOfChannels()
+{
+    // The application is about to free its channels (a Get, an open, New):
+    // every view that holds one by pointer lets go now, so nothing draws,
+    // scales or reads one while the transfer's dialog runs the window's
+    // events or before the new document fills the views again.
+    graphLog_->ForgetChannels();
+    if (measureForm_)
+        measureForm_->ForgetRows();
+    if (channelDlg_)
+        channelDlg_->ShowChannel(nullptr, false);
+}
+
 void TMainWindow::FollowChannelChanges()
 {
     if (!graphLog_->HasData)

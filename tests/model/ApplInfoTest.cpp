@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 using namespace vexa;
@@ -73,6 +74,48 @@ TEST(ApplInfoTest, ModulesAreSortedByIdAndMarkTheChange)
     EXPECT_TRUE(appl.IsEmpty());
     EXPECT_TRUE(appl.Saved);
     EXPECT_TRUE(appl.Sent);
+}
+
+// Whoever holds the channels by pointer is told while they still exist; the
+// check's findings, which name them, go with them.
+TEST(ApplInfoTest, ClearTellsFirstWhileTheChannelsStillExist)
+{
+    TApplInfo appl;
+    appl.AddModule(0x0000);
+    TChannel* fp = Add(appl, ctFP, mtHVQ, 0, 1);
+    TChannel* din = Add(appl, ctDIN, mtHVQ, 0, 2);
+    appl.AddMeasuredChannel(fp);
+    appl.Errors.push_back({aekSharedPin, fp, appl.GetModule(0)});
+    appl.Warnings.push_back({awkUnusedChannel, din});
+    fp->Name1 = "Boom speed";
+    std::vector<std::vector<TChannelId>> seen;
+    std::vector<size_t> measuredSeen;
+    std::vector<std::string> namesSeen;
+    appl.OnClearing = [&] {
+        seen.push_back(ChannelIds(appl));
+        measuredSeen.push_back(appl.MeasuredChannels().size());
+        for (const TChannel* measured : appl.MeasuredChannels())
+            namesSeen.push_back(measured->Name1);
+    };
+
+    appl.Clear();
+    ASSERT_EQ(seen.size(), size_t(1));
+    EXPECT_EQ(seen[0], (std::vector<TChannelId>{MakeChannelId(ctDIN, mtHVQ, 0, 2), MakeChannelId(ctFP, mtHVQ, 0, 1)}));
+    EXPECT_EQ(measuredSeen, std::vector<size_t>{1});
+    EXPECT_EQ(namesSeen, std::vector<std::string>{"Boom speed"});
+    EXPECT_TRUE(appl.IsEmpty());
+    EXPECT_TRUE(appl.MeasuredChannels().empty());
+    EXPECT_TRUE(appl.Errors.empty());
+    EXPECT_TRUE(appl.Warnings.empty());
+
+    // A copy replaces the application through the same step.
+    TApplInfo other;
+    other.AddModule(0x0000);
+    Add(other, ctVIN, mtHVQ, 0, 3);
+    appl.Assign(other);
+    ASSERT_EQ(seen.size(), size_t(2));
+    EXPECT_TRUE(seen[1].empty());
+    EXPECT_EQ(ChannelIds(appl), std::vector<TChannelId>{MakeChannelId(ctVIN, mtHVQ, 0, 3)});
 }
 
 TEST(ApplInfoTest, MasterTypeIsNoneWithOnlyAnExpansionModule)

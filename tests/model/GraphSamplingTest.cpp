@@ -95,6 +95,27 @@ TEST_F(GraphSamplingTest, WithoutChannelsNothingIsLogged)
     EXPECT_EQ(last, -1);
 }
 
+// The application frees the channels: the slots let go of them, and the
+// samples logged so far stay while nothing more is logged.
+TEST_F(GraphSamplingTest, ForgottenChannelsAreNeitherLoggedNorRead)
+{
+    LogRamp(0, 3);
+    graph.ForgetChannels();
+    EXPECT_EQ(graph.ChannelCount, 0);
+    for (const TChannel* channel : graph.Channels)
+        EXPECT_EQ(channel, nullptr);
+    EXPECT_FALSE(Log(4, 9, 1));
+    EXPECT_EQ(last, 3);
+    EXPECT_EQ(SamplesOf(0), Ramp(0, 3));
+
+    // Filled again, the slots log from where the log stood.
+    graph.Channels[0] = &analog;
+    graph.Channels[1] = &digital;
+    graph.ChannelCount = 2;
+    EXPECT_FALSE(Log(4, 4, 0));
+    EXPECT_EQ(SamplesOf(0), Ramp(0, 4));
+}
+
 TEST_F(GraphSamplingTest, FirstSampleStartsTheLog)
 {
     EXPECT_FALSE(Log(0, 2.5, 1));

@@ -271,20 +271,22 @@ void TMeasureForm::resizeEvent(QResizeEvent* event)
     FitStatusSection();
 }
 
-void TMeasureForm::FreeRows()
+void TMeasureForm::ForgetRows()
 {
     for (TChannelPanel* row : rows_)
         delete row;
     rows_.clear();
     popupRow_ = nullptr;
+    highlightCount_ = 0;
+    rowArea_->resize(RowWidth + 10, 0);
 }
 
 void TMeasureForm::RebuildRows()
 {
+    // A hidden window keeps no row: its channel may go before it shows again.
+    ForgetRows();
     if (!isVisible())
         return;
-    FreeRows();
-    highlightCount_ = 0;
     const std::vector<TChannel*>& channels = appl_.MeasuredChannels();
     rows_.reserve(channels.size());
     for (TChannel* channel : channels) {

@@ -87,7 +87,10 @@ class TMeasureForm : public QWidget {
 public:
     TMeasureForm(QWidget* parent, TApplInfo& appl, TMeasureFormHost host);
 
+    // The rows of the measured channels; while hidden, none.
     void RebuildRows();
+    // The application frees its channels: the rows go with them.
+    void ForgetRows();
     // A move replaced a channel object by a new one: its row takes it.
     void ReplaceChannel(const TChannel* old, TChannel* replacement);
     void UpdateRowLayouts();
@@ -127,7 +130,6 @@ protected:
 private:
     friend class TChannelPanel;
     void HeaderSectionResize(int section, int oldSize, int newSize);
-    void FreeRows();
     // The bounds stored in "MeasForm" (Width 480 and Height 200 by default).
     void ReadBounds();
 

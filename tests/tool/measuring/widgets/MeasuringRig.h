@@ -29,6 +29,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
@@ -53,6 +54,8 @@ public:
         report = MasterOfType(mtHVQ);
         Master().SetAnswer(cmdIdentify, IdentifyReplyOf(report));
         Master().AddHandler([this](const TIDPMsg& request) -> std::optional<TIDPMsg> {
+            if (onRequest)
+                onRequest(request);
             if (!refused.count(request.GetCommand()))
                 return std::nullopt;
             TIDPMsg error(cmdError);
@@ -147,6 +150,8 @@ public:
     TFakeLink fake;
     TMasterReport report;
     std::set<uint16_t> refused;
+    // Told of every request the master takes (before it answers), while the tool waits for the reply.
+    std::function<void(const TIDPMsg&)> onRequest;
     TMasterCodeCheck check;
     TMasterApplicationStore application;
     TMasterModuleStore modules;

@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# The tool's window tests that replace the application while its views hold
+# the channels, built under AddressSanitizer into build-asan/ and run there: a
+# read of a freed channel stops them with the sanitizer's report.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+tests=(tool_measuring_ApplicationReplacementTest)
+cmake -S "$root" -B "$root/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVEXA_SANITIZE=address \
+  -DVEXA_BUILD_BENCH=OFF >/dev/null
+cmake --build "$root/build-asan" --parallel "$(nproc)" --target "${tests[@]}"
+export QT_QPA_PLATFORM=offscreen
+# Reads and writes of memory not the program's are what these runs look for;
+# what the platform's libraries keep until the end is not.
+export ASAN_OPTIONS=detect_leaks=0
+cd "$root/build-asan"
+ctest --output-on-failure --timeout 300 -R "^($(IFS='|'; echo "${tests[*]}"))\$"
