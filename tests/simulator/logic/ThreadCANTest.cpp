@@ -1,5 +1,6 @@
 #include "CanBusPeer.h"
 #include "TestBusJoin.h"
+#include "TroubledPort.h"
 #include "WaitUntil.h"
 #include "simulator/DebugLog.h"
 #include "simulator/KeepAlive.h"
@@ -299,6 +300,55 @@ TEST(ThreadCANVanishingBus, ABusThatGoesAwayIsReportedOnceAndTheThreadRunsOnItsT
     peer.Send(102, QByteArray(2, 0));
     EXPECT_TRUE(test::WaitUntil([&] { return observer.Routed() >= 1; }));
     EXPECT_TRUE(peer.AwaitFrame([](const TPeerFrame& f) { return f.id == KeepAliveId; }, test::EventWaitMs, from));
+    thread.Terminate();
+    ASSERT_TRUE(thread.wait(test::EventWaitMs));
+}
+
+// The bus's host goes, and its port takes each connection and drops it a
+// little later: every opening of the interface that ends so is reported, once,
+// however soon after the opening it ends and whether or not the thread saw
+// the interface open.
+TEST(ThreadCANVanishingBus, ALossSoonAfterEachOpeningIsReportedOnceEachTime)
+{
+    const quint16 port = test::FreeTcpPort();
+    const QString url = test::TestBusUrl(port);
+    QProcess program;
+    program.start(QStringLiteral(VEXA_CAN_PEER_PROGRAM), {QStringLiteral("--bus"), url, QStringLiteral("--quiet"),
+                                                          QStringLiteral("--seconds"), QStringLiteral("30")});
+    ASSERT_TRUE(program.waitForReadyRead(5000));
+    TCanInterface can;
+    ASSERT_EQ(can.Configure(test::TestBusConfig(url)), TCanStatus::Ok);
+    ASSERT_EQ(can.Open(), TCanStatus::Ok);
+    TThreadCAN thread(can);
+    ThreadObserver observer(thread);
+    std::vector<QString> closed;
+    QObject::connect(&thread, &TThreadCAN::CanClosed, &observer.context,
+                     [&closed](const QString& text, int) { closed.push_back(text); });
+    std::atomic<int> timerRuns{0};
+    thread.SetTimers([&timerRuns](TThreadCAN::TimerClock::time_point now) {
+        ++timerRuns;
+        return std::optional<TThreadCAN::TimerClock::time_point>(now + 20ms);
+    });
+    thread.StartRun();
+    ASSERT_TRUE(ProcessEventsUntil([&] { return !observer.traffic.empty(); }));
+    program.kill();
+    program.waitForFinished(5000);
+    ASSERT_TRUE(ProcessEventsUntil([&] { return closed.size() == 1; }));
+
+    for (const int dropAfterMs : {20, 60, 150}) {
+        SCOPED_TRACE(dropAfterMs);
+        test::TDroppingListener dropping(port, dropAfterMs);
+        ASSERT_TRUE(dropping.Listening());
+        const size_t before = closed.size();
+        ASSERT_EQ(can.Open(), TCanStatus::Ok) << can.LastError().toStdString();
+        EXPECT_TRUE(ProcessEventsUntil([&] { return closed.size() > before; }));
+        ASSERT_TRUE(ProcessEventsUntil([&] { return !can.IsOpen(); }));
+        // Once for the opening, however many passes the thread then makes.
+        const size_t reported = closed.size();
+        const int passes = timerRuns.load();
+        ASSERT_TRUE(ProcessEventsUntil([&] { return timerRuns.load() >= passes + 5; }));
+        EXPECT_EQ(closed.size(), reported);
+    }
     thread.Terminate();
     ASSERT_TRUE(thread.wait(test::EventWaitMs));
 }
