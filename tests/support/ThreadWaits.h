@@ -8,17 +8,18 @@
 #include <QString>
 
 #include <chrono>
+#include <optional>
 #include <thread>
 
 namespace vexa::test {
 
-// The number of the system call the thread is blocked in; -1 while it runs
-// or when it cannot be read.
-inline int BlockedSystemCall(qint64 pid, qint64 tid)
+// The number of the system call the thread is blocked in; -1 while it runs,
+// none when it cannot be read.
+inline std::optional<int> BlockedSystemCall(qint64 pid, qint64 tid)
 {
     QFile file(QStringLiteral("/proc/%1/task/%2/syscall").arg(pid).arg(tid));
     if (!file.open(QIODevice::ReadOnly))
-        return -1;
+        return std::nullopt;
     const QByteArray text = file.readAll().trimmed();
     bool ok = false;
     const int number = text.left(text.indexOf(' ')).toInt(&ok);
@@ -44,11 +45,11 @@ inline int MainThreadLockWaits(qint64 pid, int samples, std::chrono::millisecond
     int waits = 0;
     int read = 0;
     for (int i = 0; i < samples; ++i) {
-        QFile file(QStringLiteral("/proc/%1/task/%1/syscall").arg(pid));
-        if (file.open(QIODevice::ReadOnly))
+        if (const std::optional<int> call = BlockedSystemCall(pid, pid)) {
             ++read;
-        if (IsLockWait(BlockedSystemCall(pid, pid)))
-            ++waits;
+            if (IsLockWait(*call))
+                ++waits;
+        }
         std::this_thread::sleep_for(every);
     }
     return read > 0 ? waits : -1;

@@ -12,8 +12,6 @@
 #include "WaitUntil.h"
 
 #include "SimWindowTestSupport.h"
-#include "model/ApplInfo.h"
-#include "model/ModuleTypes.h"
 #include "platform/can/virtualbus/VirtualBusHost.h"
 #include "simulator/CanBinding.h"
 #include "simulator/CanReopen.h"
@@ -112,10 +110,7 @@ private slots:
     void aProgramStartedOnAFullBusJoinsOnceAPlaceFrees()
     {
         simulator_ = std::make_unique<test::TSimulatorProgram>(QStringLiteral(VEXA_SIM_PROGRAM));
-        const QString application = simulator_->HomeFile(QStringLiteral("gja.idt"));
-        TApplInfo appl;
-        appl.AddModule(MakeModuleId(mtGJA, 0));
-        appl.SaveToFile(application.toStdString());
+        const QString application = test::SaveGjaApplication(simulator_->HomeFile(QStringLiteral("gja.idt")));
         QVERIFY(simulator_->Start(url_, {application}));
         QVERIFY(simulator_->AwaitRun());
         QVERIFY2(test::WaitUntil([&] { return simulator_->DebugLog().contains(url_ + QStringLiteral(" lost: ")); }),

@@ -20,8 +20,6 @@
 #include "WaitUntil.h"
 
 #include "SimWindowTestSupport.h"
-#include "model/ApplInfo.h"
-#include "model/ModuleTypes.h"
 
 #include <QElapsedTimer>
 #include <QtTest>
@@ -200,10 +198,7 @@ private:
     // The simulator with a GJA at address 0, joined to the host's bus.
     void StartSimulator()
     {
-        const QString application = simulator_->HomeFile(QStringLiteral("gja.idt"));
-        TApplInfo appl;
-        appl.AddModule(MakeModuleId(mtGJA, 0));
-        appl.SaveToFile(application.toStdString());
+        const QString application = test::SaveGjaApplication(simulator_->HomeFile(QStringLiteral("gja.idt")));
         QVERIFY(simulator_->Start(url_, {application}));
         QVERIFY(simulator_->AwaitRun());
         const QString joined = QStringLiteral("virtual CAN bus on 127.0.0.1:%1 joined").arg(port_);
