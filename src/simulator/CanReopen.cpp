@@ -27,7 +27,7 @@ TCanReopen::TCanReopen(std::function<void(TTryEnd)> begin, std::function<void()>
 {
     owner_->reopen = this;
     timer_.setSingleShot(true);
-    connect(&timer_, &QTimer::timeout, this, &TCanReopen::Try);
+    connect(&timer_, &QTimer::timeout, this, [this] { Try(); });
 }
 
 TCanReopen::~TCanReopen()
@@ -42,6 +42,7 @@ TCanReopen::~TCanReopen()
 
 void TCanReopen::Begin()
 {
+    once_ = false;
     restartedOnTimeout_ = false;
     retrying_ = true;
     const Clock::time_point now = Clock::now();
@@ -51,6 +52,16 @@ void TCanReopen::Begin()
         return;
     }
     timer_.start(std::chrono::ceil<std::chrono::milliseconds>(due - now));
+}
+
+void TCanReopen::TryOnce()
+{
+    End();
+    once_ = true;
+    // A module's time-out restarts nothing of the user's start.
+    restartedOnTimeout_ = true;
+    retrying_ = true;
+    Try(false);
 }
 
 void TCanReopen::End()
@@ -74,11 +85,12 @@ void TCanReopen::RestartOnTimeout()
     Try();
 }
 
-void TCanReopen::Try()
+void TCanReopen::Try(bool again)
 {
     if (!retrying_)
         return;
-    timer_.start(RetryMs);
+    if (again)
+        timer_.start(RetryMs);
     // A try still under way is left to end (each ends within its own time).
     if (underWay_ || !begin_)
         return;
@@ -93,6 +105,8 @@ void TCanReopen::TryEnded(uint64_t attempt, bool opened)
     if (attempt != attempts_ || !underWay_)
         return;
     underWay_ = false;
+    if (!opened && once_)
+        retrying_ = false;
     if (!retrying_ || !opened)
         return;
     retrying_ = false;

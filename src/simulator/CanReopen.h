@@ -37,6 +37,9 @@ public:
     // The connection has ended: a try at once (or a second after the last one
     // began), then one every RetryMs.
     void Begin();
+    // One try at once and no more (the user's start): Reopened when it opens
+    // the interface; the tries end either way.
+    void TryOnce();
     // No more tries; one under way is cancelled.
     void End();
     bool Retrying() const { return retrying_; }
@@ -54,7 +57,7 @@ private:
     struct TOwner;
     using Clock = std::chrono::steady_clock;
 
-    void Try();
+    void Try(bool again = true);
     void TryEnded(uint64_t attempt, bool opened);
 
     std::function<void(TTryEnd)> begin_;
@@ -64,6 +67,7 @@ private:
     bool retrying_ = false;
     bool underWay_ = false;
     bool restartedOnTimeout_ = false;
+    bool once_ = false;
     uint64_t attempts_ = 0;
     std::optional<Clock::time_point> lastTry_;
 };

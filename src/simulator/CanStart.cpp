@@ -109,20 +109,13 @@ TCanLightResult ClickCanLight(TCanState canState, const std::function<void()>& b
         }
         return result;
     }
-    result.reopened = true;
     try {
         if (beforeReopen)
             beforeReopen();
         can.Close();
         can.ResetInterface();
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        TCanStatus status = OpenCanInterface(true);
-        if (status == TCanStatus::Ok)
-            status = can.Open();
-        if (status == TCanStatus::Ok) {
-            result.state = CanRunning;
-            result.text = QStringLiteral("OK");
-        }
+        result.openToBegin = OpenCanInterface(true) == TCanStatus::Ok;
     } catch (const std::exception&) {
         result.state = CanStopped;
         result.text = QStringLiteral("Grave error");

@@ -38,7 +38,9 @@ TCanStartResult StartCanInterface();
 struct TCanLightResult {
     TCanState state = CanStopped;
     QString text;
-    bool reopened = false;  // the interface was closed and opened again
+    // The interface was closed, found again and configured: its opening is
+    // the caller's to begin (in the background), "OK" once it has opened.
+    bool openToBegin = false;
 };
 
 // One try to open CanBus() again as it was configured, after its connection
@@ -60,8 +62,9 @@ QString CanLossLine(const QString& statusText, int unnoted);
 // A click on the CAN light. Running (state 0, 1 or 3): stop ("Stopped").
 // Stopped (2): reset and start; when the reset fails (the interface is closed),
 // `beforeReopen` runs, then the interface is closed, reset, found again and
-// opened ("OK" on success, an empty text otherwise, "Grave error" on an
-// exception).
+// configured, and its opening is left to the caller (openToBegin; "OK" once
+// it has opened, the empty text meanwhile and when it fails); "Grave error" on
+// an exception.
 TCanLightResult ClickCanLight(TCanState canState, const std::function<void()>& beforeReopen);
 
 } // namespace vexa::sim

@@ -194,6 +194,11 @@ void TMainWindow::CanLightClick()
         canThread_->wait();
     });
     SetCanState(result.state, result.text);
+    // The opening itself runs beside the window: "OK" once it has opened.
+    if (result.openToBegin) {
+        canReopen_->TryOnce();
+        return;
+    }
     if (result.state == CanRunning && !canThread_->isRunning()) {
         CanActive = true;
         canThread_->StartRun();
@@ -224,8 +229,12 @@ void TMainWindow::OnCanReopened()
         CanActive = true;
         canThread_->StartRun();
     }
+    // Green only while open; an opening that has ended already is a loss,
+    // which the thread reports next.
     if (CanBus().IsOpen())
         SetCanState(CanRunning, QStringLiteral("OK"));
+    else
+        SetCanState(CanLost, CanBus().StatusText(TCanStatus::Closed));
 }
 
 void TMainWindow::OnCanTraffic(int level, int run)

@@ -287,8 +287,8 @@ private:
     // interface it is opened again. A report of an opening older than the
     // latest, or of one already handled, is let be.
     void OnCanClosed(const QString& text, int run, quint64 opening);
-    // A try has opened the interface: green while it is open; one that has
-    // ended already leaves the light red, its loss is reported next.
+    // A try (or the light's start) has opened the interface: green while it
+    // is open; one that has ended already shows red, its loss is reported next.
     void OnCanReopened();
     void OnPollRequest(int run);
     void FitHintPanel();
