@@ -230,6 +230,22 @@ private slots:
                                               "\"vexa-no-such-plugin\" is not installed")));
     }
 
+    // A bus named on the IPv6 loopback is this machine's: the window hosts it
+    // where it then looks for it, and is connected.
+    void aBusOnTheIpv6LoopbackIsHostedAndJoined()
+    {
+        const QString url = QStringLiteral("tcp://[::1]:%1/can0").arg(test::FreeTcpPort());
+        test::UseBus(QStringLiteral("virtualcan"), url);
+        TMainWindow window;
+        QCOMPARE(window.CanState(), CanRunning);
+        QCOMPARE(window.StatusBar()->PanelText(CanPanel), url + QStringLiteral(": Connected"));
+        QVERIFY(interaction_->Texts().empty());
+        test::TCanBusPeer peer(url);
+        QVERIFY(peer.Connected());
+        window.StartCanThread();
+        QVERIFY(peer.AwaitFrame([](const test::TPeerFrame& f) { return f.id == KeepAliveId; }, 5000));
+    }
+
     void aBusNobodyHostsMeansNotOpened()
     {
         test::UseBus(QStringLiteral("virtualcan"), UnusedBusUrl());
