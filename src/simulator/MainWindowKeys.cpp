@@ -18,11 +18,25 @@ int TMainWindow::GetActivePanelIndex() const
     return 0;
 }
 
+namespace {
+
+// The panel that holds the focus, or none: the panel keys act on that panel
+// alone.
+TModulePanel* ActivePanel(const TMainWindow& window)
+{
+    for (int position = 0; position < window.PanelCount(); ++position)
+        if (TModulePanel* panel = window.GetPanel(position); panel->Active())
+            return panel;
+    return nullptr;
+}
+
+} // namespace
+
 bool TMainWindow::FormKeyDown(int key, Qt::KeyboardModifiers modifiers)
 {
     const Qt::KeyboardModifiers held = modifiers & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
     if (held == (Qt::ControlModifier | Qt::ShiftModifier) && key >= Qt::Key_A && key <= Qt::Key_Z) {
-        TModulePanel* panel = GetPanel(GetActivePanelIndex());
+        TModulePanel* panel = ActivePanel(*this);
         QWidget* focused = QApplication::focusWidget();
         TChannelType kind = ctNone;
         if (!panel || !focused || !panel->ChannelKindOfControl(focused, kind))
@@ -37,7 +51,7 @@ bool TMainWindow::FormKeyDown(int key, Qt::KeyboardModifiers modifiers)
         return true;
     }
     if (held == Qt::ControlModifier && (key == Qt::Key_Space || key == Qt::Key_N)) {
-        TModulePanel* panel = GetPanel(GetActivePanelIndex());
+        TModulePanel* panel = ActivePanel(*this);
         if (!panel)
             return false;
         if (key == Qt::Key_Space)

@@ -64,9 +64,10 @@ void TMainWindow::miAdjustClick(bool fromMenu)
     const int frameHeight = frameGeometry().height() - height();
     const int needed = (menuBar()->isVisible() ? menuBar()->height() : 0) + panelsHeight + toolPanel_->height() +
                        statusBar_->height();
+    // The room below the window's top on its own screen, wherever that screen lies.
     const QScreen* screen = this->screen();
-    const int screenHeight = screen ? screen->geometry().height() : needed + frameHeight;
-    const int limit = fromMenu ? screenHeight - frameGeometry().top() - 30 - frameHeight : height();
+    const int screenBottom = screen ? screen->geometry().top() + screen->geometry().height() : needed + frameHeight;
+    const int limit = fromMenu ? screenBottom - frameGeometry().top() - 30 - frameHeight : height();
     // Panels that will scroll need room beside them for the scroll bar.
     const int scrollBar = needed > limit ? scrollBox_->verticalScrollBar()->sizeHint().width() : 0;
     resize(std::max(widest + 10 - frameWidth + scrollBar, 1), std::max(std::min(needed, limit), 1));

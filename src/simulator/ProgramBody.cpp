@@ -88,9 +88,7 @@ bool TSimProgram::Start()
         WriteDebugText(line);
 
     const QScreen* screen = QGuiApplication::primaryScreen();
-    const QSize screenSize = screen ? screen->size() : QSize(1024, 768);
-    const TSimWindowPlacement placement =
-        ReadSimWindowPlacement(SettingsStore(), screenSize.width(), screenSize.height());
+    const TSimWindowPlacement placement = ReadSimWindowPlacement(SettingsStore());
 
     // The same known application codes as the development tool's, read the
     // same way; a file that cannot be read costs its codes, not the start of
@@ -118,7 +116,7 @@ bool TSimProgram::Start()
     WriteDebugLine(QStringLiteral("MainWin Done"));
     mainWindow_->AdoptSplash(splash);
 
-    // Top and left place the window's frame.
+    // Top and left place the window's frame, on whichever screen holds it.
     mainWindow_->resize(placement.width, placement.height);
     FramePlace(mainWindow_.get()).Restore(QPoint(placement.left, placement.top));
     if (placement.windowState == 2)

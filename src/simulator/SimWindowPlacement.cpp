@@ -13,7 +13,7 @@ int ReadInt(QSettings& settings, const char* name, int defaultValue)
 
 } // namespace
 
-TSimWindowPlacement ReadSimWindowPlacement(QSettings& settings, int screenWidth, int screenHeight)
+TSimWindowPlacement ReadSimWindowPlacement(QSettings& settings)
 {
     TSimWindowPlacement placement;
     placement.windowState = ReadInt(settings, "WindowState", 0);
@@ -21,10 +21,6 @@ TSimWindowPlacement ReadSimWindowPlacement(QSettings& settings, int screenWidth,
     placement.left = ReadInt(settings, "Left", 0);
     placement.height = ReadInt(settings, "Height", 560);
     placement.width = ReadInt(settings, "Width", 767);
-    if (placement.top < 0 || placement.top > screenHeight || placement.left < 0 || placement.left > screenWidth) {
-        placement.top = 0;
-        placement.left = 0;
-    }
     return placement;
 }
 

@@ -15,9 +15,9 @@ struct TSimWindowPlacement {
     int width = 767;
 };
 
-// The stored placement; a top or left that is negative or beyond the screen
-// puts the window at top 0 and left 0.
-TSimWindowPlacement ReadSimWindowPlacement(QSettings& settings, int screenWidth, int screenHeight);
+// The stored placement as it was stored: where a place is on no screen (or
+// only partly on one) is the frame place's to decide as the window is shown.
+TSimWindowPlacement ReadSimWindowPlacement(QSettings& settings);
 // Erases the section and writes the placement.
 void WriteSimWindowPlacement(QSettings& settings, const TSimWindowPlacement& placement);
 

@@ -377,57 +377,117 @@ TEST_F(PtyFaultTest, RequestCutByAStallCostsOneTryWhereTheMasterDropsIt)
 // is up and the answer is on the line. What came in before the time-out was
 // looked at is the master's answer, not a silence: a request takes it, a
 // measuring stream goes on without a restart and without a frame lost.
-class PtyLateLookTest : public PtyFaultTest {
+//
+// That the master answered in time is measured, not assumed: a busy machine
+// may keep the emulator's own thread waiting past the time-out too, and then a
+// time-out is the right outcome. Such a try is not the case looked at here; it
+// is made again on a fresh line, up to MaxTries times.
+class PtyLateLookTest : public ::testing::Test {
 protected:
-    // Keeps the thread from its events until `bytes` more have gone out to the
-    // tool and the link's time-out, armed at `armed`, is up.
-    void HoldUpThread(uint64_t bytes, std::chrono::steady_clock::time_point armed)
+    static constexpr int MaxTries = 8;
+
+    void SetUp() override { EnsureQtApplication(); }
+    void TearDown() override { EndTry(); }
+
+    void StartTry()
     {
-        const uint64_t target = emulator.BytesToTool() + bytes;
-        const auto timeout = std::chrono::milliseconds(TimerMilliseconds(link->CurrentTimeout()));
+        EndTry();
+        emulator = std::make_unique<TPtyMasterEmulator>(true);
+        settings = std::make_unique<QSettings>(QString::fromStdString(dir.File("s.ini")), QSettings::IniFormat);
+        settings->setValue("Communication/ComPort", QString::fromStdString(emulator->SlavePath()));
+        settings->setValue("Communication/BaudRate", 57600);
+        emulator->Start();
+        link = TComInterface::CreateOnSerialPort(*settings, false);
+        ASSERT_TRUE(link->IsOpen());
+    }
+    void EndTry()
+    {
+        link.reset();
+        emulator.reset();
+    }
+
+    // Keeps the thread from its events until the emulator has sent `total`
+    // bytes in all and the link's time-out, armed at `armed` at the latest, is
+    // surely up.
+    void HoldUpThread(uint64_t total, std::chrono::steady_clock::time_point armed)
+    {
         // The master's answer passes through the emulator's own thread,
         // which a busy machine may keep waiting.
-        ASSERT_TRUE(WaitUntil([&] { return emulator.BytesToTool() >= target; }, LongWorkWaitMs));
-        ASSERT_TRUE(WaitUntil([&] { return std::chrono::steady_clock::now() - armed > timeout; }));
+        ASSERT_TRUE(WaitUntil([&] { return emulator->BytesToTool() >= total; }, LongWorkWaitMs));
+        ASSERT_TRUE(WaitUntil([&] { return std::chrono::steady_clock::now() - armed > TimeOut(); }));
     }
+    std::chrono::microseconds TimeOut() const
+    {
+        return std::chrono::milliseconds(TimerMilliseconds(link->CurrentTimeout()));
+    }
+    int64_t NowUs() const { return emulator->NowUs(); }
+
+    TempDir dir;
+    std::unique_ptr<TPtyMasterEmulator> emulator;
+    std::unique_ptr<QSettings> settings;
+    ScriptedUserInteraction ui;
+    std::unique_ptr<TComInterface> link;
 };
 
 TEST_F(PtyLateLookTest, RequestTakesTheAnswerThatCameInTime)
 {
-    Open();
-    StreamReceiver receiver;
-    link->StartRequest(TIDPMsg(cmdIdentify), &receiver, cmdIdentifyReply, ReplyTimeout);
-    const auto armed = std::chrono::steady_clock::now();
     TIDPMsg answer(cmdIdentifyReply);
     answer.SetByte(22, 0);
-    HoldUpThread(answer.Frame().size(), armed);
-    link->Port().WaitUntil([&] { return !receiver.commands.empty() || !receiver.errors.empty(); });
-    EXPECT_EQ(receiver.commands, std::vector<uint16_t>{cmdIdentifyReply});
-    EXPECT_TRUE(receiver.errors.empty());
-    EXPECT_EQ(link->State(), lsIdle);
+    int tries = 0;
+    for (bool inTime = false; !inTime;) {
+        ASSERT_LT(tries++, MaxTries) << "the emulator's answer came after the time-out at every try";
+        StartTry();
+        StreamReceiver receiver;
+        const uint64_t before = emulator->BytesToTool();
+        // The earliest moment the link may arm its time-out, and the latest.
+        const int64_t sentUs = NowUs();
+        link->StartRequest(TIDPMsg(cmdIdentify), &receiver, cmdIdentifyReply, ReplyTimeout);
+        const auto armed = std::chrono::steady_clock::now();
+        HoldUpThread(before + answer.Frame().size(), armed);
+        inTime = emulator->LastWriteUs() - sentUs < TimeOut().count();
+        link->Port().WaitUntil([&] { return !receiver.commands.empty() || !receiver.errors.empty(); });
+        if (!inTime)
+            continue;
+        EXPECT_EQ(receiver.commands, std::vector<uint16_t>{cmdIdentifyReply});
+        EXPECT_TRUE(receiver.errors.empty());
+        EXPECT_EQ(link->State(), lsIdle);
+        EXPECT_EQ(link->RetryCount(), 0u);
+    }
 }
 
 TEST_F(PtyLateLookTest, MeasuringStreamGoesOnWithoutARestart)
 {
-    Open();
-    StreamReceiver receiver;
-    link->StartCyclicRequest(TIDPMsg(cmdGetMeasValues), &receiver, cmdAck, cmdMeasValues, ReplyTimeout);
-    link->Port().WaitUntil([&] { return receiver.counts.size() >= 3 || !receiver.errors.empty(); });
-    // Frames keep coming while the thread is held up past the time-out.
     TIDPMsg frame(cmdMeasValues);
     frame.SetByte(7, 0);
-    HoldUpThread(3 * frame.Frame().size(), std::chrono::steady_clock::now());
-    const size_t held = receiver.counts.size();
-    link->Port().WaitUntil([&] { return receiver.counts.size() >= held + 6 || !receiver.errors.empty(); });
-    link->StopCyclicRequest();
-    EXPECT_TRUE(receiver.errors.empty());
-    for (size_t i = 0; i < receiver.counts.size(); ++i)
-        EXPECT_EQ(receiver.counts[i], int32_t(i));
-    emulator.Locked([](TMasterEmulator& m) {
-        EXPECT_EQ(m.RequestCount(cmdGetMeasValues), 1);
-        EXPECT_EQ(m.RequestCount(cmdStop), 1); // the stop at the end
-    });
-    EXPECT_EQ(link->RetryCount(), 0u);
+    int tries = 0;
+    for (bool inTime = false; !inTime;) {
+        ASSERT_LT(tries++, MaxTries) << "the emulator fell silent past the time-out at every try";
+        StartTry();
+        StreamReceiver receiver;
+        // Silences are watched from the request on: one as long as the time-out
+        // would be a master that stopped answering.
+        emulator->MarkSilences();
+        link->StartCyclicRequest(TIDPMsg(cmdGetMeasValues), &receiver, cmdAck, cmdMeasValues, ReplyTimeout);
+        link->Port().WaitUntil([&] { return receiver.counts.size() >= 3 || !receiver.errors.empty(); });
+        // Frames keep coming while the thread is held up past the time-out.
+        HoldUpThread(emulator->BytesToTool() + 3 * frame.Frame().size(), std::chrono::steady_clock::now());
+        const size_t held = receiver.counts.size();
+        link->Port().WaitUntil([&] { return receiver.counts.size() >= held + 6 || !receiver.errors.empty(); });
+        // A silence of up to half the time-out leaves the frame that ends it
+        // the other half to be whole (it takes a few milliseconds on the line).
+        inTime = 2 * emulator->LongestSilenceUs() < TimeOut().count();
+        link->StopCyclicRequest();
+        if (!inTime)
+            continue;
+        EXPECT_TRUE(receiver.errors.empty());
+        for (size_t i = 0; i < receiver.counts.size(); ++i)
+            EXPECT_EQ(receiver.counts[i], int32_t(i));
+        emulator->Locked([](TMasterEmulator& m) {
+            EXPECT_EQ(m.RequestCount(cmdGetMeasValues), 1);
+            EXPECT_EQ(m.RequestCount(cmdStop), 1); // the stop at the end
+        });
+        EXPECT_EQ(link->RetryCount(), 0u);
+    }
 }
 
 TEST_F(PtyFaultTest, ReplyHandlerMayWaitForAnotherReply)

@@ -93,6 +93,13 @@ int64_t TPtyMasterEmulator::NowUs() const
     return SteadyUs();
 }
 
+void TPtyMasterEmulator::MarkSilences()
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    lastWriteUs_ = SteadyUs();
+    longestSilenceUs_ = 0;
+}
+
 void TPtyMasterEmulator::SendBytes(const std::vector<uint8_t>& bytes)
 {
     if (output_.empty())
@@ -132,6 +139,9 @@ void TPtyMasterEmulator::WriteDue(int64_t now)
         return;
     output_.erase(output_.begin(), output_.begin() + written);
     bytesToTool_ += uint64_t(written);
+    const int64_t wroteUs = SteadyUs();
+    longestSilenceUs_ = std::max<int64_t>(longestSilenceUs_, wroteUs - lastWriteUs_);
+    lastWriteUs_ = wroteUs;
     nextByteUs_ += int64_t(written) * byteUs;
 }
 

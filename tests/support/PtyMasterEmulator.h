@@ -59,6 +59,16 @@ public:
     uint64_t BytesFromTool() const { return bytesFromTool_; }
     uint64_t BytesToTool() const { return bytesToTool_; }
 
+    // When bytes went out to the tool, on the steady clock (NowUs()): a test
+    // whose premise is a master that answered in time measures it instead of
+    // assuming it, as a busy machine may keep the emulator's thread waiting.
+    // MarkSilences() starts a new watch, its moment counting as a write;
+    // LongestSilenceUs() is the longest time without a write since then, up
+    // to the latest write, and LastWriteUs() when the latest bytes went out.
+    void MarkSilences();
+    int64_t LongestSilenceUs() const { return longestSilenceUs_; }
+    int64_t LastWriteUs() const { return lastWriteUs_; }
+
     // Runs fn with the emulator while its thread keeps off it.
     template <typename Fn>
     auto Locked(Fn&& fn)
@@ -94,6 +104,8 @@ private:
     std::atomic<bool> stop_{false};
     std::atomic<uint64_t> bytesFromTool_{0};
     std::atomic<uint64_t> bytesToTool_{0};
+    std::atomic<int64_t> lastWriteUs_{0};
+    std::atomic<int64_t> longestSilenceUs_{0};
     std::thread thread_;
 };
 

@@ -4,9 +4,7 @@
 #include "desktop/FramePlacement.h"
 #include "desktop/SettingsStore.h"
 
-#include <QGuiApplication>
 #include <QHeaderView>
-#include <QScreen>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -38,12 +36,9 @@ TLinkWindow::TLinkWindow(std::function<QString(TChannelId)> ChannelName, QWidget
     sgLinks->setColumnWidth(1, int(60 * scale));
     sgLinks->setColumnWidth(2, int(55 * scale));
     resize(int(290 * scale), 200);
-    int top = SettingsStore().value(QStringLiteral("LinkWindow/Top"), 0).toInt();
-    int left = SettingsStore().value(QStringLiteral("LinkWindow/Left"), 0).toInt();
-    const QRect screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->geometry() : QRect();
-    if (top < 0 || top > screen.height() || left < 0 || left > screen.width())
-        top = 0, left = 0;
-    // The stored corner is the frame's.
+    const int top = SettingsStore().value(QStringLiteral("LinkWindow/Top"), 0).toInt();
+    const int left = SettingsStore().value(QStringLiteral("LinkWindow/Left"), 0).toInt();
+    // The stored corner is the frame's, on whichever screen holds it.
     FramePlace(this).Restore(QPoint(left, top));
     Clear();
 }

@@ -130,6 +130,13 @@ void TModulePanel::SetCollapsed(bool Collapsed)
     if (Collapsed == FCollapsed)
         return;
     FCollapsed = Collapsed;
+    // A control of the panel that held the focus goes out of reach: the panel
+    // itself takes the focus over, so that it stays the one the keys act on.
+    if (Collapsed) {
+        const QWidget* focused = window()->focusWidget();
+        if (focused && isAncestorOf(focused))
+            setFocus(Qt::OtherFocusReason);
+    }
     setFixedHeight(Collapsed ? CollapsedHeight : ExpandedHeightOf(FModuleType, FModuleNumber));
     for (QWidget* box : FCollapsingBoxes)
         box->setEnabled(!Collapsed);

@@ -136,11 +136,13 @@ TEST(StatusBarRulesTest, LightAndTrafficBar)
     }
 }
 
-TEST(SimWindowPlacementTest, DefaultsAndAPlacementOffTheScreen)
+// The stored place comes back as stored, also one beside the first screen or
+// on none: the frame place brings the window onto a screen as it is shown.
+TEST(SimWindowPlacementTest, DefaultsAndStoredPlacesAsStored)
 {
     QTemporaryDir folder;
     QSettings settings(folder.filePath(QStringLiteral("s.ini")), QSettings::IniFormat);
-    TSimWindowPlacement placement = ReadSimWindowPlacement(settings, 1280, 1024);
+    TSimWindowPlacement placement = ReadSimWindowPlacement(settings);
     EXPECT_EQ(placement.windowState, 0);
     EXPECT_EQ(placement.top, 0);
     EXPECT_EQ(placement.left, 0);
@@ -149,7 +151,7 @@ TEST(SimWindowPlacementTest, DefaultsAndAPlacementOffTheScreen)
 
     placement = {2, 100, 200, 600, 800};
     WriteSimWindowPlacement(settings, placement);
-    const TSimWindowPlacement read = ReadSimWindowPlacement(settings, 1280, 1024);
+    const TSimWindowPlacement read = ReadSimWindowPlacement(settings);
     EXPECT_EQ(read.windowState, 2);
     EXPECT_EQ(read.top, 100);
     EXPECT_EQ(read.left, 200);
@@ -158,13 +160,12 @@ TEST(SimWindowPlacementTest, DefaultsAndAPlacementOffTheScreen)
 
     const struct {
         int top, left;
-        bool kept;
-    } cases[] = {{5000, 30, false}, {-1, 30, false}, {30, -5, false}, {30, 1300, false}, {1024, 1280, true}};
+    } cases[] = {{60, 1150}, {5000, 30}, {-1, 30}, {30, -1500}, {1024, 1280}};
     for (const auto& c : cases) {
         WriteSimWindowPlacement(settings, {0, c.top, c.left, 560, 767});
-        const TSimWindowPlacement p = ReadSimWindowPlacement(settings, 1280, 1024);
-        EXPECT_EQ(p.top, c.kept ? c.top : 0) << c.top << "," << c.left;
-        EXPECT_EQ(p.left, c.kept ? c.left : 0) << c.top << "," << c.left;
+        const TSimWindowPlacement p = ReadSimWindowPlacement(settings);
+        EXPECT_EQ(p.top, c.top) << c.top << "," << c.left;
+        EXPECT_EQ(p.left, c.left) << c.top << "," << c.left;
     }
 }
 

@@ -30,6 +30,7 @@
 #include "simulator/ThreadCAN.h"
 #include "simulator/engine/VEXAsystem.h"
 
+#include "SettledWindow.h"
 #include "SimWindowTestSupport.h"
 #include <QApplication>
 #include <QCheckBox>
@@ -41,6 +42,7 @@
 #include <QTemporaryDir>
 #include <QProcess>
 #include <QScopeGuard>
+#include <QScreen>
 #include <QtTest>
 
 #include <algorithm>
@@ -681,7 +683,9 @@ private slots:
         QVERIFY(test::OpenTestDebugLog());
     }
 
-    void aWindowStoredOffTheScreenStartsAtTheTopLeft()
+    // Stored far below the screen: moved back up over the edge it crossed,
+    // whole on the screen, its left and its size kept.
+    void aWindowStoredBelowTheScreenComesWholeOntoIt()
     {
         test::UseBus(QStringLiteral("virtualcan"), UnusedBusUrl());
         SettingsStore().setValue(QStringLiteral("MainWindow/Top"), 5000);
@@ -691,7 +695,11 @@ private slots:
         CloseDebugLog();
         TSimProgram program({});
         QVERIFY(program.Start());
-        QCOMPARE(program.MainWindow()->frameGeometry().topLeft(), QPoint(0, 0));
+        QVERIFY(test::Settled(*program.MainWindow()));
+        const QRect frame = test::FrameOf(*program.MainWindow());
+        const QRect screen = program.MainWindow()->screen()->availableGeometry();
+        QCOMPARE(frame.left(), 30);
+        QCOMPARE(frame.bottom(), screen.bottom());
         QCOMPARE(program.MainWindow()->size(), QSize(600, 400));
         program.Finish();
         QVERIFY(test::OpenTestDebugLog());

@@ -494,6 +494,78 @@ private slots:
         QVERIFY(master_->AwaitAnswer(Gja0Identity, 5000, from));
     }
 
+    // Ctrl+Space collapses the panel that holds the focus through one of its
+    // controls, and opens it again; Ctrl+N and Ctrl+Shift+letter then act on
+    // that panel too, and on no panel while none holds the focus.
+    void thePanelKeysActOnThePanelTheUserChose()
+    {
+        TApplInfo appl;
+        appl.AddModule(MakeModuleId(mtGJA, 0));
+        appl.AddModule(MakeModuleId(mtGJA, 1));
+        for (const uint8_t number : {0, 1, 2}) {
+            TChannel* first = appl.AddChannel(Channel(ctVIN, mtGJA, number));
+            first->ModuleNumber = 0;
+            TChannel* second = appl.AddChannel(Channel(ctVIN, mtGJA, number));
+            second->ModuleNumber = 1;
+        }
+        const QString path = folder_.filePath(QStringLiteral("two.idt"));
+        appl.SaveToFile(path.toStdString());
+        window_->OpenSimulationFile(path, false);
+        QCOMPARE(window_->PanelCount(), 2);
+        window_->show();
+        QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+        TModulePanel* first = window_->GetPanel(0);
+        TModulePanel* second = window_->GetPanel(1);
+        const auto panelsAre = [&](bool firstCollapsed, bool secondCollapsed) {
+            return first->Collapsed() == firstCollapsed && second->Collapsed() == secondCollapsed;
+        };
+
+        second->VoltageInputs()->Slider(1)->setFocus();
+        QTRY_VERIFY(second->Active());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space, Qt::ControlModifier);
+        QVERIFY(panelsAre(false, true));
+        QCOMPARE(window_->GetActivePanelIndex(), 1);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space, Qt::ControlModifier);
+        QVERIFY2(panelsAre(false, false), "the second Ctrl+Space opens the collapsed panel again");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space, Qt::ControlModifier);
+        QVERIFY(panelsAre(false, true));
+
+        // Ctrl+N switches the collapsed second module off: the first answers
+        // the master, the second no longer does.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_N, Qt::ControlModifier);
+        QVERIFY(first->Powered());
+        QVERIFY(!second->Powered());
+        size_t from = master_->Mark();
+        master_->RequestIdentity(0);
+        QVERIFY(master_->AwaitAnswer(Gja0Identity, 5000, from));
+        QVERIFY(!master_->AwaitAnswer(Gja0Identity + 1, 200, from));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_N, Qt::ControlModifier);
+        QVERIFY(first->Powered());
+        QVERIFY(second->Powered());
+        from = master_->Mark();
+        master_->RequestIdentity(0);
+        QVERIFY(master_->AwaitAnswer(Gja0Identity + 1, 5000, from));
+
+        // Ctrl+Shift+letter finds no channel control on the collapsed panel:
+        // the focus stays on it, and the first panel's channels keep theirs.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+        QVERIFY(second->Active());
+        QVERIFY(!first->Active());
+        QVERIFY(panelsAre(false, true));
+
+        // With no panel holding the focus the keys do nothing.
+        QApplication::focusWidget()->clearFocus();
+        QTRY_VERIFY(!first->Active() && !second->Active());
+        for (const auto& [key, modifiers] : {std::pair{Qt::Key_Space, Qt::KeyboardModifiers(Qt::ControlModifier)},
+                                             std::pair{Qt::Key_N, Qt::KeyboardModifiers(Qt::ControlModifier)},
+                                             std::pair{Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier}}) {
+            QTest::keyClick(window_.get(), key, modifiers);
+            QVERIFY2(panelsAre(false, true), qPrintable(QKeySequence(QKeyCombination(modifiers, key)).toString()));
+            QVERIFY(first->Powered() && second->Powered());
+            QVERIFY(!first->Active() && !second->Active());
+        }
+    }
+
     void theLanguageRefreshesThePanels()
     {
         TApplInfo appl;

@@ -1,6 +1,6 @@
 // The places of the simulator's windows with a stored place (the main window,
 // normal and maximised, and the links window): each start shows the frame
-// where it was stored and stores it there again. Runs offscreen and, through
+// where it was stored and stores it there again, on whichever screen holds it. Runs offscreen and, through
 // tests/support/under-window-manager.sh, under a real window manager
 // (tests/simulator/CMakeLists.txt).
 
@@ -8,14 +8,21 @@
 #include "ScriptedUserInteraction.h"
 #include "SettledWindow.h"
 #include "SimWindowTestSupport.h"
+#include "desktop/FramePlacement.h"
 #include "desktop/SettingsStore.h"
+#include "model/ApplInfo.h"
+#include "model/ModuleTypes.h"
 #include "simulator/DebugLog.h"
 #include "simulator/MainWindow.h"
 #include "simulator/ProgramBody.h"
+#include "simulator/SimStatusBar.h"
 #include "simulator/links/LinkWindow.h"
+#include "simulator/panels/ModulePanel.h"
 
 #include <QGuiApplication>
+#include <QMenuBar>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
@@ -180,7 +187,149 @@ private slots:
         }
     }
 
+    // Places stored on a screen beside the first one (the program's own,
+    // stored on the right screen of two) come back there as they were; places
+    // on no screen at all (a screen that is gone) come whole onto a screen.
+    // Either way the place shown is stored, and the next start keeps it.
+    void placesComeBackOnAScreen_data()
+    {
+        QTest::addColumn<QPoint>("mainStored");
+        QTest::addColumn<QPoint>("linksStored");
+        QTest::addColumn<bool>("kept");
+        if (const QScreen* second = SecondScreen()) {
+            const QPoint corner = second->availableGeometry().topLeft();
+            QTest::newRow("beside the first screen") << corner + QPoint(126, 60) << corner + QPoint(676, 450) << true;
+        }
+        const QRect desktop = QGuiApplication::primaryScreen()->virtualGeometry();
+        QTest::newRow("off every screen") << desktop.bottomRight() + QPoint(500, 300)
+                                          << desktop.topLeft() - QPoint(3000, 2000) << false;
+    }
+    void placesComeBackOnAScreen()
+    {
+        QFETCH(QPoint, mainStored);
+        QFETCH(QPoint, linksStored);
+        QFETCH(bool, kept);
+        static const test::TUnhostablePort port;
+        test::UseBus(QStringLiteral("virtualcan"), test::TestBusUrl(port.Port()));
+        SettingsStore().setValue(QStringLiteral("MainWindow/Left"), mainStored.x());
+        SettingsStore().setValue(QStringLiteral("MainWindow/Top"), mainStored.y());
+        SettingsStore().setValue(QStringLiteral("MainWindow/Width"), 640);
+        SettingsStore().setValue(QStringLiteral("MainWindow/Height"), 420);
+        SettingsStore().setValue(QStringLiteral("MainWindow/WindowState"), 0);
+        SettingsStore().setValue(QStringLiteral("LinkWindow/Left"), linksStored.x());
+        SettingsStore().setValue(QStringLiteral("LinkWindow/Top"), linksStored.y());
+        std::optional<QPoint> mainExpected = kept ? std::optional(mainStored) : std::nullopt;
+        std::optional<QPoint> linksExpected = kept ? std::optional(linksStored) : std::nullopt;
+        for (int start = 1; start <= 2; ++start) {
+            QRect frame;
+            const QScreen* screen = nullptr;
+            QVERIFY(MainFrameOfAStart(frame, screen));
+            CheckPlace(QStringLiteral("MainWindow"), start, frame, screen, mainStored, mainExpected);
+            if (QTest::currentTestFailed())
+                return;
+            QVERIFY(LinksFrameShown(frame, screen));
+            CheckPlace(QStringLiteral("LinkWindow"), start, frame, screen, linksStored, linksExpected);
+            if (QTest::currentTestFailed())
+                return;
+        }
+    }
+
+    // "Adjust Window" on a screen below the first one: the window fits the
+    // panels, as far as that screen reaches below it.
+    void adjustFitsTheScreenTheWindowIsOn()
+    {
+        const QScreen* below = ScreenBelow();
+        if (!below)
+            QSKIP("no screen below another");
+        static const test::TUnhostablePort port;
+        test::UseBus(QStringLiteral("virtualcan"), test::TestBusUrl(port.Port()));
+        TApplInfo appl;
+        for (const uint8_t number : {0, 1, 2})
+            appl.AddModule(MakeModuleId(mtGJA, number));
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("three.idt"));
+        appl.SaveToFile(path.toStdString());
+        TMainWindow window;
+        window.OpenSimulationFile(path, false);
+        QCOMPARE(window.PanelCount(), 3);
+        window.resize(300, 200);
+        FramePlace(&window).Restore(below->geometry().topLeft() + QPoint(40, 30));
+        window.show();
+        QVERIFY(test::Settled(window));
+        QCOMPARE(window.screen(), below);
+        const int chrome = window.menuBar()->height() + 40 + window.StatusBar()->height();
+        window.miAdjust->trigger();
+        QCOMPARE(window.height(), chrome + 3 * ExpandedHeight);
+        QVERIFY(below->geometry().contains(test::FrameOf(window)));
+    }
+
 private:
+    // Starts the program and ends it once its window has settled: the main
+    // window's frame and screen then.
+    static bool MainFrameOfAStart(QRect& frame, const QScreen*& screen)
+    {
+        CloseDebugLog();
+        bool settled = false;
+        {
+            TSimProgram program({});
+            if (program.Start()) {
+                TMainWindow* window = program.MainWindow();
+                settled = test::Settled(*window);
+                frame = test::FrameOf(*window);
+                screen = window->screen();
+            }
+            program.Finish();
+        }
+        return test::OpenTestDebugLog() && settled;
+    }
+
+    // Shows the links window and closes it once it has settled: its frame and
+    // screen then.
+    static bool LinksFrameShown(QRect& frame, const QScreen*& screen)
+    {
+        auto links = std::make_unique<TLinkWindow>([](TChannelId) { return QStringLiteral("Channel"); });
+        links->show();
+        const bool settled = test::Settled(*links);
+        frame = test::FrameOf(*links);
+        screen = links->screen();
+        return settled;
+    }
+
+    // The frame whole on the screen of its window, at the expected corner
+    // where one is known (and then on the screen that holds that corner), and
+    // its corner stored; the corner is expected from then on.
+    static void CheckPlace(const QString& section, int start, const QRect& frame, const QScreen* screen,
+                           const QPoint& stored, std::optional<QPoint>& expected)
+    {
+        const QString shown = section + QLatin1Char(' ') + Describe(start, frame, stored);
+        QVERIFY2(screen && screen->availableGeometry().contains(frame), qPrintable(shown));
+        if (expected) {
+            QVERIFY2(frame.topLeft() == *expected, qPrintable(shown));
+            QCOMPARE(screen, QGuiApplication::screenAt(*expected));
+        }
+        QCOMPARE(StoredCorner(section), frame.topLeft());
+        expected = frame.topLeft();
+    }
+
+    // A screen that lies beyond another one (below it, or to its right), or none.
+    static const QScreen* ScreenBeyondAnother(bool (*beyond)(const QRect& screen, const QRect& other))
+    {
+        const QList<QScreen*> screens = QGuiApplication::screens();
+        for (const QScreen* screen : screens)
+            for (const QScreen* other : screens)
+                if (beyond(screen->geometry(), other->geometry()))
+                    return screen;
+        return nullptr;
+    }
+    static const QScreen* ScreenBelow()
+    {
+        return ScreenBeyondAnother([](const QRect& screen, const QRect& other) { return screen.top() > other.bottom(); });
+    }
+    static const QScreen* SecondScreen()
+    {
+        return ScreenBeyondAnother([](const QRect& screen, const QRect& other) { return screen.left() > other.right(); });
+    }
+
     std::unique_ptr<ScriptedUserInteraction> interaction_;
 };
 
