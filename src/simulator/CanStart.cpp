@@ -65,16 +65,35 @@ TCanStartResult StartCanInterface()
     return result;
 }
 
-bool ReopenCanInterface()
+void BeginCanReopen(std::function<void(bool opened)> opened)
 {
-    const TCanStatus status = CanBus().Open();
-    if (status != TCanStatus::Ok)
-        return false;
-    LogStep(QStringLiteral("reopen"), status);
-    return true;
+    const bool begun = CanBus().BeginOpen([opened](TCanStatus status) { opened(status == TCanStatus::Ok); });
+    if (!begun)
+        opened(false);
 }
 
-TCanLightResult ClickCanLight(int canState, const std::function<void()>& beforeReopen)
+void CancelCanReopen() { CanBus().CancelOpen(); }
+
+void LogCanReturn(bool note, QStringList* lastWritten)
+{
+    const QStringList notes = CanBus().TakeOpenNotes();
+    if (!note && notes == *lastWritten)
+        return;
+    *lastWritten = notes;
+    for (const QString& note : notes)
+        WriteDebugLine(note);
+    LogStep(QStringLiteral("reopen"), TCanStatus::Ok);
+}
+
+QString CanLossLine(const QString& statusText, int unnoted)
+{
+    QString line = CanInterfaceName + QStringLiteral(" lost: ") + statusText;
+    if (unnoted > 0)
+        line += QStringLiteral(" (%1 losses since the last one noted)").arg(unnoted);
+    return line;
+}
+
+TCanLightResult ClickCanLight(TCanState canState, const std::function<void()>& beforeReopen)
 {
     TCanLightResult result;
     TCanInterface& can = CanBus();
@@ -90,20 +109,13 @@ TCanLightResult ClickCanLight(int canState, const std::function<void()>& beforeR
         }
         return result;
     }
-    result.reopened = true;
     try {
         if (beforeReopen)
             beforeReopen();
         can.Close();
         can.ResetInterface();
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        TCanStatus status = OpenCanInterface(true);
-        if (status == TCanStatus::Ok)
-            status = can.Open();
-        if (status == TCanStatus::Ok) {
-            result.state = CanRunning;
-            result.text = QStringLiteral("OK");
-        }
+        result.openToBegin = OpenCanInterface(true) == TCanStatus::Ok;
     } catch (const std::exception&) {
         result.state = CanStopped;
         result.text = QStringLiteral("Grave error");

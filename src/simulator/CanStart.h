@@ -6,8 +6,10 @@
 // by a line of the name and the word alone.
 
 #include "platform/can/CanInterface.h"
+#include "simulator/CanState.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -20,17 +22,10 @@ inline constexpr const char* NotOpenedMessage =
 inline constexpr const char* GraveErrorMessage =
     "Failed gravely to initialize CAN card.\rPlease consider restarting your computer.";
 
-// CAN states of the window: running, a simulated module timed out, stopped or
-// failed, and the connection lost under the running interface (it is opened
-// again by itself).
-inline constexpr int CanRunning = 0;
-inline constexpr int CanTimedOut = 1;
-inline constexpr int CanStopped = 2;
-inline constexpr int CanLost = 3;
 
 struct TCanStartResult {
     bool active = false;  // the interface runs: the receive thread may start
-    int state = CanStopped;
+    TCanState state = CanStopped;
     QString text;         // "Connected", "Not configured", "Not opened", "Grave error"
     QString message;      // the error message to show, empty on success
     int helpContext = 0;
@@ -41,21 +36,35 @@ struct TCanStartResult {
 TCanStartResult StartCanInterface();
 
 struct TCanLightResult {
-    int state = CanStopped;
+    TCanState state = CanStopped;
     QString text;
-    bool reopened = false;  // the interface was closed and opened again
+    // The interface was closed, found again and configured: its opening is
+    // the caller's to begin (in the background), "OK" once it has opened.
+    bool openToBegin = false;
 };
 
-// Opens CanBus() again as it was configured, after its connection ended under
-// it; true when it is open. Only the success is logged (the interface name
-// and "reopen: success"): the tries before it are not.
-bool ReopenCanInterface();
+// One try to open CanBus() again as it was configured, after its connection
+// ended under it: begins the opening and returns at once; `opened` is called
+// later, on another thread, with whether the interface is open. Nothing is
+// logged: the caller notes the return (LogCanReturn) when it notes it.
+void BeginCanReopen(std::function<void(bool opened)> opened);
+// Ends a try under way.
+void CancelCanReopen();
+// Takes the notes of the opening that brought the interface back (the bus
+// joined or hosted) and writes them with the interface name and "reopen:
+// success" when `note` holds or they differ from those written last time
+// (`*lastWritten`, which keeps them).
+void LogCanReturn(bool note, QStringList* lastWritten);
+// The debug log's line of a loss: the interface name, " lost: " and the
+// interface's status text, and the losses not noted since the last one that was.
+QString CanLossLine(const QString& statusText, int unnoted);
 
 // A click on the CAN light. Running (state 0, 1 or 3): stop ("Stopped").
 // Stopped (2): reset and start; when the reset fails (the interface is closed),
 // `beforeReopen` runs, then the interface is closed, reset, found again and
-// opened ("OK" on success, an empty text otherwise, "Grave error" on an
-// exception).
-TCanLightResult ClickCanLight(int canState, const std::function<void()>& beforeReopen);
+// configured, and its opening is left to the caller (openToBegin; "OK" once
+// it has opened, the empty text meanwhile and when it fails); "Grave error" on
+// an exception.
+TCanLightResult ClickCanLight(TCanState canState, const std::function<void()>& beforeReopen);
 
 } // namespace vexa::sim

@@ -88,7 +88,7 @@ TMainWindow::TMainWindow(QWidget* parent) : QMainWindow(parent)
     connect(canThread_.get(), &TThreadCAN::CanTraffic, this, &TMainWindow::OnCanTraffic, Qt::QueuedConnection);
     connect(canThread_.get(), &TThreadCAN::CanStatus, this, &TMainWindow::OnCanStatus, Qt::QueuedConnection);
     connect(canThread_.get(), &TThreadCAN::CanClosed, this, &TMainWindow::OnCanClosed, Qt::QueuedConnection);
-    canReopen_ = new TCanReopen(ReopenCanInterface, this);
+    canReopen_ = new TCanReopen(BeginCanReopen, CancelCanReopen, this);
     connect(canReopen_, &TCanReopen::Reopened, this, &TMainWindow::OnCanReopened);
     connect(canThread_.get(), &TThreadCAN::PollRequest, this, &TMainWindow::OnPollRequest, Qt::QueuedConnection);
 
@@ -128,7 +128,7 @@ void TMainWindow::StartCan()
         CurrentUserInteraction().ShowMessageBox(result.message.toStdString(), mkError, mbOK, result.helpContext, 2);
 }
 
-void TMainWindow::SetCanState(int state, const QString& text)
+void TMainWindow::SetCanState(TCanState state, const QString& text)
 {
     canState_ = state;
     ShowCanStatus(text);
@@ -194,17 +194,25 @@ void TMainWindow::CanLightClick()
         canThread_->wait();
     });
     SetCanState(result.state, result.text);
+    // The opening itself runs beside the window: "OK" once it has opened.
+    if (result.openToBegin) {
+        canReopen_->TryOnce();
+        return;
+    }
     if (result.state == CanRunning && !canThread_->isRunning()) {
         CanActive = true;
         canThread_->StartRun();
     }
 }
 
-void TMainWindow::OnCanClosed(const QString& text, int run)
+void TMainWindow::OnCanClosed(const QString& text, int run, quint64 opening)
 {
-    if (run != canThread_->Run() || CanBus().IsOpen())
+    if (run != canThread_->Run() || opening != CanBus().Opening() || opening == lostOpening_)
         return;
-    WriteDebugLine(CanInterfaceName + QStringLiteral(" lost: ") + text);
+    lostOpening_ = opening;
+    int unnoted = 0;
+    if (lossNotes_.Loss(TCanLossNotes::Clock::now(), &unnoted))
+        WriteDebugLine(CanLossLine(text, unnoted));
     // A stopped interface stays stopped; the light's click opens it again.
     if (canState_ == CanStopped) {
         SetCanState(CanStopped, text);
@@ -216,11 +224,17 @@ void TMainWindow::OnCanClosed(const QString& text, int run)
 
 void TMainWindow::OnCanReopened()
 {
-    SetCanState(CanRunning, QStringLiteral("OK"));
+    LogCanReturn(lossNotes_.NoteReturn(), &returnNotes_);
     if (!canThread_->isRunning()) {
         CanActive = true;
         canThread_->StartRun();
     }
+    // Green only while open; an opening that has ended already is a loss,
+    // which the thread reports next.
+    if (CanBus().IsOpen())
+        SetCanState(CanRunning, QStringLiteral("OK"));
+    else
+        SetCanState(CanLost, CanBus().StatusText(TCanStatus::Closed));
 }
 
 void TMainWindow::OnCanTraffic(int level, int run)

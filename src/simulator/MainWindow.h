@@ -10,6 +10,8 @@
 
 #include "desktop/SplashForm.h"
 #include "model/Identities.h"
+#include "simulator/CanLossNotes.h"
+#include "simulator/CanStart.h"
 #include "simulator/FileHistory.h"
 #include "simulator/SimulationFiles.h"
 
@@ -17,6 +19,7 @@
 #include <QPointer>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <memory>
@@ -74,11 +77,11 @@ public:
     TVEXAsystem* Engine() const { return engine_.get(); }
 
     // The state of the interface and its text in the CAN panel.
-    void SetCanState(int state, const QString& text);
+    void SetCanState(TCanState state, const QString& text);
     void ShowCanStatus(const QString& text);
     void ShowCanTraffic(int level);
     void ShowApplicationText(const QString& text);
-    int CanState() const { return canState_; }
+    TCanState CanState() const { return canState_; }
     int TrafficLevel() const { return trafficLevel_; }
 
     // Starts a run of the receive thread.
@@ -279,9 +282,13 @@ private:
     void StartCan();
     void OnCanTraffic(int level, int run);
     void OnCanStatus(const QString& text, int run);
-    // The receive thread found the interface closed: the loss is noted and
-    // shown, and unless the user has stopped the interface it is opened again.
-    void OnCanClosed(const QString& text, int run);
+    // The receive thread found an opening of the interface ended: the loss is
+    // noted (TCanLossNotes) and shown, and unless the user has stopped the
+    // interface it is opened again. A report of an opening older than the
+    // latest, or of one already handled, is let be.
+    void OnCanClosed(const QString& text, int run, quint64 opening);
+    // A try (or the light's start) has opened the interface: green while it
+    // is open; one that has ended already shows red, its loss is reported next.
     void OnCanReopened();
     void OnPollRequest(int run);
     void FitHintPanel();
@@ -332,7 +339,12 @@ private:
     std::unique_ptr<TVEXAsystem> engine_;
     std::unique_ptr<TThreadCAN> canThread_;
     TCanReopen* canReopen_ = nullptr;
-    int canState_ = 2;
+    TCanState canState_ = CanStopped;
+    // The latest opening whose loss was handled; which losses and returns the
+    // debug log is told of, and the notes of the return told last.
+    uint64_t lostOpening_ = 0;
+    TCanLossNotes lossNotes_;
+    QStringList returnNotes_;
     int trafficLevel_ = 0;
     int pollRequests_ = 0;
     std::unique_ptr<TApplInfo> applInfo_;

@@ -72,7 +72,7 @@ void TSimStatusBar::SetTrafficLevel(int level)
     update();
 }
 
-void TSimStatusBar::SetCanState(int state)
+void TSimStatusBar::SetCanState(TCanState state)
 {
     canState_ = state;
     update();

@@ -31,8 +31,8 @@ public:
 
     void SetTrafficLevel(int level);
     int TrafficLevel() const { return trafficLevel_; }
-    void SetCanState(int state);
-    int CanState() const { return canState_; }
+    void SetCanState(TCanState state);
+    TCanState CanState() const { return canState_; }
 
     // The hint for a panel (the window knows the texts).
     void SetHintSource(std::function<QString(int panel)> hintOf) { hintOf_ = std::move(hintOf); }
@@ -54,7 +54,7 @@ private:
     std::array<QString, StatusPanelCount> texts_;
     std::array<int, StatusPanelCount> widths_;
     int trafficLevel_ = 0;
-    int canState_ = 2;
+    TCanState canState_ = CanStopped;
     std::function<QString(int)> hintOf_;
 };
 

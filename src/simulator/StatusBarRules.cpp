@@ -1,7 +1,5 @@
 #include "simulator/StatusBarRules.h"
 
-#include "simulator/CanStart.h"
-
 #include <algorithm>
 
 namespace vexa::sim {
@@ -28,7 +26,7 @@ QString TrafficHint(int trafficLevel)
     return QStringLiteral("No CAN traffic.");
 }
 
-QColor LightColour(int canState, const QColor& buttonFace)
+QColor LightColour(TCanState canState, const QColor& buttonFace)
 {
     switch (canState) {
     case CanRunning:
@@ -37,12 +35,13 @@ QColor LightColour(int canState, const QColor& buttonFace)
         return QColor(0xFF, 0xFF, 0x00);
     case CanLost:
         return QColor(0xFF, 0x00, 0x00);
-    default:
+    case CanStopped:
         return buttonFace;
     }
+    return buttonFace;
 }
 
-bool LightLowered(int canState) { return canState != CanStopped; }
+bool LightLowered(TCanState canState) { return canState != CanStopped; }
 
 TTrafficBar TrafficBar(int trafficLevel, int panelHeight, const QColor& buttonFace)
 {

@@ -2,6 +2,8 @@
 // The simulator's status bar: its five panels, their first texts and widths,
 // the hints by panel, the CAN light's colours and the traffic bar.
 
+#include "simulator/CanState.h"
+
 #include <QColor>
 #include <QString>
 
@@ -30,8 +32,8 @@ QString TrafficHint(int trafficLevel);
 // The CAN light: lime while running, yellow after a module's time-out, red
 // while a lost connection is opened again, the button face when stopped or
 // failed; raised (not lowered) only when stopped or failed.
-QColor LightColour(int canState, const QColor& buttonFace);
-bool LightLowered(int canState);
+QColor LightColour(TCanState canState, const QColor& buttonFace);
+bool LightLowered(TCanState canState);
 
 // The traffic bar: above 0 a lime bar of that many pixels from the bottom (at
 // most the panel's height); 0 the button face; below 0 red.

@@ -50,7 +50,7 @@ void TThreadCAN::StartRun()
     pollOutstanding_.store(false);
     ignoredExtended_.store(0);
     lastFrameWasNetworkCommand_ = false;
-    closedReported_ = false;
+    reportedOpening_ = 0;
     // The first level of a run is always reported: the window may still show
     // the -1 of the run before.
     lastTraffic_ = std::numeric_limits<int>::min();
@@ -178,7 +178,6 @@ void TThreadCAN::run()
                 quietUntil = TimerClock::now() + std::chrono::milliseconds(CanWaitMs);
                 continue;
             }
-            closedReported_ = false;
             if (!(found & CanFramesAvailable)) {
                 ReportTraffic(0);
                 // A wait cut short to pause or end, or for a timer, is no
@@ -224,10 +223,14 @@ void TThreadCAN::run()
 
 void TThreadCAN::ReportClosed(TCanStatus status)
 {
-    if (closedReported_)
+    // Each opening that has ended is reported once, also one that opened and
+    // ended while the thread slept; an interface open again meanwhile has
+    // nothing to report.
+    const uint64_t lost = can_.LostOpening();
+    if (lost == 0 || lost == reportedOpening_)
         return;
-    closedReported_ = true;
-    emit CanClosed(can_.StatusText(status), run_.load());
+    reportedOpening_ = lost;
+    emit CanClosed(can_.StatusText(status), run_.load(), lost);
 }
 
 void TThreadCAN::SleepWhileClosed(int ms)

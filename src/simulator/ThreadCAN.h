@@ -8,9 +8,11 @@
 // interface.
 //
 // A closed interface (its connection ended under it) ends no thread: the
-// thread says so once (CanClosed, with the interface's reason) and, until the
-// interface is open again, neither reads nor writes; it sleeps between its
-// timers, at most 100 ms at a time, and reads on once the interface is open.
+// thread says so once for each opening it finds ended (CanClosed, with the
+// interface's reason and the opening's number), however short the opening
+// was and whether or not the thread saw it open, and, until the interface is
+// open again, neither reads nor writes; it sleeps between its timers, at most
+// 100 ms at a time, and reads on once the interface is open.
 //
 // Timers: before each wait the thread runs the timers that are due (the
 // simulated modules' watchdogs) and waits no longer than until the next one.
@@ -79,8 +81,9 @@ public:
 signals:
     void CanTraffic(int frames, int run);
     void CanStatus(const QString& text, int run);
-    // The interface was found closed (once per closed stretch), with its status text.
-    void CanClosed(const QString& text, int run);
+    // The interface's opening `opening` was found ended (once for each), with
+    // the interface's status text.
+    void CanClosed(const QString& text, int run, quint64 opening);
     void PollRequest(int run);
 
 protected:
@@ -104,7 +107,7 @@ private:
     std::atomic<bool> pollOutstanding_{false};
     std::atomic<uint64_t> ignoredExtended_{0};
     bool lastFrameWasNetworkCommand_ = false;
-    bool closedReported_ = false;
+    uint64_t reportedOpening_ = 0;
     int lastTraffic_ = 0;
 
     mutable std::mutex pauseMutex_;

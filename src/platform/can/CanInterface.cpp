@@ -12,21 +12,15 @@
 #include <QCanBusFrame>
 #include <QObject>
 #include <QThread>
+#include <QTimer>
 #include <QVariant>
 
 #include <algorithm>
 #include <chrono>
+#include <memory>
+#include <optional>
 
 namespace vexa {
-
-namespace {
-
-// How long Open() waits for a device that connects in the background (the
-// virtual bus connects over TCP on this machine and does not report a refused
-// connection).
-constexpr std::chrono::milliseconds ConnectTimeout{1000};
-
-} // namespace
 
 TCanInterface::TCanInterface() = default;
 
@@ -93,101 +87,243 @@ TCanStatus TCanInterface::Configure(const TCanConfig& config)
     std::lock_guard<std::mutex> lock(mutex_);
     config_ = config;
     capacity_ = static_cast<size_t>(std::max(1, config.queueLength));
+    bitRateNoted_ = false;
     return TCanStatus::Ok;
 }
 
 TCanStatus TCanInterface::Open()
 {
-    Close();
+    struct TOutcome {
+        std::mutex mutex;
+        std::condition_variable known;
+        std::optional<TCanStatus> status;
+    };
+    auto outcome = std::make_shared<TOutcome>();
+    if (!BeginOpen([outcome](TCanStatus status) {
+            std::lock_guard<std::mutex> lock(outcome->mutex);
+            outcome->status = status;
+            outcome->known.notify_all();
+        }))
+        return TCanStatus::Closed;
+    bool known = false;
+    {
+        std::unique_lock<std::mutex> lock(outcome->mutex);
+        // The driver thread ends every opening within its time; more than that
+        // is a driver thread that has ended meanwhile.
+        known = outcome->known.wait_for(lock, std::chrono::milliseconds(2 * ConnectTimeoutMs),
+                                        [&] { return outcome->status.has_value(); });
+    }
+    if (!known)
+        CancelOpen();
+    for (const QString& note : TakeOpenNotes())
+        Note(note);
+    std::lock_guard<std::mutex> lock(outcome->mutex);
+    return outcome->status.value_or(TCanStatus::Closed);
+}
+
+bool TCanInterface::BeginOpen(std::function<void(TCanStatus)> done)
+{
+    if (!CanDriverAnchor())
+        return false;
     if (!host_) {
         host_ = new QObject;
         host_->moveToThread(CanDriverThread());
     }
+    uint64_t attempt = 0;
+    std::function<void(TCanStatus)> givenUp;
     {
         std::lock_guard<std::mutex> lock(mutex_);
+        attempt = ++attempts_;
+        givenUp = std::move(pendingDone_);
+        pendingAttempt_ = attempt;
+        pendingDone_ = std::move(done);
+        openNotes_.clear();
+    }
+    if (givenUp)
+        givenUp(TCanStatus::Closed);
+    QMetaObject::invokeMethod(host_, [this, attempt] { StartOpening(attempt); }, Qt::QueuedConnection);
+    return true;
+}
+
+void TCanInterface::CancelOpen()
+{
+    std::function<void(TCanStatus)> done;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (!pendingAttempt_)
+            return;
+        pendingAttempt_ = 0;
+        done = std::move(pendingDone_);
+        pendingDone_ = nullptr;
+        changed_.notify_all();
+    }
+    // The device goes in the driver thread's turn, before any later opening
+    // starts there; an opening that came through meanwhile stays open.
+    QMetaObject::invokeMethod(
+        host_,
+        [this] {
+            {
+                std::lock_guard<std::mutex> lock(mutex_);
+                if (open_)
+                    return;
+            }
+            ReleaseDevice();
+        },
+        Qt::QueuedConnection);
+    if (done)
+        done(TCanStatus::Closed);
+}
+
+QStringList TCanInterface::TakeOpenNotes()
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    QStringList notes;
+    notes.swap(openNotes_);
+    return notes;
+}
+
+void TCanInterface::StartOpening(uint64_t attempt)
+{
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (attempt != pendingAttempt_)
+            return;
+    }
+    // Whatever was open closes first.
+    DeleteDevice();
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        open_ = false;
         connected_ = false;
-        connectFailed_ = false;
+        started_ = false;
+        lossReason_.clear();
         lastError_.clear();
+        queue_.clear();
+        backlog_ = false;
+        pendingWrites_ = 0;
+        changed_.notify_all();
     }
 
-    TCanStatus status = TCanStatus::Ok;
-    QString hosted;
-    QString note;
+    QString error;
+    QStringList notes;
     const bool virtualBus = config_.plugin == QLatin1String(VirtualCanPlugin);
-    const bool ran = RunOnCanDriver([&] {
-        QString error;
-        if (virtualBus) {
-            hosted = HostVirtualBusIfFree();
-            device_ = JoinVirtualBus();
-        } else {
-            device_ = QCanBus::instance()->createDevice(config_.plugin, config_.interfaceName, &error);
-        }
-        if (!device_) {
+    attemptHosted_ = false;
+    if (virtualBus) {
+        const QString hosted = HostVirtualBusIfFree();
+        attemptHosted_ = !hosted.isEmpty();
+        if (attemptHosted_)
+            notes.append(hosted);
+        device_ = JoinVirtualBus();
+    } else {
+        device_ = QCanBus::instance()->createDevice(config_.plugin, config_.interfaceName, &error);
+    }
+    auto keepNotes = [&] {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (attempt == pendingAttempt_)
+            openNotes_.append(notes);
+    };
+    if (!device_) {
+        {
             std::lock_guard<std::mutex> lock(mutex_);
             lastError_ = error;
-            status = TCanStatus::NoDevice;
+        }
+        keepNotes();
+        FinishOpening(attempt, TCanStatus::NoDevice);
+        return;
+    }
+    QObject::connect(device_, &QCanBusDevice::framesReceived, host_, [this] { OnFramesReceived(); });
+    QObject::connect(device_, &QCanBusDevice::stateChanged, host_,
+                     [this](QCanBusDevice::CanBusDeviceState state) { OnStateChanged(state); });
+    QObject::connect(device_, &QCanBusDevice::errorOccurred, host_, [this](QCanBusDevice::CanBusError error) {
+        if (error != QCanBusDevice::ConnectionError)
             return;
-        }
-        QObject::connect(device_, &QCanBusDevice::framesReceived, host_, [this] { OnFramesReceived(); });
-        QObject::connect(device_, &QCanBusDevice::stateChanged, host_,
-                         [this](QCanBusDevice::CanBusDeviceState state) { OnStateChanged(state); });
-        QObject::connect(device_, &QCanBusDevice::errorOccurred, host_, [this](QCanBusDevice::CanBusError error) {
-            if (error != QCanBusDevice::ConnectionError)
-                return;
-            std::lock_guard<std::mutex> lock(mutex_);
-            lastError_ = device_->errorString();
-            if (!connected_)
-                connectFailed_ = true;
-            changed_.notify_all();
-        });
-        QObject::connect(device_, &QCanBusDevice::framesWritten, host_,
-                         [this](qint64 count) { OnFramesWritten(count); });
-        if (config_.plugin == QLatin1String(SocketCanPlugin))
-            device_->setConfigurationParameter(QCanBusDevice::ErrorFilterKey,
-                                               QVariant::fromValue(QCanBusFrame::FrameErrors(QCanBusFrame::ControllerError)));
-        note = ApplyBitRate();
-        if (!device_->connectDevice()) {
-            std::lock_guard<std::mutex> lock(mutex_);
-            lastError_ = device_->errorString();
-            status = TCanStatus::Failed;
-            return;
-        }
-        if (device_->state() == QCanBusDevice::ConnectedState) {
-            std::lock_guard<std::mutex> lock(mutex_);
-            connected_ = true;
-        }
+        std::lock_guard<std::mutex> lock(mutex_);
+        lastError_ = device_->errorString();
     });
-    Note(hosted);
-    Note(note);
-    if (!ran)
-        return TCanStatus::Closed;
-    if (status == TCanStatus::Ok) {
-        {
-            std::unique_lock<std::mutex> lock(mutex_);
-            changed_.wait_for(lock, ConnectTimeout, [this] { return connected_ || connectFailed_; });
-            if (connected_) {
-                open_ = true;
-                started_ = true;
-                overrun_ = false;
-                woken_ = false;
-                backlog_ = false;
-                pendingWrites_ = 0;
-                queue_.clear();
-                timeZero_ = CanClockNow();
-            } else {
-                status = TCanStatus::Failed;
-                if (lastError_.isEmpty())
-                    lastError_ = QStringLiteral("the interface did not connect");
-            }
-        }
-        if (status == TCanStatus::Ok) {
-            if (virtualBus && hosted.isEmpty())
-                Note(JoinedVirtualBusNote());
-            return TCanStatus::Ok;
+    QObject::connect(device_, &QCanBusDevice::framesWritten, host_,
+                     [this](qint64 count) { OnFramesWritten(count); });
+    if (config_.plugin == QLatin1String(SocketCanPlugin))
+        device_->setConfigurationParameter(QCanBusDevice::ErrorFilterKey,
+                                           QVariant::fromValue(QCanBusFrame::FrameErrors(QCanBusFrame::ControllerError)));
+    const QString bitRate = ApplyBitRate();
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (!bitRate.isEmpty() && !bitRateNoted_) {
+            bitRateNoted_ = true;
+            notes.append(bitRate);
         }
     }
-    RunOnCanDriver([this] { DeleteDevice(); });
-    return status;
+    keepNotes();
+    // The device may report its state, and so end the opening, before it returns.
+    QCanBusDevice* device = device_;
+    const bool connecting = device->connectDevice();
+    if (device_ != device)
+        return;
+    if (!connecting) {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            lastError_ = device->errorString();
+        }
+        FinishOpening(attempt, TCanStatus::Failed);
+        return;
+    }
+    if (device->state() == QCanBusDevice::ConnectedState) {
+        FinishOpening(attempt, TCanStatus::Ok);
+        return;
+    }
+    // A device that neither connects nor fails in time (a port whose
+    // connections hang) has not opened.
+    QTimer::singleShot(std::chrono::milliseconds(ConnectTimeoutMs), host_,
+                       [this, attempt] { FinishOpening(attempt, TCanStatus::Failed); });
+}
+
+void TCanInterface::FinishOpening(uint64_t attempt, TCanStatus status)
+{
+    std::function<void(TCanStatus)> done;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (attempt == 0 || attempt != pendingAttempt_)
+            return;
+        pendingAttempt_ = 0;
+        done = std::move(pendingDone_);
+        pendingDone_ = nullptr;
+        if (status == TCanStatus::Ok) {
+            open_ = true;
+            connected_ = true;
+            started_ = true;
+            overrun_ = false;
+            woken_ = false;
+            backlog_ = false;
+            pendingWrites_ = 0;
+            queue_.clear();
+            lossReason_.clear();
+            timeZero_ = CanClockNow();
+            ++openings_;
+            if (config_.plugin == QLatin1String(VirtualCanPlugin) && !attemptHosted_) {
+                const QString joined = JoinedVirtualBusNote();
+                if (!joined.isEmpty())
+                    openNotes_.append(joined);
+            }
+        } else if (lastError_.isEmpty()) {
+            lastError_ = QStringLiteral("the interface did not connect");
+        }
+        changed_.notify_all();
+    }
+    if (status != TCanStatus::Ok)
+        ReleaseDevice();
+    if (done)
+        done(status);
+}
+
+void TCanInterface::ReleaseDevice()
+{
+    if (!device_)
+        return;
+    QObject::disconnect(device_, nullptr, host_, nullptr);
+    if (device_->state() != QCanBusDevice::UnconnectedState)
+        device_->disconnectDevice();
+    device_->deleteLater();
+    device_ = nullptr;
 }
 
 QString TCanInterface::ApplyBitRate()
@@ -222,7 +358,7 @@ QString TCanInterface::HostVirtualBusIfFree()
     const uint16_t port = VirtualBusPort(config_.interfaceName);
     if (!VirtualBusHostedHere(port) && !HostVirtualBus(config_.interfaceName, CanDriverAnchor(), debugSink_))
         return QString();
-    return QStringLiteral("virtual CAN bus hosted on 127.0.0.1:%1").arg(port);
+    return QStringLiteral("virtual CAN bus hosted on %1").arg(VirtualBusEndpointText(VirtualBusListenAddress(config_.interfaceName), port));
 }
 
 QCanBusDevice* TCanInterface::JoinVirtualBus()
@@ -256,18 +392,32 @@ void TCanInterface::DeleteDevice()
 
 TCanStatus TCanInterface::Close()
 {
+    std::function<void(TCanStatus)> givenUp;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (pendingAttempt_) {
+            pendingAttempt_ = 0;
+            givenUp = std::move(pendingDone_);
+            pendingDone_ = nullptr;
+        }
+    }
     if (host_)
         RunOnCanDriver([this] { DeleteDevice(); });
-    std::lock_guard<std::mutex> lock(mutex_);
-    const bool wasOpen = open_;
-    open_ = false;
-    connected_ = false;
-    started_ = false;
-    lossReason_.clear();
-    queue_.clear();
-    backlog_ = false;
-    pendingWrites_ = 0;
-    changed_.notify_all();
+    bool wasOpen = false;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        wasOpen = open_;
+        open_ = false;
+        connected_ = false;
+        started_ = false;
+        lossReason_.clear();
+        queue_.clear();
+        backlog_ = false;
+        pendingWrites_ = 0;
+        changed_.notify_all();
+    }
+    if (givenUp)
+        givenUp(TCanStatus::Closed);
     return wasOpen ? TCanStatus::Ok : TCanStatus::Closed;
 }
 
@@ -275,6 +425,18 @@ bool TCanInterface::IsOpen() const
 {
     std::lock_guard<std::mutex> lock(mutex_);
     return open_;
+}
+
+uint64_t TCanInterface::Opening() const
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return openings_;
+}
+
+uint64_t TCanInterface::LostOpening() const
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return open_ ? 0 : openings_;
 }
 
 // A device says nothing more of the frames it holds, and one that is full
@@ -507,27 +669,37 @@ void TCanInterface::OnFramesReceived()
 
 void TCanInterface::OnStateChanged(int state)
 {
-    std::lock_guard<std::mutex> lock(mutex_);
-    if (state == QCanBusDevice::ConnectedState) {
-        connected_ = true;
-    } else if (state == QCanBusDevice::UnconnectedState) {
-        if (!connected_)
-            connectFailed_ = true;
-        // The bus went away under an open interface: the device's reason is
-        // kept for StatusText(Closed), and what it still holds is not read.
-        if (open_) {
-            lossReason_ = device_ ? device_->errorString() : QString();
-            if (lossReason_.isEmpty())
-                lossReason_ = QStringLiteral("the connection to the bus ended");
-            if (lastError_.isEmpty())
-                lastError_ = lossReason_;
+    uint64_t attempt = 0;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (state == QCanBusDevice::ConnectedState) {
+            connected_ = true;
+            attempt = pendingAttempt_;
+        } else if (state == QCanBusDevice::UnconnectedState) {
+            attempt = pendingAttempt_;
+            // The bus went away under an open interface: the device's reason is
+            // kept for StatusText(Closed), and what it still holds is not read.
+            if (open_) {
+                lossReason_ = device_ ? device_->errorString() : QString();
+                if (lossReason_.isEmpty())
+                    lossReason_ = QStringLiteral("the connection to the bus ended");
+                if (lastError_.isEmpty())
+                    lastError_ = lossReason_;
+            } else if (attempt && lastError_.isEmpty() && device_) {
+                lastError_ = device_->errorString();
+            }
+            open_ = false;
+            connected_ = false;
+            started_ = false;
+            backlog_ = false;
         }
-        open_ = false;
-        connected_ = false;
-        started_ = false;
-        backlog_ = false;
+        changed_.notify_all();
     }
-    changed_.notify_all();
+    // The opening under way is known now.
+    if (attempt && state == QCanBusDevice::ConnectedState)
+        FinishOpening(attempt, TCanStatus::Ok);
+    else if (attempt && state == QCanBusDevice::UnconnectedState)
+        FinishOpening(attempt, TCanStatus::Failed);
 }
 
 void TCanInterface::OnFramesWritten(qint64 count)

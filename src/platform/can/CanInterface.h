@@ -17,6 +17,7 @@
 #include "platform/can/CanStatus.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <condition_variable>
 #include <cstdint>
@@ -58,11 +59,35 @@ public:
     // Checks that the plug-in and the interface exist and keeps the settings
     // for Open(). NoDevice when either is missing.
     TCanStatus Configure(const TCanConfig& config);
+    // How long an opening waits for a device that connects in the background
+    // (the virtual bus connects over TCP and may find a port whose
+    // connections hang).
+    static constexpr int ConnectTimeoutMs = 1000;
+
     // Opens the configured interface (setting its bit rate where allowed),
-    // starts it and sets its time to 0.
+    // starts it and sets its time to 0; returns once the opening is known (at
+    // most ConnectTimeoutMs) and writes its notes to the debug sink.
     TCanStatus Open();
+    // Begins the same opening and returns at once: it runs on the CAN driver
+    // thread, and `done` is called there with its status once it is known (at
+    // most ConnectTimeoutMs later), or with Closed on the calling thread when
+    // Close(), CancelOpen() or another opening ends it first. Its notes are
+    // kept for TakeOpenNotes() rather than written. False (and no call) when
+    // the driver thread has ended.
+    bool BeginOpen(std::function<void(TCanStatus)> done);
+    // Ends an opening under way (its device goes), without waiting for anything.
+    void CancelOpen();
+    // The notes of the latest opening begun (the bus hosted or joined, a bit
+    // rate that cannot be set), once; empty after they were taken.
+    QStringList TakeOpenNotes();
     TCanStatus Close();
     bool IsOpen() const;
+    // Every successful opening has a number, counted from 1 for the object's
+    // life: the number of the latest, or 0 before the first.
+    uint64_t Opening() const;
+    // The number of the latest opening once it has ended (its connection
+    // ended under it, or it was closed); 0 while it is open and before the first.
+    uint64_t LostOpening() const;
 
     // On the open interface: Reset stops it and forgets queued frames and a
     // receive overrun; Start and Stop switch receiving and sending on and off
@@ -107,6 +132,10 @@ private:
     void OnStateChanged(int state);
     void OnFramesWritten(qint64 count);
     void DeleteDevice();
+    // Lets go of the device of a failed opening (also from its own signal).
+    void ReleaseDevice();
+    void StartOpening(uint64_t attempt);
+    void FinishOpening(uint64_t attempt, TCanStatus status);
     QString HostVirtualBusIfFree();
     QCanBusDevice* JoinVirtualBus();
     QString JoinedVirtualBusNote() const;
@@ -126,7 +155,15 @@ private:
     size_t capacity_ = 200;
     bool open_ = false;
     bool connected_ = false;
-    bool connectFailed_ = false;
+    // The opening under way (0: none), what it calls when it is known, and its notes.
+    uint64_t attempts_ = 0;
+    uint64_t pendingAttempt_ = 0;
+    std::function<void(TCanStatus)> pendingDone_;
+    QStringList openNotes_;
+    bool attemptHosted_ = false;  // the driver thread's: the opening under way hosts the bus
+    uint64_t openings_ = 0;
+    // A bit rate that cannot be set is noted once per configuration.
+    bool bitRateNoted_ = false;
     bool started_ = false;
     bool overrun_ = false;
     bool woken_ = false;

@@ -4,6 +4,7 @@
 #include "NodeLossNote.h"
 #include "ProcessMemory.h"
 #include "TestBusJoin.h"
+#include "TroubledPort.h"
 #include "VirtualBusLines.h"
 #include "WaitUntil.h"
 #include "platform/can/CanInterface.h"
@@ -621,6 +622,94 @@ TEST(CanInterfaceVanishingBus, TheBusGoingAwayClosesTheInterface)
     for (int i = 0; i < 30 && status == TCanStatus::Timeout; ++i)
         status = can.Wait(CanFramesAvailable, 100, &found);
     EXPECT_EQ(status, TCanStatus::Closed);
+    EXPECT_FALSE(can.IsOpen());
+}
+
+// A bus named on the IPv6 loopback is this machine's: the interface hosts it
+// where its own node and every other node of that name look, and joins it.
+TEST(CanInterfaceOnTheIpv6Loopback, TheBusIsHostedWhereItsNodesLook)
+{
+    const QString url = QStringLiteral("tcp://[::1]:%1/can0").arg(test::FreeTcpPort());
+    TCanInterface can;
+    QStringList notes;
+    can.SetDebugSink([&notes](const QString& line) { notes.append(line); });
+    ASSERT_EQ(can.Configure(test::TestBusConfig(url)), TCanStatus::Ok);
+    ASSERT_EQ(can.Open(), TCanStatus::Ok) << can.LastError().toStdString();
+    EXPECT_TRUE(notes.contains(QStringLiteral("virtual CAN bus hosted on [::1]:%1").arg(VirtualBusPort(url))))
+        << notes.join(QLatin1Char('\n')).toStdString();
+    test::TCanBusPeer peer(url);
+    ASSERT_TRUE(peer.Connected());
+    EXPECT_TRUE(peer.AwaitJoined([&can] { test::WriteJoinProbe(can); }));
+}
+
+// Each opening has its number; one whose connection ends at once (the port
+// takes the connection and drops it) is an opening that was lost, whatever
+// came before it.
+TEST(CanInterfaceOpenings, EachOpeningIsCountedAndItsLossSeen)
+{
+    const quint16 port = test::FreeTcpPort();
+    TCanInterface can;
+    ASSERT_EQ(can.Configure(test::TestBusConfig(test::TestBusUrl(port))), TCanStatus::Ok);
+    EXPECT_EQ(can.Opening(), 0u);
+    EXPECT_EQ(can.LostOpening(), 0u);
+    test::TDroppingListener dropping(port, 20);
+    ASSERT_TRUE(dropping.Listening());
+    for (uint64_t opening = 1; opening <= 3; ++opening) {
+        ASSERT_EQ(can.Open(), TCanStatus::Ok) << can.LastError().toStdString();
+        EXPECT_EQ(can.Opening(), opening);
+        EXPECT_TRUE(test::WaitUntil([&] { return can.LostOpening() == opening; }));
+        EXPECT_FALSE(can.IsOpen());
+    }
+}
+
+// An opening begun in the background on a port whose connections hang ends
+// within its time, as a failure, and calls back once; one cancelled calls
+// back at once with Closed; the interface stays closed.
+TEST(CanInterfaceOpenings, AnOpeningInTheBackgroundEndsInItsTimeOrWhenCancelled)
+{
+    const quint16 port = test::FreeTcpPort();
+    test::TStuckListener stuck(port);
+    ASSERT_TRUE(stuck.Listening());
+    TCanInterface can;
+    ASSERT_EQ(can.Configure(test::TestBusConfig(test::TestBusUrl(port))), TCanStatus::Ok);
+    std::mutex mutex;
+    std::vector<TCanStatus> ends;
+    auto record = [&](TCanStatus status) {
+        std::lock_guard<std::mutex> lock(mutex);
+        ends.push_back(status);
+    };
+    const auto begun = std::chrono::steady_clock::now();
+    ASSERT_TRUE(can.BeginOpen(record));
+    ASSERT_TRUE(test::WaitUntil([&] {
+        std::lock_guard<std::mutex> lock(mutex);
+        return !ends.empty();
+    }, TCanInterface::ConnectTimeoutMs + test::EventWaitMs));
+    EXPECT_GE(std::chrono::steady_clock::now() - begun, std::chrono::milliseconds(TCanInterface::ConnectTimeoutMs * 9 / 10));
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        ASSERT_EQ(ends.size(), 1u);
+        EXPECT_EQ(ends[0], TCanStatus::Failed);
+    }
+    EXPECT_FALSE(can.IsOpen());
+    EXPECT_EQ(can.Opening(), 0u);
+
+    ASSERT_TRUE(can.BeginOpen(record));
+    can.CancelOpen();
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        ASSERT_EQ(ends.size(), 2u);
+        EXPECT_EQ(ends[1], TCanStatus::Closed);
+    }
+    // Nothing more comes of it: by the end of a later opening that hangs,
+    // only that one has called back.
+    ASSERT_TRUE(can.BeginOpen(record));
+    ASSERT_TRUE(test::WaitUntil([&] {
+        std::lock_guard<std::mutex> lock(mutex);
+        return ends.size() >= 3;
+    }, TCanInterface::ConnectTimeoutMs + test::EventWaitMs));
+    std::lock_guard<std::mutex> lock(mutex);
+    EXPECT_EQ(ends.size(), 3u);
+    EXPECT_EQ(ends[2], TCanStatus::Failed);
     EXPECT_FALSE(can.IsOpen());
 }
 

@@ -114,14 +114,14 @@ TEST(StatusBarRulesTest, HintsByPanel)
 TEST(StatusBarRulesTest, LightAndTrafficBar)
 {
     const QColor face(0xF0, 0xF0, 0xF0);
-    EXPECT_EQ(LightColour(0, face), QColor(0, 255, 0));
-    EXPECT_EQ(LightColour(1, face), QColor(255, 255, 0));
-    EXPECT_EQ(LightColour(2, face), face);
+    EXPECT_EQ(LightColour(CanRunning, face), QColor(0, 255, 0));
+    EXPECT_EQ(LightColour(CanTimedOut, face), QColor(255, 255, 0));
+    EXPECT_EQ(LightColour(CanStopped, face), face);
     // A lost connection that is opened again: an error, and a click stops it.
     EXPECT_EQ(LightColour(CanLost, face), QColor(255, 0, 0));
-    EXPECT_TRUE(LightLowered(0));
-    EXPECT_TRUE(LightLowered(1));
-    EXPECT_FALSE(LightLowered(2));
+    EXPECT_TRUE(LightLowered(CanRunning));
+    EXPECT_TRUE(LightLowered(CanTimedOut));
+    EXPECT_FALSE(LightLowered(CanStopped));
     EXPECT_TRUE(LightLowered(CanLost));
 
     const struct {

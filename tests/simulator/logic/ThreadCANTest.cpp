@@ -1,5 +1,6 @@
 #include "CanBusPeer.h"
 #include "TestBusJoin.h"
+#include "TroubledPort.h"
 #include "WaitUntil.h"
 #include "simulator/DebugLog.h"
 #include "simulator/KeepAlive.h"
@@ -251,34 +252,57 @@ TEST_F(ThreadCANTest, AnExceptionInTheRoutingEndsTheThreadLogsItAndClosesTheInte
     EXPECT_TRUE(lines[1].contains("\tCAN close: success\r")) << lines[1].toStdString();
 }
 
+// A thread on an interface joined to a bus that the bus peer program hosts,
+// its first pass ended, with its reports of a closed interface and the runs
+// of its timers (one due every 20 ms) counted.
+class ThreadCANVanishingBus : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        program.start(QStringLiteral(VEXA_CAN_PEER_PROGRAM), {QStringLiteral("--bus"), url, QStringLiteral("--quiet"),
+                                                              QStringLiteral("--seconds"), QStringLiteral("30")});
+        ASSERT_TRUE(program.waitForReadyRead(5000));
+        ASSERT_EQ(can.Configure(test::TestBusConfig(url)), TCanStatus::Ok);
+        ASSERT_EQ(can.Open(), TCanStatus::Ok);
+        QObject::connect(&thread, &TThreadCAN::CanClosed, &observer.context,
+                         [this](const QString& text, int) { closed.push_back(text); });
+        thread.SetTimers([this](TThreadCAN::TimerClock::time_point now) {
+            ++timerRuns;
+            return std::optional<TThreadCAN::TimerClock::time_point>(now + 20ms);
+        });
+        thread.StartRun();
+        // The first pass has ended: the thread waits for frames.
+        ASSERT_TRUE(ProcessEventsUntil([&] { return !observer.traffic.empty(); }));
+    }
+
+    void TearDown() override
+    {
+        thread.Terminate();
+        thread.wait();
+    }
+
+    void KillHost()
+    {
+        program.kill();
+        program.waitForFinished(5000);
+    }
+
+    const quint16 port = test::FreeTcpPort();
+    const QString url = test::TestBusUrl(port);
+    QProcess program;
+    std::vector<QString> closed;
+    std::atomic<int> timerRuns{0};
+    TCanInterface can;
+    TThreadCAN thread{can};
+    ThreadObserver observer{thread};
+};
+
 // The bus's host goes away: the thread says so once, with the reason, and
 // runs on: its timers (the modules' watchdogs) keep their time, it sleeps
 // between them, and once the interface is open again it reads and writes.
-TEST(ThreadCANVanishingBus, ABusThatGoesAwayIsReportedOnceAndTheThreadRunsOnItsTimers)
+TEST_F(ThreadCANVanishingBus, ABusThatGoesAwayIsReportedOnceAndTheThreadRunsOnItsTimers)
 {
-    const QString url = test::TestBusUrl(test::FreeTcpPort());
-    QProcess program;
-    program.start(QStringLiteral(VEXA_CAN_PEER_PROGRAM), {QStringLiteral("--bus"), url, QStringLiteral("--quiet"),
-                                                          QStringLiteral("--seconds"), QStringLiteral("30")});
-    ASSERT_TRUE(program.waitForReadyRead(5000));
-    TCanInterface can;
-    ASSERT_EQ(can.Configure(test::TestBusConfig(url)), TCanStatus::Ok);
-    ASSERT_EQ(can.Open(), TCanStatus::Ok);
-    TThreadCAN thread(can);
-    ThreadObserver observer(thread);
-    std::vector<QString> closed;
-    QObject::connect(&thread, &TThreadCAN::CanClosed, &observer.context,
-                     [&closed](const QString& text, int) { closed.push_back(text); });
-    std::atomic<int> timerRuns{0};
-    thread.SetTimers([&timerRuns](TThreadCAN::TimerClock::time_point now) {
-        ++timerRuns;
-        return std::optional<TThreadCAN::TimerClock::time_point>(now + 20ms);
-    });
-    thread.StartRun();
-    // The first pass has ended: the thread waits for frames.
-    ASSERT_TRUE(ProcessEventsUntil([&] { return !observer.traffic.empty(); }));
-    program.kill();
-    program.waitForFinished(5000);
+    KillHost();
     ASSERT_TRUE(ProcessEventsUntil([&] { return !closed.empty(); }));
     EXPECT_EQ(closed[0].toStdString(), "Interface closed: the bus's host closed the connection");
 
@@ -299,6 +323,32 @@ TEST(ThreadCANVanishingBus, ABusThatGoesAwayIsReportedOnceAndTheThreadRunsOnItsT
     peer.Send(102, QByteArray(2, 0));
     EXPECT_TRUE(test::WaitUntil([&] { return observer.Routed() >= 1; }));
     EXPECT_TRUE(peer.AwaitFrame([](const TPeerFrame& f) { return f.id == KeepAliveId; }, test::EventWaitMs, from));
+    thread.Terminate();
+    ASSERT_TRUE(thread.wait(test::EventWaitMs));
+}
+
+// The bus's host goes, and its port takes each connection and drops it a
+// little later: every opening of the interface that ends so is reported, once,
+// however soon after the opening it ends and whether or not the thread saw
+// the interface open.
+TEST_F(ThreadCANVanishingBus, ALossSoonAfterEachOpeningIsReportedOnceEachTime)
+{
+    KillHost();
+    ASSERT_TRUE(ProcessEventsUntil([&] { return closed.size() == 1; }));
+    for (const int dropAfterMs : {20, 60, 150}) {
+        SCOPED_TRACE(dropAfterMs);
+        test::TDroppingListener dropping(port, dropAfterMs);
+        ASSERT_TRUE(dropping.Listening());
+        const size_t before = closed.size();
+        ASSERT_EQ(can.Open(), TCanStatus::Ok) << can.LastError().toStdString();
+        EXPECT_TRUE(ProcessEventsUntil([&] { return closed.size() > before; }));
+        ASSERT_TRUE(ProcessEventsUntil([&] { return !can.IsOpen(); }));
+        // Once for the opening, however many passes the thread then makes.
+        const size_t reported = closed.size();
+        const int passes = timerRuns.load();
+        ASSERT_TRUE(ProcessEventsUntil([&] { return timerRuns.load() >= passes + 5; }));
+        EXPECT_EQ(closed.size(), reported);
+    }
     thread.Terminate();
     ASSERT_TRUE(thread.wait(test::EventWaitMs));
 }

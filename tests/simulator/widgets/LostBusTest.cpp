@@ -5,16 +5,21 @@
 // Afterwards the simulator takes little of the processor and writes little
 // to its error output, notes the loss once in its debug log, and finds its
 // bus again by itself: a new node's identity request is answered.
+//
+// Also when the host's port is taken next by something that takes each
+// connection and drops it, or by something whose connections hang: the
+// simulator tries on, its main thread stays free and its debug log quiet, and
+// it is on the bus again once the port is free.
 #include "CanPeerProgram.h"
 #include "NodeLossNote.h"
 #include "PlainBusNode.h"
 #include "ProcessCpuTime.h"
 #include "SimulatorProgram.h"
+#include "ThreadWaits.h"
+#include "TroubledPort.h"
 #include "WaitUntil.h"
 
 #include "SimWindowTestSupport.h"
-#include "model/ApplInfo.h"
-#include "model/ModuleTypes.h"
 
 #include <QElapsedTimer>
 #include <QtTest>
@@ -42,6 +47,14 @@ constexpr auto WatchedStretch = std::chrono::seconds(5);
 constexpr qint64 MaxErrorOutputBytes = 1 << 20;
 // A new node is answered within this time of a host being there again.
 constexpr int AnswerAgainMs = 20000;
+// The simulator's pace of tries to open its interface again.
+constexpr int ReopenRetryMs = 1000;
+// The main thread is looked at this often while the tries go on; it may wait
+// on a lock in a quarter of the looks at most.
+constexpr int LockSamples = 100;
+constexpr std::chrono::milliseconds LockSampleEvery{60};
+// What the debug log may take while the tries go on: less than a line a try.
+constexpr qint64 MaxQuietLogGrowth = 512;
 // The host's note of a node it lets go as one that does not read.
 constexpr char LetGoNote[] = "does not read: disconnected";
 
@@ -121,14 +134,71 @@ private slots:
         QCOMPARE(simulator_->DebugLog().count(QStringLiteral("another process hosts it")), 2);
     }
 
+    void aPortThatTakesAndDropsEveryConnection_data()
+    {
+        QTest::addColumn<int>("dropAfterMs");
+        QTest::newRow("at once") << 0;
+        QTest::newRow("after 10 ms") << 10;
+        QTest::newRow("after 150 ms") << 150;
+    }
+
+    // The host goes, and its port takes every connection and drops it: each
+    // opening that ends is a loss, and the tries go on, once a second, with
+    // a line in the debug log now and then; once the port is free the
+    // simulator is on the bus again.
+    void aPortThatTakesAndDropsEveryConnection()
+    {
+        QFETCH(int, dropAfterMs);
+        host_.reset();
+        auto dropping = std::make_unique<test::TDroppingListener>(port_, dropAfterMs);
+        QVERIFY(dropping->Listening());
+        const QString loss = url_ + QStringLiteral(" lost: ");
+        QVERIFY(test::WaitUntil([&] { return simulator_->DebugLog().contains(loss); }));
+        const qint64 logBefore = simulator_->DebugLog().toUtf8().size();
+        // A few tries, each after a loss that followed its opening at once.
+        const bool triedOn =
+            test::WaitUntil([&] { return dropping->Taken() >= 4; }, 4 * ReopenRetryMs + test::EventWaitMs);
+        const int taken = dropping->Taken();
+        const qint64 grown = simulator_->DebugLog().toUtf8().size() - logBefore;
+        dropping.reset();
+        qInfo("%d connections taken and dropped; debug log grown by %lld bytes", taken, grown);
+        QVERIFY2(triedOn, qPrintable(simulator_->DebugLog()));
+        QVERIFY(NewNodeAnswered());
+        // The loss of the host is noted; those that followed within the
+        // minute only with the next one noted, and their returns not at all.
+        QCOMPARE(LossLines(), 1);
+        QVERIFY2(simulator_->DebugLog().count(loss) == 1, qPrintable(simulator_->DebugLog()));
+        QVERIFY2(grown <= MaxQuietLogGrowth, qPrintable(simulator_->DebugLog()));
+    }
+
+    // The host goes, and its port's connections hang (a queue that is full):
+    // the tries leave the main thread free, and write nothing to the debug
+    // log, for as long as they go on.
+    void aPortWhoseConnectionsHang()
+    {
+        host_.reset();
+        auto stuck = std::make_unique<test::TStuckListener>(port_);
+        QVERIFY(stuck->Listening());
+        const QString loss = url_ + QStringLiteral(" lost: ");
+        QVERIFY(test::WaitUntil([&] { return simulator_->DebugLog().contains(loss); }));
+        const qint64 logBefore = simulator_->DebugLog().toUtf8().size();
+        // The stretch sampled is the measure itself, several tries long.
+        const int lockWaits = test::MainThreadLockWaits(simulator_->Pid(), LockSamples, LockSampleEvery);
+        const qint64 grown = simulator_->DebugLog().toUtf8().size() - logBefore;
+        qInfo("main thread waiting on a lock in %d of %d samples; debug log grown by %lld bytes", lockWaits,
+              LockSamples, grown);
+        QVERIFY(lockWaits >= 0);
+        QVERIFY2(lockWaits * 4 <= LockSamples, qPrintable(QStringLiteral("%1 of %2").arg(lockWaits).arg(LockSamples)));
+        QVERIFY2(grown <= MaxQuietLogGrowth, qPrintable(simulator_->DebugLog().right(1000)));
+        stuck.reset();
+        QVERIFY(NewNodeAnswered());
+    }
+
 private:
     // The simulator with a GJA at address 0, joined to the host's bus.
     void StartSimulator()
     {
-        const QString application = simulator_->HomeFile(QStringLiteral("gja.idt"));
-        TApplInfo appl;
-        appl.AddModule(MakeModuleId(mtGJA, 0));
-        appl.SaveToFile(application.toStdString());
+        const QString application = test::SaveGjaApplication(simulator_->HomeFile(QStringLiteral("gja.idt")));
         QVERIFY(simulator_->Start(url_, {application}));
         QVERIFY(simulator_->AwaitRun());
         const QString joined = QStringLiteral("virtual CAN bus on 127.0.0.1:%1 joined").arg(port_);

@@ -5,6 +5,7 @@
 #include "CanBusPeer.h"
 #include "CanPeerProgram.h"
 #include "ScriptedUserInteraction.h"
+#include "TroubledPort.h"
 #include "desktop/HistorySettings.h"
 #include "desktop/SettingsStore.h"
 #include "desktop/SplashForm.h"
@@ -231,6 +232,22 @@ private slots:
                                               "\"vexa-no-such-plugin\" is not installed")));
     }
 
+    // A bus named on the IPv6 loopback is this machine's: the window hosts it
+    // where it then looks for it, and is connected.
+    void aBusOnTheIpv6LoopbackIsHostedAndJoined()
+    {
+        const QString url = QStringLiteral("tcp://[::1]:%1/can0").arg(test::FreeTcpPort());
+        test::UseBus(QStringLiteral("virtualcan"), url);
+        TMainWindow window;
+        QCOMPARE(window.CanState(), CanRunning);
+        QCOMPARE(window.StatusBar()->PanelText(CanPanel), url + QStringLiteral(": Connected"));
+        QVERIFY(interaction_->Texts().empty());
+        test::TCanBusPeer peer(url);
+        QVERIFY(peer.Connected());
+        window.StartCanThread();
+        QVERIFY(peer.AwaitFrame([](const test::TPeerFrame& f) { return f.id == KeepAliveId; }, 5000));
+    }
+
     void aBusNobodyHostsMeansNotOpened()
     {
         test::UseBus(QStringLiteral("virtualcan"), UnusedBusUrl());
@@ -276,7 +293,8 @@ private slots:
         QVERIFY(!window.CanThread()->isRunning());
         CanInterfaceName = test::TestBusUrl();
         ClickLight(window);
-        QCOMPARE(window.CanState(), CanRunning);
+        // The opening runs beside the window: "OK" once it has opened.
+        QTRY_COMPARE_WITH_TIMEOUT(window.CanState(), CanRunning, 5000);
         QVERIFY(window.StatusBar()->PanelText(CanPanel).endsWith(QStringLiteral(": OK")));
         QVERIFY(window.CanThread()->isRunning());
         QVERIFY(CanActive);
@@ -366,9 +384,32 @@ private slots:
         QCOMPARE(window.CanState(), CanStopped);
 
         ClickLight(window);
-        QCOMPARE(window.CanState(), CanRunning);
+        QTRY_COMPARE_WITH_TIMEOUT(window.CanState(), CanRunning, 5000);
         QVERIFY(CanBus().IsOpen());
         QVERIFY(window.CanThread()->isRunning());
+    }
+
+    // The light's start on a bus whose port's connections hang: the click
+    // returns with the opening under way beside the window, which then fails
+    // in its time; the light stays off with no text, and nothing is tried again.
+    void aStartFromTheLightOnAPortWhoseConnectionsHangLeavesTheWindowFree()
+    {
+        const quint16 port = test::FreeTcpPort();
+        test::TStuckListener stuck(port);
+        QVERIFY(stuck.Listening());
+        test::UseBus(QStringLiteral("virtualcan"), UnusedBusUrl());
+        TMainWindow window;
+        window.show();
+        QCOMPARE(window.CanState(), CanStopped);
+        CanInterfaceName = test::TestBusUrl(port);
+        ClickLight(window);
+        QVERIFY(window.CanReopen()->TryUnderWay());
+        QCOMPARE(window.CanState(), CanStopped);
+        QTRY_VERIFY_WITH_TIMEOUT(!window.CanReopen()->TryUnderWay(), TCanInterface::ConnectTimeoutMs + 5000);
+        QCOMPARE(window.CanState(), CanStopped);
+        QVERIFY(window.StatusBar()->PanelText(CanPanel).endsWith(QStringLiteral(": ")));
+        QVERIFY(!window.CanReopen()->Retrying());
+        QVERIFY(!CanBus().IsOpen());
     }
 
     void theCanPanelWidthFollowsItsText_data() { test::AddFontRows(); }

@@ -7,6 +7,8 @@
 #include "CanBusPeer.h"
 #include "ScriptedUserInteraction.h"
 #include "desktop/SettingsStore.h"
+#include "model/ApplInfo.h"
+#include "model/ModuleTypes.h"
 #include "model/TempPaths.h"
 #include "simulator/CanBinding.h"
 #include "simulator/DebugLog.h"
@@ -83,6 +85,15 @@ void EndCases(std::unique_ptr<Peer>& peer)
     SettingsStore().clear();
     CloseSettingsStore();
     peer.reset();
+}
+
+// An application with a GJA at address 0, saved under `path`; the path.
+inline QString SaveGjaApplication(const QString& path)
+{
+    TApplInfo appl;
+    appl.AddModule(MakeModuleId(mtGJA, 0));
+    appl.SaveToFile(path.toStdString());
+    return path;
 }
 
 // The settings store names the bus (plug-in, interface) that the next main

@@ -48,4 +48,19 @@ std::optional<TVirtualBusAddress> ReadVirtualBusAddress(const QString& interface
     return TVirtualBusAddress{url.host(), static_cast<uint16_t>(url.port()), channel};
 }
 
+QHostAddress VirtualBusListenAddress(const QString& interfaceName)
+{
+    const std::optional<TVirtualBusAddress> address = ReadVirtualBusAddress(interfaceName);
+    const QHostAddress named(address ? address->Host : QString());
+    return named.isNull() ? QHostAddress(QHostAddress::LocalHost) : named;
+}
+
+QString VirtualBusEndpointText(const QHostAddress& address, uint16_t port)
+{
+    const QString host = address.protocol() == QAbstractSocket::IPv6Protocol
+                             ? QStringLiteral("[%1]").arg(address.toString())
+                             : address.toString();
+    return QStringLiteral("%1:%2").arg(host).arg(port);
+}
+
 } // namespace vexa

@@ -84,9 +84,9 @@ TVirtualBusHost::~TVirtualBusHost()
     }
 }
 
-bool TVirtualBusHost::Listen(uint16_t port)
+bool TVirtualBusHost::Listen(uint16_t port, const QHostAddress& address)
 {
-    if (!server_.listen(QHostAddress::LocalHost, port))
+    if (!server_.listen(address, port))
         return false;
     std::lock_guard<std::mutex> lock(HostedPorts().mutex);
     HostedPorts().ports.insert(server_.serverPort());
@@ -391,7 +391,7 @@ TVirtualBusHost* HostVirtualBus(const QString& interfaceName, QObject* owner, st
 {
     auto* host = new TVirtualBusHost(owner);
     host->SetNoteSink(std::move(note));
-    if (host->Listen(VirtualBusPort(interfaceName)))
+    if (host->Listen(VirtualBusPort(interfaceName), VirtualBusListenAddress(interfaceName)))
         return host;
     delete host;
     return nullptr;

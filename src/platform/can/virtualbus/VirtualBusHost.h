@@ -33,6 +33,7 @@
 #include "platform/can/virtualbus/VirtualBusAddress.h"
 #include "platform/can/virtualbus/VirtualBusLineReader.h"
 
+#include <QHostAddress>
 #include <QObject>
 #include <QString>
 #include <QTcpServer>
@@ -68,8 +69,9 @@ public:
     explicit TVirtualBusHost(QObject* parent = nullptr);
     ~TVirtualBusHost() override;
 
-    // Listens on 127.0.0.1:port; false when the port is taken.
-    bool Listen(uint16_t port);
+    // Listens on 127.0.0.1:port (or the loopback address given); false when
+    // the port is taken.
+    bool Listen(uint16_t port, const QHostAddress& address = QHostAddress(QHostAddress::LocalHost));
     uint16_t Port() const;
 
     // Where the host's notes go, on the host's thread.
@@ -133,7 +135,8 @@ private:
 };
 
 // Hosts the virtual bus named `interfaceName` ("can0", or
-// tcp://127.0.0.1:PORT/can0) in the calling thread, unless another host (of
+// tcp://127.0.0.1:PORT/can0) in the calling thread, on the address a node of
+// that name looks for (VirtualBusListenAddress), unless another host (of
 // this process or another) has its port already. The host lives as long as
 // `owner`, an object of the calling thread, and gives its notes to `note`.
 // Returns the new host, or nullptr.
