@@ -149,9 +149,13 @@ private slots:
     void aPortThatTakesAndDropsEveryConnection()
     {
         QFETCH(int, dropAfterMs);
-        host_.reset();
-        auto dropping = std::make_unique<test::TDroppingListener>(port_, dropAfterMs);
-        QVERIFY(dropping->Listening());
+        std::unique_ptr<test::TDroppingListener> dropping;
+        ReplaceTheHost([&] {
+            dropping = std::make_unique<test::TDroppingListener>(port_, dropAfterMs);
+            return dropping->Listening();
+        });
+        if (QTest::currentTestFailed())
+            return;
         const QString loss = url_ + QStringLiteral(" lost: ");
         QVERIFY(test::WaitUntil([&] { return simulator_->DebugLog().contains(loss); }));
         const qint64 logBefore = simulator_->DebugLog().toUtf8().size();
@@ -176,9 +180,13 @@ private slots:
     // log, for as long as they go on.
     void aPortWhoseConnectionsHang()
     {
-        host_.reset();
-        auto stuck = std::make_unique<test::TStuckListener>(port_);
-        QVERIFY(stuck->Listening());
+        std::unique_ptr<test::TStuckListener> stuck;
+        ReplaceTheHost([&] {
+            stuck = std::make_unique<test::TStuckListener>(port_);
+            return stuck->Listening();
+        });
+        if (QTest::currentTestFailed())
+            return;
         const QString loss = url_ + QStringLiteral(" lost: ");
         QVERIFY(test::WaitUntil([&] { return simulator_->DebugLog().contains(loss); }));
         const qint64 logBefore = simulator_->DebugLog().toUtf8().size();
@@ -204,6 +212,32 @@ private:
         const QString joined = QStringLiteral("virtual CAN bus on 127.0.0.1:%1 joined").arg(port_);
         QVERIFY2(test::WaitUntil([&] { return simulator_->DebugLog().contains(joined); }),
                  qPrintable(simulator_->DebugLog()));
+    }
+
+    // The host goes and `takePort` puts something else on its port while the
+    // simulator is held: else the simulator's own first try may find the port
+    // free and host the bus itself before the test takes the port.
+    void ReplaceTheHost(const std::function<bool()>& takePort)
+    {
+        const pid_t pid = static_cast<pid_t>(simulator_->Pid());
+        QCOMPARE(::kill(pid, SIGSTOP), 0);
+        QVERIFY(test::WaitUntil([pid] { return ProcessState(pid) == 'T'; }));
+        host_.reset();
+        const bool taken = takePort();
+        QCOMPARE(::kill(pid, SIGCONT), 0);
+        QVERIFY2(taken, "the port was not free for the test once its host had gone");
+    }
+
+    // The state letter of a process (R, S, T...), or 0 when it cannot be read.
+    static char ProcessState(pid_t pid)
+    {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (!stat.open(QIODevice::ReadOnly))
+            return 0;
+        const QByteArray line = stat.readAll();
+        // The name in parentheses may hold spaces: the state follows its end.
+        const qsizetype end = line.lastIndexOf(')');
+        return end >= 0 && end + 2 < line.size() ? line.at(end + 2) : 0;
     }
 
     // Floods the bus from a plain node until the simulator's node has lost a
