@@ -6,31 +6,37 @@
 #include "simulator/panels/ModulePanel.h"
 
 #include <QApplication>
+
+#include <algorithm>
 #include <QKeyEvent>
 
 namespace vexa::sim {
 
-int TMainWindow::GetActivePanelIndex() const
-{
-    for (int position = 0; position < PanelCount(); ++position)
-        if (panelList_[size_t(position)]->Active())
-            return position;
-    return 0;
-}
-
 namespace {
 
-// The panel that holds the focus, or none: the panel keys act on that panel
-// alone.
-TModulePanel* ActivePanel(const TMainWindow& window)
+// The position of the panel that holds the focus, or -1: the panel keys act on
+// that panel alone.
+int FocusedPanelIndex(const TMainWindow& window)
 {
     for (int position = 0; position < window.PanelCount(); ++position)
-        if (TModulePanel* panel = window.GetPanel(position); panel->Active())
-            return panel;
-    return nullptr;
+        if (window.GetPanel(position)->Active())
+            return position;
+    return -1;
+}
+
+TModulePanel* ActivePanel(const TMainWindow& window)
+{
+    const int position = FocusedPanelIndex(window);
+    return position >= 0 ? window.GetPanel(position) : nullptr;
 }
 
 } // namespace
+
+int TMainWindow::GetActivePanelIndex() const
+{
+    // Moving between panels starts from the first when none holds the focus.
+    return std::max(FocusedPanelIndex(*this), 0);
+}
 
 bool TMainWindow::FormKeyDown(int key, Qt::KeyboardModifiers modifiers)
 {

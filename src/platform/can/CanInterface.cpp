@@ -133,8 +133,8 @@ bool TCanInterface::BeginOpen(std::function<void(TCanStatus)> done)
     std::function<void(TCanStatus)> givenUp;
     {
         std::lock_guard<std::mutex> lock(mutex_);
+        givenUp = TakePendingOpening();
         attempt = ++attempts_;
-        givenUp = std::move(pendingDone_);
         pendingAttempt_ = attempt;
         pendingDone_ = std::move(done);
         openNotes_.clear();
@@ -152,9 +152,7 @@ void TCanInterface::CancelOpen()
         std::lock_guard<std::mutex> lock(mutex_);
         if (!pendingAttempt_)
             return;
-        pendingAttempt_ = 0;
-        done = std::move(pendingDone_);
-        pendingDone_ = nullptr;
+        done = TakePendingOpening();
         changed_.notify_all();
     }
     // The device goes in the driver thread's turn, before any later opening
@@ -193,15 +191,8 @@ void TCanInterface::StartOpening(uint64_t attempt)
     DeleteDevice();
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        open_ = false;
-        connected_ = false;
-        started_ = false;
-        lossReason_.clear();
+        ForgetConnection();
         lastError_.clear();
-        queue_.clear();
-        backlog_ = false;
-        pendingWrites_ = 0;
-        changed_.notify_all();
     }
 
     QString error;
@@ -284,9 +275,7 @@ void TCanInterface::FinishOpening(uint64_t attempt, TCanStatus status)
         std::lock_guard<std::mutex> lock(mutex_);
         if (attempt == 0 || attempt != pendingAttempt_)
             return;
-        pendingAttempt_ = 0;
-        done = std::move(pendingDone_);
-        pendingDone_ = nullptr;
+        done = TakePendingOpening();
         if (status == TCanStatus::Ok) {
             open_ = true;
             connected_ = true;
@@ -313,6 +302,26 @@ void TCanInterface::FinishOpening(uint64_t attempt, TCanStatus status)
         ReleaseDevice();
     if (done)
         done(status);
+}
+
+std::function<void(TCanStatus)> TCanInterface::TakePendingOpening()
+{
+    pendingAttempt_ = 0;
+    std::function<void(TCanStatus)> done = std::move(pendingDone_);
+    pendingDone_ = nullptr;
+    return done;
+}
+
+void TCanInterface::ForgetConnection()
+{
+    open_ = false;
+    connected_ = false;
+    started_ = false;
+    lossReason_.clear();
+    queue_.clear();
+    backlog_ = false;
+    pendingWrites_ = 0;
+    changed_.notify_all();
 }
 
 void TCanInterface::ReleaseDevice()
@@ -395,11 +404,7 @@ TCanStatus TCanInterface::Close()
     std::function<void(TCanStatus)> givenUp;
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        if (pendingAttempt_) {
-            pendingAttempt_ = 0;
-            givenUp = std::move(pendingDone_);
-            pendingDone_ = nullptr;
-        }
+        givenUp = TakePendingOpening();
     }
     if (host_)
         RunOnCanDriver([this] { DeleteDevice(); });
@@ -407,14 +412,7 @@ TCanStatus TCanInterface::Close()
     {
         std::lock_guard<std::mutex> lock(mutex_);
         wasOpen = open_;
-        open_ = false;
-        connected_ = false;
-        started_ = false;
-        lossReason_.clear();
-        queue_.clear();
-        backlog_ = false;
-        pendingWrites_ = 0;
-        changed_.notify_all();
+        ForgetConnection();
     }
     if (givenUp)
         givenUp(TCanStatus::Closed);

@@ -135,6 +135,11 @@ private:
     // Lets go of the device of a failed opening (also from its own signal).
     void ReleaseDevice();
     void StartOpening(uint64_t attempt);
+    // Under the lock: the opening under way ends, and its callback is handed
+    // back for a call outside the lock (empty when none was under way).
+    std::function<void(TCanStatus)> TakePendingOpening();
+    // Under the lock: closed, with nothing queued and no reason kept.
+    void ForgetConnection();
     void FinishOpening(uint64_t attempt, TCanStatus status);
     QString HostVirtualBusIfFree();
     QCanBusDevice* JoinVirtualBus();
