@@ -414,6 +414,84 @@ private slots:
         QCOMPARE(int(vin0->MeasuredInt), 2250);
         QCOMPARE(int(vin1->MeasuredInt), 4000);
 
+        LoseCalcKeepingTheInputs(loss, workbook, 460, 818);
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(int(vin0->MeasuredInt), 2250);
+        QCOMPARE(int(vin1->MeasuredInt), 4000);
+
+        // The office back: the next command attaches, and the cells drive the inputs again.
+        if (loss != WorkbookClosed) {
+            const std::string failure = office_.Start();
+            QVERIFY2(failure.empty(), failure.c_str());
+            office_.Inspector().SetHidden(true);
+        }
+        Link(IdOf(ctVIN, mtGJA, 0, 2), {TAnswer::In, QStringLiteral("A4")});
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(excel_->Spreadsheet()->HasWorkbook());
+        Calc(workbook).WriteNumber({1, 1}, 25);
+        // 25 of 0-100: 1250 mV, 256 counts.
+        QVERIFY(InputCountBecomes(0, 256));
+        QCOMPARE(int(vin0->MeasuredInt), 1250);
+        if (loss != OfficeKilled)
+            return;
+        // A killed office saved nothing: the workbook it opens again holds
+        // only what was stored before.
+        Calc(workbook).WriteNumber({2, 1}, 80);
+        QVERIFY(InputCountBecomes(1, 818));
+
+        // Killed again at once after its return: the inputs keep the values
+        // read last, and the office back once more drives them again.
+        LoseCalcKeepingTheInputs(loss, workbook, 256, 818);
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(int(vin0->MeasuredInt), 1250);
+        const std::string failure = office_.Start();
+        QVERIFY2(failure.empty(), failure.c_str());
+        office_.Inspector().SetHidden(true);
+        Link(IdOf(ctVIN, mtGJA, 0, 3), {TAnswer::In, QStringLiteral("A5")});
+        if (QTest::currentTestFailed())
+            return;
+        Calc(workbook).WriteNumber({1, 1}, 45);
+        QVERIFY(InputCountBecomes(0, 460));
+    }
+
+    // Last: the program's office is killed and started again by hand.
+    void AKilledCalcIsSaidGoneOnceAndTheNextCommandAttachesAnew()
+    {
+        Open(QStringLiteral("gone.idt"));
+        Link(IdOf(ctVIN, mtGJA, 0, 0), {TAnswer::In, QStringLiteral("A1")});
+        QCOMPARE(excel_->List().Count(), 1);
+        office_.Kill();
+        const std::string gone = vexa::spreadsheet::ESpreadsheetConnectionLost::CalcGoneText;
+        const auto saidGone = [&] {
+            const std::vector<std::string> texts = interaction_->Texts();
+            return int(std::count(texts.begin(), texts.end(), gone));
+        };
+        // The command meets the gone office: said once, in words.
+        Link(IdOf(ctVIN, mtGJA, 0, 1), {TAnswer::In, QStringLiteral("A2")});
+        QTRY_COMPARE_WITH_TIMEOUT(saidGone(), 1, OfficeDeadlineMs);
+        for (const std::string& text : interaction_->Texts())
+            QVERIFY2(text.find("URP") == std::string::npos, text.c_str());
+        QVERIFY(!excel_->Spreadsheet()->HasWorkbook());
+        // Started again by hand on the pipe: the next command attaches to it.
+        const std::string failure = office_.Start();
+        QVERIFY2(failure.empty(), failure.c_str());
+        office_.Inspector().SetHidden(true);
+        Link(IdOf(ctVIN, mtGJA, 0, 1), {TAnswer::In, QStringLiteral("A2")});
+        QCOMPARE(excel_->List().Count(), 2);
+        QVERIFY(excel_->Spreadsheet()->HasWorkbook());
+        Calc(QStringLiteral("gone.xlsx")).WriteNumber({2, 1}, 50);
+        QCOMPARE(excel_->Spreadsheet()->ReadNumber({2, 1}), 50.0);
+        QCOMPARE(saidGone(), 1);
+    }
+
+private:
+    // The master polls every 10 ms while the office goes away as `loss`
+    // says: every answer of the module still carries the two inputs' counts.
+    void LoseCalcKeepingTheInputs(int loss, const QString& workbook, uint32_t count0, uint32_t count1)
+    {
         // The master's cycles every 10 ms: an output that goes on and off (its
         // cell's writes under way) and the network command that asks for a poll.
         const auto on = test::GjaOutputs(0, 0, 0x01, {0, 0, 0});
@@ -457,60 +535,12 @@ private slots:
         for (const QByteArray& frame : firstFrames(from)) {
             const uint32_t vin0Count = test::GjaTenBitValue(frame, 0);
             const uint32_t vin1Count = test::GjaTenBitValue(frame, 1);
-            if (vin0Count != 460 || vin1Count != 818)
+            if (vin0Count != count0 || vin1Count != count1)
                 changed += QStringLiteral(" %1/%2").arg(vin0Count).arg(vin1Count);
         }
-        QVERIFY2(changed.isEmpty(), qPrintable(QStringLiteral("inputs on the bus instead of 460/818:") + changed));
-        QCOMPARE(int(vin0->MeasuredInt), 2250);
-        QCOMPARE(int(vin1->MeasuredInt), 4000);
-
-        // The office back: the next command attaches, and the cells drive the inputs again.
-        if (loss != WorkbookClosed) {
-            const std::string failure = office_.Start();
-            QVERIFY2(failure.empty(), failure.c_str());
-            office_.Inspector().SetHidden(true);
-        }
-        Link(IdOf(ctVIN, mtGJA, 0, 2), {TAnswer::In, QStringLiteral("A4")});
-        if (QTest::currentTestFailed())
-            return;
-        QVERIFY(excel_->Spreadsheet()->HasWorkbook());
-        Calc(workbook).WriteNumber({1, 1}, 25);
-        // 25 of 0-100: 1250 mV, 256 counts.
-        QVERIFY(InputCountBecomes(0, 256));
-        QCOMPARE(int(vin0->MeasuredInt), 1250);
+        QVERIFY2(changed.isEmpty(), qPrintable(QStringLiteral("inputs on the bus instead of %1/%2:").arg(count0).arg(count1) + changed));
     }
 
-    // Last: the program's office is killed and started again by hand.
-    void AKilledCalcIsSaidGoneOnceAndTheNextCommandAttachesAnew()
-    {
-        Open(QStringLiteral("gone.idt"));
-        Link(IdOf(ctVIN, mtGJA, 0, 0), {TAnswer::In, QStringLiteral("A1")});
-        QCOMPARE(excel_->List().Count(), 1);
-        office_.Kill();
-        const std::string gone = vexa::spreadsheet::ESpreadsheetConnectionLost::CalcGoneText;
-        const auto saidGone = [&] {
-            const std::vector<std::string> texts = interaction_->Texts();
-            return int(std::count(texts.begin(), texts.end(), gone));
-        };
-        // The command meets the gone office: said once, in words.
-        Link(IdOf(ctVIN, mtGJA, 0, 1), {TAnswer::In, QStringLiteral("A2")});
-        QTRY_COMPARE_WITH_TIMEOUT(saidGone(), 1, OfficeDeadlineMs);
-        for (const std::string& text : interaction_->Texts())
-            QVERIFY2(text.find("URP") == std::string::npos, text.c_str());
-        QVERIFY(!excel_->Spreadsheet()->HasWorkbook());
-        // Started again by hand on the pipe: the next command attaches to it.
-        const std::string failure = office_.Start();
-        QVERIFY2(failure.empty(), failure.c_str());
-        office_.Inspector().SetHidden(true);
-        Link(IdOf(ctVIN, mtGJA, 0, 1), {TAnswer::In, QStringLiteral("A2")});
-        QCOMPARE(excel_->List().Count(), 2);
-        QVERIFY(excel_->Spreadsheet()->HasWorkbook());
-        Calc(QStringLiteral("gone.xlsx")).WriteNumber({2, 1}, 50);
-        QCOMPARE(excel_->Spreadsheet()->ReadNumber({2, 1}), 50.0);
-        QCOMPARE(saidGone(), 1);
-    }
-
-private:
     int Answer(TExcelWindow& dialog)
     {
         dialog.show();
