@@ -282,8 +282,10 @@ void TComInterface::BeginRequest(const TIDPMsg& msg, TReceiver* receiver, int32_
 void TComInterface::StartRequest(const TIDPMsg& msg, TReceiver* receiver, int32_t replyCommand, uint32_t extraTimeout)
 {
     CheckNotWaiting();
+    const bool settled = SettleBeforeRequest();
     state_ = lsFirstTry;
     BeginRequest(msg, receiver, replyCommand, extraTimeout);
+    settledForRequest_ = settled;
     Transmit();
 }
 
@@ -291,8 +293,10 @@ void TComInterface::StartCyclicRequest(const TIDPMsg& msg, TReceiver* receiver, 
                                        int32_t blockReplyCommand, uint32_t extraTimeout)
 {
     CheckNotWaiting();
+    const bool settled = SettleBeforeRequest();
     state_ = lsCyclicFirstTry;
     BeginRequest(msg, receiver, replyCommand, extraTimeout);
+    settledForRequest_ = settled;
     blockReplyCommand_ = blockReplyCommand;
     Transmit();
 }
@@ -307,14 +311,21 @@ void TComInterface::StopCyclicRequest()
     StopTransfer(QuietTimeMs());
 }
 
-void TComInterface::StopTransfer(uint32_t waitMs)
+void TComInterface::WriteStopFrame()
 {
-    port_->DisarmTimer();
     TIDPMsg stop(cmdStop);
     TFrameBuffer frame;
     uint16_t size = stop.GetFrame(frame);
     QString error;
-    port_->WriteSlowly(std::span<const uint8_t>(frame.data(), size), ByteGapMicroseconds, error);
+    // A master that never got it may still be streaming when the port opens again.
+    if (!port_->WriteSlowly(std::span<const uint8_t>(frame.data(), size), ByteGapMicroseconds, error))
+        lineUnsettled_ = true;
+}
+
+void TComInterface::StopTransfer(uint32_t waitMs)
+{
+    port_->DisarmTimer();
+    WriteStopFrame();
     // Frames the master sent before it saw the stop are of no use: leave them in
     // the input and flush them with the rest.
     const uint64_t stopped = requestNumber_;
@@ -334,6 +345,50 @@ bool TComInterface::Stopping() const
     return stoppingRequest_ == requestNumber_;
 }
 
+bool TComInterface::SettleBeforeRequest()
+{
+    if (raw_ || !port_->IsOpen())
+        return false;
+    // Input that came while no request ran and was not looked at yet.
+    if (state_ <= lsFailed && !Stopping() && !quieting_ && port_->BytesAvailable() > 0)
+        lineUnsettled_ = true;
+    if (!lineUnsettled_)
+        return false;
+    // No other request starts while the line settles.
+    const bool wasWaiting = waiting_;
+    waiting_ = true;
+    StopTalker();
+    waiting_ = wasWaiting;
+    return true;
+}
+
+bool TComInterface::StopTalker()
+{
+    lineUnsettled_ = false;
+    port_->DisarmTimer();
+    WriteStopFrame();
+    // The frame the master is sending when the stop frame reaches it may be
+    // as long as the largest.
+    return LetLineFallQuiet(QuietWaitAtMostMs(peInvalidMessageLength));
+}
+
+bool TComInterface::AsksForMeasValues() const
+{
+    const uint16_t command = static_cast<uint16_t>(transmitBuffer_[0] | (transmitBuffer_[1] << 8));
+    return command == cmdGetValue || expectedReplyCommand_ == cmdMeasValues;
+}
+
+bool TComInterface::StopTalkerAndSendAgain()
+{
+    if (settledForRequest_)
+        return false;
+    settledForRequest_ = true;
+    const TLinkState state = state_;
+    if (StopTalker())
+        TryAgain(state);
+    return true;
+}
+
 uint32_t TComInterface::QuietTimeMs() const
 {
     return modem_ ? StopWaitModemMs : StopWaitSerialMs;
@@ -347,7 +402,7 @@ uint32_t TComInterface::QuietWaitAtMostMs(int code) const
     return code == peInvalidMessageLength ? waits + LargestFrameLineTime(port_->BaudRate(), modem_, modemRate_) : waits;
 }
 
-bool TComInterface::LetLineFallQuiet(int code)
+bool TComInterface::LetLineFallQuiet(uint32_t atMostMs)
 {
     const TLinkState state = state_;
     const uint64_t request = requestNumber_;
@@ -356,7 +411,7 @@ bool TComInterface::LetLineFallQuiet(int code)
     quieting_ = true;
     quietTimeUp_ = false;
     // The link's timer bounds the whole wait; it is armed again with the next try.
-    ArmTimer(QuietWaitAtMostMs(code));
+    ArmTimer(atMostMs);
     const auto tookOver = [&] { return state_ != state || requestNumber_ != request; };
     const auto over = [&] { return quietTimeUp_ || tookOver(); };
     port_->FlushInput();
@@ -371,6 +426,7 @@ bool TComInterface::LetLineFallQuiet(int code)
         TakeOverInput();
         return false;
     }
+    lineKeptTalking_ = quietTimeUp_;
     if (!quietTimeUp_)
         port_->DisarmTimer();
     ForgetInput();
@@ -528,7 +584,7 @@ void TComInterface::RefuseDeclaredLength()
     // take hours to get there). The line falls quiet instead, as before a try
     // again, so that the rest is not taken for the start of a reply; a try
     // again waits for that by itself.
-    if (FailureEndsRequest() && !LetLineFallQuiet(peInvalidMessageLength))
+    if (FailureEndsRequest() && !LetLineFallQuiet(QuietWaitAtMostMs(peInvalidMessageLength)))
         return;
     ProcessResult(peInvalidMessageLength, expectedReplyCommand_);
 }
@@ -537,6 +593,10 @@ void TComInterface::DataAvailable()
 {
     if (Stopping() || quieting_ || raw_)
         return;
+    // Nothing was asked: what comes in now is a master talking unasked, or a
+    // reply come too late; the next request has it stopped first.
+    if (state_ <= lsFailed && port_->BytesAvailable() > 0)
+        lineUnsettled_ = true;
     // The master does not answer the set-baud frame: what comes in now is late
     // or made of a garbled frame, and the second try waits for the line to fall
     // silent.
@@ -636,6 +696,9 @@ void TComInterface::PortOpenClose(bool open)
 {
     LinkOnline = open;
     emit OnOpenChanged(open);
+    // A master that was streaming goes on, as no stop frame reaches it now.
+    if (!open && state_ >= lsCyclicFirstTry && state_ <= lsCyclicRestarted)
+        lineUnsettled_ = true;
     // A port that goes away ends a running request at once.
     if (!open && state_ >= lsFirstTry) {
         port_->DisarmTimer();
@@ -678,9 +741,21 @@ void TComInterface::TryAgain(TLinkState state)
     emit OnRetry(retryCount_);
 }
 
+bool TComInterface::FallQuietBeforeTry(int code)
+{
+    if (!LetLineFallQuiet(QuietWaitAtMostMs(code)))
+        return false;
+    // A line that kept talking through the whole wait (a master left
+    // measuring) is told to stop, once per request.
+    if (!lineKeptTalking_ || settledForRequest_)
+        return true;
+    settledForRequest_ = true;
+    return StopTalker();
+}
+
 void TComInterface::TryAgainWhenQuiet(TLinkState state, int code)
 {
-    if (LetLineFallQuiet(code))
+    if (FallQuietBeforeTry(code))
         TryAgain(state);
 }
 
@@ -688,7 +763,7 @@ void TComInterface::ResyncWhenQuiet(int code)
 {
     state_ = lsBaudResync;
     arrivedDuringResync_ = false;
-    if (LetLineFallQuiet(code))
+    if (FallQuietBeforeTry(code))
         ResyncBaud();
 }
 
@@ -722,6 +797,8 @@ void TComInterface::ProcessResult(int code, int32_t command)
     case lsThirdTry:
         if (code == peOK) {
             int32_t c = receiveMessage_.GetCommand();
+            if (c == cmdMeasValues && !AsksForMeasValues() && StopTalkerAndSendAgain())
+                return;
             // Taken as the reply by a request that accepts any, unless it says
             // the request arrived garbled and another try is left.
             if (expectedReplyCommand_ == -1 && TriesLeft() && SaysFrameGarbled(receiveMessage_)) {
@@ -757,6 +834,8 @@ void TComInterface::ProcessResult(int code, int32_t command)
             if (c == cmdAck) {
                 state_ = lsCyclicRunning;
                 RestartTimer();
+            } else if (c == cmdMeasValues && StopTalkerAndSendAgain()) {
+                return;
             } else {
                 ErrorReply(c);
             }

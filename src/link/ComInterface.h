@@ -191,18 +191,38 @@ private:
     // impossible length the line time of the largest frame too.
     uint32_t QuietWaitAtMostMs(int code) const;
     // Lets the line fall silent before a frame is sent again: writes nothing and
-    // flushes what comes in until nothing has come for the quiet time (at most a
-    // few quiet times in all), then flushes the input. A master drops the frame
+    // flushes what comes in until nothing has come for the quiet time (at most
+    // atMostMs in all), then flushes the input. A master drops the frame
     // it was reading when a stall cut it, and late replies, or what the master
     // answered to the rest of a cut frame, are never taken for the reply to the
-    // next try. code is the failure of the try (QuietWaitAtMostMs). False when
-    // the request ended (or another took its place) meanwhile.
-    bool LetLineFallQuiet(int code);
+    // next try. False when the request ended (or another took its place) meanwhile.
+    bool LetLineFallQuiet(uint32_t atMostMs);
+    // Lets the line fall quiet before a try (code is the failure of the try
+    // before); a line that keeps talking is told to stop. False as for
+    // LetLineFallQuiet.
+    bool FallQuietBeforeTry(int code);
     // After a wait in which another request started: what came in is read as
     // that request's.
     void TakeOverInput();
     // StopTransfer waits, and no request has started since its stop frame.
     bool Stopping() const;
+    // Writes the stop frame; when it cannot reach the master, the line is
+    // left unsettled.
+    void WriteStopFrame();
+    // A master may be talking that no request asked (a measuring stream that
+    // a tool left running when it ended, or lost its port): before a request
+    // goes out, it is told to stop and the line falls quiet. True when it did.
+    bool SettleBeforeRequest();
+    // Tells the master to stop talking and lets the line fall quiet; false
+    // when the request ended (or another took its place) meanwhile.
+    bool StopTalker();
+    // The running request asks for measured values (a single value), so that
+    // a message of them may be its reply.
+    bool AsksForMeasValues() const;
+    // A message came that the running request did not ask for: the master is
+    // told to stop and the request is sent again, once per request. False
+    // when the request was already sent again so.
+    bool StopTalkerAndSendAgain();
     void TryAgainWhenQuiet(TLinkState state, int code);
     // Enters the baud resynchronisation once the line is silent.
     void ResyncWhenQuiet(int code);
@@ -257,6 +277,14 @@ private:
     bool quietTimeUp_ = false;
     // Something came in during the baud resynchronisation.
     bool arrivedDuringResync_ = false;
+    // Something may talk on the line that no request asked for: input came
+    // while no request ran, a stop frame could not be written, or the port
+    // closed while the master was streaming. The next request stops it first.
+    bool lineUnsettled_ = false;
+    // The running request has had the line settled for it.
+    bool settledForRequest_ = false;
+    // The last quiet wait ran out while the line kept talking.
+    bool lineKeptTalking_ = false;
     // Counts the requests started, so that a wait knows when another took over.
     uint64_t requestNumber_ = 0;
     bool raw_ = false;

@@ -12,6 +12,7 @@
 #include "model/ProtocolErrors.h"
 
 #include <optional>
+#include <vector>
 
 using namespace vexa;
 using namespace vexa::test;
@@ -146,21 +147,28 @@ TEST_F(RetrySilenceTest, LateReplyDuringTheBaudWaitIsFlushed)
     EXPECT_GT(port->Writes()[2].TimeUs - port->Writes()[1].TimeUs, 500'000 + QuietUs / 2);
 }
 
-TEST_F(RetrySilenceTest, LineThatNeverFallsSilentGetsItsRetryAllTheSame)
+TEST_F(RetrySilenceTest, LineThatNeverFallsSilentIsToldToStopBeforeItsRetry)
 {
     // After the time-out something answers every 100 ms for three seconds:
     // after four quiet times in all (1040 ms, on the link's timer 18 ticks of
-    // 1/18 s: 1000 ms) the second try goes out regardless, and the request ends.
+    // 1/18 s: 1000 ms) the link writes the stop frame (a master left measuring
+    // stops its stream) and lets the line fall silent once more; this talker
+    // goes on regardless, and the second try goes out once it has been silent
+    // for the quiet time. The request ends.
     MakeNumberingMaster({.ToolBaud = 9600, .MasterBaud = 9600}, std::nullopt);
     Master().InjectFault({TFaultKind::NoReply});
-    for (int64_t t = 230'000; t < 3'000'000; t += 100'000)
+    constexpr int64_t LastTalkUs = 2'930'000;
+    for (int64_t t = 230'000; t <= LastTalkUs; t += 100'000)
         clock.ScheduleAt(t, [this] { port->SendToTool(NumberedReply(9).Frame(), 9600); });
     link->SendAndWait(StatusRequest(), ReplyTimeout, true);
-    ASSERT_EQ(port->Writes().size(), 2u);
+    const auto& writes = port->Writes();
+    ASSERT_EQ(writes.size(), 3u);
+    EXPECT_EQ(writes[1].Bytes, (std::vector<uint8_t>{0x5D, 0x00, 0x00, 0x00, 0xA3}));
     constexpr int64_t QuietBoundUs = 1'000'000;
-    const int64_t secondTry = port->Writes()[1].TimeUs;
-    EXPECT_GE(secondTry, 223'000 + QuietBoundUs);
-    EXPECT_LT(secondTry, 223'000 + QuietBoundUs + 100'000);
+    EXPECT_GE(writes[1].TimeUs, 223'000 + QuietBoundUs);
+    EXPECT_LT(writes[1].TimeUs, 223'000 + QuietBoundUs + 100'000);
+    EXPECT_EQ(writes[2].Bytes, writes[0].Bytes);
+    EXPECT_GE(writes[2].TimeUs, LastTalkUs + QuietUs);
     EXPECT_EQ(link->State(), lsIdle);
 }
 

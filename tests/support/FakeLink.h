@@ -13,6 +13,7 @@
 #include <QSettings>
 
 #include <memory>
+#include <vector>
 
 namespace vexa::test {
 
@@ -34,6 +35,7 @@ public:
     {
         master.reset();
         link.reset();
+        endedLinks.clear();
     }
     TFakeLink(const TFakeLink&) = delete;
     TFakeLink& operator=(const TFakeLink&) = delete;
@@ -50,6 +52,20 @@ public:
         master = std::make_unique<TFakeMasterConnection>(*port);
         Master().SetBaudRate(setup.MasterBaud);
     }
+    // The tool ends without a word to the master (killed, crashed, its power
+    // gone) and starts again: the ended link lets go of its port as an ending
+    // process does, and a new link opens the same line, on which the master
+    // goes on with whatever it was doing.
+    void MakeLinkOfARestartedTool()
+    {
+        link->DisconnectEvents();
+        link->Port().Close();
+        endedLinks.push_back(std::move(link));
+        auto fake = std::make_unique<TFakeLinkPort>(clock);
+        port = fake.get();
+        link = std::make_unique<TComInterface>(std::move(fake), *settings, true);
+        master->MoveTo(*port);
+    }
     // A setting written before the link is made.
     void SetSetting(const char* name, const QVariant& value)
     {
@@ -65,6 +81,8 @@ public:
     TFakeLinkPort* port = nullptr;
     std::unique_ptr<TComInterface> link;
     std::unique_ptr<TFakeMasterConnection> master;
+    // Links of tools that ended (their ports closed, kept for the clock's sake).
+    std::vector<std::unique_ptr<TComInterface>> endedLinks;
 };
 
 } // namespace vexa::test
