@@ -3,14 +3,13 @@
 // until a stop frame comes, whichever link opens the line next. The link of the
 // tool started again finds it so and stops the stream before its command goes
 // on: a get, a send and a measuring start each succeed at the first command.
-// On the fake port's virtual clock, and with real bytes against the emulator
-// program on a pseudo-terminal.
+// On the fake port's virtual clock (with real bytes against the emulator
+// program: PtyEmulatorProgramTest).
 
 #include "FakeLinkFixture.h"
 #include "MasterHeldMeasuring.h"
 #include "MasterWholeApplication.h"
 #include "StreamReceiver.h"
-#include "WaitUntil.h"
 
 #include "link/ApplicationReceive.h"
 #include "link/ApplicationSend.h"
@@ -20,8 +19,6 @@
 #include "model/IDPCommands.h"
 #include "model/ModuleTypes.h"
 #include "model/ProtocolErrors.h"
-
-#include <QProcess>
 
 #include <exception>
 #include <functional>
@@ -65,7 +62,7 @@ struct LeftStream {
     int notHeld;
 };
 
-const LeftStream LeftStreams[] = {
+constexpr LeftStream LeftStreams[] = {
     {"FramesWithGaps", 100, 0},
     {"FramesWithoutGaps", 20, 20},
 };
@@ -205,66 +202,5 @@ TEST_F(MasterLeftMeasuringTest, PortLostWhileMeasuringAndOpenedAgain)
     EXPECT_EQ(got.GetChannelCount(), sent.GetChannelCount());
     EXPECT_FALSE(Master().Streaming());
 }
-
-// Real bytes: the emulator program measures what it was sent at a fixed
-// cycle at 9600 baud; the tool's link ends while it streams (its port closed,
-// no stop frame), and the link of the tool started again gets the application
-// at once.
-class MasterLeftMeasuringOnALine : public ::testing::TestWithParam<LeftStream> {
-protected:
-    void SetUp() override { EnsureQtApplication(); }
-    void TearDown() override
-    {
-        link.reset();
-        emulator.closeWriteChannel();
-        if (!emulator.waitForFinished(5000))
-            emulator.kill();
-    }
-
-    TempDir dir;
-    QProcess emulator;
-    std::unique_ptr<QSettings> settings;
-    ScriptedUserInteraction ui;
-    std::unique_ptr<TComInterface> link;
-};
-
-TEST_P(MasterLeftMeasuringOnALine, GetOfTheRestartedToolSucceeds)
-{
-    const LeftStream& stream = GetParam();
-    emulator.start(QStringLiteral(VEXA_PTY_EMULATOR),
-                   {"--baud", "9600", "--cycle", QString::number(stream.cycleMs)});
-    ASSERT_TRUE(emulator.waitForStarted(30000));
-    ASSERT_TRUE(emulator.waitForReadyRead(60000));
-    const QString slavePath = QString::fromUtf8(emulator.readLine()).trimmed();
-    ASSERT_TRUE(slavePath.startsWith("/dev/")) << slavePath.toStdString();
-    settings = std::make_unique<QSettings>(QString::fromStdString(dir.File("s.ini")), QSettings::IniFormat);
-    settings->setValue("Communication/ComPort", slavePath);
-    settings->setValue("Communication/BaudRate", 9600);
-
-    link = TComInterface::CreateOnSerialPort(*settings, false);
-    ASSERT_TRUE(link->IsOpen());
-    TApplInfo sent;
-    const std::vector<int32_t> heldIds = FillMeasuredApplication(sent, stream.cycleMs);
-    THeadlessCommProgress progress;
-    SendApplicationToMaster(*link, sent, progress, {});
-    {
-        MeasuredValuesReceiver leftReceiver;
-        link->StartCyclicRequest(MeasValuesRequest(MeasuredIds(heldIds, stream.notHeld)), &leftReceiver, cmdAck,
-                                 cmdMeasValues, ReplyTimeout);
-        ASSERT_TRUE(ProcessEventsUntil([&] { return leftReceiver.frames.size() >= 5; }));
-        // The tool ends: its port closes, and no stop frame goes out.
-        link.reset();
-    }
-
-    link = TComInterface::CreateOnSerialPort(*settings, false);
-    ASSERT_TRUE(link->IsOpen());
-    TApplInfo got;
-    EXPECT_EQ(Raised([&] { ReceiveApplicationFromMaster(*link, got, progress, false, ""); }), "(nothing raised)");
-    EXPECT_EQ(got.GetChannelCount(), sent.GetChannelCount());
-    EXPECT_TRUE(ui.boxes.empty()) << ui.boxes.front().Text;
-}
-
-INSTANTIATE_TEST_SUITE_P(MasterLeftMeasuringTest, MasterLeftMeasuringOnALine, ::testing::ValuesIn(LeftStreams),
-                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -7,13 +7,16 @@
 #include "MasterHeldMeasuring.h"
 #include "StreamReceiver.h"
 #include "TempDir.h"
+#include "WaitUntil.h"
 
+#include "link/ApplicationReceive.h"
 #include "link/ApplicationSend.h"
 #include "link/CommProgress.h"
 #include "model/ApplInfo.h"
 #include "link/ComInterface.h"
 #include "link/SendGetCommands.h"
 #include "link/SendGates.h"
+#include "model/ChannelKinds.h"
 #include "model/IDPCommands.h"
 #include "model/ModuleTypes.h"
 
@@ -23,6 +26,7 @@
 #include <QSettings>
 
 #include <cstdlib>
+#include <exception>
 #include <memory>
 #include <string>
 
@@ -43,7 +47,7 @@ protected:
     }
 
     // Starts the program with arguments and opens the link on its pseudo-terminal.
-    void Start(const QStringList& arguments)
+    void Start(const QStringList& arguments, int baud = 57600)
     {
         emulator.start(QStringLiteral(VEXA_PTY_EMULATOR), arguments);
         ASSERT_TRUE(emulator.waitForStarted(30000));
@@ -52,7 +56,7 @@ protected:
         ASSERT_TRUE(slavePath.startsWith("/dev/")) << slavePath.toStdString();
         settings = std::make_unique<QSettings>(QString::fromStdString(dir.File("s.ini")), QSettings::IniFormat);
         settings->setValue("Communication/ComPort", slavePath);
-        settings->setValue("Communication/BaudRate", 57600);
+        settings->setValue("Communication/BaudRate", baud);
         link = TComInterface::CreateOnSerialPort(*settings, false);
         ASSERT_TRUE(link->IsOpen());
     }
@@ -143,3 +147,50 @@ TEST_F(PtyEmulatorProgramTest, MeasuresTheApplicationItWasSentAtItsCycle)
     const int64_t stampedMs = int64_t(receiver.frames.back().Stamp - receiver.frames.front().Stamp) * CycleMs;
     EXPECT_LE(std::llabs(stampedMs - (lastMs - firstMs)), CycleMs + 40) << stampedMs << " ms stamped";
 }
+
+namespace {
+
+// A tool ends while the program measures (its port closes, no stop frame goes
+// out) and starts again: the program streams on, as a master does until the
+// stop frame, and the get of the new link succeeds at once. At 9600 baud, with
+// frames shorter than the cycle, and with frames longer than it (a stream
+// without a gap, which the new link meets in the middle of a frame).
+TEST_F(PtyEmulatorProgramTest, GetOfAToolStartedAgainWhileTheProgramMeasured)
+{
+    struct Case {
+        const char* name;
+        int cycleMs;
+        uint8_t notHeld; // records beyond the held channels, 10 bytes each
+    };
+    for (const Case& c : {Case{"frames with gaps", 100, 0}, Case{"frames without gaps", 20, 20}}) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        Start({"--baud", "9600", "--cycle", QString::number(c.cycleMs)}, 9600);
+        TApplInfo sent;
+        std::vector<int32_t> ids = FillMeasuredApplication(sent, static_cast<uint16_t>(c.cycleMs));
+        THeadlessCommProgress progress;
+        SendApplicationToMaster(*link, sent, progress, {});
+        for (uint8_t n = 1; n <= c.notHeld; ++n)
+            ids.push_back(MakeChannelId(ctMEM, mtHVQ, 0, static_cast<uint8_t>(10 + n)));
+        {
+            MeasuredValuesReceiver leftReceiver;
+            link->StartCyclicRequest(MeasValuesRequest(ids), &leftReceiver, cmdAck, cmdMeasValues, ReplyTimeout);
+            ASSERT_TRUE(ProcessEventsUntil([&] { return leftReceiver.frames.size() >= 5; }));
+            link.reset();
+        }
+        link = TComInterface::CreateOnSerialPort(*settings, false);
+        ASSERT_TRUE(link->IsOpen());
+        TApplInfo got;
+        std::string failure = "(nothing raised)";
+        try {
+            ReceiveApplicationFromMaster(*link, got, progress, false, "");
+        } catch (const std::exception& e) {
+            failure = e.what();
+        }
+        EXPECT_EQ(failure, "(nothing raised)");
+        EXPECT_EQ(got.GetChannelCount(), sent.GetChannelCount());
+        EXPECT_TRUE(ui.boxes.empty()) << ui.boxes.front().Text;
+    }
+}
+
+} // namespace
