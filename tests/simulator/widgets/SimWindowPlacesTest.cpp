@@ -8,6 +8,7 @@
 #include "ScriptedUserInteraction.h"
 #include "SettledWindow.h"
 #include "WaitUntil.h"
+#include "X11Window.h"
 #include "SimWindowTestSupport.h"
 #include "desktop/FramePlacement.h"
 #include "desktop/SettingsStore.h"
@@ -27,12 +28,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <optional>
-
-#include <xcb/xcb.h>
 
 using namespace vexa;
 using namespace vexa::sim;
@@ -59,34 +57,24 @@ QString Describe(int start, const QRect& frame, const QPoint& stored)
         .arg(stored.y());
 }
 
-xcb_atom_t X11Atom(xcb_connection_t* connection, const char* name)
-{
-    xcb_intern_atom_reply_t* reply =
-        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, uint16_t(std::strlen(name)), name), nullptr);
-    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-    std::free(reply);
-    return atom;
-}
-
 // Brings a maximised window back to its normal state as a user does: under a
 // window manager through it (the EWMH request a title bar's double-click or a
 // task bar makes), elsewhere through the window itself.
 void RestoreAsAUserDoes(QWidget& window)
 {
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!test::UnderWindowManager() || !x11) {
+    xcb_connection_t* connection = test::X11Connection();
+    if (!test::UnderWindowManager() || !connection) {
         window.showNormal();
         return;
     }
-    xcb_connection_t* connection = x11->connection();
     xcb_client_message_event_t request{};
     request.response_type = XCB_CLIENT_MESSAGE;
     request.format = 32;
     request.window = xcb_window_t(window.winId());
-    request.type = X11Atom(connection, "_NET_WM_STATE");
+    request.type = test::X11Atom(connection, "_NET_WM_STATE");
     request.data.data32[0] = 0; // remove
-    request.data.data32[1] = X11Atom(connection, "_NET_WM_STATE_MAXIMIZED_VERT");
-    request.data.data32[2] = X11Atom(connection, "_NET_WM_STATE_MAXIMIZED_HORZ");
+    request.data.data32[1] = test::X11Atom(connection, "_NET_WM_STATE_MAXIMIZED_VERT");
+    request.data.data32[2] = test::X11Atom(connection, "_NET_WM_STATE_MAXIMIZED_HORZ");
     request.data.data32[3] = 2; // from a user's tool
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
     char event[32] = {};
