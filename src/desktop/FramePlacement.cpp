@@ -250,6 +250,14 @@ bool TFramePlace::eventFilter(QObject* watched, QEvent* event)
             finder_ = {};
         }
         break;
+    case QEvent::WindowStateChange:
+        // Maximised (or minimised) while its frame is on the way: the window
+        // manager keeps the normal place it was given, and gives it back on
+        // the restore. A frame put from now on would be put with the
+        // maximised size and become the normal place instead.
+        if (!Normal())
+            finder_ = {};
+        break;
     case QEvent::Move:
         // Moved by the program while its frame is on the way: the frame is to
         // go to the new place.

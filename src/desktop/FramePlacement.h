@@ -9,7 +9,10 @@
 // title bar higher and a border further left. So the frame is put at its
 // place as the window is shown and again whenever the window manager frames
 // it, however late that is, until the frame stands there on the screen. A
-// window the user moved afterwards keeps the place the user gave it.
+// window the user moved afterwards keeps the place the user gave it. A window
+// maximised (or minimised) before its frame stands there is placed no more:
+// the window manager holds its normal place, given as it was made, and
+// gives it back when the window is restored.
 //
 // A stored place may come from another screen (a larger one, or one that is
 // gone): the whole frame goes onto the screen the window opens on, made as

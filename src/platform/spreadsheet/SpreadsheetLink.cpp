@@ -4,6 +4,7 @@
 #include "platform/spreadsheet/OfficeSessionLoader.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QStringList>
 
@@ -29,6 +30,20 @@ namespace {
 constexpr int ConnectRetryMs = 250;
 // How long the end of the program waits for the office.
 constexpr int EndWaitMs = 2000;
+// How often a waiting open looks whether its call attaches.
+constexpr int AttachLookMs = 20;
+
+// Marks an open's call as one that attaches, while it runs.
+class TAttaching {
+public:
+    TAttaching(std::atomic<bool>& flag, bool attaches) : flag_(flag) { flag_.store(attaches); }
+    ~TAttaching() { flag_.store(false); }
+    TAttaching(const TAttaching&) = delete;
+    TAttaching& operator=(const TAttaching&) = delete;
+
+private:
+    std::atomic<bool>& flag_;
+};
 
 void IgnoreBrokenPipes()
 {
@@ -66,6 +81,9 @@ struct TSpreadsheetLink::TShared {
     TSpreadsheetLink* owner = nullptr;
     std::atomic<bool> hasWorkbook{false};
     std::atomic<bool> startedOwn{false};
+    // True while an open's call attaches (connects, starts an office) or
+    // loads its workbook: its caller waits for it as long as an attach may take.
+    std::atomic<bool> attaching{false};
     QString path;
     // Made on the caller's thread, used and ended on the link's own.
     std::unique_ptr<TOfficeSession> office;
@@ -169,6 +187,16 @@ struct TSpreadsheetLink::TShared {
     template <typename R>
     R Call(std::function<R(TOfficeSession&)> call, int timeoutMs, TLoss loss = TLoss::Said)
     {
+        std::future<R> result = Queue(std::move(call), loss);
+        if (result.wait_for(std::chrono::milliseconds(timeoutMs)) != std::future_status::ready)
+            throw ESpreadsheetNoAnswer();
+        return result.get();
+    }
+
+    // Call's part on the thread: the call queued, its result to come.
+    template <typename R>
+    std::future<R> Queue(std::function<R(TOfficeSession&)> call, TLoss loss)
+    {
         auto promise = std::make_shared<std::promise<R>>();
         std::future<R> result = promise->get_future();
         Push([this, promise, loss, call = std::move(call)](TOfficeSession& session) {
@@ -186,9 +214,7 @@ struct TSpreadsheetLink::TShared {
                 promise->set_exception(std::current_exception());
             }
         });
-        if (result.wait_for(std::chrono::milliseconds(timeoutMs)) != std::future_status::ready)
-            throw ESpreadsheetError(NoAnswerText);
-        return result.get();
+        return result;
     }
 
     enum class TConnect { Connected, NotListening, Dropped };
@@ -299,11 +325,14 @@ bool TSpreadsheetLink::Open(const QString& WorkbookPath, int TimeoutMs)
 {
     const std::string path = WorkbookPath.toStdString();
     TShared* shared = d.get();
-    const bool created = d->Call<bool>(
+    std::future<bool> opened = d->Queue<bool>(
         [shared, path](TOfficeSession& session) {
+            const TAttaching attaching(shared->attaching, !session.Connected());
             shared->Attach(session);
             if (session.HasWorkbook() && session.WorkbookPath() == path)
                 return false;
+            // The workbook is loaded or made: as long as an attach may take.
+            shared->attaching.store(true);
             if (session.HasWorkbook())
                 session.CloseWorkbook();
             session.SetOnSelectionChange([shared](TCellPos cell) {
@@ -320,7 +349,17 @@ bool TSpreadsheetLink::Open(const QString& WorkbookPath, int TimeoutMs)
                 return session.OpenWorkbook(path);
             }
         },
-        TimeoutMs);
+        TShared::TLoss::Said);
+    // Queued behind a call the office does not answer, or an office that
+    // does not answer the open: TimeoutMs; an attach takes its own time.
+    QElapsedTimer waited;
+    waited.start();
+    while (opened.wait_for(std::chrono::milliseconds(AttachLookMs)) != std::future_status::ready) {
+        const int limit = d->attaching.load() ? std::max(TimeoutMs, AttachWaitMs) : TimeoutMs;
+        if (waited.elapsed() >= limit)
+            throw ESpreadsheetNoAnswer();
+    }
+    const bool created = opened.get();
     d->hasWorkbook.store(true);
     std::lock_guard lock(d->guard);
     d->path = WorkbookPath;

@@ -36,6 +36,13 @@ inline constexpr int DialogWaitMs = 2000;
 inline constexpr int AttachWaitMs = 30000;
 inline constexpr const char* NoAnswerText = "Calc does not answer";
 
+// The office runs but did not answer within the caller's wait (busy with a
+// long recalculation or a dialog of its own, or stopped).
+class ESpreadsheetNoAnswer : public ESpreadsheetError {
+public:
+    ESpreadsheetNoAnswer() : ESpreadsheetError(NoAnswerText) {}
+};
+
 // Whether the installed office has a user interface (its display plug-ins).
 bool OfficeHasUserInterface();
 
@@ -64,8 +71,11 @@ public:
     ~TSpreadsheetLink() override;
 
     // Attaches (starting an office when none accepts) and opens the workbook
-    // of the path; true when it was created. Raises on failure or time-out.
-    bool Open(const QString& WorkbookPath, int TimeoutMs = AttachWaitMs);
+    // of the path; true when it was created. Raises on failure or time-out:
+    // an attached office with the workbook open has TimeoutMs to answer (also
+    // while the call waits behind one the office does not answer); an attach,
+    // the start of an office and the load of the workbook AttachWaitMs at least.
+    bool Open(const QString& WorkbookPath, int TimeoutMs = DialogWaitMs);
     // False until a workbook is open, and again after it was closed.
     bool HasWorkbook() const;
     bool StartedOwnOffice() const;

@@ -25,7 +25,10 @@
 #include <QFileInfo>
 #include <QMenu>
 
+#include <exception>
 #include <future>
+#include <mutex>
+#include <thread>
 
 namespace vexa::sim {
 
@@ -57,6 +60,19 @@ TChannel* LinkedChannel(const TApplInfo& appl, TChannelId id)
 
 } // namespace
 
+// What a link command learnt from Calc on its own thread.
+struct TExcelLinks::TCommandAnswer {
+    std::exception_ptr OpenFailure;
+    std::exception_ptr Failure;
+    std::optional<TCellPos> Active;
+};
+
+// Where a command's thread hands its answer: to the links while they live.
+struct TExcelLinks::TAnswerPost {
+    std::mutex Guard;
+    TExcelLinks* Owner = nullptr;
+};
+
 TExcelLinks::TExcelLinks(TMainWindow& Window) : QObject(&Window), FWindow(Window)
 {
     FClock.start();
@@ -72,9 +88,20 @@ TExcelLinks::TExcelLinks(TMainWindow& Window) : QObject(&Window), FWindow(Window
         [this](const TExcelCell& link, bool attached) { Changed(link, attached); }});
     FDialog = new TExcelWindow(&Window);
     FRunDialog = [](TExcelWindow& dialog) { return dialog.exec(); };
+    FPost = std::make_shared<TAnswerPost>();
+    FPost->Owner = this;
 }
 
-TExcelLinks::~TExcelLinks() = default;
+TExcelLinks::~TExcelLinks()
+{
+    {
+        std::lock_guard lock(FPost->Guard);
+        FPost->Owner = nullptr;
+    }
+    // A command still waiting for Calc answers into nothing.
+    if (FAsking)
+        QApplication::restoreOverrideCursor();
+}
 
 void TExcelLinks::CreateCommands(QMenu* System, QAction* SystemBefore, QMenu* View, QAction* ViewBefore)
 {
@@ -179,7 +206,7 @@ void TExcelLinks::Inform(const std::string& Text, int Kind) const
     CurrentUserInteraction().ShowMessageBox(Text, TMsgKind(Kind), mbOK, 0, 0);
 }
 
-bool TExcelLinks::OpenExcel()
+bool TExcelLinks::MakeSpreadsheet()
 {
     if (!FSpreadsheet) {
         spreadsheet::TLinkOptions options;
@@ -188,10 +215,10 @@ bool TExcelLinks::OpenExcel()
         options.OfficeCommand = settings.value(QStringLiteral("Spreadsheet/Office"), options.OfficeCommand).toString();
         options.Hidden = settings.value(QStringLiteral("Spreadsheet/Hidden"), options.Hidden).toBool();
         try {
-            FSpreadsheet = std::make_unique<TSpreadsheetLink>(options);
+            FSpreadsheet = std::make_shared<TSpreadsheetLink>(options);
         } catch (const ESpreadsheetError& error) {
             // No office connection on this machine: only the link is missing.
-            return OpenFailed(error.what());
+            return OpenFailed(error);
         }
         connect(FSpreadsheet.get(), &TSpreadsheetLink::SelectionChanged, this, [this](int row, int column) {
             if (FPickActive)
@@ -204,15 +231,22 @@ bool TExcelLinks::OpenExcel()
                 [] { WriteDebugLine(QStringLiteral("Excel workbook closing")); });
         connect(FSpreadsheet.get(), &TSpreadsheetLink::CalcGone, this, &TExcelLinks::CalcGone);
     }
+    return true;
+}
+
+bool TExcelLinks::OpenExcel()
+{
+    if (!MakeSpreadsheet())
+        return false;
     // The window keeps painting while Calc starts or opens the workbook.
     const QString path = WorkbookPath();
     TSpreadsheetLink* link = FSpreadsheet.get();
-    std::future<std::string> opened = std::async(std::launch::async, [link, path]() -> std::string {
+    std::future<std::exception_ptr> opened = std::async(std::launch::async, [link, path]() -> std::exception_ptr {
         try {
             link->Open(path);
-            return std::string();
-        } catch (const ESpreadsheetError& error) {
-            return error.what();
+            return nullptr;
+        } catch (const ESpreadsheetError&) {
+            return std::current_exception();
         }
     });
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -222,8 +256,33 @@ bool TExcelLinks::OpenExcel()
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
     }
     QApplication::restoreOverrideCursor();
-    const std::string failure = opened.get();
-    return failure.empty() || OpenFailed(failure);
+    if (const std::exception_ptr failure = opened.get()) {
+        try {
+            std::rethrow_exception(failure);
+        } catch (const ESpreadsheetError& error) {
+            return OpenFailed(error);
+        }
+    }
+    return true;
+}
+
+void TExcelLinks::AskOffice(std::function<void(TSpreadsheetLink&)> Ask, std::function<void()> Then)
+{
+    FAsking = true;
+    QApplication::setOverrideCursor(Qt::BusyCursor);
+    std::thread([link = FSpreadsheet, post = FPost, ask = std::move(Ask), then = std::move(Then)]() mutable {
+        ask(*link);
+        std::lock_guard lock(post->Guard);
+        if (post->Owner)
+            QMetaObject::invokeMethod(
+                post->Owner,
+                [owner = post->Owner, then = std::move(then)] {
+                    owner->FAsking = false;
+                    QApplication::restoreOverrideCursor();
+                    then();
+                },
+                Qt::QueuedConnection);
+    }).detach();
 }
 
 void TExcelLinks::CalcGone() const
@@ -241,33 +300,73 @@ void TExcelLinks::CommandFailed(const ESpreadsheetError& error)
         Inform(error.what(), mkWarning);
 }
 
-bool TExcelLinks::OpenFailed(const std::string& failure) const
+bool TExcelLinks::OpenFailed(const ESpreadsheetError& failure) const
 {
-    WriteDebugLine(QStringLiteral("Excel error! ") + QString::fromStdString(failure));
-    Inform(std::string(OpenFailedText) + "\n\n" + failure, mkError);
+    WriteDebugLine(QStringLiteral("Excel error! ") + QString::fromStdString(failure.what()));
+    // A Calc that runs but does not answer is busy, not missing.
+    if (dynamic_cast<const spreadsheet::ESpreadsheetNoAnswer*>(&failure))
+        Inform(failure.what(), mkWarning);
+    else
+        Inform(std::string(OpenFailedText) + "\n\n" + failure.what(), mkError);
     return false;
 }
 
 void TExcelLinks::miLinkToExcelClick()
 {
-    if (FWindow.CurrentFile().isEmpty() || !OpenExcel())
+    if (FWindow.CurrentFile().isEmpty() || FAsking || !MakeSpreadsheet())
+        return;
+    const TChannelId id = FWindow.GetFocusedChannelId();
+    const QString file = FWindow.CurrentFile();
+    const QString path = WorkbookPath();
+    auto answer = std::make_shared<TCommandAnswer>();
+    AskOffice(
+        [path, answer](TSpreadsheetLink& link) {
+            try {
+                link.Open(path);
+            } catch (const ESpreadsheetError&) {
+                answer->OpenFailure = std::current_exception();
+                return;
+            }
+            try {
+                answer->Active = link.ActiveCell();
+            } catch (const ESpreadsheetError&) {
+                answer->Failure = std::current_exception();
+            }
+        },
+        [this, id, file, answer] { CommandAnswered(id, file, *answer); });
+}
+
+void TExcelLinks::CommandAnswered(TChannelId ChannelId, const QString& File, const TCommandAnswer& Answer)
+{
+    // Another file came meanwhile: its channels were not the one meant.
+    if (FWindow.CurrentFile() != File)
         return;
     try {
-        if (!FSpreadsheet->ActiveCell()) {
+        if (Answer.OpenFailure)
+            std::rethrow_exception(Answer.OpenFailure);
+    } catch (const ESpreadsheetError& error) {
+        OpenFailed(error);
+        return;
+    }
+    try {
+        if (Answer.Failure)
+            std::rethrow_exception(Answer.Failure);
+        if (!Answer.Active) {
             Inform(NoCalcText, mkInformation);
             return;
         }
-        const TChannelId id = FWindow.GetFocusedChannelId();
-        if (id == NoChannelId)
+        if (ChannelId == NoChannelId)
             Inform("No channel selected. Please select a channel to use as link.", mkInformation);
         else
-            LinkChannelToExcel(id);
+            LinkChannelToExcel(ChannelId, Answer.Active);
     } catch (const ESpreadsheetError& error) {
         CommandFailed(error);
     }
 }
 
-void TExcelLinks::LinkChannelToExcel(TChannelId ChannelId)
+void TExcelLinks::LinkChannelToExcel(TChannelId ChannelId) { LinkChannelToExcel(ChannelId, std::nullopt); }
+
+void TExcelLinks::LinkChannelToExcel(TChannelId ChannelId, std::optional<TCellPos> Active)
 {
     const TApplInfo& appl = FWindow.ApplInfo();
     const uint8_t kind = ChannelIdKind(ChannelId);
@@ -300,13 +399,14 @@ void TExcelLinks::LinkChannelToExcel(TChannelId ChannelId)
     if (!channel || (!(FSpreadsheet && FSpreadsheet->HasWorkbook()) && !OpenExcel()))
         return;
     try {
-        LinkChannel(ChannelId, *channel, index);
+        LinkChannel(ChannelId, *channel, index, Active);
     } catch (const ESpreadsheetError& error) {
         CommandFailed(error);
     }
 }
 
-void TExcelLinks::LinkChannel(TChannelId ChannelId, const TChannel& Channel, int Index)
+void TExcelLinks::LinkChannel(TChannelId ChannelId, const TChannel& Channel, int Index,
+                              std::optional<TCellPos> Active)
 {
     const TApplInfo& appl = FWindow.ApplInfo();
     const uint8_t kind = ChannelIdKind(ChannelId);
@@ -315,8 +415,11 @@ void TExcelLinks::LinkChannel(TChannelId ChannelId, const TChannel& Channel, int
     const TExcelCell probe(ChannelId, &appl);
     TModulePanel* panel = PanelOf(probe);
     TExcelCell* existing = panel ? panel->FindLink(TChannelType(kind), index) : nullptr;
-    if (const std::optional<TCellPos> active = FSpreadsheet->ActiveCell())
-        FDialog->SetCell(active->Row, active->Column);
+    // The command read the selected cell already; a call from elsewhere reads it now.
+    if (!Active)
+        Active = FSpreadsheet->ActiveCell();
+    if (Active)
+        FDialog->SetCell(Active->Row, Active->Column);
     FDialog->SetChannelName(QString::fromStdString(channel->GetName()));
     FDialog->UpdateWindow(TChannelType(kind), existing);
     FPickActive = true;

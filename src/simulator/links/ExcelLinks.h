@@ -6,7 +6,9 @@
 //
 // Nothing here waits for Calc longer than the dialog's 2 s: writes and polls
 // are queued on the spreadsheet link's thread; a poll answers later and only
-// then is the receive thread told that the next one may come.
+// then is the receive thread told that the next one may come. A link command
+// waits for Calc on a thread of its own and goes on when Calc has answered
+// (or has not, in time): the window takes input meanwhile.
 
 #include "model/Identities.h"
 #include "simulator/links/ExcelLinkList.h"
@@ -33,6 +35,7 @@ class TSeqReader;
 namespace vexa::spreadsheet {
 class ESpreadsheetError;
 class TSpreadsheetLink;
+struct TCellPos;
 }
 
 namespace vexa::sim {
@@ -65,6 +68,8 @@ public:
 
     // Attaches to Calc and opens the workbook; false (after the message) when it fails.
     bool OpenExcel();
+    // Attaches and opens the workbook without holding the window, then links
+    // the channel that had the focus (one command at a time).
     void miLinkToExcelClick();
     void LinkChannelToExcel(TChannelId ChannelId);
     // Quiet: no message when refused (reading a settings file).
@@ -97,15 +102,26 @@ public:
     int PollsAnswered() const { return FPollsAnswered; }
 
 private:
-    void LinkChannel(TChannelId ChannelId, const TChannel& Channel, int Index);
+    struct TCommandAnswer;
+    struct TAnswerPost;
+    // The link to Calc made (its library loaded); false after the message.
+    bool MakeSpreadsheet();
+    // Runs Ask on a thread of its own, where the link's calls may wait for
+    // Calc, then Then on this thread while this object lives.
+    void AskOffice(std::function<void(spreadsheet::TSpreadsheetLink&)> Ask, std::function<void()> Then);
+    void CommandAnswered(TChannelId ChannelId, const QString& File, const TCommandAnswer& Answer);
+    void LinkChannelToExcel(TChannelId ChannelId, std::optional<spreadsheet::TCellPos> Active);
+    void LinkChannel(TChannelId ChannelId, const TChannel& Channel, int Index,
+                     std::optional<spreadsheet::TCellPos> Active);
     TModulePanel* PanelOf(const TExcelCell& Link) const;
     void Changed(const TExcelCell& Link, bool Attached);
     QString WorkbookPath() const;
     void AddLinkMenuItems(TModulePanel* Panel);
     void PollAnswered(const QVector<std::optional<double>>& Values);
     void Inform(const std::string& Text, int Kind) const;
-    // The open's failure: logged and shown with the reason; false.
-    bool OpenFailed(const std::string& failure) const;
+    // The open's failure: logged and shown with the reason; false. Calc that
+    // does not answer is said to be so.
+    bool OpenFailed(const spreadsheet::ESpreadsheetError& failure) const;
     // The office has gone: logged and said once.
     void CalcGone() const;
     // A link command's failure: shown, unless the office has gone (CalcGone says that).
@@ -113,7 +129,10 @@ private:
 
     TMainWindow& FWindow;
     std::unique_ptr<TExcelLinkList> FList;
-    std::unique_ptr<spreadsheet::TSpreadsheetLink> FSpreadsheet;
+    // Shared with a command that waits for Calc on its own thread.
+    std::shared_ptr<spreadsheet::TSpreadsheetLink> FSpreadsheet;
+    std::shared_ptr<TAnswerPost> FPost;
+    bool FAsking = false;
     std::map<const TModulePanel*, TVEXAExpansion*> FModules;
     TExcelWindow* FDialog = nullptr;
     TLinkWindow* FLinkWindow = nullptr;

@@ -226,6 +226,31 @@ TEST_F(SpreadsheetLinkTest, StoppedCalcNeverHoldsTheCallerLongerThanItsWait)
     EXPECT_DOUBLE_EQ(link.ReadNumber({1, 1}), 99.0);
 }
 
+TEST_F(SpreadsheetLinkTest, AnOpenBehindACallTheStoppedOfficeHoldsWaitsTheDialogsTime)
+{
+    TSpreadsheetLink link(Attached());
+    const QString path = QString::fromStdString(Workbook("behind.xlsx"));
+    link.Open(path);
+    Office->Freeze();
+    // The office holds the poll; the open of the workbook already open waits behind it.
+    link.Poll({{1, 1}}, path);
+    QElapsedTimer timer;
+    timer.start();
+    // Its own wait: as long as the dialog's, the attach time is for attaches.
+    try {
+        link.Open(path);
+        ADD_FAILURE() << "opened in a stopped Calc";
+    } catch (const ESpreadsheetError& error) {
+        EXPECT_STREQ(error.what(), NoAnswerText);
+    }
+    // The wait's end is due after DialogWaitMs; a busy machine may be late with it, never this late.
+    EXPECT_LT(timer.elapsed(), DialogWaitMs + vexa::test::EventWaitMs);
+    Office->Continue();
+    // The office back: the same link goes on with its workbook.
+    EXPECT_EQ(OpenFailure(link, path.toStdString(), AttachWaitMs), "");
+    EXPECT_TRUE(link.HasWorkbook());
+}
+
 TEST_F(SpreadsheetLinkTest, NoOfficeOnThePipeIsACleanFailure)
 {
     TLinkOptions options = Attached();

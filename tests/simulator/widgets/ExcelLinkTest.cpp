@@ -34,6 +34,7 @@
 #include <QLineEdit>
 #include <QLoggingCategory>
 #include <QRadioButton>
+#include <QSlider>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -131,6 +132,9 @@ private slots:
         // The command is there while a file is open: Ins.
         QVERIFY(excel_->miLinkToExcel->isEnabled());
         QTest::keyClick(gja->VoltageInputs()->Slider(0), Qt::Key_Insert);
+        // The command goes on once Calc has answered.
+        QVERIFY(test::ProcessEventsUntil([&] { return excel_->List().Count() == 1 || !interaction_->boxes.empty(); },
+                                         OfficeDeadlineMs));
         QVERIFY2(QFile::exists(workbook), qPrintable(interaction_->Texts().empty() ? QString() : QString::fromStdString(interaction_->Texts().front())));
         QCOMPARE(excel_->List().Count(), 1);
         const TExcelCell* link = excel_->List().At(0);
@@ -141,6 +145,9 @@ private slots:
         QVERIFY(gja->VoltageInputs()->Label(0)->font().bold());
         QVERIFY(gja->VoltageInputs()->Slider(0)->toolTip().endsWith(QStringLiteral("\nIN from Excel: B2")));
         // A current-output bar stands for its pair's first channel.
+        // The answered dialog gone, the main window is the active one again.
+        window_->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window_.get()));
         gja->CurrentOutputs()->Bar(1)->setFocus();
         QTRY_VERIFY_WITH_TIMEOUT(gja->CurrentOutputs()->Bar(1)->hasFocus(), OfficeDeadlineMs);
         QCOMPARE(window_->GetFocusedChannelId(), IdOf(ctCOUT, mtGJA, 0, 2));
@@ -362,6 +369,63 @@ private slots:
         QVERIFY2(longestWait < FrozenAnswerMs, qPrintable(QString::number(longestWait)));
         // A dialog read waits 2 s at most and says why.
         QTRY_VERIFY_WITH_TIMEOUT(excel_->PollsAnswered() > 0, OfficeDeadlineMs);
+    }
+
+    // Ins on a channel while the attached Calc is stopped (as busy as it gets),
+    // its inputs polled: the window goes on taking input, the command says
+    // that Calc does not answer (an installed Calc is not missing), and Calc
+    // back, the next command links without a new start.
+    void InsWhileCalcIsStoppedLeavesTheWindowFreeAndSaysCalcDoesNotAnswer()
+    {
+        Open(QStringLiteral("busy.idt"));
+        Link(IdOf(ctVIN, mtGJA, 0, 0), {TAnswer::In, QStringLiteral("A1")});
+        window_->show();
+        QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+        QSlider* slider = window_->GetPanel(0)->VoltageInputs()->Slider(1);
+        slider->setFocus();
+        QTRY_VERIFY_WITH_TIMEOUT(slider->hasFocus(), OfficeDeadlineMs);
+        // The master asks for polls all along.
+        const int pollsBefore = excel_->PollsAnswered();
+        master_->StartCycles(std::chrono::milliseconds(10),
+                             {test::GjaOutputs(0, 1, 0, {0, 0, 0}), test::NetworkCommandFrame(10, 5)});
+        QVERIFY(test::ProcessEventsUntil([&] { return excel_->PollsAnswered() >= pollsBefore + 3; },
+                                         OfficeDeadlineMs));
+        office_.Freeze();
+        // A poll that waits in the stopped Calc, as the master's next cycle asks for.
+        excel_->Spreadsheet()->Poll({{1, 1}}, excel_->Spreadsheet()->WorkbookPath());
+        const size_t boxesBefore = interaction_->boxes.size();
+        answer_ = {TAnswer::In, QStringLiteral("A2")};
+        QElapsedTimer clock;
+        clock.start();
+        QTest::keyClick(slider, Qt::Key_Insert);
+        // A key for the panel while the command waits for Calc: taken at once.
+        const int value = slider->value();
+        QCoreApplication::postEvent(slider, new QKeyEvent(QEvent::KeyPress, Qt::Key_Up, Qt::NoModifier));
+        QCoreApplication::postEvent(slider, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Up, Qt::NoModifier));
+        const bool taken = test::ProcessEventsUntil([&] { return slider->value() != value; }, OfficeDeadlineMs);
+        const qint64 takenMs = clock.elapsed();
+        const bool said = test::ProcessEventsUntil([&] { return interaction_->boxes.size() > boxesBefore; },
+                                                   OfficeDeadlineMs);
+        master_->StopCycles();
+        office_.Continue();
+        QVERIFY2(taken, "the panel never took the key");
+        QVERIFY2(takenMs < 1000 + test::EventWaitMs,
+                 qPrintable(QStringLiteral("the window took input after %1 ms").arg(takenMs)));
+        QVERIFY2(said, "the command said nothing");
+        QCOMPARE(interaction_->boxes.size(), boxesBefore + 1);
+        QCOMPARE(interaction_->boxes.back().Text, std::string(vexa::spreadsheet::NoAnswerText));
+        QCOMPARE(interaction_->boxes.back().Kind, mkWarning);
+        QCOMPARE(excel_->List().Count(), 1);
+
+        // Calc answers again: the same link takes the next command.
+        QVERIFY(excel_->Spreadsheet()->HasWorkbook());
+        QTest::keyClick(slider, Qt::Key_Insert);
+        QVERIFY(test::ProcessEventsUntil([&] { return excel_->List().Count() == 2; }, OfficeDeadlineMs));
+        QCOMPARE(excel_->List().At(1)->GetCell(), std::string("A2"));
+        QCOMPARE(interaction_->boxes.size(), boxesBefore + 1);
+        Calc(QStringLiteral("busy.xlsx")).WriteNumber({2, 1}, 45);
+        // 45 of 0-100 on 0-5000 mV: 460 of 1023 counts.
+        QVERIFY(InputCountBecomes(1, 460));
     }
 
     void WithoutCalcTheCommandSaysSoAndThePanelsWork()

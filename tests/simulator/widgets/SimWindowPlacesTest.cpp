@@ -7,6 +7,8 @@
 #include "CanBusPeer.h"
 #include "ScriptedUserInteraction.h"
 #include "SettledWindow.h"
+#include "WaitUntil.h"
+#include "X11Window.h"
 #include "SimWindowTestSupport.h"
 #include "desktop/FramePlacement.h"
 #include "desktop/SettingsStore.h"
@@ -21,10 +23,12 @@
 
 #include <QGuiApplication>
 #include <QMenuBar>
+#include <QWindow>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cstring>
 #include <memory>
 #include <optional>
 
@@ -51,6 +55,33 @@ QString Describe(int start, const QRect& frame, const QPoint& stored)
         .arg(frame.height())
         .arg(stored.x())
         .arg(stored.y());
+}
+
+// Brings a maximised window back to its normal state as a user does: under a
+// window manager through it (the EWMH request a title bar's double-click or a
+// task bar makes), elsewhere through the window itself.
+void RestoreAsAUserDoes(QWidget& window)
+{
+    xcb_connection_t* connection = test::X11Connection();
+    if (!test::UnderWindowManager() || !connection) {
+        window.showNormal();
+        return;
+    }
+    xcb_client_message_event_t request{};
+    request.response_type = XCB_CLIENT_MESSAGE;
+    request.format = 32;
+    request.window = xcb_window_t(window.winId());
+    request.type = test::X11Atom(connection, "_NET_WM_STATE");
+    request.data.data32[0] = 0; // remove
+    request.data.data32[1] = test::X11Atom(connection, "_NET_WM_STATE_MAXIMIZED_VERT");
+    request.data.data32[2] = test::X11Atom(connection, "_NET_WM_STATE_MAXIMIZED_HORZ");
+    request.data.data32[3] = 2; // from a user's tool
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    char event[32] = {};
+    std::memcpy(event, &request, sizeof request);
+    xcb_send_event(connection, 0, root,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY, event);
+    xcb_flush(connection);
 }
 
 } // namespace
@@ -99,6 +130,50 @@ private slots:
             QVERIFY(test::OpenTestDebugLog());
             QCOMPARE(StoredCorner(QStringLiteral("MainWindow")), stored);
             QCOMPARE(SettingsStore().value(QStringLiteral("MainWindow/WindowState")).toInt(), windowState);
+        }
+    }
+
+    // Stored maximised with a normal place: each start comes up maximised, a
+    // restore gives the stored place and size, and the end stores them again.
+    // The window manager maximises while the program shows the window, so
+    // several starts are looked at.
+    void maximisedStartRestoresTheStoredNormalPlace()
+    {
+        static const test::TUnhostablePort port;
+        test::UseBus(QStringLiteral("virtualcan"), test::TestBusUrl(port.Port()));
+        const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+        const QPoint stored(available.left() + available.width() / 3, available.top() + 40);
+        const QSize size(available.width() / 2, available.height() / 2);
+        for (int start = 1; start <= 6; ++start) {
+            SettingsStore().setValue(QStringLiteral("MainWindow/Left"), stored.x());
+            SettingsStore().setValue(QStringLiteral("MainWindow/Top"), stored.y());
+            SettingsStore().setValue(QStringLiteral("MainWindow/Width"), size.width());
+            SettingsStore().setValue(QStringLiteral("MainWindow/Height"), size.height());
+            SettingsStore().setValue(QStringLiteral("MainWindow/WindowState"), 2);
+            CloseDebugLog();
+            QRect frame;
+            QSize client;
+            {
+                TSimProgram program({});
+                QVERIFY(program.Start());
+                TMainWindow* window = program.MainWindow();
+                QVERIFY(test::Settled(*window));
+                QVERIFY2(window->isMaximized(), qPrintable(QStringLiteral("start %1").arg(start)));
+                RestoreAsAUserDoes(*window);
+                QVERIFY(QTest::qWaitFor([window] { return !window->isMaximized(); }, test::EventWaitMs));
+                QVERIFY(test::Settled(*window));
+                frame = test::FrameOf(*window);
+                client = window->size();
+                program.Finish();
+            }
+            QVERIFY(test::OpenTestDebugLog());
+            const QString shown = Describe(start, frame, stored) +
+                                  QStringLiteral(", the window %1x%2").arg(client.width()).arg(client.height());
+            QVERIFY2(frame.topLeft() == stored && client == size, qPrintable(shown));
+            QCOMPARE(StoredCorner(QStringLiteral("MainWindow")), stored);
+            QCOMPARE(SettingsStore().value(QStringLiteral("MainWindow/Width")).toInt(), size.width());
+            QCOMPARE(SettingsStore().value(QStringLiteral("MainWindow/Height")).toInt(), size.height());
+            QCOMPARE(SettingsStore().value(QStringLiteral("MainWindow/WindowState")).toInt(), 0);
         }
     }
 

@@ -15,6 +15,7 @@
 #include "TestScreenSize.h"
 #include "ToolTestEnvironment.h"
 #include "WaitUntil.h"
+#include "X11Window.h"
 
 #include "desktop/SettingsStore.h"
 #include "editors/ChannelDlg.h"
@@ -133,22 +134,6 @@ public:
 private:
     qint64 pid_;
 };
-
-// X11's own view of a window, past Qt's copies of it.
-xcb_connection_t* X11Connection()
-{
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    return x11 ? x11->connection() : nullptr;
-}
-
-xcb_atom_t X11Atom(xcb_connection_t* connection, const char* name)
-{
-    xcb_intern_atom_reply_t* reply =
-        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, uint16_t(std::strlen(name)), name), nullptr);
-    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-    std::free(reply);
-    return atom;
-}
 
 // Whether the window manager has taken the window's frame away: it tells
 // frame extents of none (or none at all).
