@@ -90,7 +90,10 @@ void TMainWindow::CreateFileMenu()
     connect(NextModul, &QAction::triggered, this, &TMainWindow::NextModulClick);
     PrevModul = new QAction(this);
     PrevModul->setObjectName(QStringLiteral("PrevModul"));
-    PrevModul->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab));
+    // X11 delivers Ctrl+Shift+Tab as Tab with Ctrl and Shift, other platforms
+    // as Backtab: the item takes both.
+    PrevModul->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab),
+                             QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab)});
     connect(PrevModul, &QAction::triggered, this, &TMainWindow::PrevModulClick);
     addAction(NextModul);
     addAction(PrevModul);

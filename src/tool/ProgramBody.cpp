@@ -1,6 +1,7 @@
 #include "tool/ProgramBody.h"
 
 #include "desktop/QtUserInteraction.h"
+#include "desktop/RedoKey.h"
 #include "desktop/VersionInfo.h"
 #include "link/AppCodeSettings.h"
 #include "link/ComInterface.h"
@@ -100,6 +101,7 @@ void TProgramBody::Start()
     // name, which the platform would add to every window title a second time.
     // Every window shows the program's icon.
     QApplication::setWindowIcon(ProgramIcon());
+    TakeCtrlYAsRedo();
 
     // The store opens on first use; the placement is read from it now so the
     // splash can be centred over the window to come.

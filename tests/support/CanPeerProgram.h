@@ -5,6 +5,8 @@
 // decimal, TAB, data in hexadecimal). What it writes to the standard error
 // (the notes of its bus) is kept for the test.
 
+#include "EndsWithTest.h"
+
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QStringList>
@@ -19,6 +21,7 @@ public:
     TCanPeerProgram(const QString& program, const QStringList& arguments)
     {
         process_.setProcessChannelMode(QProcess::SeparateChannels);
+        EndWithThisProcess(process_);
         process_.start(program, arguments);
         process_.waitForStarted(10000);
     }

@@ -4,6 +4,8 @@
 // the run's own, offscreen, without the splash, on the virtual bus that its
 // settings name.
 
+#include "EndsWithTest.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -47,6 +49,7 @@ public:
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         environment.insert(more);
         process_.setProcessEnvironment(environment);
+        EndWithThisProcess(process_);
         process_.setProcessChannelMode(keepErrorOutput_ ? QProcess::SeparateChannels : channels);
         if (keepErrorOutput_)
             process_.setStandardErrorFile(ErrorOutputFile());

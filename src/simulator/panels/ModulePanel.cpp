@@ -446,7 +446,9 @@ bool TModulePanel::ChannelKindOfControl(const QWidget* Control, TChannelType& Ki
     const auto holds = [Control](const QWidget* Widget) {
         return Widget && (Widget == Control || Widget->isAncestorOf(Control));
     };
-    for (const TChannelType kind : {ctVIN, ctFIN, ctDIN, ctDAC, ctCOUT, ctDOUT, ctPWM, ctEGAS}) {
+    // Every kind a panel shows: a module's, and the J1939 device's.
+    for (size_t k = 0; k < ChannelKindCount; ++k) {
+        const auto kind = TChannelType(k);
         for (int index = 0;; ++index) {
             const QWidget* control = ChannelControl(kind, index);
             if (!control)
@@ -458,15 +460,15 @@ bool TModulePanel::ChannelKindOfControl(const QWidget* Control, TChannelType& Ki
         }
     }
     // A slider row's value box belongs to the row's channel as well.
-    const std::pair<TChannelType, const TSliderInputGroup*> sliders[] = {
-        {ctVIN, FVoltageInputs}, {ctFIN, FFrequencyInputs}, {ctDAC, FDirectionInputs}};
-    for (const auto& [kind, group] : sliders) {
-        for (int row = 0; group && row < group->RowCount(); ++row) {
-            if (holds(group->Edit(row))) {
-                Kind = kind;
-                return true;
-            }
+    for (const QWidget* widget = Control->parentWidget(); widget && widget != this; widget = widget->parentWidget()) {
+        const auto* group = qobject_cast<const TSliderInputGroup*>(widget);
+        if (!group)
+            continue;
+        for (int row = 0; row < group->RowCount(); ++row) {
+            if (holds(group->Edit(row)))
+                return ChannelKindOfControl(group->Slider(row), Kind);
         }
+        return false;
     }
     return false;
 }

@@ -1,5 +1,7 @@
 #include "tool/pages/ModuleTabSheet.h"
 
+#include "tool/pages/PageKeysToWindow.h"
+
 #include "desktop/LocaleDecimalSeparator.h"
 #include "editors/ChannelDlg.h"
 #include "model/ApplInfo.h"
@@ -162,6 +164,7 @@ void TModuleTabSheet::BuildModulePage()
     scrollBox_->setFrameShape(QFrame::NoFrame);
     scrollBox_->horizontalScrollBar()->setSingleStep(5);
     scrollBox_->verticalScrollBar()->setSingleStep(150);
+    LeavePageKeysToTheWindow(scrollBox_);
     scrollContent_ = new QWidget;
     // The cells' commands answer their keys while a cell has the focus.
     scrollContent_->addActions(cellKeyActions_);

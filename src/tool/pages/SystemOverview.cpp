@@ -1,5 +1,7 @@
 #include "tool/pages/SystemOverview.h"
 
+#include "tool/pages/PageKeysToWindow.h"
+
 #include "model/ApplInfo.h"
 #include "model/Module.h"
 #include "tool/pages/ModulePanel.h"
@@ -17,6 +19,7 @@ TSystemOverview::TSystemOverview(QWidget* parent) : QScrollArea(parent)
     rows_->setObjectName(QStringLiteral("OverviewRows"));
     rows_->resize(0, 0);
     setWidget(rows_);
+    LeavePageKeysToTheWindow(this);
 }
 
 void TSystemOverview::FreePanels()

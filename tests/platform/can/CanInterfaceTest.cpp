@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <chrono>
 #include <iterator>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -385,10 +386,12 @@ protected:
     // The frames the node has room for, and the interface's queue.
     const int Room = TVirtualBusNode::MaxUnreadFrames + test::TestBusConfig().queueLength;
 
-    test::TForeignBusHost host;
-    TCanInterface can;
+    // The notes outlive the interface: its node writes them on the driver
+    // thread until the interface is gone.
     std::mutex mutex;
     std::vector<QString> notes;
+    test::TForeignBusHost host;
+    TCanInterface can;
 };
 
 TEST_F(CanInterfaceJoiningABus, AMalformedLineOfTheHostIsRefusedAndNotedOnceAndFramesFlowOn)
@@ -631,12 +634,25 @@ TEST(CanInterfaceOnTheIpv6Loopback, TheBusIsHostedWhereItsNodesLook)
 {
     const QString url = QStringLiteral("tcp://[::1]:%1/can0").arg(test::FreeTcpPort());
     TCanInterface can;
-    QStringList notes;
-    can.SetDebugSink([&notes](const QString& line) { notes.append(line); });
+    // The hosted bus keeps the sink for the life of the process, and writes
+    // to it on the driver thread: the notes live as long.
+    struct TNotes {
+        std::mutex mutex;
+        QStringList lines;
+    };
+    const auto notes = std::make_shared<TNotes>();
+    can.SetDebugSink([notes](const QString& line) {
+        std::lock_guard<std::mutex> lock(notes->mutex);
+        notes->lines.append(line);
+    });
     ASSERT_EQ(can.Configure(test::TestBusConfig(url)), TCanStatus::Ok);
     ASSERT_EQ(can.Open(), TCanStatus::Ok) << can.LastError().toStdString();
-    EXPECT_TRUE(notes.contains(QStringLiteral("virtual CAN bus hosted on [::1]:%1").arg(VirtualBusPort(url))))
-        << notes.join(QLatin1Char('\n')).toStdString();
+    const QStringList written = [&notes] {
+        std::lock_guard<std::mutex> lock(notes->mutex);
+        return notes->lines;
+    }();
+    EXPECT_TRUE(written.contains(QStringLiteral("virtual CAN bus hosted on [::1]:%1").arg(VirtualBusPort(url))))
+        << written.join(QLatin1Char('\n')).toStdString();
     test::TCanBusPeer peer(url);
     ASSERT_TRUE(peer.Connected());
     EXPECT_TRUE(peer.AwaitJoined([&can] { test::WriteJoinProbe(can); }));

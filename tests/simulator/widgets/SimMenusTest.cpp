@@ -1,6 +1,7 @@
 // The simulator's menus, keys, recent files, dropped files and window layout,
 // with a master on the virtual bus.
 #include "CanMaster.h"
+#include "J1939Signal.h"
 #include "ModalDialogDriver.h"
 #include "ScriptedUserInteraction.h"
 #include "SpecialFile.h"
@@ -443,6 +444,61 @@ private slots:
         // A letter before X names no direction input.
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier);
         QCOMPARE(QApplication::focusWidget(), nuv->DirectionInputs()->Slider(1));
+    }
+
+    void ctrlShiftLetterOnTheJ1939DevicePanel_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("from");
+        QTest::addColumn<bool>("fromValueBox");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("to");
+        QTest::newRow("JAIN A, C") << int(ctJAIN) << 0 << false << int(Qt::Key_C) << 2;
+        QTest::newRow("JAIN A's value box, C") << int(ctJAIN) << 0 << true << int(Qt::Key_C) << 2;
+        QTest::newRow("JAIN C, Q (the second box)") << int(ctJAIN) << 2 << false << int(Qt::Key_Q) << 16;
+        QTest::newRow("JAIN Q's value box, A") << int(ctJAIN) << 16 << true << int(Qt::Key_A) << 0;
+        QTest::newRow("JDIN A, B") << int(ctJDIN) << 0 << false << int(Qt::Key_B) << 1;
+    }
+
+    // On the J1939 device panel the letter names the channel of the same kind
+    // as well: Ctrl+Shift+C on analog in A moves to analog in C.
+    void ctrlShiftLetterOnTheJ1939DevicePanel()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, from);
+        QFETCH(bool, fromValueBox);
+        QFETCH(int, key);
+        QFETCH(int, to);
+        TApplInfo appl;
+        appl.AddModule(MakeModuleId(mtGJF2, 0));
+        for (const uint8_t number : {0, 1, 2, 16}) {
+            auto channel = Channel(ctJAIN, mtGJF2, number, "Input");
+            test::J1939Signal(*channel, 61444, 6, 4, 2, 64255);
+            appl.AddChannel(std::move(channel));
+        }
+        for (const uint8_t number : {0, 1})
+            appl.AddChannel(Channel(ctJDIN, mtGJF2, number, "Switch"));
+        const QString path = folder_.filePath(QStringLiteral("gateway.idt"));
+        appl.SaveToFile(path.toStdString());
+        window_->OpenSimulationFile(path, false);
+        window_->show();
+        QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+        auto* device = qobject_cast<TJ1939Panel*>(window_->FindPanel(MakeModuleId(mtGJF2, J1939PanelNumberOffset)));
+        QVERIFY(device);
+        device->SetCollapsed(false);
+        const auto control = [device](int channelKind, int number) -> QWidget* {
+            if (channelKind == ctJDIN)
+                return device->DigitalInputs()->Button(number);
+            TSliderInputGroup* box = device->AnalogInputs(number < 15 ? 0 : 1);
+            return box->Slider(number < 15 ? number : number - 15);
+        };
+        QWidget* start = control(kind, from);
+        if (fromValueBox)
+            start = device->AnalogInputs(from < 15 ? 0 : 1)->Edit(from < 15 ? from : from - 15);
+        start->setFocus();
+        QTRY_VERIFY(device->Active());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), control(kind, to));
     }
 
     void ctrlTabMovesBetweenPanelsAndCtrlSpaceCollapses()

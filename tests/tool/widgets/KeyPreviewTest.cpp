@@ -14,8 +14,11 @@
 #include "tool/pages/ModulePanel.h"
 #include "tool/pages/ModuleTabSheet.h"
 #include "tool/pages/SystemOverview.h"
+#include "tool/controls/ChannelControl.h"
 
+#include <QApplication>
 #include <QLineEdit>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QtTest>
@@ -258,6 +261,39 @@ private slots:
         QCOMPARE(bar->value(), std::min(step, bar->maximum()));
         QTest::keyClick(window_->PageControl(), Qt::Key_PageUp);
         QCOMPARE(bar->value(), 0);
+    }
+
+    // With a channel cell of a module page focused (as after a click on it),
+    // Page Down shows the next screen of the page and Page Up the one before:
+    // one screen each, however the key goes on from the cell.
+    void pageKeysFromAFocusedCellMoveOneScreen()
+    {
+        TApplInfo& appl = window_->ApplInfo();
+        for (uint8_t number = 0; number < 8; ++number)
+            AddChannel(appl, ctVIN, GjaId, number);
+        window_->SetDocument(1, QString(), true);
+        window_->resize(900, 320);
+        window_->PageControl()->setCurrentIndex(3);
+        TModuleTabSheet* page = window_->ModulePages().ActivePage();
+        QVERIFY(page && page->HasBody());
+        QCOMPARE(page->Tag(), GjaId);
+        TChannelControl* cell = page->Cell(ctVIN, 0);
+        QVERIFY(cell);
+        cell->setFocus(Qt::MouseFocusReason);
+        QTRY_VERIFY(cell->hasFocus());
+        QScrollArea* box = page->ScrollBox();
+        QScrollBar* bar = box->verticalScrollBar();
+        const int step = box->height() - 15;
+        QTRY_VERIFY(bar->maximum() >= 2 * step);
+        bar->setValue(0);
+
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageDown);
+        QCOMPARE(bar->value(), step);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageDown);
+        QCOMPARE(bar->value(), 2 * step);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageUp);
+        QCOMPARE(bar->value(), step);
+        QVERIFY(cell->hasFocus());
     }
 
 private:
