@@ -1,5 +1,7 @@
 #include "desktop/WaitProcessingMessages.h"
 
+#include "desktop/PendingRequests.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -20,6 +22,8 @@ void WaitProcessingMessages(int64_t milliseconds)
             std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
         return;
     }
+    // Requests of other programs wait for the end of the pause.
+    const TBusyScope busy;
     if (milliseconds <= 0) {
         QCoreApplication::processEvents();
         return;

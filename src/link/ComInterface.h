@@ -87,6 +87,8 @@ public:
     bool IsOpen() const { return port_->IsOpen(); }
     void SetOpen(bool open);
     bool IsModem() const { return modem_; }
+    // A blocking request waits for its reply (the event loop runs meanwhile).
+    bool Waiting() const { return waiting_; }
     // The modem layer reports its connection (rate 0 while not connected).
     void SetModemConnection(bool modem, int32_t connectionRate);
     // A modem connection ended by itself: back to the serial settings.

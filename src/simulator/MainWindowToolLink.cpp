@@ -5,6 +5,7 @@
 // the tool show the focused channel.
 #include "simulator/MainWindow.h"
 
+#include "desktop/PendingRequests.h"
 #include "desktop/SettingsStore.h"
 #include "model/ApplInfo.h"
 #include "model/TempPaths.h"
@@ -19,7 +20,6 @@
 #include "simulator/panels/ModulePanel.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QDebug>
 #include <QDir>
 #include <QFile>
@@ -123,7 +123,7 @@ bool TMainWindow::CanTakeFile() const
     // A file opened under a modal window or a menu would free the panels
     // whose code runs them (the J1939 device's diagnostics window, a panel's
     // message, its popup).
-    return busy_ == 0 && !QApplication::activeModalWidget() && !QApplication::activePopupWidget();
+    return busy_ == 0 && ProgramIsFree();
 }
 
 TChannelId TMainWindow::GetFocusedChannelId() const

@@ -1,24 +1,24 @@
 #include "simulator/ToolLink.h"
 
+#include "desktop/PendingRequests.h"
 #include "platform/peerlink/PeerEndpoint.h"
 #include "platform/peerlink/PeerFolder.h"
 #include "platform/peerlink/PeerWatch.h"
 #include "platform/peerlink/SimulatorIpc.h"
 
 #include <QDir>
-#include <QTimer>
 
 namespace vexa::sim {
 
 TToolLink::TToolLink(uint32_t id, QObject* parent)
     : QObject(parent), endpoint_(new TPeerEndpoint(QString::fromLatin1(SimulatorPeerRole), id, this)),
-      waitTimer_(new QTimer(this)), watch_(new TPeerWatch(this))
+      pendingNotices_(new TPendingRequests(this)), watch_(new TPeerWatch(this))
 {
     endpoint_->OnFrame = [this](const TPeerFrame& frame) { FrameReceived(frame); };
     connect(watch_, &TPeerWatch::Gone, this, [this] { SetToolWindow(0); });
-    waitTimer_->setSingleShot(true);
-    waitTimer_->setInterval(WaitRetryMs);
-    connect(waitTimer_, &QTimer::timeout, this, &TToolLink::HandNoticesOn);
+    // A file opened now would take the panels from under the code that waits
+    // (a window's modal run, a message to the tool).
+    pendingNotices_->AlsoBusy = [this] { return ending_ || sending_ > 0 || (CanTakeFile && !CanTakeFile()); };
 }
 
 TToolLink::~TToolLink() = default;
@@ -41,6 +41,7 @@ uint32_t TToolLink::Id() const { return endpoint_->Id(); }
 void TToolLink::Close()
 {
     ending_ = true;
+    pendingNotices_->Clear();
     if (!endpoint_->IsOpen())
         return;
     endpoint_->BroadcastMessage(ipcSimulatorClosing, static_cast<int32_t>(Id()));
@@ -78,30 +79,14 @@ void TToolLink::SetToolWindow(uint32_t toolWindow)
     emit ToolWindowChanged(toolWindow_);
 }
 
-void TToolLink::HandNoticesOn()
+void TToolLink::HandOn(uint32_t dataKind, const QByteArray& bytes)
 {
-    // One notice at a time, in the order they came: a notice that comes while
-    // another reloads the simulator waits for it.
-    if (handingOn_)
-        return;
-    handingOn_ = true;
-    while (!pendingNotices_.empty() && !ending_) {
-        // A file opened now would take the panels from under the code that
-        // waits (a window's modal run, a message to the tool): asked again later.
-        if (sending_ > 0 || (CanTakeFile && !CanTakeFile())) {
-            waitTimer_->start();
-            break;
-        }
-        const auto [kind, bytes] = pendingNotices_.front();
-        pendingNotices_.pop_front();
-        if (kind == FileOpenDataKind) {
-            if (OnFileOpen)
-                OnFileOpen(QString::fromUtf8(bytes));
-        } else if (OnFileNotice) {
-            OnFileNotice(bytes);
-        }
+    if (dataKind == FileOpenDataKind) {
+        if (OnFileOpen)
+            OnFileOpen(QString::fromUtf8(bytes));
+    } else if (OnFileNotice) {
+        OnFileNotice(bytes);
     }
-    handingOn_ = false;
 }
 
 void TToolLink::FrameReceived(const TPeerFrame& frame)
@@ -111,9 +96,9 @@ void TToolLink::FrameReceived(const TPeerFrame& frame)
     if (frame.Kind == TPeerFrameKind::CopyData) {
         if (frame.DataKind != FileNoticeDataKind && frame.DataKind != FileOpenDataKind)
             return;
-        // The "handled" goes when this returns: the notice is dealt with after it.
-        pendingNotices_.emplace_back(frame.DataKind, frame.Data);
-        QTimer::singleShot(0, this, &TToolLink::HandNoticesOn);
+        // The "handled" goes when this returns: the notice is dealt with after
+        // it, one at a time, in the order they came.
+        pendingNotices_->Post([this, kind = frame.DataKind, bytes = frame.Data] { HandOn(kind, bytes); });
         return;
     }
     if (frame.Kind != TPeerFrameKind::Message)

@@ -10,10 +10,10 @@
 // without a word: its socket is watched (PeerWatch.h). A file notice, and a
 // file that a second start of the simulator hands over, is handed on after its
 // "handled" has gone, so the sender goes on at once; they are handed on one at
-// a time, in order, and only while the simulator can take a file: one that
-// comes while a window of the simulator is open over its panels (a dialog, a
-// message, a menu) waits until it has closed. While the program ends nothing
-// is handled.
+// a time, in order, and only while the simulator can take a file
+// (desktop/PendingRequests.h): one that comes while a window of the simulator
+// is open over its panels (a dialog, a message, a menu) waits until it has
+// closed. While the program ends nothing is handled.
 
 #include "model/Identities.h"
 
@@ -22,13 +22,10 @@
 #include <QString>
 
 #include <cstdint>
-#include <deque>
 #include <functional>
-#include <utility>
-
-class QTimer;
 
 namespace vexa {
+class TPendingRequests;
 class TPeerEndpoint;
 class TPeerWatch;
 struct TPeerFrame;
@@ -67,10 +64,9 @@ public:
     // A file named on a second start's command line, after that start has
     // been released.
     std::function<void(const QString& fileName)> OnFileOpen;
-    // Whether the simulator can take a file now; while it cannot, notices and
-    // files wait and it is asked again every WaitRetryMs.
+    // Whether the simulator can take a file now, beyond the common rule of
+    // PendingRequests.h; while it cannot, notices and files wait.
     std::function<bool()> CanTakeFile;
-    static constexpr int WaitRetryMs = 100;
 
 signals:
     // The known tool has changed (learnt or forgotten).
@@ -78,20 +74,18 @@ signals:
 
 private:
     void FrameReceived(const TPeerFrame& frame);
-    void HandNoticesOn();
+    void HandOn(uint32_t dataKind, const QByteArray& bytes);
     bool SendToTool(int32_t wParam, int32_t lParam);
     void SetToolWindow(uint32_t toolWindow);
 
     TPeerEndpoint* endpoint_;
     uint32_t toolWindow_ = 0;
     bool ending_ = false;
-    // The copy-data frames to hand on: their kind and bytes.
-    std::deque<std::pair<uint32_t, QByteArray>> pendingNotices_;
-    bool handingOn_ = false;
+    // The copy-data frames to hand on.
+    TPendingRequests* pendingNotices_;
     // Messages to the tool waiting for their answers, each in an event loop
     // of its own.
     int sending_ = 0;
-    QTimer* waitTimer_;
     TPeerWatch* watch_;
 };
 

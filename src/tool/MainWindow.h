@@ -62,6 +62,7 @@ class TMainWindowNavigatorHost;
 class TModulePanel;
 class TomKT;
 class TPeerServer;
+class TPendingRequests;
 class TPrintCommand;
 class TSimulatorLedBlink;
 class TSimulatorLink;
@@ -553,6 +554,9 @@ private:
     TSimulatorLink* simulatorLink_ = nullptr;
     TSimulatorLedBlink* simulatorLedBlink_ = nullptr;
     TPeerServer* fileOpenService_ = nullptr;
+    // What other programs ask (a file to open, a channel to show), carried
+    // out once the tool is free.
+    TPendingRequests* otherProgramRequests_ = nullptr;
     std::unique_ptr<TApplInfo> applInfo_;
     std::unique_ptr<TErrorLog> errorLog_;
     std::unique_ptr<TGraphInfo> graphLog_;

@@ -6,6 +6,7 @@
 
 #include "tool/measuring/Multimeter.h"
 
+#include "desktop/PendingRequests.h"
 #include "desktop/SettingsStore.h"
 #include "desktop/TextShortening.h"
 #include "link/ComInterface.h"
@@ -160,7 +161,10 @@ void TMainWindow::CreateDocuments()
     hooks.enableSaveButton = [this](bool enabled) { sbSave_->setEnabled(enabled); };
     hooks.stopMeasuring = [this] { StopMeasuring(); };
     hooks.setMeasureControls = [this](int state) { SetMeasureControls(state); };
-    hooks.processEvents = [] { QCoreApplication::processEvents(); };
+    hooks.processEvents = [] {
+        const TBusyScope busy;
+        QCoreApplication::processEvents();
+    };
     hooks.linkOnline = [] { return LinkOnline; };
     hooks.linkIsModem = [this] { return link_ && link_->IsModem(); };
     hooks.exportText = [this](const std::string& fileName) { ExportText(*applInfo_, fileName); };

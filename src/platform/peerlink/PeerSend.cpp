@@ -6,6 +6,14 @@
 
 namespace vexa {
 
+namespace {
+
+thread_local int waitingSends = 0;
+
+} // namespace
+
+bool PeerSendWaiting() { return waitingSends > 0; }
+
 TPeerSendResult SendPeerFrame(const QString& socketPath, const TPeerFrame& frame, int timeoutMs)
 {
     const QByteArray bytes = EncodePeerFrame(frame);
@@ -53,7 +61,9 @@ TPeerSendResult SendPeerFrame(const QString& socketPath, const TPeerFrame& frame
     socket.write(bytes);
     socket.flush();
     timer.start(timeoutMs);
+    ++waitingSends;
     loop.exec(QEventLoop::ExcludeUserInputEvents);
+    --waitingSends;
     socket.disconnect(&loop);
     socket.abort();
     return result;

@@ -22,4 +22,7 @@ inline constexpr int PeerReplyTimeoutMs = 1000;
 TPeerSendResult SendPeerFrame(const QString& socketPath, const TPeerFrame& frame,
                               int timeoutMs = PeerReplyTimeoutMs);
 
+// A SendPeerFrame of this thread waits for its answer.
+bool PeerSendWaiting();
+
 } // namespace vexa

@@ -3,10 +3,13 @@
 
 #include "tool/MainWindow.h"
 
+#include "desktop/PendingRequests.h"
+#include "link/ComInterface.h"
 #include "model/ApplInfo.h"
 #include "model/Exceptions.h"
 #include "model/TempPaths.h"
 #include "platform/peerlink/PeerFolder.h"
+#include "platform/peerlink/PeerSend.h"
 #include "platform/peerlink/PeerServer.h"
 #include "tool/documents/BackupFile.h"
 #include "tool/documents/DocumentController.h"
@@ -28,10 +31,18 @@ namespace vexa {
 
 void TMainWindow::CreateSimulatorLink()
 {
+    // A request that another program makes while a transfer runs, or a dialog
+    // or popup is open, waits: they hold the application, the channel or the
+    // editor's buffer the request would replace.
+    otherProgramRequests_ = new TPendingRequests(this);
+    otherProgramRequests_->AlsoBusy = [this] { return PeerSendWaiting() || (link_ && link_->Waiting()); };
+
     TSimulatorLink::THooks hooks;
     hooks.terminating = [this] { return terminating_; };
     hooks.holdsChannel = [this](TChannelId id) { return applInfo_ && applInfo_->FindChannel(id) != nullptr; };
-    hooks.gotoChannel = [this](TChannelId id) { PostToolMessage(this, WM_GOTOCHANNEL, 0, id); };
+    // Not under a dialog or popup of the channel editor, which hold its edit
+    // buffer, nor under a transfer.
+    hooks.gotoChannel = [this](TChannelId id) { otherProgramRequests_->Post([this, id] { WMGotoChannel(id); }); };
     hooks.timeMarker = [this](int32_t sample) { graphPage_->ShowTimeMarker(sample); };
     hooks.repaintStatus = [this] {
         statusPanels_->SetSimulatorConnected(simulatorLink_->SimulatorConnected());
@@ -56,8 +67,13 @@ void TMainWindow::CreateSimulatorLink()
     // Another tool of the user may serve the file-open macro already.
     fileOpenService_ = new TPeerServer(simulatorLink_->Id(), this);
     fileOpenService_->OnFrame = [this](const TPeerFrame& frame) {
+        // The other program has its answer at once; the questions and the
+        // open come once the tool is free.
         if (frame.Kind == TPeerFrameKind::Execute && !terminating_)
-            SystemExecuteMacro(QString::fromUtf8(frame.Data));
+            otherProgramRequests_->Post([this, text = QString::fromUtf8(frame.Data)] {
+                if (!terminating_)
+                    SystemExecuteMacro(text);
+            });
     };
     fileOpenService_->ListenReplacingStale(folder, FileOpenServiceName());
     simulatorLink_->Announce();
@@ -65,6 +81,8 @@ void TMainWindow::CreateSimulatorLink()
 
 void TMainWindow::CloseSimulatorLink()
 {
+    if (otherProgramRequests_)
+        otherProgramRequests_->Clear();
     if (simulatorLink_ && simulatorLink_->IsOpen())
         simulatorLink_->AnnounceClosing();
     delete fileOpenService_;

@@ -7,21 +7,35 @@
 // looked at whenever the master takes a request during the command (the old
 // channels are gone by then, the new ones not yet shown) and once it is done,
 // when they show the new application's channels and nothing else.
+//
+// A file that another program hands over (the file-open service on the peer
+// sockets) while a transfer or a dialog runs waits until the tool is free: the
+// transfer and the dialog finish on the application they started with.
 
+#include "../../../desktop/MessageBoxDriver.h"
 #include "MeasuringRig.h"
+#include "ModalDialogDriver.h"
+#include "SimulatorTestPeer.h"
 #include "ToolTestEnvironment.h"
+#include "WaitUntil.h"
 
 #include "editors/ChannelDlg.h"
+#include "editors/GraphChanDlg.h"
+#include "editors/InfoDlg.h"
 #include "model/ApplInfo.h"
 #include "model/Channel.h"
 #include "model/GraphInfo.h"
 #include "model/IDPCommands.h"
+#include "platform/peerlink/PeerFolder.h"
 #include "tool/documents/DocumentController.h"
 #include "tool/documents/DocumentState.h"
 #include "tool/MainWindow.h"
 #include "tool/measuring/Multimeter.h"
+#include "tool/send/SendAppDlg.h"
 
 #include <QAction>
+#include <QFileInfo>
+#include <QPushButton>
 #include <QtTest>
 
 #include <algorithm>
@@ -33,11 +47,33 @@
 using namespace vexa;
 using namespace vexa::test;
 using namespace vexa::measuringtest;
+using vexa::testing::ActOnNextDialog;
 
 namespace {
 
 enum TReplacement { rpGet, rpGetBeforeLog, rpFailedGet, rpOpen, rpOpenGraphLog, rpNew, rpFileFromAnotherProgram };
 enum TOpenWindow { owGraphOnly, owMultimeter, owMultimeterHidden, owChannelEditor };
+// What runs when another program hands the tool a file.
+enum TBusyCommand { bcGet, bcFailedGet, bcSendDialog, bcGraphChannelProperties, bcFileInfo };
+
+// Not a process id: the peer in this process needs an id of its own.
+constexpr uint32_t PeerId = 0x40000002;
+const char* const HandedOverDescription = "Lager Sued";
+
+// An application other than the master's: one channel, another description.
+QString WriteHandedOverFile(const QTemporaryDir& dir)
+{
+    TApplInfo appl;
+    appl.AddModule(HvqId)->CycleTime = 50;
+    auto channel = std::make_unique<TChannel>(ctFP);
+    FillSampleChannel(*channel, ctFP, ChannelIdNumber(Fp1));
+    channel->Name1 = "Handed over";
+    appl.AddChannel(std::move(channel));
+    appl.Description = HandedOverDescription;
+    const QString path = dir.filePath(QStringLiteral("HandedOver.idt"));
+    appl.SaveToFile(path.toStdString());
+    return path;
+}
 
 // The views that hold channels by pointer, each entry naming a channel that
 // is not one of the application's channels now.
@@ -202,6 +238,135 @@ private slots:
             QCOMPARE(window.MeasureForm()->RowCount(), 0);
         // A new document: the editor shows no channel.
         QVERIFY(!window.ChannelDlg()->CurrentChannel());
+    }
+
+    void aFileHandedOverWaitsUntilTheToolIsFree_data()
+    {
+        QTest::addColumn<int>("command");
+        QTest::addRow("during a Get") << int(bcGet);
+        QTest::addRow("during a Get that fails") << int(bcFailedGet);
+        QTest::addRow("under the Send dialog") << int(bcSendDialog);
+        QTest::addRow("under the graph's channel properties") << int(bcGraphChannelProperties);
+        QTest::addRow("under File > Info") << int(bcFileInfo);
+    }
+
+    void aFileHandedOverWaitsUntilTheToolIsFree()
+    {
+        QFETCH(int, command);
+        Rig rig;
+        rig.OpenAndLoad(50);
+        TMainWindow& window = *rig.window;
+        QVERIFY(window.ServesFileOpen());
+        const QString opened = QString::fromStdString(window.Documents().DocumentName());
+        const QString handedOver = WriteHandedOverFile(rig.dir);
+        TSimulatorTestPeer peer(PeerId);
+        QVERIFY(peer.Start(DefaultPeerFolder()));
+
+        // The other program hands the file over through the service's socket;
+        // the tool's document is looked at when it has its answer.
+        int handOvers = 0;
+        TPeerSendResult answer = TPeerSendResult::Failed;
+        size_t shownWhileHandingOver = 0;
+        bool unchangedAfterHandOver = false;
+        const auto handOver = [&] {
+            ++handOvers;
+            const size_t shownBefore = interaction_->shown.size();
+            answer = peer.SendMacro(QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName(),
+                                    (QStringLiteral("[FileOpen(\"") + handedOver + QStringLiteral("\")]")).toUtf8());
+            shownWhileHandingOver = interaction_->shown.size() - shownBefore;
+            unchangedAfterHandOver = QString::fromStdString(window.Documents().DocumentName()) == opened &&
+                                     window.ApplInfo().Description == "Kran Nord" &&
+                                     window.ApplInfo().GetChannelCount() == 3;
+        };
+        // No to every question: saving, sending.
+        interaction_->answers = {mrNo, mrNo, mrNo, mrNo, mrNo, mrNo};
+        switch (command) {
+        case bcGet:
+        case bcFailedGet:
+            if (command == bcFailedGet)
+                rig.Master().InjectFault({TFaultKind::NoReply}, 40);
+            // In the middle of the transfer: the channels' phase of a Get, the
+            // first request of the one that fails.
+            rig.onRequest = [&](const TIDPMsg& request) {
+                if (handOvers == 0 && (command == bcFailedGet || request.GetCommand() == cmdGetChannel))
+                    handOver();
+            };
+            window.miGetClick();
+            rig.onRequest = nullptr;
+            break;
+        case bcSendDialog:
+            // The master keeps the channels' ids as they are sent.
+            rig.application.ChannelIds.clear();
+            ActOnNextDialog<TSendAppDlg>([&](TSendAppDlg* dialog) {
+                handOver();
+                QVERIFY(dialog->btnSend->isEnabled());
+                dialog->btnSend->click();
+            });
+            QVERIFY(window.miSendClick());
+            break;
+        case bcGraphChannelProperties:
+            rig.LogOnTheGraph(Fp2);
+            // A scale the dialog takes as it is.
+            rig.Channel(Fp2)->GraphMin = 0;
+            rig.Channel(Fp2)->GraphMax = 100;
+            ActOnNextDialog<TGraphChanDlg>([&](TGraphChanDlg* dialog) {
+                handOver();
+                // A refusal of the values would be shown in a box of the dialog's own.
+                QString refusal;
+                vexa::testing::CaptureNextMessageBox(&refusal);
+                dialog->btnOK->click();
+                QCOMPARE(refusal, QString());
+            });
+            window.EditGraphChannel(0);
+            break;
+        case bcFileInfo:
+            ActOnNextDialog<TInfoDlg>([&](TInfoDlg* dialog) {
+                handOver();
+                dialog->btnOk->click();
+            });
+            Action(window, "miInfo")->trigger();
+            break;
+        }
+        QCOMPARE(handOvers, 1);
+        // The other program had its answer at once, before any question.
+        QCOMPARE(answer, TPeerSendResult::Handled);
+        QCOMPARE(shownWhileHandingOver, size_t(0));
+
+        // The command ended on the application it started with.
+        switch (command) {
+        case bcGet:
+            // Exactly the master's application, without a file.
+            QCOMPARE(window.DocumentKind(), int(dkNoFile));
+            QCOMPARE(window.ApplInfo().Description, std::string("Kran Nord"));
+            QCOMPARE(window.ApplInfo().GetChannelCount(), size_t(3));
+            for (const auto& [id, name] : {std::pair{Fp1, "Channel 1"}, std::pair{Fp2, "Channel 2"},
+                                           std::pair{Mem3, "Channel 3"}}) {
+                QVERIFY(window.ApplInfo().FindChannel(id));
+                QCOMPARE(window.ApplInfo().FindChannel(id)->Name1, std::string(name));
+            }
+            break;
+        case bcFailedGet:
+            QCOMPARE(window.DocumentKind(), int(dkEmpty));
+            break;
+        case bcSendDialog:
+            // What was sent is what the dialog checked.
+            QCOMPARE(rig.application.ChannelIds, (std::vector<int32_t>{Fp1, Fp2, Mem3}));
+            [[fallthrough]];
+        case bcGraphChannelProperties:
+        case bcFileInfo:
+            QVERIFY2(unchangedAfterHandOver, "the document changed under the dialog");
+            QCOMPARE(QString::fromStdString(window.Documents().DocumentName()), opened);
+            QCOMPARE(window.ApplInfo().Description, std::string("Kran Nord"));
+            break;
+        }
+
+        // Then the file opens, as it is on disk.
+        QVERIFY(ProcessEventsUntil([&] { return QString::fromStdString(window.Documents().DocumentName()) == handedOver; }));
+        QCOMPARE(window.DocumentKind(), int(dkApplicationFile));
+        QCOMPARE(window.ApplInfo().Description, std::string(HandedOverDescription));
+        QCOMPARE(window.ApplInfo().GetChannelCount(), size_t(1));
+        QCOMPARE(window.ApplInfo().FindChannel(Fp1)->Name1, std::string("Handed over"));
+        QVERIFY(ViewsHoldingOtherChannels(window).empty());
     }
 
 private:

@@ -9,6 +9,7 @@
 #include "FakeToolLine.h"
 #include "MasterPreload.h"
 #include "SimulatorTestPeer.h"
+#include "WaitUntil.h"
 
 #include "model/ApplInfo.h"
 #include "model/Channel.h"
@@ -307,8 +308,8 @@ private slots:
         QCoreApplication::sendPostedEvents(&window);
         QCOMPARE(window.CurrentChannelId(), -1);
         QCOMPARE(peer.GotoChannel(Horn), TPeerSendResult::Handled);
-        QCoreApplication::sendPostedEvents(&window);
-        QCOMPARE(window.CurrentChannelId(), int(Horn));
+        // Shown once the tool is free: the peer's wait for its answer is over.
+        QVERIFY(ProcessEventsUntil([&] { return window.CurrentChannelId() == int(Horn); }));
         QCOMPARE(window.PageControl()->currentWidget(),
                  static_cast<QWidget*>(window.ModulePages().PageOf(HvqId)));
     }
@@ -430,7 +431,8 @@ private slots:
         const QString crane = WriteApplication(dir, QStringLiteral("Crane.idt"));
         QCOMPARE(peer.SendMacro(service, QStringLiteral("[FileOpen(\"%1\")]").arg(crane).toUtf8()),
                  TPeerSendResult::Handled);
-        QCOMPARE(QString::fromStdString(window.Documents().DocumentName()), crane);
+        // Opened from the event loop once the peer has its answer.
+        QVERIFY(ProcessEventsUntil([&] { return QString::fromStdString(window.Documents().DocumentName()) == crane; }));
         QCOMPARE(window.ApplInfo().Description, std::string("Crane north"));
 
         // Any other text is ignored.
@@ -444,6 +446,9 @@ private slots:
         const QString missing = dir.filePath(QStringLiteral("Missing.idt"));
         QCOMPARE(peer.SendMacro(service, QStringLiteral("[FileOpen(\"%1\")]").arg(missing).toUtf8()),
                  TPeerSendResult::Handled);
+        QVERIFY(ProcessEventsUntil([&] { return !user_->shown.empty(); }));
+        // Requests are taken in the order they came: the ignored one changed nothing.
+        QCOMPARE(window.DocumentKind(), int(dkEmpty));
         QCOMPARE(user_->shown.size(), size_t(1));
         QCOMPARE(QString::fromStdString(user_->shown[0].text), QStringLiteral("Cannot find file: ") + missing);
         QCOMPARE(user_->shown[0].kind, mkError);

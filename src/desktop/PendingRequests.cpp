@@ -1,0 +1,69 @@
+#include "desktop/PendingRequests.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <QTimer>
+
+namespace vexa {
+
+namespace {
+
+// The user-interface thread's scopes.
+int busyScopes = 0;
+
+} // namespace
+
+TBusyScope::TBusyScope() { ++busyScopes; }
+
+TBusyScope::~TBusyScope() { --busyScopes; }
+
+bool ProgramIsFree()
+{
+    return busyScopes == 0 && !QApplication::activeModalWidget() && !QApplication::activePopupWidget();
+}
+
+TPendingRequests::TPendingRequests(QObject* parent) : QObject(parent), retry_(new QTimer(this))
+{
+    retry_->setSingleShot(true);
+    connect(retry_, &QTimer::timeout, this, &TPendingRequests::RunWaiting);
+}
+
+TPendingRequests::~TPendingRequests() = default;
+
+void TPendingRequests::Post(std::function<void()> request)
+{
+    waiting_.push_back(std::move(request));
+    if (!retry_->isActive())
+        retry_->start(0);
+}
+
+bool TPendingRequests::IsFree() const { return !running_ && ProgramIsFree() && !(AlsoBusy && AlsoBusy()); }
+
+void TPendingRequests::Clear()
+{
+    waiting_.clear();
+    retry_->stop();
+}
+
+void TPendingRequests::RunWaiting()
+{
+    if (waiting_.empty())
+        return;
+    if (!IsFree()) {
+        retry_->start(RetryMs);
+        return;
+    }
+    const std::function<void()> request = std::move(waiting_.front());
+    waiting_.pop_front();
+    // The request may end the program's window, and this with it.
+    const QPointer<TPendingRequests> self(this);
+    running_ = true;
+    request();
+    if (!self)
+        return;
+    running_ = false;
+    if (!waiting_.empty())
+        retry_->start(0);
+}
+
+} // namespace vexa
