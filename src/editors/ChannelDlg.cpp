@@ -36,6 +36,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace vexa {
 
 namespace {
@@ -381,6 +383,13 @@ void TChannelDlg::ShowLiveValue()
 {
     if (!currentChannel_ || !ResolveChannel())
         return;
+    // Measuring has ended: the boxes of the objects' live values go.
+    if (!ValueBoxesWanted())
+        for (const auto& boxes : objectValueBoxes_)
+            if (std::any_of(boxes.begin(), boxes.end(), [](const QLabel* box) { return box != nullptr; })) {
+                RefreshFunctionPage();
+                break;
+            }
     const bool live = host_.Measuring() && currentChannel_->Selected;
     switch (currentChannel_->Kind) {
     case ctVIN:

@@ -263,6 +263,9 @@ void TApplInfo::RemoveChannel(TChannel* channel)
     const auto at = std::find_if(channels_.begin(), channels_.end(), [channel](const auto& c) { return c.get() == channel; });
     if (at == channels_.end())
         return;
+    // Told while the channel still exists, as before every clearing.
+    if (OnChannelRemoving)
+        OnChannelRemoving(channel);
     std::erase(measured_, channel);
     TChannel*& slot = LookupSlot(channel->GetId());
     if (slot == channel)

@@ -179,6 +179,10 @@ public:
     // exist, and are freed right after. Whoever holds one by pointer lets go
     // of it here, and takes the new ones once the replacement is done.
     std::function<void()> OnClearing;
+    // A channel is about to be removed (Delete, Cut, the old place of a move):
+    // it still exists and is freed right after. Whoever holds it by pointer
+    // lets go of it here.
+    std::function<void(const TChannel* channel)> OnChannelRemoving;
     uint8_t Language1 = 0;
     uint8_t Language2 = 0;
     uint8_t DefaultLanguage = 0;

@@ -93,8 +93,10 @@ TMainWindow::~TMainWindow()
 {
     terminating_ = true;
     // The views go before the application: it tells them nothing any more.
-    if (applInfo_)
+    if (applInfo_) {
         applInfo_->OnClearing = nullptr;
+        applInfo_->OnChannelRemoving = nullptr;
+    }
     CloseSimulatorLink();
     // No key reaches a window that is going, nor a change of the focused window.
     delete keyFilter_;

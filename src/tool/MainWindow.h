@@ -521,6 +521,8 @@ private:
     void ChannelReplaced(const TChannel* old, TChannel* replacement);
     // Before the application empties itself: the views let go of its channels.
     void LetGoOfChannels();
+    // The views holding that channel, about to be removed, let go of it.
+    void LetGoOfChannel(const TChannel* channel);
     void RemoveModule(TModuleId moduleId);
     void MarkApplicationChanged();
     void SaveSettingsAndRelease();

@@ -125,6 +125,7 @@ void TMainWindow::CreateDocuments()
         ChannelReplaced(old, replacement);
     };
     applInfo_->OnClearing = [this] { LetGoOfChannels(); };
+    applInfo_->OnChannelRemoving = [this](const TChannel* channel) { LetGoOfChannel(channel); };
     CreateGraphPage();
 
     std::vector<std::string> history;

@@ -17,6 +17,8 @@
 
 #include <QTabWidget>
 
+#include <algorithm>
+
 namespace vexa {
 
 bool TMainWindow::SelectPage(int index)
@@ -68,6 +70,23 @@ void TMainWindow::LetGoOfChannels()
     if (measureForm_)
         measureForm_->ForgetRows();
     if (channelDlg_)
+        channelDlg_->ShowChannel(nullptr, false);
+}
+
+void TMainWindow::LetGoOfChannel(const TChannel* channel)
+{
+    // Delete and Cut free one channel: the views that hold it let go before,
+    // and are filled again once it is gone (ChannelRemoved).
+    const auto& logged = graphLog_->Channels;
+    if (std::find(logged.begin(), logged.end(), channel) != logged.end())
+        graphLog_->ForgetChannels();
+    if (measureForm_)
+        for (int row = 0; row < measureForm_->RowCount(); ++row)
+            if (measureForm_->Row(row)->Channel() == channel) {
+                measureForm_->ForgetRows();
+                break;
+            }
+    if (channelDlg_ && channelDlg_->CurrentChannel() == channel)
         channelDlg_->ShowChannel(nullptr, false);
 }
 

@@ -444,7 +444,11 @@ void TMainWindow::StopMeasuring()
     TChannelEditorInterface& editor = ChannelEditor();
     if (editor.Visible())
         editor.ShowLiveValue();
-    editor.ShowChannel(GetCurrentChannel(), false);
+    // The channel the editor shows stays: only its live value goes, and what
+    // the user typed there and has not applied is kept.
+    TChannel* current = GetCurrentChannel();
+    if (!current || editor.CurrentChannelId() != current->GetId())
+        editor.ShowChannel(current, false);
 }
 
 void TMainWindow::ToggleChannelMeasuring(TChannel* channel)

@@ -6,8 +6,23 @@
 #include "platform/peerlink/SimulatorIpc.h"
 
 #include <QDir>
+#include <QMetaObject>
 
 namespace vexa {
+
+// A send of the link waits for its answer in an event loop of its own: an
+// announcement that falls due meanwhile goes after it.
+struct TSimulatorLink::TSendScope {
+    TSimulatorLink& link;
+    explicit TSendScope(TSimulatorLink& l) : link(l) { ++link.sending_; }
+    ~TSendScope()
+    {
+        if (--link.sending_ == 0 && link.announcementDue_)
+            QMetaObject::invokeMethod(&link, &TSimulatorLink::AnnounceWhenFree, Qt::QueuedConnection);
+    }
+    TSendScope(const TSendScope&) = delete;
+    TSendScope& operator=(const TSendScope&) = delete;
+};
 
 TSimulatorLink::TSimulatorLink(THooks hooks, QObject* parent)
     : QObject(parent), hooks_(std::move(hooks)),
@@ -27,11 +42,35 @@ QString TSimulatorLink::ErrorText() const { return endpoint_->ErrorText(); }
 
 uint32_t TSimulatorLink::Id() const { return endpoint_->Id(); }
 
-void TSimulatorLink::Announce() { endpoint_->BroadcastMessage(ipcToolPresent, static_cast<int32_t>(Id())); }
+void TSimulatorLink::Announce()
+{
+    const TSendScope sending(*this);
+    endpoint_->BroadcastMessage(ipcToolPresent, static_cast<int32_t>(Id()));
+}
 
 void TSimulatorLink::AnnounceClosing()
 {
+    const TSendScope sending(*this);
     endpoint_->BroadcastMessage(ipcToolClosing, static_cast<int32_t>(Id()));
+}
+
+void TSimulatorLink::AnnounceLater()
+{
+    if (announcementDue_)
+        return;
+    announcementDue_ = true;
+    QMetaObject::invokeMethod(this, &TSimulatorLink::AnnounceWhenFree, Qt::QueuedConnection);
+}
+
+void TSimulatorLink::AnnounceWhenFree()
+{
+    // Inside a send's wait it is posted again when that send ends.
+    if (!announcementDue_ || sending_ > 0)
+        return;
+    announcementDue_ = false;
+    if (hooks_.terminating && hooks_.terminating())
+        return;
+    Announce();
 }
 
 TSimulatorLink::THandOver TSimulatorLink::HandOver(const QByteArray& text)
@@ -46,7 +85,12 @@ TSimulatorLink::THandOver TSimulatorLink::HandOver(const QByteArray& text)
             SimulatorGone();
         return expected ? THandOver::NotTaken : THandOver::NoSimulator;
     }
-    switch (endpoint_->SendCopyData(simulatorWindow_, FileNoticeDataKind, text)) {
+    TPeerSendResult result;
+    {
+        const TSendScope sending(*this);
+        result = endpoint_->SendCopyData(simulatorWindow_, FileNoticeDataKind, text);
+    }
+    switch (result) {
     case TPeerSendResult::Handled:
         return THandOver::Handed;
     case TPeerSendResult::NoPeer:
@@ -62,13 +106,29 @@ TSimulatorLink::THandOver TSimulatorLink::HandOver(const QByteArray& text)
 
 void TSimulatorLink::SimulatorGone()
 {
-    watch_->Stop();
+    simulators_.erase(watchedWindow_);
+    // Another simulator is still present: its socket is watched now.
+    if (!simulators_.empty()) {
+        WatchSimulator(*simulators_.rbegin());
+        return;
+    }
+    WatchSimulator(0);
     if (!simulatorConnected_)
         return;
     simulatorConnected_ = false;
     simulatorLost_ = true;
     if (hooks_.repaintStatus && !(hooks_.terminating && hooks_.terminating()))
         hooks_.repaintStatus();
+}
+
+void TSimulatorLink::WatchSimulator(uint32_t window)
+{
+    watchedWindow_ = window;
+    if (window == 0 || !endpoint_->IsOpen()) {
+        watch_->Stop();
+        return;
+    }
+    watch_->Watch(QDir(endpoint_->Folder()).filePath(PeerSocketName(QString::fromLatin1(SimulatorPeerRole), window)));
 }
 
 void TSimulatorLink::MessageReceived(const TPeerFrame& frame)
@@ -83,15 +143,13 @@ void TSimulatorLink::MessageReceived(const TPeerFrame& frame)
         const auto window = static_cast<uint32_t>(frame.LParam);
         simulatorConnected_ = true;
         simulatorLost_ = false;
+        simulatorWindow_ = window;
         // Its socket is watched: a simulator that ends without a word is gone too.
-        if (endpoint_->IsOpen())
-            watch_->Watch(QDir(endpoint_->Folder())
-                              .filePath(PeerSocketName(QString::fromLatin1(SimulatorPeerRole), window)));
-        if (window != simulatorWindow_) {
-            // A simulator started after the tool learns the tool's id this way.
-            simulatorWindow_ = window;
-            Announce();
-        }
+        WatchSimulator(window);
+        // A simulator started after the tool learns the tool's id this way;
+        // its sender waits for this handler, so the tool announces itself later.
+        if (simulators_.insert(window).second)
+            AnnounceLater();
         break;
     }
     case ipcGotoChannel: {
@@ -104,11 +162,20 @@ void TSimulatorLink::MessageReceived(const TPeerFrame& frame)
         if (hooks_.timeMarker)
             hooks_.timeMarker(frame.LParam);
         break;
-    case ipcSimulatorClosing:
+    case ipcSimulatorClosing: {
+        const auto window = static_cast<uint32_t>(frame.LParam);
+        simulators_.erase(window);
+        // Another simulator is still present.
+        if (!simulators_.empty()) {
+            if (window == watchedWindow_)
+                WatchSimulator(*simulators_.rbegin());
+            break;
+        }
         simulatorConnected_ = false;
         simulatorLost_ = false;
-        watch_->Stop();
+        WatchSimulator(0);
         break;
+    }
     default:
         // The tool's own announcements and anything unknown.
         break;

@@ -2,7 +2,10 @@
 // TSimulatorLink: the tool's side of the link to the simulator. The tool
 // announces itself (5) at start and before every file notice; a simulator's
 // announcement (6) is stored and answered by announcing the tool once more
-// only when its id is new, so the exchange ends after one answer; 500 shows a
+// only when its id is new, so the exchange ends after one answer; every
+// simulator present is remembered, so two at once end it as well. That
+// announcement goes from the event loop once no send of the link waits for its
+// answer, never from inside the handler of the 6 (whose sender waits); 500 shows a
 // channel the application holds, 501 puts the replay marker on the graph,
 // 0x7FFFFFF9 ends the connected state, and the tool's closing is announced
 // with 0x7FFFFFFA. Nothing is done while the program is terminating; after
@@ -20,6 +23,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <set>
 
 namespace vexa {
 
@@ -59,8 +63,12 @@ public:
     void Announce();
     // The broadcast of the tool's closing.
     void AnnounceClosing();
-    // Forgets the simulator's id (before a file notice).
-    void ForgetSimulator() { simulatorWindow_ = 0; }
+    // Forgets the simulators' ids (before a file notice).
+    void ForgetSimulator()
+    {
+        simulatorWindow_ = 0;
+        simulators_.clear();
+    }
 
     enum class THandOver {
         Handed,      // the simulator took the notice
@@ -73,16 +81,31 @@ public:
 
     uint32_t SimulatorWindow() const { return simulatorWindow_; }
     bool SimulatorConnected() const { return simulatorConnected_; }
+    // Every simulator that announced itself and has not gone since.
+    const std::set<uint32_t>& Simulators() const { return simulators_; }
+    // The tool's announcement to a new simulator has yet to go.
+    bool AnnouncementDue() const { return announcementDue_; }
 
 private:
     void MessageReceived(const TPeerFrame& frame);
     // The simulator has gone without a word: no longer connected.
     void SimulatorGone();
+    // The simulator whose socket is watched; 0: none.
+    void WatchSimulator(uint32_t window);
+    // The announcement for a new simulator, from the event loop.
+    void AnnounceLater();
+    void AnnounceWhenFree();
+    struct TSendScope;
 
     THooks hooks_;
     TPeerEndpoint* endpoint_;
     TPeerWatch* watch_;
     uint32_t simulatorWindow_ = 0;
+    std::set<uint32_t> simulators_;
+    uint32_t watchedWindow_ = 0;
+    // Sends of this link waiting for their answers, each in an event loop of its own.
+    int sending_ = 0;
+    bool announcementDue_ = false;
     bool simulatorConnected_ = false;
     // The last connected simulator went without a word (killed, hung).
     bool simulatorLost_ = false;

@@ -6,7 +6,9 @@
 // transfer or the open: from then on no view may hold one. The views are
 // looked at whenever the master takes a request during the command (the old
 // channels are gone by then, the new ones not yet shown) and once it is done,
-// when they show the new application's channels and nothing else.
+// when they show the new application's channels and nothing else. Delete and
+// Cut of a measured channel free that channel alone: no view may hold it from
+// then on.
 //
 // A file that another program hands over (the file-open service on the peer
 // sockets) while a transfer or a dialog runs waits until the tool is free: the
@@ -367,6 +369,71 @@ private slots:
         QCOMPARE(window.ApplInfo().GetChannelCount(), size_t(1));
         QCOMPARE(window.ApplInfo().FindChannel(Fp1)->Name1, std::string("Handed over"));
         QVERIFY(ViewsHoldingOtherChannels(window).empty());
+    }
+
+    void noViewHoldsARemovedChannel_data()
+    {
+        QTest::addColumn<bool>("cut");
+        QTest::addColumn<int>("openWindow");
+        const std::vector<std::pair<const char*, int>> windows{
+            {"graph page", owGraphOnly}, {"multimeter", owMultimeter}, {"channel editor", owChannelEditor}};
+        for (const auto& [command, cut] : {std::pair{"Delete", false}, std::pair{"Cut", true}})
+            for (const auto& [windowName, window] : windows)
+                QTest::addRow("%s, %s", command, windowName) << cut << window;
+    }
+
+    void noViewHoldsARemovedChannel()
+    {
+        QFETCH(bool, cut);
+        QFETCH(int, openWindow);
+        Rig rig;
+        MeasureOnTheGraphPage(rig, openWindow);
+        if (QTest::currentTestFailed())
+            return;
+        TMainWindow& window = *rig.window;
+        window.SelectChannel(Mem3);
+        QCOMPARE(window.CurrentChannelId(), int(Mem3));
+        if (openWindow == owChannelEditor)
+            QCOMPARE(window.ChannelDlg()->CurrentChannel(), rig.Channel(Mem3));
+
+        // The first thing the window does once the channel is gone is to
+        // enable saving: the views are looked at then.
+        std::vector<std::string> heldAfterRemoval;
+        bool removed = false;
+        TDocumentHooks& hooks = window.Documents().Hooks;
+        const auto enableSaveButton = hooks.enableSaveButton;
+        hooks.enableSaveButton = [&](bool enabled) {
+            if (!removed && !window.ApplInfo().FindChannel(Mem3)) {
+                removed = true;
+                heldAfterRemoval = ViewsHoldingOtherChannels(window);
+            }
+            if (enableSaveButton)
+                enableSaveButton(enabled);
+        };
+        // The command comes from the main window's Edit menu.
+        window.ActiveToolWindow = 0;
+        // Yes to removing it (Delete) and to clearing the log.
+        interaction_->answers = cut ? std::deque<int>{mrYes} : std::deque<int>{mrYes, mrYes};
+        if (cut)
+            window.miCutClick();
+        else
+            window.pmiDelChannelClick();
+        hooks.enableSaveButton = enableSaveButton;
+        interaction_->answers.clear();
+
+        QVERIFY(removed);
+        QVERIFY2(heldAfterRemoval.empty(), ("held once it was freed: " + Joined(heldAfterRemoval)).c_str());
+        QVERIFY2(ViewsHoldingOtherChannels(window).empty(),
+                 ("held afterwards: " + Joined(ViewsHoldingOtherChannels(window))).c_str());
+        // The views show the two channels still measured.
+        const std::vector<TChannel*>& measured = window.ApplInfo().MeasuredChannels();
+        QCOMPARE(measured, (std::vector<TChannel*>{rig.Channel(Fp1), rig.Channel(Fp2)}));
+        QCOMPARE(window.GraphLog().ChannelCount, 2);
+        QCOMPARE(window.GraphLog().Channels[0], rig.Channel(Fp1));
+        QCOMPARE(window.GraphLog().Channels[1], rig.Channel(Fp2));
+        if (openWindow == owMultimeter)
+            QCOMPARE(window.MeasureForm()->RowCount(), 2);
+        QVERIFY(!window.ChannelDlg()->CurrentChannel());
     }
 
 private:

@@ -1,7 +1,8 @@
 // Measuring in the main window against the master-module emulator on the fake
 // port: the overview's status poll, the channel-value stream on a module page
 // and on the graph page, the compatibility check before a start, the send
-// question, failures, page changes and "&Reset selected".
+// question, failures, page changes, "&Reset selected", and the channel
+// editor's unapplied edit through the end of measuring.
 
 #include "MeasuringRig.h"
 #include "ToolTestEnvironment.h"
@@ -16,6 +17,7 @@
 #include "ChannelSamples.h"
 
 #include "desktop/LocaleDecimalSeparator.h"
+#include "editors/ChannelDlg.h"
 #include "link/ApplicationSend.h"
 #include "link/CommProgress.h"
 #include "model/ApplInfo.h"
@@ -39,6 +41,8 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -426,6 +430,56 @@ private slots:
         QVERIFY(!rig.window->Measuring());
         QVERIFY(!rig.window->findChild<QAction*>("sbStart")->isEnabled());
         QVERIFY(!rig.window->findChild<QAction*>("miMeasure")->isEnabled());
+    }
+
+    void anUnappliedEditOutlivesTheEndOfMeasuring_data()
+    {
+        QTest::addColumn<bool>("portLost");
+        QTest::newRow("Stop measure") << false;
+        QTest::newRow("the port gone") << true;
+    }
+
+    void anUnappliedEditOutlivesTheEndOfMeasuring()
+    {
+        QFETCH(bool, portLost);
+        Rig rig;
+        rig.OpenAndLoad();
+        TMainWindow& window = *rig.window;
+        QVERIFY(window.SelectPage(ModulePage));
+        TChannel* channel = rig.Channel(Fp1);
+        window.ApplInfo().AddMeasuredChannel(channel);
+        window.StartMeasuring();
+        rig.Run(100);
+        QVERIFY(window.Measuring());
+        QVERIFY(window.SelectChannel(Fp1));
+        window.ShowChannelEditor();
+        TChannelDlg* editor = window.ChannelDlg();
+        QVERIFY(editor->isVisible());
+        QCOMPARE(editor->CurrentChannel(), channel);
+
+        // The channel's name field, typed into and not applied.
+        QLineEdit* name = nullptr;
+        for (QLineEdit* edit : editor->findChildren<QLineEdit*>())
+            if (edit->isVisible() && edit->text() == QStringLiteral("Channel 1"))
+                name = edit;
+        QVERIFY(name);
+        QTest::keyClicks(name, QStringLiteral(" left"));
+        QCOMPARE(name->text(), QStringLiteral("Channel 1 left"));
+        QVERIFY(editor->btnApply()->isEnabled());
+
+        if (portLost) {
+            rig.fake.port->InjectClose(1000);
+            rig.Run(100);
+        } else {
+            window.findChild<QAction*>("sbStop")->trigger();
+        }
+        QVERIFY(!window.Measuring());
+        // Nothing asked, nothing applied: the field keeps what was typed.
+        QCOMPARE(interaction_->shown.size(), size_t(0));
+        QCOMPARE(editor->CurrentChannel(), channel);
+        QCOMPARE(name->text(), QStringLiteral("Channel 1 left"));
+        QVERIFY(editor->btnApply()->isEnabled());
+        QCOMPARE(channel->Name1, std::string("Channel 1"));
     }
 
 private:

@@ -158,7 +158,9 @@ private slots:
         QVERIFY(!window.StatusPanels()->SimulatorConnected());
         TSimulatorTestPeer peer(PeerId);
         QVERIFY(peer.Start(PeerFolder()));
-        // The simulator's announcement made the tool announce itself once more, and only once.
+        // The simulator's announcement made the tool announce itself once more,
+        // after its "handled", and only once.
+        QTRY_VERIFY(!window.SimulatorLink()->AnnouncementDue());
         QCOMPARE(peer.ToolPresentCount(), 1);
         QCOMPARE(peer.ToolWindow(), window.SimulatorLink()->Id());
         QCOMPARE(window.SimulatorLink()->SimulatorWindow(), PeerId);
@@ -179,6 +181,7 @@ private slots:
         {
             TMainWindow window;
             // The start-up announcement, answered, and one more for the new simulator.
+            QTRY_VERIFY(!window.SimulatorLink()->AnnouncementDue());
             QCOMPARE(peer.ToolPresentCount(), 2);
             QVERIFY(window.StatusPanels()->SimulatorConnected());
             QCOMPARE(window.SimulatorLink()->SimulatorWindow(), PeerId);
@@ -204,6 +207,7 @@ private slots:
         window->miGetClick();
         QVERIFY(window->GetSucceeded());
         // Announced anew: the simulator's id was forgotten, so one more round.
+        QTRY_VERIFY(!window->SimulatorLink()->AnnouncementDue());
         QCOMPARE(peer.ToolPresentCount(), announced + 2);
         QCOMPARE(peer.FileNotices.size(), size_t(1));
         const TFileNotice& notice = peer.FileNotices.front();
@@ -303,6 +307,7 @@ private slots:
         window.OpenFile(WriteApplication(dir, QStringLiteral("Crane.idt")));
         TSimulatorTestPeer peer(PeerId);
         QVERIFY(peer.Start(PeerFolder()));
+        QTRY_COMPARE(peer.ToolWindow(), window.SimulatorLink()->Id());
         QCOMPARE(window.CurrentChannelId(), -1);
         QCOMPARE(peer.GotoChannel(MakeChannelId(ctDOUT, mtHVQ, 0, 9)), TPeerSendResult::Handled);
         QCoreApplication::sendPostedEvents(&window);
@@ -326,6 +331,7 @@ private slots:
         QCOMPARE(view->TimeMarkerX(), int64_t(-1));
         TSimulatorTestPeer peer(PeerId);
         QVERIFY(peer.Start(PeerFolder()));
+        QTRY_COMPARE(peer.ToolWindow(), window.SimulatorLink()->Id());
         const QImage plain = view->GraphLayer()->grab().toImage();
 
         // Sample 200 at 50 ms in the window 0 .. 30 s.
@@ -388,6 +394,7 @@ private slots:
         TMainWindow window;
         TSimulatorTestPeer peer(PeerId);
         QVERIFY(peer.Start(PeerFolder()));
+        QTRY_COMPARE(peer.ToolWindow(), window.SimulatorLink()->Id());
         char length[4];
         qToLittleEndian<uint32_t>(65537 + 9, length);
         QVERIFY(ClosedWithoutAnswer(ToolSocket(window), QByteArray(length, 4) + QByteArray(1, '\1') +

@@ -1,7 +1,7 @@
 // The tool against the stand-in simulator as a program of its own: the
 // announcements and the file notice cross between two processes, the program
-// takes its commands on its input, and a hung program costs the tool only the
-// time-out.
+// takes its commands on its input, a hung program costs the tool only the
+// time-out, and two of them at once are both known to the tool.
 
 #include "ToolTestEnvironment.h"
 
@@ -14,6 +14,8 @@
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QtTest>
+
+#include <set>
 
 using namespace vexa;
 using namespace vexa::test;
@@ -116,6 +118,41 @@ private slots:
         QCOMPARE(status->Message(), QString());
         again.write("quit\n");
         QVERIFY(again.waitForFinished(30000));
+    }
+
+    void theToolStartsWithTwoSimulatorsAnnouncing()
+    {
+        QProcess first;
+        QProcess second;
+        QString firstOutput;
+        QString secondOutput;
+        for (auto [program, output] : {std::pair{&first, &firstOutput}, std::pair{&second, &secondOutput}}) {
+            program->start(QStringLiteral(VEXA_SIM_TEST_PEER_PROGRAM), {QStringLiteral("--folder"), DefaultPeerFolder()});
+            QVERIFY(program->waitForStarted(30000));
+            QVERIFY(WaitForOutput(*program, *output, QStringLiteral("simulator test peer")));
+        }
+        const uint32_t firstId = uint32_t(first.processId());
+        const uint32_t secondId = uint32_t(second.processId());
+
+        TMainWindow window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        // Both are known; each heard the tool's start and the one announcement
+        // more that a new simulator is given, and nothing else.
+        TSimulatorLink& link = *window.SimulatorLink();
+        QVERIFY(link.SimulatorConnected());
+        QCOMPARE(link.Simulators(), (std::set<uint32_t>{firstId, secondId}));
+        QVERIFY(WaitForOutput(first, firstOutput, QStringLiteral("message 5 ")));
+        QVERIFY(WaitForOutput(second, secondOutput, QStringLiteral("message 5 ")));
+        QTRY_VERIFY_WITH_TIMEOUT(!link.AnnouncementDue(), 30000);
+        for (auto [program, output] : {std::pair{&first, &firstOutput}, std::pair{&second, &secondOutput}}) {
+            program->write("quit\n");
+            QVERIFY(program->waitForFinished(30000));
+            *output += QString::fromLocal8Bit(program->readAllStandardOutput());
+            QCOMPARE(output->count(QStringLiteral("message 5 ")), 2);
+        }
+        // Both have closed: none is left.
+        QTRY_VERIFY(!link.SimulatorConnected());
     }
 
 private:
