@@ -55,13 +55,15 @@ bool TToolLink::TimeMarker(int32_t sample) { return SendToTool(ipcTimeMarker, sa
 
 bool TToolLink::SendToTool(int32_t wParam, int32_t lParam)
 {
-    if (toolWindow_ == 0 || ending_)
+    const uint32_t tool = toolWindow_;
+    if (tool == 0 || ending_)
         return false;
     ++sending_;
-    const TPeerSendResult result = endpoint_->SendMessage(toolWindow_, wParam, lParam);
+    const TPeerSendResult result = endpoint_->SendMessage(tool, wParam, lParam);
     --sending_;
-    // A tool that does not answer is not waited for again.
-    if (result == TPeerSendResult::TimedOut)
+    // A tool that does not answer is not waited for again; one that announced
+    // itself meanwhile stays known.
+    if (result == TPeerSendResult::TimedOut && toolWindow_ == tool)
         SetToolWindow(0);
     return result == TPeerSendResult::Handled;
 }
@@ -112,7 +114,9 @@ void TToolLink::FrameReceived(const TPeerFrame& frame)
         break;
     }
     case ipcToolClosing:
-        SetToolWindow(0);
+        // Another tool's close leaves the known one known.
+        if (static_cast<uint32_t>(frame.LParam) == toolWindow_)
+            SetToolWindow(0);
         break;
     default:
         break;

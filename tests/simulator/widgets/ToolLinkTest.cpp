@@ -626,6 +626,23 @@ private slots:
         QVERIFY(!window_->miUpdateVEXAdev->isEnabled());
     }
 
+    void AnotherToolsCloseLeavesTheKnownToolKnown()
+    {
+        MakeWindow();
+        test::TToolTestPeer other(ToolId + 1);
+        QVERIFY(other.Start(DefaultPeerFolder()));
+        QCOMPARE(window_->ToolLink()->ToolWindow(), ToolId + 1);
+        StartTool();
+        QCOMPARE(window_->ToolLink()->ToolWindow(), ToolId);
+        // The close is handled before the other tool's send returns.
+        other.Close();
+        QCOMPARE(window_->ToolLink()->ToolWindow(), ToolId);
+        QVERIFY(window_->miUpdateVEXAdev->isEnabled());
+        // The known tool's own close forgets it.
+        tool_->Close();
+        QTRY_COMPARE(window_->ToolLink()->ToolWindow(), 0u);
+    }
+
     void AHungToolCostsOneTimeOut()
     {
         MakeWindow();
