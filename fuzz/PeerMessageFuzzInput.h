@@ -149,13 +149,17 @@ inline int FeedSimulator(const std::vector<vexa::TPeerFrame>& frames)
         } else if (frame.Kind == TPeerFrameKind::Message && frame.WParam == ipcToolPresent) {
             tool = static_cast<uint32_t>(frame.LParam);
             ++acted;
-        } else if (frame.Kind == TPeerFrameKind::Message && frame.WParam == ipcToolClosing) {
+        } else if (frame.Kind == TPeerFrameKind::Message && frame.WParam == ipcToolClosing
+                   && static_cast<uint32_t>(frame.LParam) == tool) {
+            // Only the known tool's own close forgets it.
             tool = 0;
             ++acted;
         }
         CheckPeer(link.ToolWindow() == tool);
     }
-    QCoreApplication::processEvents();
+    // The link hands on one file a turn of the event loop.
+    for (size_t turn = 0; turn <= expected.size() && handed.size() < expected.size(); ++turn)
+        QCoreApplication::processEvents();
     CheckPeer(handed == expected);
     for (const auto& [kind, text] : handed) {
         if (kind != FileNoticeDataKind)

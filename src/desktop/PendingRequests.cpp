@@ -19,7 +19,13 @@ TBusyScope::~TBusyScope() { --busyScopes; }
 
 bool ProgramIsFree()
 {
-    return busyScopes == 0 && !QApplication::activeModalWidget() && !QApplication::activePopupWidget();
+    if (busyScopes != 0)
+        return false;
+    // A process without windows (the peer frames taken alone) has neither
+    // modal windows nor popups, and no window system to ask.
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return true;
+    return !QApplication::activeModalWidget() && !QApplication::activePopupWidget();
 }
 
 TPendingRequests::TPendingRequests(QObject* parent) : QObject(parent), retry_(new QTimer(this))
