@@ -203,6 +203,8 @@ private slots:
         TProgramBody program(line.Options());
         program.Start();
         TMainWindow* window = program.MainWindow();
+        // The start's round with the simulator is over before the Get.
+        QTRY_VERIFY(!window->SimulatorLink()->AnnouncementDue());
         const int announced = peer.ToolPresentCount();
         window->miGetClick();
         QVERIFY(window->GetSucceeded());
