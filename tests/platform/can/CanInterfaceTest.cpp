@@ -361,11 +361,13 @@ protected:
         return test::WaitUntil([this] { return test::HasNodeLossNote(Notes()); }, ms);
     }
 
-    // Nobody reads while the host sends more than the queue and our node
-    // hold: whether the node notes its loss.
+    // Nobody reads while the host sends one frame more than the queue and our
+    // node hold: whether the node notes its loss. That frame is the host's
+    // last, so once it is noted the node has taken every line: none comes
+    // late, after a read has made room.
     bool FillTheNode()
     {
-        host.WriteToNodes(QByteArray("291##0102\n").repeated(Room + 1000));
+        host.WriteToNodes(QByteArray("291##0102\n").repeated(Room + 1));
         return AwaitLossNote();
     }
 
