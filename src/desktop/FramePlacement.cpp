@@ -98,12 +98,15 @@ TFramePlace& FramePlace(QWidget* window)
     return *new TFramePlace(window);
 }
 
-void TFramePlace::Restore(QPoint corner)
+void TFramePlace::Restore(QPoint corner) { PlaceAt(corner, std::nullopt); }
+
+void TFramePlace::PlaceAt(QPoint corner, std::optional<QSize> client)
 {
-    Place([this, corner](const QWidget& window) {
+    Place([this, corner, client](const QWidget& window) {
         const QMargins margins = Margins();
         const QSize leastClient = least_ ? least_(window) : LeastWindowSize(window);
-        return FrameWholeOnScreen(window, QRect(corner, window.size().grownBy(margins)), leastClient.grownBy(margins));
+        return FrameWholeOnScreen(window, QRect(corner, client.value_or(window.size()).grownBy(margins)),
+                                  leastClient.grownBy(margins));
     });
 }
 
@@ -127,6 +130,8 @@ void TFramePlace::Place(TFrameFinder finder)
 QPoint TFramePlace::Corner() const
 {
     if (!Normal()) {
+        if (waiting_)
+            return waiting_->topLeft();
         const QRect normal = window_->normalGeometry();
         if (normal.isValid() && !seenMargins_.isNull())
             return normal.topLeft() - QPoint(seenMargins_.left(), seenMargins_.top());
@@ -184,7 +189,9 @@ void TFramePlace::WatchNativeWindow()
 void TFramePlace::Put(const QRect& place)
 {
     putting_ = true;
-    PutFrame(window_, place, Margins());
+    const QMargins margins = Margins();
+    putSize_ = place.marginsRemoved(margins).size();
+    PutFrame(window_, place, margins);
     putting_ = false;
 }
 
@@ -205,14 +212,17 @@ void TFramePlace::Follow()
     corner_ = place.topLeft();
     cornerKnown_ = true;
     const QMargins margins = Margins();
-    // At its place: from now on the window is the user's to move.
+    // At its place: from now on the window is the user's to move. Just
+    // restored, the margins may still be the maximised frame's, until the
+    // window manager answers.
     if (Frame() == place) {
-        finder_ = {};
+        if (!restoring_)
+            finder_ = {};
         return;
     }
     // Put once with the frame as it is: a window manager that then puts the
     // frame elsewhere on purpose is not fought.
-    if (putOnScreen_ && margins == putMargins_) {
+    if (putOnScreen_ && margins == putMargins_ && !restoring_) {
         finder_ = {};
         return;
     }
@@ -223,8 +233,15 @@ void TFramePlace::Follow()
 
 bool TFramePlace::eventFilter(QObject* watched, QEvent* event)
 {
+    // The window manager's first word after the restore's put: the margins
+    // are the normal frame's from now on, and the frame is looked at again.
+    const bool answered = restoring_ && event->spontaneous() &&
+                          (event->type() == QEvent::Move || event->type() == QEvent::Resize ||
+                           event->type() == QEvent::Expose);
+    if (answered)
+        restoring_ = false;
     if (watched == watched_) {
-        if (event->type() == QEvent::Expose) {
+        if (event->type() == QEvent::Expose || answered) {
             NoteMargins();
             Follow();
         }
@@ -251,12 +268,19 @@ bool TFramePlace::eventFilter(QObject* watched, QEvent* event)
         }
         break;
     case QEvent::WindowStateChange:
-        // Maximised (or minimised) while its frame is on the way: the window
-        // manager keeps the normal place it was given, and gives it back on
-        // the restore. A frame put from now on would be put with the
-        // maximised size and become the normal place instead.
-        if (!Normal())
+        // Maximised (or minimised) while its frame is on the way: no frame is
+        // put until it is restored, or the maximised size would become the
+        // normal one. Restored, the frame goes where it was to go.
+        if (!Normal()) {
+            if (finder_ && cornerKnown_ && !putSize_.isEmpty())
+                waiting_ = QRect(corner_, putSize_);
             finder_ = {};
+        } else if (waiting_) {
+            const QRect waiting = *waiting_;
+            waiting_.reset();
+            restoring_ = true;
+            PlaceAt(waiting.topLeft(), waiting.size());
+        }
         break;
     case QEvent::Move:
         // Moved by the program while its frame is on the way: the frame is to

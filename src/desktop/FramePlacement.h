@@ -10,9 +10,11 @@
 // place as the window is shown and again whenever the window manager frames
 // it, however late that is, until the frame stands there on the screen. A
 // window the user moved afterwards keeps the place the user gave it. A window
-// maximised (or minimised) before its frame stands there is placed no more:
-// the window manager holds its normal place, given as it was made, and
-// gives it back when the window is restored.
+// maximised (or minimised) before its frame stands there is not placed while
+// it is: a frame put then would take the maximised size for the normal one.
+// The window manager may hold a normal place a title bar too low (a window
+// made before it was framed gives X11 its client's corner), so the frame goes
+// to its place, with the normal size, when the window is restored.
 //
 // A stored place may come from another screen (a larger one, or one that is
 // gone): the whole frame goes onto the screen the window opens on, made as
@@ -34,6 +36,7 @@
 #include <QWindow>
 
 #include <functional>
+#include <optional>
 
 class QWidget;
 
@@ -67,6 +70,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Puts the frame at the corner, around a client of that size (of the
+    // window's own where none is given), whole on the screen.
+    void PlaceAt(QPoint corner, std::optional<QSize> client);
     void Put(const QRect& place);
     bool OnScreen() const;
     void Follow();
@@ -92,6 +98,14 @@ private:
     // True while the frame is being put (the window's own moves are not the
     // program's).
     bool putting_ = false;
+    // The client's size asked for by the last put.
+    QSize putSize_;
+    // The frame's corner and the client's size the window is to have once it
+    // is restored: it was maximised or minimised before its frame stood there.
+    std::optional<QRect> waiting_;
+    // Restored to that place: until the window manager answers the put, the
+    // frame's margins read are the maximised frame's.
+    bool restoring_ = false;
 };
 
 // The frame place of a window, made on first use.

@@ -11,6 +11,8 @@
 #include "X11Window.h"
 #include "SimWindowTestSupport.h"
 #include "desktop/FramePlacement.h"
+#include "desktop/MessageDlg.h"
+#include "desktop/QtUserInteraction.h"
 #include "desktop/SettingsStore.h"
 #include "model/ApplInfo.h"
 #include "model/ModuleTypes.h"
@@ -21,7 +23,9 @@
 #include "simulator/links/LinkWindow.h"
 #include "simulator/panels/ModulePanel.h"
 
+#include <QApplication>
 #include <QGuiApplication>
+#include <QTimer>
 #include <QMenuBar>
 #include <QWindow>
 #include <QScreen>
@@ -55,33 +59,6 @@ QString Describe(int start, const QRect& frame, const QPoint& stored)
         .arg(frame.height())
         .arg(stored.x())
         .arg(stored.y());
-}
-
-// Brings a maximised window back to its normal state as a user does: under a
-// window manager through it (the EWMH request a title bar's double-click or a
-// task bar makes), elsewhere through the window itself.
-void RestoreAsAUserDoes(QWidget& window)
-{
-    xcb_connection_t* connection = test::X11Connection();
-    if (!test::UnderWindowManager() || !connection) {
-        window.showNormal();
-        return;
-    }
-    xcb_client_message_event_t request{};
-    request.response_type = XCB_CLIENT_MESSAGE;
-    request.format = 32;
-    request.window = xcb_window_t(window.winId());
-    request.type = test::X11Atom(connection, "_NET_WM_STATE");
-    request.data.data32[0] = 0; // remove
-    request.data.data32[1] = test::X11Atom(connection, "_NET_WM_STATE_MAXIMIZED_VERT");
-    request.data.data32[2] = test::X11Atom(connection, "_NET_WM_STATE_MAXIMIZED_HORZ");
-    request.data.data32[3] = 2; // from a user's tool
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
-    char event[32] = {};
-    std::memcpy(event, &request, sizeof request);
-    xcb_send_event(connection, 0, root,
-                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY, event);
-    xcb_flush(connection);
 }
 
 } // namespace
@@ -134,16 +111,27 @@ private slots:
     }
 
     // Stored maximised with a normal place: each start comes up maximised, a
-    // restore gives the stored place and size, and the end stores them again.
+    // restore gives the stored place and size, and the window is then moved
+    // where the program (or the user) moves it.
     // The window manager maximises while the program shows the window, so
-    // several starts are looked at.
+    // several starts are looked at. A message at the start (the bus that
+    // cannot be opened) is a real box over the main window before it shows:
+    // the window is made before its frame is known.
+    void maximisedStartRestoresTheStoredNormalPlace_data()
+    {
+        QTest::addColumn<bool>("boxAtStart");
+        QTest::newRow("a quiet start") << false;
+        QTest::newRow("a message at the start") << true;
+    }
     void maximisedStartRestoresTheStoredNormalPlace()
     {
+        QFETCH(bool, boxAtStart);
         static const test::TUnhostablePort port;
         test::UseBus(QStringLiteral("virtualcan"), test::TestBusUrl(port.Port()));
         const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
         const QPoint stored(available.left() + available.width() / 3, available.top() + 40);
         const QSize size(available.width() / 2, available.height() / 2);
+        const QPoint moved = stored + QPoint(40, 30);
         for (int start = 1; start <= 6; ++start) {
             SettingsStore().setValue(QStringLiteral("MainWindow/Left"), stored.x());
             SettingsStore().setValue(QStringLiteral("MainWindow/Top"), stored.y());
@@ -155,22 +143,46 @@ private slots:
             QSize client;
             {
                 TSimProgram program({});
-                QVERIFY(program.Start());
+                int boxes = 0;
+                if (boxAtStart) {
+                    QtUserInteraction real;
+                    InstallUserInteraction(&real);
+                    QTimer closer;
+                    QObject::connect(&closer, &QTimer::timeout, [&boxes] {
+                        if (auto* box = qobject_cast<TMessageDlg*>(QApplication::activeModalWidget())) {
+                            ++boxes;
+                            QTest::keyClick(box, Qt::Key_Return);
+                        }
+                    });
+                    closer.start(50);
+                    const bool started = program.Start();
+                    InstallUserInteraction(interaction_.get());
+                    QVERIFY(started);
+                    QVERIFY(boxes > 0);
+                } else {
+                    QVERIFY(program.Start());
+                }
                 TMainWindow* window = program.MainWindow();
                 QVERIFY(test::Settled(*window));
                 QVERIFY2(window->isMaximized(), qPrintable(QStringLiteral("start %1").arg(start)));
-                RestoreAsAUserDoes(*window);
+                QVERIFY(test::ToggleMaximisedAsAUserDoes(*window));
                 QVERIFY(QTest::qWaitFor([window] { return !window->isMaximized(); }, test::EventWaitMs));
                 QVERIFY(test::Settled(*window));
                 frame = test::FrameOf(*window);
                 client = window->size();
+                // Back at its place, the window goes where it is moved, and
+                // that place is the one stored.
+                window->move(moved);
+                QVERIFY2(QTest::qWaitFor([window, moved] { return test::FrameOf(*window).topLeft() == moved; },
+                                         test::EventWaitMs),
+                         qPrintable(Describe(start, test::FrameOf(*window), moved)));
                 program.Finish();
             }
             QVERIFY(test::OpenTestDebugLog());
             const QString shown = Describe(start, frame, stored) +
                                   QStringLiteral(", the window %1x%2").arg(client.width()).arg(client.height());
             QVERIFY2(frame.topLeft() == stored && client == size, qPrintable(shown));
-            QCOMPARE(StoredCorner(QStringLiteral("MainWindow")), stored);
+            QCOMPARE(StoredCorner(QStringLiteral("MainWindow")), moved);
             QCOMPARE(SettingsStore().value(QStringLiteral("MainWindow/Width")).toInt(), size.width());
             QCOMPARE(SettingsStore().value(QStringLiteral("MainWindow/Height")).toInt(), size.height());
             QCOMPARE(SettingsStore().value(QStringLiteral("MainWindow/WindowState")).toInt(), 0);

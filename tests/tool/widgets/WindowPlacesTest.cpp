@@ -485,6 +485,49 @@ private slots:
         program.Finish();
     }
 
+    // Stored maximised with a normal place: each start comes up maximised, a
+    // restore as a user does it gives the stored place and size, and the
+    // window maximised again before the end stores them unchanged, start after
+    // start. The main window is made (for the windows kept above it) before it
+    // shows, while its frame is not known yet.
+    void maximisedStartRestoresTheStoredNormalPlace()
+    {
+        const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+        // Larger than the window's least size on each screen tried.
+        const QPoint stored(available.left() + available.width() / 6, available.top() + 40);
+        const QSize size(available.width() * 2 / 3, available.height() / 2);
+        SettingsStore().setValue(QStringLiteral("MainWindow/Left"), stored.x());
+        SettingsStore().setValue(QStringLiteral("MainWindow/Top"), stored.y());
+        SettingsStore().setValue(QStringLiteral("MainWindow/Width"), size.width());
+        SettingsStore().setValue(QStringLiteral("MainWindow/Height"), size.height());
+        SettingsStore().setValue(QStringLiteral("MainWindow/WindowState"), 2);
+        for (int start = 1; start <= 5; ++start) {
+            const QString when = QStringLiteral("start %1").arg(start);
+            TProgramBody program{TStartOptions{{file_}, {}}};
+            program.Start();
+            TMainWindow* main = program.MainWindow();
+            QVERIFY2(Settled(*main), qPrintable(when));
+            QVERIFY2(main->isMaximized(), qPrintable(when));
+            QVERIFY2(ToggleMaximisedAsAUserDoes(*main), qPrintable(when));
+            QVERIFY2(QTest::qWaitFor([main] { return !main->isMaximized(); }, EventWaitMs), qPrintable(when));
+            QVERIFY2(Settled(*main), qPrintable(when));
+            const QRect frame = FrameOf(*main);
+            QVERIFY2(frame.topLeft() == stored && main->size() == size,
+                     qPrintable(QStringLiteral("%1: the frame at %2, the window %3x%4")
+                                    .arg(when, Describe(frame))
+                                    .arg(main->width())
+                                    .arg(main->height())));
+            QVERIFY2(ToggleMaximisedAsAUserDoes(*main), qPrintable(when));
+            QVERIFY2(QTest::qWaitFor([main] { return main->isMaximized(); }, EventWaitMs), qPrintable(when));
+            QVERIFY(main->close());
+            program.Finish();
+            QCOMPARE(StoredCorner(QStringLiteral("MainWindow")), stored);
+            QCOMPARE(SettingsStore().value(QStringLiteral("MainWindow/Width")).toInt(), size.width());
+            QCOMPARE(SettingsStore().value(QStringLiteral("MainWindow/Height")).toInt(), size.height());
+            QCOMPARE(SettingsStore().value(QStringLiteral("MainWindow/WindowState")).toInt(), 2);
+        }
+    }
+
     // The navigator's first place, with the window manager framing it only
     // long after it was shown: the frame lands where the first place is, off
     // the main window's menus and on the screen, and that place is stored.
