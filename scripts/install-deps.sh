@@ -15,7 +15,8 @@ packages=(
   openbox
   # X11's own calls, for tests that look at a window manager's frames past Qt.
   libxcb1-dev
-  # The manual's pictures (scripts/manual-screenshots.sh).
+  # The manual's pictures (scripts/manual-screenshots.sh), and the key presses
+  # and clicks of the tests under a window manager.
   xdotool imagemagick x11-utils
   # The file-info plug-in of the KDE file managers (KF5 KIO, Qt 5). KF5's CMake
   # files ask for Qt 6's Core5Compat when Qt 6 is found in the same project.

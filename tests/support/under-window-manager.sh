@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Runs a widget test program on a virtual screen of its own (Xvfb) under a real
 # window manager (openbox), where windows get their frames as on a desktop.
-# Exits 77 (skipped) when the machine has no Xvfb or openbox.
+# Exits 77 (skipped) when the machine has no Xvfb, openbox, xprop or xdotool.
 set -euo pipefail
-for tool in Xvfb openbox xprop; do
+for tool in Xvfb openbox xprop xdotool; do
   if ! command -v "$tool" >/dev/null; then
     echo "skipped: $tool is missing"
     exit 77
