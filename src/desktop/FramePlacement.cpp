@@ -190,9 +190,26 @@ void TFramePlace::Put(const QRect& place)
 {
     putting_ = true;
     const QMargins margins = Margins();
-    putSize_ = place.marginsRemoved(margins).size();
+    putClient_ = place.marginsRemoved(margins);
+    putWithMargins_ = margins;
     PutFrame(window_, place, margins);
     putting_ = false;
+}
+
+void TFramePlace::FollowMargins()
+{
+    if (!watchingMargins_ || finder_ || !OnScreen())
+        return;
+    // Moved or resized since: the window is the user's.
+    if (window_->geometry() != putClient_) {
+        watchingMargins_ = false;
+        return;
+    }
+    const QMargins margins = Margins();
+    if (margins == putWithMargins_)
+        return;
+    // Only the frame changed around the client: the frame goes back to its corner.
+    Put(QRect(corner_, putClient_.size().grownBy(margins)));
 }
 
 bool TFramePlace::OnScreen() const
@@ -212,17 +229,14 @@ void TFramePlace::Follow()
     corner_ = place.topLeft();
     cornerKnown_ = true;
     const QMargins margins = Margins();
-    // At its place: from now on the window is the user's to move. Just
-    // restored, the margins may still be the maximised frame's, until the
-    // window manager answers.
+    // At its place: from now on the window is the user's to move.
     if (Frame() == place) {
-        if (!restoring_)
-            finder_ = {};
+        finder_ = {};
         return;
     }
     // Put once with the frame as it is: a window manager that then puts the
     // frame elsewhere on purpose is not fought.
-    if (putOnScreen_ && margins == putMargins_ && !restoring_) {
+    if (putOnScreen_ && margins == putMargins_) {
         finder_ = {};
         return;
     }
@@ -233,18 +247,13 @@ void TFramePlace::Follow()
 
 bool TFramePlace::eventFilter(QObject* watched, QEvent* event)
 {
-    // The window manager's first word after the restore's put: the margins
-    // are the normal frame's from now on, and the frame is looked at again.
-    const bool answered = restoring_ && event->spontaneous() &&
-                          (event->type() == QEvent::Move || event->type() == QEvent::Resize ||
-                           event->type() == QEvent::Expose);
-    if (answered)
-        restoring_ = false;
     if (watched == watched_) {
-        if (event->type() == QEvent::Expose || answered) {
+        if (event->type() == QEvent::Expose) {
             NoteMargins();
             Follow();
         }
+        if (event->type() == QEvent::Expose || event->type() == QEvent::Move || event->type() == QEvent::Resize)
+            FollowMargins();
         return false;
     }
     if (watched != window_)
@@ -272,13 +281,14 @@ bool TFramePlace::eventFilter(QObject* watched, QEvent* event)
         // put until it is restored, or the maximised size would become the
         // normal one. Restored, the frame goes where it was to go.
         if (!Normal()) {
-            if (finder_ && cornerKnown_ && !putSize_.isEmpty())
-                waiting_ = QRect(corner_, putSize_);
+            if (finder_ && cornerKnown_ && !putClient_.isEmpty())
+                waiting_ = QRect(corner_, putClient_.size());
             finder_ = {};
+            watchingMargins_ = false;
         } else if (waiting_) {
             const QRect waiting = *waiting_;
             waiting_.reset();
-            restoring_ = true;
+            watchingMargins_ = true;
             PlaceAt(waiting.topLeft(), waiting.size());
         }
         break;
@@ -294,6 +304,7 @@ bool TFramePlace::eventFilter(QObject* watched, QEvent* event)
         WatchNativeWindow();
         NoteMargins();
         Follow();
+        FollowMargins();
         break;
     default:
         break;

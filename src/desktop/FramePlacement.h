@@ -14,7 +14,8 @@
 // it is: a frame put then would take the maximised size for the normal one.
 // The window manager may hold a normal place a title bar too low (a window
 // made before it was framed gives X11 its client's corner), so the frame goes
-// to its place, with the normal size, when the window is restored.
+// to its place, with the normal size, when the window is restored, and stays
+// there as the window manager gives the normal frame its own margins.
 //
 // A stored place may come from another screen (a larger one, or one that is
 // gone): the whole frame goes onto the screen the window opens on, made as
@@ -74,6 +75,7 @@ private:
     // window's own where none is given), whole on the screen.
     void PlaceAt(QPoint corner, std::optional<QSize> client);
     void Put(const QRect& place);
+    void FollowMargins();
     bool OnScreen() const;
     void Follow();
     void WatchNativeWindow();
@@ -98,14 +100,17 @@ private:
     // True while the frame is being put (the window's own moves are not the
     // program's).
     bool putting_ = false;
-    // The client's size asked for by the last put.
-    QSize putSize_;
+    // The client's place asked for by the last put, and the frame's margins
+    // it was put with.
+    QRect putClient_;
+    QMargins putWithMargins_;
     // The frame's corner and the client's size the window is to have once it
     // is restored: it was maximised or minimised before its frame stood there.
     std::optional<QRect> waiting_;
-    // Restored to that place: until the window manager answers the put, the
-    // frame's margins read are the maximised frame's.
-    bool restoring_ = false;
+    // Restored to that place: the margins first read there may be the
+    // maximised frame's. Until the window is moved, resized or maximised, a
+    // change of the frame alone around the client puts it back at its corner.
+    bool watchingMargins_ = false;
 };
 
 // The frame place of a window, made on first use.
