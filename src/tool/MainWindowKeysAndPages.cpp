@@ -5,6 +5,7 @@
 
 #include "tool/graph/GraphPage.h"
 
+#include "desktop/KeyPressDrop.h"
 #include "model/ApplInfo.h"
 #include "tool/MainWindowKeyFilter.h"
 #include "tool/pages/ModuleTabSheet.h"
@@ -21,30 +22,14 @@
 
 namespace vexa {
 
-namespace {
-
-// The page control's own Ctrl+Tab and Ctrl+Shift+Tab are off: the window's
-// keys step the pages, once.
-class TNoTabStepping : public QObject {
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() != QEvent::KeyPress)
-            return false;
-        const auto* key = static_cast<QKeyEvent*>(event);
-        return (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) &&
-               key->modifiers().testFlag(Qt::ControlModifier);
-    }
-};
-
-} // namespace
-
 void TMainWindow::CreatePageSwitch()
 {
-    pageControl_->installEventFilter(new TNoTabStepping(pageControl_));
+    // The page control's own Ctrl+Tab and Ctrl+Shift+Tab are off: the window's
+    // keys step the pages, once.
+    DropKeyPresses(pageControl_, [](const QKeyEvent& key) {
+        return (key.key() == Qt::Key_Tab || key.key() == Qt::Key_Backtab) &&
+               key.modifiers().testFlag(Qt::ControlModifier);
+    });
     keyFilter_ = new TMainWindowKeyFilter(this);
 
     TPageSwitchHooks& hooks = pageSwitch_.Hooks;
