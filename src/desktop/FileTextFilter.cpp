@@ -111,12 +111,13 @@ void ShowHint(QWidget* edit, const QString& hint)
 }
 
 // Says what of the user's addition was left out: the characters a file
-// cannot hold, then what went beyond maxLength.
-void ShowLeftOutHint(QWidget* edit, const QString& refused, int maxLength, const QString& cut)
+// (or the master) cannot hold, then what went beyond maxLength.
+void ShowLeftOutHint(QWidget* edit, const QString& refused, int maxLength, const QString& cut,
+                     TFileTextField field)
 {
     QStringList hints;
     if (!refused.isEmpty())
-        hints << FileTextRefusedHint(refused);
+        hints << FileTextRefusedHint(refused, field);
     if (!cut.isEmpty())
         hints << FileTextCutHint(maxLength, cut);
     ShowHint(edit, hints.join(QLatin1Char('\n')));
@@ -129,12 +130,13 @@ QString Hidden(const QString& characters)
     return QString(characters.toUcs4().size(), QLatin1Char('*'));
 }
 
-void ShowLeftOutHint(QLineEdit* edit, const QString& refused, int maxLength, const QString& cut)
+void ShowLeftOutHint(QLineEdit* edit, const QString& refused, int maxLength, const QString& cut,
+                     TFileTextField field)
 {
     if (edit->echoMode() == QLineEdit::Normal)
-        ShowLeftOutHint(static_cast<QWidget*>(edit), refused, maxLength, cut);
+        ShowLeftOutHint(static_cast<QWidget*>(edit), refused, maxLength, cut, field);
     else
-        ShowLeftOutHint(static_cast<QWidget*>(edit), Hidden(refused), maxLength, Hidden(cut));
+        ShowLeftOutHint(static_cast<QWidget*>(edit), Hidden(refused), maxLength, Hidden(cut), field);
 }
 
 // A text as a memo holds it once put in: each line break (CR LF, CR, LF, a
@@ -205,6 +207,7 @@ public:
 
     int MaxLength() const { return maxLength_; }
     void SetMaxLength(int maxLength) { maxLength_ = maxLength; }
+    void SetField(TFileTextField field) { field_ = field; }
 
     State validate(QString& input, int& pos) const override
     {
@@ -225,20 +228,20 @@ public:
                                              static_cast<int>(input.size()));
         QString corrected = input;
         qsizetype to = range.to;
-        const QString refused = RemoveCharactersFileLacks(corrected, range.from, to, TFileTextField::Line);
-        const QString cut = CutAddedToLength(corrected, range.from, to, maxLength_, TFileTextField::Line);
+        const QString refused = RemoveCharactersFileLacks(corrected, range.from, to, field_);
+        const QString cut = CutAddedToLength(corrected, range.from, to, maxLength_, field_);
         if (refused.isEmpty() && cut.isEmpty())
             return Acceptable;
         // Nothing of the change is left: the edit takes it back itself and
         // keeps its undo steps.
         if (corrected == lastText_) {
-            ShowLeftOutHint(edit_, refused, maxLength_, cut);
+            ShowLeftOutHint(edit_, refused, maxLength_, cut, field_);
             return Invalid;
         }
         // The text before the change ended where the shared end begins.
         const qsizetype replacedTo = lastText_.size() - (input.size() - range.to);
         ReplaceChange(range.from, replacedTo, corrected.mid(range.from, to - range.from));
-        ShowLeftOutHint(edit_, refused, maxLength_, cut);
+        ShowLeftOutHint(edit_, refused, maxLength_, cut, field_);
         input = edit_->text();
         pos = edit_->cursorPosition();
         return Acceptable;
@@ -267,6 +270,7 @@ private:
     QLineEdit* edit_;
     QString lastText_;
     int maxLength_;
+    TFileTextField field_ = TFileTextField::Line;
     mutable bool correcting_ = false;
 };
 
@@ -329,7 +333,7 @@ private:
             cursor.removeSelectedText();
             edit_->setTextCursor(cursor);
         }
-        ShowLeftOutHint(edit_, refused, maxLength_, cut);
+        ShowLeftOutHint(edit_, refused, maxLength_, cut, TFileTextField::Memo);
     }
 
     // What the user adds leaves an undo step and no redo step; an undo or a
@@ -379,7 +383,7 @@ private:
             cursor.removeSelectedText();
         cursor.endEditBlock();
         correcting_ = false;
-        ShowLeftOutHint(edit_, refused, maxLength_, cut);
+        ShowLeftOutHint(edit_, refused, maxLength_, cut, TFileTextField::Memo);
         return true;
     }
 
@@ -392,12 +396,14 @@ private:
 
 } // namespace
 
-QString FileTextRefusedHint(const QString& characters)
+QString FileTextRefusedHint(const QString& characters, TFileTextField field)
 {
     QStringList quoted;
     for (const char32_t character : characters.toUcs4())
         quoted << ShownCharacter(character);
-    return QStringLiteral("A file cannot hold %1: left out.").arg(quoted.join(QStringLiteral(", ")));
+    const QString refusal = field == TFileTextField::MasterLine ? QStringLiteral("The master cannot show %1: left out.")
+                                                                : QStringLiteral("A file cannot hold %1: left out.");
+    return refusal.arg(quoted.join(QStringLiteral(", ")));
 }
 
 QString FileTextCutHint(int maxLength, const QString& cut)
@@ -412,7 +418,7 @@ bool FileTextTakes(char32_t character, TFileTextField field)
 {
     if (IsControlCharacter(character))
         return field == TFileTextField::Memo && (character == U'\n' || character == U'\t');
-    return AnsiHasCharacter(character);
+    return field == TFileTextField::MasterLine ? OemHasCharacter(character) : AnsiHasCharacter(character);
 }
 
 QString RemoveCharactersFileLacks(QString& text, qsizetype from, qsizetype& to, TFileTextField field)
@@ -477,6 +483,12 @@ void RestrictToFileText(QLineEdit* edit)
         return;
     edit->setValidator(new TFileTextValidator(edit, edit->maxLength()));
     edit->setMaxLength(EditWithoutLength);
+}
+
+void RestrictToMasterText(QLineEdit* edit)
+{
+    RestrictToFileText(edit);
+    FileTextValidator(edit)->SetField(TFileTextField::MasterLine);
 }
 
 void SetFileTextMaxLength(QLineEdit* edit, int maxLength)

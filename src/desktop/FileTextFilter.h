@@ -36,6 +36,10 @@ class TMemoEdit;
 
 // A line edit takes over the length the edit had (its maxLength).
 void RestrictToFileText(QLineEdit* edit);
+// A line edit whose text goes to the master alone (its display) and never
+// into a file is filtered the same way, but for the wire's code page (850):
+// what the master cannot show is left out, and the hint says so.
+void RestrictToMasterText(QLineEdit* edit);
 // A memo without a length takes any number of characters.
 inline constexpr int NoFileTextMaxLength = 0;
 void RestrictToFileText(TMemoEdit* edit, int maxLength = NoFileTextMaxLength);
@@ -46,19 +50,20 @@ void RestrictToFileText(TMemoEdit* edit, int maxLength = NoFileTextMaxLength);
 void SetFileTextMaxLength(QLineEdit* edit, int maxLength);
 int FileTextMaxLength(const QLineEdit* edit);
 
+// The kind of edit a file text comes from: a line edit, or a memo (several
+// lines); or a line edit of a text that goes to the master alone.
+enum class TFileTextField { Line, Memo, MasterLine };
+
 // The hint shown when characters were left out (each named once, in quotes;
 // a control character by its name, such as NUL or ESC).
-QString FileTextRefusedHint(const QString& characters);
+QString FileTextRefusedHint(const QString& characters, TFileTextField field = TFileTextField::Line);
 // The hint shown when what the user added was cut to maxLength characters.
 QString FileTextCutHint(int maxLength, const QString& cut);
 
-// The kind of edit a file text comes from: a line edit, or a memo (several
-// lines).
-enum class TFileTextField { Line, Memo };
-
 // Whether a file keeps the character (a Unicode code point) in a text of the
 // field and reads it back: the files' code page has it, and it is no control
-// character, save a memo's line break and tab.
+// character, save a memo's line break and tab. A text for the master alone
+// keeps what the wire's code page has, and no control character.
 bool FileTextTakes(char32_t character, TFileTextField field);
 
 // Removes from text[from, to) the characters a file cannot hold in a text of

@@ -9,6 +9,7 @@
 #include "link/SendWithCode.h"
 
 #include "model/ApplInfo.h"
+#include "model/ApplInfoMsg.h"
 #include "model/Channel.h"
 #include "model/ChannelKinds.h"
 #include "model/ChannelMsg.h"
@@ -41,9 +42,6 @@ constexpr const char* DfinRefusedText = "Application contains at least one chann
 constexpr const char* PcntRefusedText = "Application contains at least one channel of type 'Pulse counter' which "
                                         "is not supported. Please use VEXAdevelop 2.04.";
 constexpr const char* OldEgasRefusedText = "Cannot get old applications with E-Gas.";
-
-// The comment's slot in the application info.
-constexpr size_t CommentSlot = 256;
 
 bool CodeProtocol() { return ConnectedIdpVersion >= TVersion(6, 0); }
 
@@ -394,8 +392,8 @@ bool VerifyApplication(const TApplInfo& sent, const TApplInfo& readBack)
         fail("Description");
     if (sent.Version.GetNumber() != readBack.Version.GetNumber())
         fail("Version");
-    const bool commentTravels = sent.GetMasterType() != mtWYK2;
-    if ((commentTravels ? OemSlotText(sent.Comment, CommentSlot) : std::string()) != readBack.Comment)
+    const bool commentTravels = ApplInfoCarriesComment(sent.GetMasterType());
+    if ((commentTravels ? OemSlotText(sent.Comment, ApplCommentSlot) : std::string()) != readBack.Comment)
         fail("Comment");
     if (sent.Language1 != readBack.Language1)
         fail("Language 1");

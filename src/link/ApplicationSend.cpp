@@ -9,6 +9,7 @@
 #include "link/SendWithCode.h"
 
 #include "model/ApplInfo.h"
+#include "model/ApplInfoMsg.h"
 #include "model/Channel.h"
 #include "model/ChannelKinds.h"
 #include "model/Codepage.h"
@@ -197,19 +198,19 @@ void TSendRun::ReadStoredValues()
 
 void TSendRun::SendApplInfo()
 {
-    const bool shortInfo = masterType_ == mtWYK2;
+    const bool shortInfo = !ApplInfoCarriesComment(masterType_);
     TIDPMsg msg(shortInfo ? cmdApplInfoShort : cmdApplInfo);
     const uint16_t c = shortInfo ? 38 : 294;
     msg.SetDataLength(shortInfo ? 120 : 376);
     for (uint16_t i = 0; i < 16; ++i)
         msg.SetByte(i, appl_.CodeTransform[i]);
-    PutText(msg, 16, 20, appl_.Description);
+    PutText(msg, 16, ApplDescriptionSlot, appl_.Description);
     msg.SetByte(36, static_cast<uint8_t>(appl_.Version.Major()));
     msg.SetByte(37, static_cast<uint8_t>(appl_.Version.Minor()));
     if (!shortInfo)
-        PutText(msg, 38, 256, appl_.Comment);
-    PutText(msg, c, 40, StartupKeyId());
-    PutText(msg, static_cast<uint16_t>(c + 40), 32, StartupKeyLabel());
+        PutText(msg, 38, ApplCommentSlot, appl_.Comment);
+    PutText(msg, c, ApplKeyIdSlot, StartupKeyId());
+    PutText(msg, static_cast<uint16_t>(c + 40), ApplKeyLabelSlot, StartupKeyLabel());
     const TDateTimeParts now = DecodeDateTime(Now());
     const uint8_t date[6] = {static_cast<uint8_t>(now.Year % 100), static_cast<uint8_t>(now.Month),
                              static_cast<uint8_t>(now.Day),         static_cast<uint8_t>(now.Hour),

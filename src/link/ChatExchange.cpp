@@ -2,6 +2,7 @@
 
 #include "link/ComInterface.h"
 #include "link/IdentifyMaster.h"
+#include "model/Codepage.h"
 #include "model/Exceptions.h"
 #include "model/IDPCommands.h"
 #include "model/ModuleTypes.h"
@@ -25,7 +26,15 @@ std::string Cut(const std::string& text, int length)
 
 std::string ChatButtonCaption(const std::string& text)
 {
-    return QString::fromStdString(text).toUpper().left(ChatButtonLength).toStdString();
+    QString caption;
+    for (const char32_t character : QString::fromStdString(text).toUcs4()) {
+        const QString small = QString::fromUcs4(&character, 1);
+        const QString capital = small.toUpper();
+        // A letter whose capital the display cannot show ("ÿ", "µ") stays as
+        // it is, so that the display shows what the history does.
+        caption += CharactersOemLacks(capital.toStdString()).empty() ? capital : small;
+    }
+    return caption.left(ChatButtonLength).toStdString();
 }
 
 TIDPMsg ChatDisplayMessage(const TChatMessage& message)

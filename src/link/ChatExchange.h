@@ -38,7 +38,8 @@ struct TChatMessage {
     uint16_t Timeout = 20;              // seconds
 };
 
-// The button caption as it is sent: in capitals, at most ChatButtonLength characters.
+// The button caption as it is sent: in capitals (save a letter whose capital
+// the display cannot show), at most ChatButtonLength characters.
 std::string ChatButtonCaption(const std::string& text);
 // The display message (92 data bytes) for message.
 TIDPMsg ChatDisplayMessage(const TChatMessage& message);

@@ -1,6 +1,7 @@
 #include "link/HeldApplication.h"
 
 #include "model/ApplInfo.h"
+#include "model/ApplInfoMsg.h"
 #include "model/Codepage.h"
 #include "model/Exceptions.h"
 #include "model/IDPMsg.h"
@@ -17,8 +18,6 @@ constexpr const char* AbortedText = "Transmission aborted";
 constexpr int NoButtonIndex = 1;
 constexpr const char* Loaded = ", than the application loaded in your VEXA system, ";
 constexpr const char* GoOn = ". Do you want to continue?";
-// The description's slot in the application info.
-constexpr size_t DescriptionSlot = 20;
 
 } // namespace
 
@@ -38,7 +37,7 @@ TVersion HeldVersion(const TIDPMsg& reply) { return TVersion(reply.GetByte(36), 
 
 std::string HeldFormOfDescription(const std::string& description)
 {
-    return OemSlotText(description, DescriptionSlot);
+    return OemSlotText(description, ApplDescriptionSlot);
 }
 
 std::string LowerVersionQuestion(const TVersion& current, const TVersion& held)

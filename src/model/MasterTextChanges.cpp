@@ -1,12 +1,14 @@
 #include "model/MasterTextChanges.h"
 
 #include "model/ApplInfo.h"
+#include "model/ApplInfoMsg.h"
 #include "model/Channel.h"
 #include "model/ChannelMsgLayouts.h"
 #include "model/Codepage.h"
 #include "model/Module.h"
 #include "model/ModuleMsg.h"
 #include "model/ModuleTypes.h"
+#include "platform/protect/StartupKey.h"
 
 #include <string>
 
@@ -65,6 +67,15 @@ std::optional<TMasterTextChange> MasterTextChange(std::string_view text, size_t 
 
 namespace {
 
+void AddApplText(std::vector<TMasterTextChange>& changes, const std::string& field, const std::string& text,
+                 size_t slotBytes)
+{
+    if (std::optional<TMasterTextChange> change = MasterTextChange(text, slotBytes)) {
+        change->Field = field;
+        changes.push_back(std::move(*change));
+    }
+}
+
 void AddModuleText(std::vector<TMasterTextChange>& changes, const TModule& module, const std::string& field,
                    const std::string& text, size_t slotBytes)
 {
@@ -82,6 +93,12 @@ std::string LanguageText(size_t language) { return ", language " + std::to_strin
 std::vector<TMasterTextChange> FindMasterTextChanges(const TApplInfo& appl)
 {
     std::vector<TMasterTextChange> changes;
+    AddApplText(changes, "Description", appl.GetDescription(), ApplDescriptionSlot);
+    if (ApplInfoCarriesComment(appl.GetMasterType()))
+        AddApplText(changes, "Comment", appl.GetComment(), ApplCommentSlot);
+    // The send writes the user who sends it into the application information.
+    AddApplText(changes, "Changed by", StartupKeyId(), ApplKeyIdSlot);
+    AddApplText(changes, "Changed by, name", StartupKeyLabel(), ApplKeyLabelSlot);
     for (const auto& module : appl.Modules()) {
         AddModuleText(changes, *module, "Name" + LanguageText(0), module->Name1, ModuleNameSlot);
         AddModuleText(changes, *module, "Name" + LanguageText(1), module->Name2, ModuleNameSlot);

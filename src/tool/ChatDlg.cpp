@@ -38,9 +38,9 @@ QLineEdit* MakeEdit(QWidget* parent, const char* name, int maxLength)
     auto* edit = new QLineEdit(parent);
     edit->setObjectName(QString::fromLatin1(name));
     if (maxLength > 0) {
-        // The texts go to the master's display: what is typed or pasted is
-        // filtered and cut as a file's text is, with a hint.
-        RestrictToFileText(edit);
+        // The texts go to the master's display alone: what is typed or
+        // pasted is kept to what the display shows and cut, with a hint.
+        RestrictToMasterText(edit);
         SetFileTextMaxLength(edit, maxLength);
         // Wide enough to show all the characters the display takes.
         edit->setMinimumWidth(edit->fontMetrics().averageCharWidth() * (maxLength + 3));
@@ -56,11 +56,11 @@ QLabel* MakeLine(QWidget* block, const QString& text, int top)
     return line;
 }
 
-// Button captions are typed in capitals.
+// Button captions are typed in capitals, as they are sent.
 void KeepInCapitals(QLineEdit* edit)
 {
     QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](const QString& text) {
-        const QString upper = text.toUpper();
+        const QString upper = QString::fromStdString(ChatButtonCaption(text.toStdString()));
         if (upper == text)
             return;
         const int cursor = edit->cursorPosition();

@@ -602,6 +602,32 @@ private slots:
         }
     }
 
+    // A text for the master alone keeps what the wire's code page holds: a
+    // "€" (which a file keeps) is refused with a hint of its own, a box
+    // drawing line (which a file lacks) is kept, a control character is not.
+    void aTextForTheMasterKeepsWhatItsDisplayShows()
+    {
+        QLineEdit edit;
+        RestrictToMasterText(&edit);
+        SetFileTextMaxLength(&edit, 9);
+        edit.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&edit));
+        edit.setFocus();
+        QTest::keyClicks(&edit, QStringLiteral("ab"));
+        QToolTip::hideText();
+        TypeText(&edit, QStringLiteral("€═"));
+        QCOMPARE(edit.text(), QStringLiteral("ab═"));
+        QCOMPARE(QToolTip::text(), QStringLiteral("The master cannot show \"€\": left out."));
+        QToolTip::hideText();
+        const QString fault = CutPasteFault(&edit);
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+        QVERIFY(!FileTextTakes(U'€', TFileTextField::MasterLine));
+        QVERIFY(FileTextTakes(U'€', TFileTextField::Line));
+        QVERIFY(FileTextTakes(U'═', TFileTextField::MasterLine));
+        QVERIFY(!FileTextTakes(U'═', TFileTextField::Line));
+        QVERIFY(!FileTextTakes(U'\x1b', TFileTextField::MasterLine));
+    }
+
     void theHintNamesEachCharacter()
     {
         QCOMPARE(FileTextRefusedHint(QStringLiteral("Ł")), QStringLiteral("A file cannot hold \"Ł\": left out."));

@@ -62,6 +62,18 @@ TEST_F(ChatExchangeTest, DisplayMessageHoldsRowsCapitalButtonsAndTimeOut)
     EXPECT_EQ(ChatButtonCaption("äh"), "ÄH");
 }
 
+// A caption goes out in capitals the display can show: a letter whose
+// capital its code page lacks stays small, so that the display shows the
+// caption as the history does.
+TEST_F(ChatExchangeTest, ButtonCaptionKeepsALetterWhoseCapitalTheDisplayLacks)
+{
+    EXPECT_EQ(ChatButtonCaption("ÿes"), "ÿES");
+    EXPECT_EQ(ChatButtonCaption("5 µm"), "5 µM");
+    EXPECT_EQ(ChatButtonCaption("groß"), "GROSS");
+    const TIDPMsg msg = ChatDisplayMessage({"", "", {"ÿes", "", ""}, 20});
+    EXPECT_EQ(msg.GetOemString(60), "ÿES");
+}
+
 TEST_F(ChatExchangeTest, TimeOutZeroOnlyShowsTheMessage)
 {
     const int identifications = Master().RequestCount(cmdIdentify);

@@ -3,6 +3,7 @@
 #include "model/MasterTextChanges.h"
 #include "model/Module.h"
 #include "model/ModuleTypes.h"
+#include "platform/protect/StartupKey.h"
 
 #include <gtest/gtest.h>
 
@@ -135,4 +136,91 @@ TEST(MasterTextChangesTest, ModuleNamesAndFmiTextsAreListedWithTheirModules)
         EXPECT_EQ(changes[i].Channel, tank);
         EXPECT_EQ(changes[i].Module, nullptr);
     }
+}
+
+namespace {
+
+// The user who sends is written into the application information as well:
+// each test names its own.
+class MasterTextChangesOfApplInfoTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        SetStartupKeyId("engineer@workshop");
+        SetStartupKeyLabel("Service engineer");
+    }
+    void TearDown() override
+    {
+        SetStartupKeyId("");
+        SetStartupKeyLabel("");
+    }
+};
+
+} // namespace
+
+// The application information's texts reach the master as well: its
+// description (19 characters), its comment (255, not kept by a WYK2 master)
+// and the user who sends it. They are listed first, as the send sends them
+// before the modules and channels.
+TEST_F(MasterTextChangesOfApplInfoTest, ApplicationTextsAreListedBeforeModulesAndChannels)
+{
+    struct Case {
+        const char* name;
+        uint8_t master;
+        const char* description;
+        const char* comment;
+        const char* keyLabel;
+        const char* field; // the one text listed before the channel's; none when nullptr
+        const char* text;
+        const char* received;
+        const char* lacking;
+    };
+    const Case cases[] = {
+        {"description", mtHVQ, "Preis 5 €", "", "Service engineer", "Description", "Preis 5 €", "Preis 5 ?", "€"},
+        {"comment", mtHVQ, "Kran", "Serie 4\r\nPreis €", "Service engineer", "Comment", "Serie 4\r\nPreis €",
+         "Serie 4\r\nPreis ?", "€"},
+        {"comment a WYK2 master does not keep", mtWYK2, "Kran", "Preis €", "Service engineer", nullptr, "", "", ""},
+        {"user who sends", mtHVQ, "Kran", "", "Łukasz", "Changed by, name", "Łukasz", "?ukasz", "Ł"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetStartupKeyLabel(c.keyLabel);
+        TApplInfo appl;
+        appl.AddModule(MakeModuleId(c.master, 0));
+        appl.Description = c.description;
+        appl.Comment = c.comment;
+        auto channel = std::make_unique<TChannel>(ctDOUT);
+        channel->SetId(MakeChannelId(ctDOUT, c.master, 0, 1));
+        channel->Name1 = "Preis €";
+        channel->Name2 = "Lampe";
+        const TChannel* lamp = appl.AddChannel(std::move(channel));
+
+        const std::vector<TMasterTextChange> changes = FindMasterTextChanges(appl);
+        const size_t applTexts = c.field ? 1 : 0;
+        ASSERT_EQ(changes.size(), applTexts + 1);
+        if (c.field) {
+            EXPECT_EQ(changes[0].Field, c.field);
+            EXPECT_EQ(changes[0].Module, nullptr);
+            EXPECT_EQ(changes[0].Channel, nullptr);
+            EXPECT_EQ(changes[0].Text, c.text);
+            EXPECT_EQ(changes[0].Received, c.received);
+            EXPECT_EQ(changes[0].Lacking, c.lacking);
+            EXPECT_FALSE(changes[0].TooLong);
+        }
+        EXPECT_EQ(changes[applTexts].Channel, lamp);
+    }
+}
+
+// A description longer than the master keeps (a file written elsewhere)
+// arrives cut.
+TEST_F(MasterTextChangesOfApplInfoTest, OverLongDescriptionArrivesCut)
+{
+    TApplInfo appl;
+    appl.AddModule(MakeModuleId(mtHVQ, 0));
+    appl.Description = "Crane north, series 4";
+    const std::vector<TMasterTextChange> changes = FindMasterTextChanges(appl);
+    ASSERT_EQ(changes.size(), 1u);
+    EXPECT_EQ(changes[0].Field, "Description");
+    EXPECT_EQ(changes[0].Received, "Crane north, series");
+    EXPECT_TRUE(changes[0].TooLong);
 }

@@ -11,7 +11,22 @@ namespace vexa {
 
 namespace {
 
-std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
+// A text in quotes, on one line: a line break (the comment's) shows as a
+// mark of its own.
+std::string Quoted(const std::string& text)
+{
+    std::string oneLine;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' || text[i] == '\n') {
+            oneLine += "\u21B5";
+            if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+                ++i;
+        } else {
+            oneLine += text[i];
+        }
+    }
+    return "\"" + oneLine + "\"";
+}
 
 // Each character of a UTF-8 text in quotes, separated by commas.
 std::string QuotedCharacters(const std::string& characters)
@@ -41,6 +56,8 @@ std::string MasterTextWarningText(const TMasterTextChange& change)
         source = change.Channel->GetDisplayName() + ": ";
     else if (change.Module)
         source = change.Module->GetFullDesignation() + ", " + change.Field + ": ";
+    else if (!change.Field.empty())
+        source = std::string(ApplicationTextsSource) + ", " + change.Field + ": ";
     return source + Quoted(change.Text) + " arrives as " + Quoted(change.Received) + " (" + reasons + ")";
 }
 

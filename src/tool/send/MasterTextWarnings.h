@@ -1,8 +1,8 @@
 #pragma once
-// The send dialog's warning about the texts of modules and channels that the
+// The send dialog's warning about the texts of the application that the
 // master receives changed (model/MasterTextChanges): one node with an entry
-// per text, naming its channel (or its module and which of the module's
-// texts it is), the text, what the master receives and why.
+// per text, naming its channel (or its module, or the application, and which
+// of their texts it is), the text, what the master receives and why.
 
 #include "editors/CheckTree.h"
 
@@ -14,6 +14,8 @@ class TApplInfo;
 struct TMasterTextChange;
 
 inline constexpr const char* MasterTextsChangedText = "Texts the master receives changed";
+// What an entry of the application information's texts names first.
+inline constexpr const char* ApplicationTextsSource = "Application";
 
 // One entry: the channel or the module's text, the text, what arrives and why.
 std::string MasterTextWarningText(const TMasterTextChange& change);

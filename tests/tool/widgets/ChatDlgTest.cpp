@@ -25,7 +25,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QLabel>
 #include <QLineEdit>
+#include <QScrollArea>
 #include <QMenu>
 #include <QPushButton>
 #include <QToolTip>
@@ -144,10 +146,72 @@ private slots:
 
             const auto button2 = vexa::testing::PasteIntoEmptied(dialog.edBtn2, QStringLiteral("Łcontinue!"));
             QCOMPARE(button2.text, QStringLiteral("CONTINUE!"));
-            QCOMPARE(button2.hint, QStringLiteral("A file cannot hold \"Ł\": left out."));
+            QCOMPARE(button2.hint, QStringLiteral("The master cannot show \"Ł\": left out."));
             const auto button3 = vexa::testing::PasteIntoEmptied(dialog.edBtn3, QStringLiteral("acknowledge"));
             QCOMPARE(button3.text, QStringLiteral("ACKNOWLED"));
             QCOMPARE(button3.hint, QStringLiteral("At most 9 characters fit: \"ge\" left out."));
+        }
+        line.Detach();
+        program.Finish();
+    }
+
+    // The rows and the button texts go to the display alone, whose code page
+    // lacks some characters a file keeps ("€"): typed, they are refused with
+    // a hint, so that the history and the reply show what the operator saw.
+    // A letter whose capital the display lacks ("ÿ") stays small in a
+    // button text.
+    void whatTheDisplayCannotShowIsRefused()
+    {
+        FakeToolLine line;
+        TProgramBody program(line.Options());
+        program.Start();
+        {
+            TChatDlg dialog(*program.MainWindow()->Link(), true, program.MainWindow());
+            dialog.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+            const QString refusal = QStringLiteral("The master cannot show \"€\": left out.");
+            struct Typed {
+                QLineEdit* edit;
+                const char* before;
+                const char* after;
+                QString kept;
+            };
+            const Typed typed[] = {
+                {dialog.edRow1, "Preis 5 ", "", QStringLiteral("Preis 5 ")},
+                {dialog.edRow2, "Summe ", " 12", QStringLiteral("Summe  12")},
+                {dialog.edBtn1, "ja", "", QStringLiteral("JA")},
+                {dialog.edBtn2, "n", "ÿ", QStringLiteral("Nÿ")},
+            };
+            for (const Typed& t : typed) {
+                t.edit->setFocus();
+                QTest::keyClicks(t.edit, QString::fromLatin1(t.before));
+                QToolTip::hideText();
+                vexa::testing::TypeText(t.edit, QStringLiteral("€"));
+                const QString hint = QToolTip::text();
+                QToolTip::hideText();
+                vexa::testing::TypeText(t.edit, QString::fromUtf8(t.after));
+                QCOMPARE(t.edit->text(), t.kept);
+                QCOMPARE(hint, refusal);
+            }
+            line.whole.Display.Key = 6;
+            line.whole.Display.KeyDelayUs = 1'000'000;
+            dialog.btnSend->click();
+            QCOMPARE(dialog.LastReplyLine(), QStringLiteral("< F1: JA"));
+            const TIDPMsg& sent = line.whole.Display.LastMessage;
+            QCOMPARE(QString::fromStdString(sent.GetOemString(0)), QStringLiteral("Preis 5 "));
+            QCOMPARE(QString::fromStdString(sent.GetOemString(30)), QStringLiteral("Summe  12"));
+            QCOMPARE(QString::fromStdString(sent.GetOemString(60)), QStringLiteral("JA"));
+            QCOMPARE(QString::fromStdString(sent.GetOemString(70)), QStringLiteral("Nÿ"));
+            // The history's rows are what the display got.
+            QStringList history;
+            for (const QLabel* label : dialog.ScrollBox->widget()->findChildren<QLabel*>())
+                history << label->text();
+            QVERIFY2(history.contains(QStringLiteral("> Preis 5 ")), qPrintable(history.join(QLatin1Char('|'))));
+            QVERIFY2(history.contains(QStringLiteral("> Summe  12")), qPrintable(history.join(QLatin1Char('|'))));
+
+            line.whole.Display.Key = 5;
+            dialog.btnSend->click();
+            QCOMPARE(dialog.LastReplyLine(), QStringLiteral("< F2: Nÿ"));
         }
         line.Detach();
         program.Finish();

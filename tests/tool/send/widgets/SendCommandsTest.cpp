@@ -7,11 +7,13 @@
 #include "ToolTestEnvironment.h"
 
 #include "FakeToolLine.h"
+#include "FileTextRefusal.h"
 
 #include "link/ApplicationReceive.h"
 #include "link/ComInterface.h"
 #include "link/FakeLinkPort.h"
 #include "desktop/VX.h"
+#include "editors/InfoDlg.h"
 #include "link/VirtualClock.h"
 #include "model/ApplInfo.h"
 #include "model/Channel.h"
@@ -19,6 +21,7 @@
 #include "model/IDPCommands.h"
 #include "model/Module.h"
 #include "model/ModuleTypes.h"
+#include "platform/protect/StartupKey.h"
 #include "tool/CommandLine.h"
 #include "tool/documents/BackupFile.h"
 #include "tool/documents/DocumentController.h"
@@ -39,6 +42,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
@@ -98,6 +103,18 @@ QString WriteApplication(const QTemporaryDir& dir, bool withErrors = false)
     return name;
 }
 
+// Runs fn with a dialog of type Dialog once it shows modally.
+template <class Dialog>
+void WhenModalShows(std::function<void(Dialog*)> fn)
+{
+    QTimer::singleShot(0, [fn] {
+        if (auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget()))
+            fn(dialog);
+        else
+            WhenModalShows<Dialog>(fn);
+    });
+}
+
 // Runs fn with the send dialog once it shows modally.
 void WhenSendDialogShows(std::function<void(TSendAppDlg&)> fn)
 {
@@ -141,6 +158,8 @@ private slots:
     void cleanup()
     {
         CommandLineSend = false;
+        SetStartupKeyId("");
+        SetStartupKeyLabel("");
         RemoveScriptedInteraction(interaction_);
     }
 
@@ -440,6 +459,60 @@ private slots:
         QVERIFY2(warnings.contains(QStringLiteral("Texts the master receives changed: 1")),
                  qPrintable(warnings.join(QLatin1Char('\n'))));
         QVERIFY2(warnings.contains(QStringLiteral("  ") + expected), qPrintable(warnings.join(QLatin1Char('\n'))));
+        QVERIFY(line.whole.Application.ChannelIds.empty());
+        line.Detach();
+        program.Finish();
+    }
+
+    // A "€" typed into File > Info's description and comment is saved as a
+    // file holds it, but the master's code page lacks it: the send dialog
+    // names both among the texts the master receives changed, before
+    // anything is sent.
+    void sendWarnsOfADescriptionAndCommentTheMasterReceivesChanged()
+    {
+        QTemporaryDir dir;
+        FakeLine line;
+        TProgramBody program(line.Options());
+        program.Start();
+        // The user who sends is written into the application too: one whose
+        // name the master shows.
+        SetStartupKeyId("engineer@workshop");
+        SetStartupKeyLabel("Service engineer");
+        TMainWindow* window = program.MainWindow();
+        window->OpenFile(WriteApplication(dir));
+        WhenModalShows<TInfoDlg>([](TInfoDlg* info) {
+            info->edApplDesc->setFocus();
+            info->edApplDesc->end(false);
+            QTest::keyClicks(info->edApplDesc, QStringLiteral(" "));
+            vexa::testing::TypeText(info->edApplDesc, QStringLiteral("€"));
+            info->meComm->setFocus();
+            QTest::keyClicks(info->meComm, QStringLiteral("Serial 4711 "));
+            vexa::testing::TypeText(info->meComm, QStringLiteral("€"));
+            info->btnOk->click();
+        });
+        window->findChild<QAction*>("miInfo")->trigger();
+        QCOMPARE(QString::fromStdString(window->ApplInfo().GetDescription()), QStringLiteral("Crane north €"));
+        QCOMPARE(QString::fromStdString(window->ApplInfo().GetComment()), QStringLiteral("Serial 4711 €"));
+
+        QStringList warnings;
+        WhenSendDialogShows([&warnings](TSendAppDlg& dialog) {
+            for (int i = 0; i < dialog.tvWarnings->topLevelItemCount(); ++i) {
+                const QTreeWidgetItem* node = dialog.tvWarnings->topLevelItem(i);
+                warnings << node->text(0);
+                for (int k = 0; k < node->childCount(); ++k)
+                    warnings << QStringLiteral("  ") + node->child(k)->text(0);
+            }
+            dialog.btnCancel->click();
+        });
+        window->miSendClick();
+        const QString all = warnings.join(QLatin1Char('\n'));
+        QVERIFY2(warnings.contains(QStringLiteral("Texts the master receives changed: 2")), qPrintable(all));
+        QVERIFY2(warnings.contains(QStringLiteral("  Application, Description: \"Crane north €\" arrives as "
+                                                  "\"Crane north ?\" (it cannot show \"€\")")),
+                 qPrintable(all));
+        QVERIFY2(warnings.contains(QStringLiteral("  Application, Comment: \"Serial 4711 €\" arrives as "
+                                                  "\"Serial 4711 ?\" (it cannot show \"€\")")),
+                 qPrintable(all));
         QVERIFY(line.whole.Application.ChannelIds.empty());
         line.Detach();
         program.Finish();
