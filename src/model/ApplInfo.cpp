@@ -343,7 +343,7 @@ bool TApplInfo::IsChannelReferenced(const TChannel* channel, bool includeSelf) c
     for (const auto& other : channels_) {
         if (other.get() == channel && !includeSelf)
             continue;
-        if (other->UsesChannel(id))
+        if (other->KeepsChannel(id))
             return true;
     }
     return false;

@@ -93,6 +93,8 @@ public:
     // 255 channels.
     int CountUsedChannels(TModuleId moduleId, uint8_t kind, bool countBlocked) const;
     bool HasChannelsAbove(unsigned kind, unsigned moduleType, unsigned number, unsigned moduleNumber) const;
+    // Whether a channel uses the channel or keeps a reference to it
+    // (TChannel::KeepsChannel): what holds a channel back from removal.
     bool IsChannelReferenced(const TChannel* channel, bool includeSelf) const;
     // The id of a channel of another kind on the same module that uses one of
     // the identity's pins, or 0.

@@ -66,6 +66,11 @@ public:
     // setting that names this channel itself is left out; a plain channel
     // reference to itself is not.
     void CollectReferenceFieldChannels(std::vector<TChannelId>& ids) const;
+    // UsesChannel, or a reference the channel keeps unused for a layout that
+    // uses it again (a message's channels while it shows text only or no
+    // right part): the references that must never name a channel that is gone.
+    bool KeepsChannel(TChannelId id) const;
+    // Re-points every reference, used or not.
     void ReplaceChannelRef(TChannelId oldId, TChannelId newId);
 
     // J1939 identifier: priority bits 29-31, PGN bits 11-28, source address bits 3-10.

@@ -26,71 +26,74 @@ void Repoint(TChannelId& ref, TChannelId oldId, TChannelId newId)
 }
 void Repoint(TValueRec& rec, TChannelId oldId, TChannelId newId) { rec.Repoint(oldId, newId); }
 
-// Whether a reference is re-pointed whatever the channel's flags say (so that
-// it does not go stale while a flag is off), or only while it is in use.
-enum class TRepoint { Always, OnlyWhenUsed };
+// What an unused reference means to its channel. A reference the channel's
+// editor keeps while its flag is off, to use it again once the flag is set
+// back, holds its channel as a used one does; one the editor clears with its
+// flag only comes from a file and holds nothing.
+enum class TUnused { Dropped, Kept };
 
-// Calls visit(reference, used, repoint) for every reference the channel's
-// kind holds outside its object lists: the channel references and the value
+// Calls visit(reference, used, unused) for every reference the channel's kind
+// holds outside its object lists: the channel references and the value
 // records of kind 1. "used" tells whether UsesChannel counts the reference
-// under the channel's present flags. One description serves UsesChannel and
-// ReplaceChannelRef.
+// under the channel's present flags. One description serves UsesChannel,
+// KeepsChannel and ReplaceChannelRef; ReplaceChannelRef re-points every
+// reference whatever the flags say, so none goes stale while a flag is off.
 template <class Channel, class Visit>
 void VisitReferences(Channel& c, Visit&& visit)
 {
-    constexpr TRepoint always = TRepoint::Always;
+    constexpr TUnused dropped = TUnused::Dropped;
     switch (c.Kind) {
     case ctDOUT:
-        visit(c.ChannelRef2, c.MultiState, always);
+        visit(c.ChannelRef2, c.MultiState, dropped);
         break;
     case ctJGAS:
     case ctMEM:
     case ctELOG:
     case ctSMSOUT:
-        visit(c.ChannelRef2, true, always);
+        visit(c.ChannelRef2, true, dropped);
         break;
     case ctIAC:
-        visit(c.AccSlopePos, true, always);
-        visit(c.RetSlopePos, true, always);
-        visit(c.AccSlopeNeg, true, always);
-        visit(c.RetSlopeNeg, true, always);
-        visit(c.BwlWindow, true, always);
-        visit(c.ChannelRef2, c.MultiState, always);
+        visit(c.AccSlopePos, true, dropped);
+        visit(c.RetSlopePos, true, dropped);
+        visit(c.AccSlopeNeg, true, dropped);
+        visit(c.RetSlopeNeg, true, dropped);
+        visit(c.BwlWindow, true, dropped);
+        visit(c.ChannelRef2, c.MultiState, dropped);
         break;
     case ctPID:
     case ctEGAS:
-        visit(c.ChannelRef1, true, always);
-        visit(c.ChannelRef2, c.Kind == ctPID || c.MultiState, always);
-        visit(c.ChannelRef3, true, always);
-        visit(c.RegP, true, always);
-        visit(c.RegI, true, always);
-        visit(c.RegD, true, always);
+        visit(c.ChannelRef1, true, dropped);
+        visit(c.ChannelRef2, c.Kind == ctPID || c.MultiState, dropped);
+        visit(c.ChannelRef3, true, dropped);
+        visit(c.RegP, true, dropped);
+        visit(c.RegI, true, dropped);
+        visit(c.RegD, true, dropped);
         break;
     case ctCMSG:
     case ctIMSG:
-        // A message shown as text only keeps its channels but neither uses
-        // nor re-points them.
-        visit(c.ChannelRef1, !c.TextOnly, TRepoint::OnlyWhenUsed);
-        visit(c.ChannelRef2, !c.TextOnly && c.RightPart, TRepoint::OnlyWhenUsed);
+        // A message shown as text only, or without its right part, keeps
+        // its channels for the layout that shows them again.
+        visit(c.ChannelRef1, !c.TextOnly, TUnused::Kept);
+        visit(c.ChannelRef2, !c.TextOnly && c.RightPart, TUnused::Kept);
         break;
     case ctMSC:
-        visit(c.ChannelRef1, true, always);
+        visit(c.ChannelRef1, true, dropped);
         break;
     case ctILC:
-        visit(c.ChannelRef1, true, always);
-        visit(c.ChannelRef2, true, always);
-        visit(c.BwlWindow, true, always);
+        visit(c.ChannelRef1, true, dropped);
+        visit(c.ChannelRef2, true, dropped);
+        visit(c.BwlWindow, true, dropped);
         break;
     case ctCOUT:
     case ctPWM:
-        visit(c.ChannelRef1, c.AutoMode, always);
-        visit(c.ChannelRef2, c.MultiState, always);
-        visit(c.BwlWindow, true, always);
+        visit(c.ChannelRef1, c.AutoMode, dropped);
+        visit(c.ChannelRef2, c.MultiState, dropped);
+        visit(c.BwlWindow, true, dropped);
         break;
     case ctJAOUT:
     case ctJDOUT:
-        visit(c.RegP, true, always);
-        visit(c.ChannelRef1, true, always);
+        visit(c.RegP, true, dropped);
+        visit(c.ChannelRef1, true, dropped);
         break;
     default:
         break;
@@ -110,8 +113,19 @@ bool TChannel::UsesChannel(TChannelId id) const
                     return true;
 
     bool uses = false;
-    VisitReferences(*this, [&](const auto& ref, bool used, TRepoint) { uses = uses || (used && Refers(ref, id)); });
+    VisitReferences(*this, [&](const auto& ref, bool used, TUnused) { uses = uses || (used && Refers(ref, id)); });
     return uses;
+}
+
+bool TChannel::KeepsChannel(TChannelId id) const
+{
+    if (UsesChannel(id))
+        return true;
+    bool keeps = false;
+    VisitReferences(*this, [&](const auto& ref, bool used, TUnused unused) {
+        keeps = keeps || (!used && unused == TUnused::Kept && Refers(ref, id));
+    });
+    return keeps;
 }
 
 void TChannel::CollectUsedChannels(std::vector<TChannelId>& ids) const
@@ -122,7 +136,7 @@ void TChannel::CollectUsedChannels(std::vector<TChannelId>& ids) const
             for (const auto& object : list.Objects)
                 object->CollectUsedChannels(ids);
 
-    VisitReferences(*this, [&](const auto& ref, bool used, TRepoint) {
+    VisitReferences(*this, [&](const auto& ref, bool used, TUnused) {
         if (used)
             Collect(ref, ids);
     });
@@ -131,7 +145,7 @@ void TChannel::CollectUsedChannels(std::vector<TChannelId>& ids) const
 void TChannel::CollectReferenceFieldChannels(std::vector<TChannelId>& ids) const
 {
     const TChannelId self = GetId();
-    VisitReferences(*this, [&](const auto& ref, bool used, TRepoint) {
+    VisitReferences(*this, [&](const auto& ref, bool used, TUnused) {
         if (!used)
             return;
         if constexpr (std::is_same_v<std::decay_t<decltype(ref)>, TValueRec>) {
@@ -151,10 +165,7 @@ void TChannel::ReplaceChannelRef(TChannelId oldId, TChannelId newId)
             for (auto& object : list.Objects)
                 object->ReplaceChannelRef(oldId, newId);
 
-    VisitReferences(*this, [&](auto& ref, bool used, TRepoint repoint) {
-        if (used || repoint == TRepoint::Always)
-            Repoint(ref, oldId, newId);
-    });
+    VisitReferences(*this, [&](auto& ref, bool, TUnused) { Repoint(ref, oldId, newId); });
 }
 
 } // namespace vexa

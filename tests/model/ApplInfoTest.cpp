@@ -211,6 +211,40 @@ TEST(ApplInfoTest, MoveChannelRepointsEveryReferenceAndTheClipboard)
     ChannelClipboard.reset();
 }
 
+// A message shown as text only keeps its channel reference (it is saved,
+// sent and shown again once the message shows its channel): a move takes it
+// along, and the channel it keeps is held back from removal.
+TEST(ApplInfoTest, TheChannelATextOnlyMessageKeepsIsFollowedAndHeld)
+{
+    for (TChannelType kind : {ctCMSG, ctIMSG}) {
+        SCOPED_TRACE(ChannelKindAbbrevs[kind]);
+        TApplInfo appl;
+        appl.AddModule(0x0000);
+        appl.AddModule(0x0200);
+        TChannel* boom = Add(appl, ctVIN, mtGJA, 0, 0);
+        TChannel* jib = Add(appl, ctVIN, mtGJA, 0, 1);
+        TChannel* message = Add(appl, kind, mtHVQ, 0, 0);
+        ASSERT_TRUE(message->TextOnly);
+        message->ChannelRef1 = boom->GetId();
+        // A conditional message keeps the channel of its right part, which is off.
+        if (kind == ctCMSG)
+            message->ChannelRef2 = jib->GetId();
+        EXPECT_TRUE(appl.IsChannelReferenced(boom, false));
+        EXPECT_EQ(appl.IsChannelReferenced(jib, false), kind == ctCMSG);
+
+        const TChannelId newBoom = MakeChannelId(ctVIN, mtGJA, 1, 0);
+        const TChannelId newJib = MakeChannelId(ctVIN, mtGJA, 1, 1);
+        appl.AddModule(0x0201);
+        appl.MoveChannel(boom, newBoom);
+        appl.MoveChannel(jib, newJib);
+        EXPECT_EQ(message->ChannelRef1, newBoom);
+        if (kind == ctCMSG) {
+            EXPECT_EQ(message->ChannelRef2, newJib);
+        }
+        EXPECT_TRUE(appl.IsChannelReferenced(appl.FindChannel(newBoom), false));
+    }
+}
+
 TEST(ApplInfoTest, ChangeModuleIdMovesTheChannelsAndKeepsTheSettings)
 {
     TApplInfo appl;

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <set>
+#include <string>
 #include <vector>
 
 using namespace vexa;
@@ -79,29 +80,69 @@ TEST(ChannelReferences, ObjectsOfLaterStatesCountOnlyWithMultiState)
     EXPECT_TRUE(single.UsesChannel(Old));
 }
 
-TEST(ChannelReferences, MessageChannelsDependOnTheirLayout)
+// A message uses its channels as its layout shows them, keeps them while the
+// layout hides them, and they follow a move either way.
+TEST(ChannelReferences, MessageChannelsAreUsedByTheirLayoutAndAlwaysFollow)
 {
-    for (TChannelType kind : {ctCMSG, ctIMSG}) {
+    const TChannelId Right = MakeChannelId(ctVIN, mtGJA, 0, 2);
+    const TChannelId NewRight = MakeChannelId(ctVIN, mtGJA, 1, 5);
+    const struct {
+        bool textOnly;
+        bool rightPart;
+        bool leftUsed;
+        bool rightUsed;
+    } cases[] = {
+        {true, false, false, false},
+        {true, true, false, false},
+        {false, false, true, false},
+        {false, true, true, true},
+    };
+    for (TChannelType kind : {ctCMSG, ctIMSG})
+        for (const auto& layout : cases) {
+            SCOPED_TRACE(std::string(ChannelKindAbbrevs[kind]) + (layout.textOnly ? " text only" : " with channel") +
+                         (layout.rightPart ? ", right part" : ""));
+            TChannel c(kind);
+            c.TextOnly = layout.textOnly;
+            c.RightPart = layout.rightPart;
+            // Only a conditional message has a right part.
+            const bool right = kind == ctCMSG;
+            c.ChannelRef1 = Old;
+            if (right)
+                c.ChannelRef2 = Right;
+            EXPECT_EQ(c.UsesChannel(Old), layout.leftUsed);
+            EXPECT_EQ(c.UsesChannel(Right), right && layout.rightUsed);
+            EXPECT_TRUE(c.KeepsChannel(Old));
+            EXPECT_EQ(c.KeepsChannel(Right), right);
+            EXPECT_FALSE(c.KeepsChannel(New));
+
+            c.ReplaceChannelRef(Old, New);
+            c.ReplaceChannelRef(Right, NewRight);
+            EXPECT_EQ(c.ChannelRef1, New);
+            if (right) {
+                EXPECT_EQ(c.ChannelRef2, NewRight);
+            }
+            EXPECT_TRUE(c.KeepsChannel(New));
+            EXPECT_FALSE(c.KeepsChannel(Old));
+        }
+}
+
+// Only a message keeps a reference it does not use; the other kinds' editors
+// clear a reference whose flag goes off.
+TEST(ChannelReferences, UnusedReferencesOfOtherKindsHoldNothing)
+{
+    for (TChannelType kind : {ctIAC, ctDOUT, ctCOUT, ctPWM, ctEGAS}) {
+        SCOPED_TRACE(ChannelKindAbbrevs[kind]);
         TChannel c(kind);
-        c.ChannelRef1 = Old;
         c.ChannelRef2 = Old;
-        EXPECT_FALSE(c.UsesChannel(Old)) << "text only";
-        c.ReplaceChannelRef(Old, New);
-        EXPECT_EQ(c.ChannelRef1, Old);
-        EXPECT_EQ(c.ChannelRef2, Old);
-
-        c.TextOnly = false;
-        EXPECT_TRUE(c.UsesChannel(Old));
-        c.ReplaceChannelRef(Old, New);
-        EXPECT_EQ(c.ChannelRef1, New);
-        EXPECT_EQ(c.ChannelRef2, Old) << "the right part is off";
-        EXPECT_FALSE(c.UsesChannel(Old));
-
-        c.RightPart = true;
-        EXPECT_TRUE(c.UsesChannel(Old));
-        c.ReplaceChannelRef(Old, New);
-        EXPECT_EQ(c.ChannelRef2, New);
+        EXPECT_FALSE(c.KeepsChannel(Old));
+        c.MultiState = true;
+        EXPECT_TRUE(c.KeepsChannel(Old));
     }
+    TChannel c(ctCOUT);
+    c.ChannelRef1 = Old;
+    EXPECT_FALSE(c.KeepsChannel(Old));
+    c.AutoMode = true;
+    EXPECT_TRUE(c.KeepsChannel(Old));
 }
 
 TEST(ChannelReferences, ReferencesByKind)

@@ -8,7 +8,9 @@
 //                      device panel in the simulator;
 // FOLDER/crane-run.idl a graph log of the same application, 200 samples 50 ms
 //                      apart, of the GJA's voltage and frequency inputs and the
-//                      GJF2's pedal, to replay.
+//                      GJF2's pedal, to replay, in the tool's default look.
+//
+// Both pass the application check, so the tool offers to send them.
 
 #include "J1939Signal.h"
 
@@ -18,7 +20,9 @@
 #include "model/Module.h"
 #include "model/ModuleTypes.h"
 #include "model/Version.h"
+#include "tool/graph/GraphSettings.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -71,7 +75,8 @@ void FillGateway(TApplInfo& appl)
 {
     appl.SetDescription("Crane with engine gateway");
     appl.Version.SetVersion(1, 2);
-    appl.AddModule(MakeModuleId(mtHVQ, 0))->Name1 = "Crane";
+    TModule* master = appl.AddModule(MakeModuleId(mtHVQ, 0));
+    master->Name1 = "Crane";
     appl.AddModule(MakeModuleId(mtGJA, GjaNumber))->Name1 = "Boom";
     appl.AddModule(MakeModuleId(mtGJF2, Gjf2Number))->Name1 = "Engine gateway";
 
@@ -104,13 +109,20 @@ void FillGateway(TApplInfo& appl)
     J1939State(*AddChannel(appl, ctJDIN, mtGJF2, Gjf2Number, 1, "Engine running"), 64932, 5);
     J1939State(*AddChannel(appl, ctJDOUT, mtGJF2, Gjf2Number, 0, "Engine stop request"), 65280, 1);
     J1939State(*AddChannel(appl, ctJDOUT, mtGJF2, Gjf2Number, 1, "Preheat request"), 65280, 3);
+    // The requested speed and the torque limit travel in the engine gas's
+    // parameter group (torque/speed control), so all three go at one rate:
+    // the master's system cycle.
+    const uint32_t rate = master->CycleTime;
+    TChannel* gas = AddChannel(appl, ctJGAS, mtGJF2, Gjf2Number, 0, "Engine gas", "%");
+    gas->TxRate = rate;
     TChannel* requested = AddChannel(appl, ctJAOUT, mtGJF2, Gjf2Number, 0, "Requested speed", "rpm");
     J1939Signal(*requested, 0, 3, 2, 2, 64255);
+    requested->TxRate = rate;
     Scale(*requested, 0, 8031);
     TChannel* torque = AddChannel(appl, ctJAOUT, mtGJF2, Gjf2Number, 1, "Torque limit", "%");
     J1939Signal(*torque, 0, 3, 4, 1, 250);
+    torque->TxRate = rate;
     Scale(*torque, 0, 100);
-    AddChannel(appl, ctJGAS, mtGJF2, Gjf2Number, 0, "Engine gas", "%");
 }
 
 // The logged channels and their courses over the run (in their units).
@@ -130,6 +142,18 @@ double LoggedValue(int slot, int32_t sample)
     default: // hand throttle
         return 30 + 20 * t;
     }
+}
+
+// The graph's look of a first start of the tool (the defaults of its "Graph"
+// settings), so the log opens as a user's own log would.
+void GiveDefaultLook(TGraphInfo& log)
+{
+    log.ShowGrid = true;
+    log.BackgroundColor = 0x000000;
+    log.GridColor = 0x008000;
+    log.LineWidth = 1;
+    log.ActiveLineWidth = 2;
+    std::copy(std::begin(DefaultSlotColors), std::end(DefaultSlotColors), log.ChannelColors.begin());
 }
 
 void WriteRun(TApplInfo& appl, const std::string& fileName)
@@ -155,6 +179,7 @@ void WriteRun(TApplInfo& appl, const std::string& fileName)
             log.Samples[size_t(slot)].Put(i, float(LoggedValue(source, i)));
     }
     log.Title = "Crane run";
+    GiveDefaultLook(log);
     SampleInterval = LogIntervalMs;
     log.FinishLog(LoggedSamples - 1);
     log.SaveToFile(fileName);

@@ -127,7 +127,7 @@ bool DeleteChannel(TApplInfo& appl, TChannel* channel, const TGraphLogGuard& log
 {
     if (!channel || RefusedAsReferenced(appl, *channel))
         return false;
-    if (ChannelClipboard && ChannelClipboard->UsesChannel(channel->GetId())) {
+    if (ChannelClipboard && ChannelClipboard->KeepsChannel(channel->GetId())) {
         std::string question =
             WithName("Channel \"%s\" is used by the clipboard channel ", channel->GetDisplayName());
         question += WithName("\"%s\". If you continue, the clipboard channel will be removed. Do you want to continue?",

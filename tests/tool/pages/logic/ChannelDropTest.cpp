@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 using namespace vexa;
 
@@ -137,6 +139,36 @@ TEST_F(ChannelDropTest, SwapExchangesTheChannelsAndTheirReferences)
     // Nothing stays in the parking slot, and the measured channel went along.
     EXPECT_EQ(appl.LookupChannel(ctFP, mtHVQ, 1, 4), nullptr);
     EXPECT_EQ(appl.MeasuredChannels(), std::vector<TChannel*>{appl.FindChannel(Id(ctFP, mtHVQ, 2))});
+}
+
+// A message shown as text only keeps its channel: it names the same channel
+// after a swap and after a move to an empty cell.
+TEST_F(ChannelDropTest, TheChannelATextOnlyMessageKeepsFollowsASwapAndAMove)
+{
+    Add(appl, ctFP, mtHVQ, 1, "First");
+    Add(appl, ctFP, mtHVQ, 2, "Second");
+    const std::vector<TChannel*> messages = {Add(appl, ctCMSG, mtHVQ, 0, "Conditional"),
+                                             Add(appl, ctIMSG, mtHVQ, 0, "Input")};
+    for (TChannel* message : messages) {
+        ASSERT_TRUE(message->TextOnly);
+        message->ChannelRef1 = Id(ctFP, mtHVQ, 1);
+    }
+    auto keptName = [this](const TChannel* message) {
+        const TChannel* kept = appl.FindChannel(message->ChannelRef1);
+        return kept ? kept->Name1 : std::string("(none)");
+    };
+
+    user.answers = {mrYes};
+    ASSERT_TRUE(DropChannel(appl, Id(ctFP, mtHVQ, 1), Id(ctFP, mtHVQ, 2), false).Changed);
+    for (const TChannel* message : messages)
+        EXPECT_EQ(keptName(message), "First") << message->Name1 << " after the swap";
+
+    user.answers = {mrYes};
+    ASSERT_TRUE(DropChannel(appl, Id(ctFP, mtHVQ, 2), Id(ctFP, mtHVQ, 9), false).Changed);
+    for (const TChannel* message : messages) {
+        EXPECT_EQ(message->ChannelRef1, Id(ctFP, mtHVQ, 9)) << message->Name1 << " after the move";
+        EXPECT_EQ(keptName(message), "First") << message->Name1 << " after the move";
+    }
 }
 
 TEST_F(ChannelDropTest, CopyMakesANamedCopyThatReferencesItself)

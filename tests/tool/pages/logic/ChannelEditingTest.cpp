@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 using namespace vexa;
 
@@ -234,6 +236,49 @@ TEST_F(ChannelEditingTest, DeleteOfAReferencedChannelIsRefused)
     controller->ChannelRef1 = speed->GetId();
     EXPECT_FALSE(DeleteChannel(appl, speed, Log()));
     EXPECT_EQ(user.Texts(), std::vector<std::string>{Referenced});
+}
+
+// A message shown as text only, or without its right part, keeps its channels
+// (saved, sent, shown again with the layout): neither Delete nor Cut may leave
+// it naming a channel that is gone.
+TEST_F(ChannelEditingTest, DeleteAndCutOfAChannelAMessageKeepsAreRefused)
+{
+    const struct {
+        TChannelType kind;
+        bool textOnly;
+        TChannelId TChannel::*field;
+    } cases[] = {
+        {ctCMSG, true, &TChannel::ChannelRef1},
+        {ctIMSG, true, &TChannel::ChannelRef1},
+        {ctCMSG, false, &TChannel::ChannelRef2},
+        {ctCMSG, true, &TChannel::ChannelRef2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(ChannelKindAbbrevs[c.kind]) + (c.textOnly ? " text only" : " without right part"));
+        TChannel* message = Add(appl, Id(c.kind, mtHVQ, 0), "Message");
+        message->TextOnly = c.textOnly;
+        message->*c.field = speed->GetId();
+        user.boxes.clear();
+        ASSERT_FALSE(DeleteChannel(appl, speed, Log()));
+        ASSERT_FALSE(CutChannel(appl, speed, Log()));
+        EXPECT_EQ(user.Texts(), (std::vector<std::string>{Referenced, Referenced}));
+        EXPECT_EQ(appl.FindChannel(Id(ctFP, mtHVQ, 0)), speed);
+        appl.RemoveChannel(message);
+    }
+}
+
+TEST_F(ChannelEditingTest, DeleteOfAChannelATextOnlyClipboardMessageKeepsAsks)
+{
+    TChannel* message = Add(appl, Id(ctCMSG, mtHVQ, 0), "Message");
+    message->ChannelRef1 = speed->GetId();
+    CopyChannel(*message);
+    appl.RemoveChannel(message);
+    user.answers = {mrNo};
+    EXPECT_FALSE(DeleteChannel(appl, speed, Log()));
+    ASSERT_EQ(user.boxes.size(), 1u);
+    EXPECT_NE(user.boxes[0].Text.find("is used by the clipboard channel"), std::string::npos) << user.boxes[0].Text;
+    EXPECT_NE(ChannelClipboard, nullptr);
+    EXPECT_EQ(appl.FindChannel(Id(ctFP, mtHVQ, 0)), speed);
 }
 
 TEST_F(ChannelEditingTest, MoveSubmenuListsOtherModulesWithRoom)
