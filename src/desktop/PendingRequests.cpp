@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QTimer>
 
 namespace vexa {
@@ -61,15 +62,19 @@ void TPendingRequests::RunWaiting()
     }
     const std::function<void()> request = std::move(waiting_.front());
     waiting_.pop_front();
-    // The request may end the program's window, and this with it.
+    // The request may end the program's window, and this with it; it may
+    // also leave by an exception (which the application's last-chance handler
+    // shows): either way the next request is not held back.
     const QPointer<TPendingRequests> self(this);
     running_ = true;
+    const auto letGo = qScopeGuard([&] {
+        if (!self)
+            return;
+        running_ = false;
+        if (!waiting_.empty())
+            retry_->start(0);
+    });
     request();
-    if (!self)
-        return;
-    running_ = false;
-    if (!waiting_.empty())
-        retry_->start(0);
 }
 
 } // namespace vexa

@@ -270,6 +270,11 @@ void TMainWindow::miCutClick()
         return;
     }
     StopMeasuring();
+    // The editor's pending edit is applied or dropped first, as the user
+    // answers: the clipboard takes the channel as it then is. An edit that
+    // fails its checks holds the cut back.
+    if (channelDlg_ && channelDlg_->isVisible() && !channelDlg_->ShowChannel(GetCurrentChannel(), true))
+        return;
     TChannel* channel = GetCurrentChannel();
     menuChannelId_ = channel ? currentChannelId_ : NoChannelId;
     if (channel && CutChannel(*applInfo_, channel, GraphLogGuard()))

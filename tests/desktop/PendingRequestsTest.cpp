@@ -1,13 +1,15 @@
 // Requests of another program wait while the program is busy: a modal
 // window, a popup, code that holds TBusyScope (a pause that runs the event
 // loop), or a busy state of the owner's own; then they run in the order they
-// came, one at a time, and never inside the code that posted them.
+// came, one at a time, and never inside the code that posted them. A request
+// that fails holds none of the others back.
 
 #include "WaitUntil.h"
 
 #include "desktop/PendingRequests.h"
 #include "desktop/WaitProcessingMessages.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QEventLoop>
 #include <QMenu>
@@ -15,10 +17,32 @@
 #include <QtTest>
 
 #include <optional>
+#include <stdexcept>
 #include <vector>
 
 using namespace vexa;
 using namespace vexa::test;
+
+namespace {
+
+// An application whose event handling catches what a handler lets out and
+// goes on, as the programs' own application objects do.
+class CatchingApplication : public QApplication {
+public:
+    using QApplication::QApplication;
+    bool notify(QObject* receiver, QEvent* event) override
+    {
+        try {
+            return QApplication::notify(receiver, event);
+        } catch (...) {
+            ++Caught;
+            return false;
+        }
+    }
+    static inline int Caught = 0;
+};
+
+} // namespace
 
 class PendingRequestsTest : public QObject {
     Q_OBJECT
@@ -107,16 +131,37 @@ private slots:
         bool secondInsideFirst = false;
         requests.Post([&] {
             ran.push_back(1);
-            // The first runs the event loop (a question it asks): the second waits.
-            QDialog question;
-            QTimer::singleShot(2 * TPendingRequests::RetryMs, &question, &QDialog::accept);
-            question.exec();
+            // The second comes while the first runs the event loop (a wait of
+            // its own, no dialog or busy scope): it waits until the first is
+            // done, however often it is tried meanwhile.
+            requests.Post([&] { ran.push_back(2); });
+            QEventLoop loop;
+            QTimer::singleShot(3 * TPendingRequests::RetryMs, &loop, &QEventLoop::quit);
+            loop.exec();
             secondInsideFirst = ran.size() > 1;
         });
-        requests.Post([&] { ran.push_back(2); });
         QVERIFY(ProcessEventsUntil([&] { return ran.size() == 2; }));
         QVERIFY(!secondInsideFirst);
         QCOMPARE(ran, (std::vector<int>{1, 2}));
+    }
+
+    void aRequestThatFailsHoldsNoOtherBack()
+    {
+        TPendingRequests requests;
+        std::vector<int> ran;
+        const int caughtBefore = CatchingApplication::Caught;
+        requests.Post([&] {
+            ran.push_back(1);
+            throw std::runtime_error("the request failed");
+        });
+        requests.Post([&] { ran.push_back(2); });
+        QVERIFY(ProcessEventsUntil([&] { return CatchingApplication::Caught > caughtBefore; }));
+        // Posted after the failure as well as before it.
+        requests.Post([&] { ran.push_back(3); });
+        QVERIFY(ProcessEventsUntil([&] { return ran.size() == 3; }));
+        QCOMPARE(ran, (std::vector<int>{1, 2, 3}));
+        QCOMPARE(CatchingApplication::Caught, caughtBefore + 1);
+        QVERIFY(requests.IsFree());
     }
 
     void clearedRequestsNeverRun()
@@ -133,5 +178,11 @@ private slots:
     }
 };
 
-QTEST_MAIN(PendingRequestsTest)
+int main(int argc, char** argv)
+{
+    CatchingApplication application(argc, argv);
+    PendingRequestsTest test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "PendingRequestsTest.moc"

@@ -25,6 +25,19 @@
 
 namespace vexa {
 
+namespace {
+
+// The focus goes to another window, a popup or the menu bar (Alt, F10, a
+// menu opened by its key) and comes back from there: the cell stays the
+// current one, as it does for a menu opened with the mouse.
+bool FocusStaysWithTheCell(Qt::FocusReason reason)
+{
+    return reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason ||
+           reason == Qt::MenuBarFocusReason;
+}
+
+} // namespace
+
 QColor CellColourValue(TCellColour colour, const QPalette& palette)
 {
     switch (colour) {
@@ -354,7 +367,7 @@ void TChannelControl::focusInEvent(QFocusEvent* event)
     QWidget::focusInEvent(event);
     update();
     // Coming back to its window leaves the cell the control it already was.
-    if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason)
+    if (!FocusStaysWithTheCell(event->reason()))
         emit OnEnter(this);
 }
 
@@ -362,7 +375,7 @@ void TChannelControl::focusOutEvent(QFocusEvent* event)
 {
     QWidget::focusOutEvent(event);
     update();
-    if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason)
+    if (!FocusStaysWithTheCell(event->reason()))
         emit OnExit(this);
 }
 

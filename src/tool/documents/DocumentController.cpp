@@ -216,6 +216,10 @@ void TDocumentController::OpenDocument(const std::string& givenName, bool named)
 
 bool TDocumentController::QuerySaveChanges(bool askSend)
 {
+    // Whatever is to replace the application (a command, a recent file, a
+    // drop, another program's request, the close) stops measuring first: a
+    // measured graph log is complete, and so asked about, only then.
+    Call(Hooks.stopMeasuring);
     SettleChannelEdits();
     bool documentDeclined = false;
     if (!applInfo_.Saved) {
@@ -371,7 +375,6 @@ void TDocumentController::WriteDocument(const std::string& givenName)
 
 void TDocumentController::NewCommand()
 {
-    Call(Hooks.stopMeasuring);
     if (QuerySaveChanges(true))
         SetDocument(dkEmpty, {}, true);
 }
@@ -390,7 +393,6 @@ bool TDocumentController::OpenAndReport(const std::string& fileName)
 
 void TDocumentController::OpenCommand()
 {
-    Call(Hooks.stopMeasuring);
     if (!QuerySaveChanges(true))
         return;
     const std::optional<std::string> chosen =
@@ -415,7 +417,6 @@ bool TDocumentController::SaveAsCommand()
 
 void TDocumentController::HistoryCommand(size_t index)
 {
-    Call(Hooks.stopMeasuring);
     if (!QuerySaveChanges(true) || index >= state_.History().size())
         return;
     const std::string fileName = state_.History()[index];

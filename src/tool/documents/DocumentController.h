@@ -117,9 +117,10 @@ public:
     // asks to save it, and the file neither names the document nor enters the
     // recent files. Raises on failure.
     void OpenFileAsNew(const std::string& fileName);
-    // True when the caller may go on and replace the current document. A
-    // measured log that was not saved is offered for saving too, unless the
-    // user already declined to save the document that is that log.
+    // True when the caller may go on and replace the current document.
+    // Measuring stops first (its log is finished then). A measured log that
+    // was not saved is offered for saving too, unless the user already
+    // declined to save the document that is that log.
     bool QuerySaveChanges(bool askSend);
     // True when the caller may go on and drop the graph log: it holds no
     // measurement that was not saved, or the user saved it (as a graph log

@@ -1,8 +1,9 @@
 // The channel and module editing commands from the main window's menus, keys
 // and the cells' popup: Ctrl+C and Ctrl+V across cells with no menu opened
 // (line edits keep their keys), the popup's items by the cell's state, adding
-// and removing modules, the window ring, an editor whose pending edit fails
-// its checks, and the measured views after channels moved or went.
+// and removing modules, the window ring, Ctrl+X with a pending edit in the
+// channel editor, the Edit menu opened by Alt+E, an editor whose pending
+// edit fails its checks, and the measured views after channels moved or went.
 
 #include "ToolTestEnvironment.h"
 
@@ -32,6 +33,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -248,6 +250,45 @@ private slots:
         QTRY_COMPARE(window_->CurrentChannelId(), Rate);
     }
 
+    void theEditMenuOffersTheCellsCommandsHoweverItOpens_data()
+    {
+        QTest::addColumn<bool>("byKey");
+        QTest::newRow("Alt+E") << true;
+        QTest::newRow("click") << false;
+    }
+
+    // A channel cell selected on a module page: the Edit menu offers Cut,
+    // Copy, Delete and "Move channel to" while it is open, opened by its key
+    // as by a click; closed again, the cell is still the current one.
+    void theEditMenuOffersTheCellsCommandsHoweverItOpens()
+    {
+        QFETCH(bool, byKey);
+        Select(Rate);
+        auto* editMenu = window_->findChild<QMenu*>(QStringLiteral("EditMenu"));
+        auto* move = window_->findChild<QMenu*>(QStringLiteral("miMoveChannel"));
+        QMenuBar* bar = window_->menuBar();
+        if (byKey)
+            QTest::keyClick(window_.get(), Qt::Key_E, Qt::AltModifier);
+        else
+            QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(editMenu->menuAction()).center());
+        QTRY_VERIFY(editMenu->isVisible());
+        for (const char* name : {"miCut", "miCopy", "miDelete"})
+            QVERIFY2(Action(name)->isEnabled(), name);
+        QVERIFY(move->isEnabled());
+        QCOMPARE(move->actions().size(), 2);
+        QCOMPARE(window_->CurrentChannelId(), Rate);
+
+        // Esc closes the menu, and once more leaves the menu bar.
+        QTest::keyClick(editMenu, Qt::Key_Escape);
+        QTRY_VERIFY(!editMenu->isVisible());
+        if (bar->hasFocus())
+            QTest::keyClick(bar, Qt::Key_Escape);
+        QTRY_VERIFY(CellOf(Rate)->hasFocus());
+        QCOMPARE(window_->CurrentChannelId(), Rate);
+        QVERIFY(Action("miCut")->isEnabled());
+        QVERIFY(user_->shown.empty());
+    }
+
     void moveFromTheEditMenuKeepsTheNumber()
     {
         Select(Rate);
@@ -392,7 +433,58 @@ private slots:
         QVERIFY(user_->shown.empty());
     }
 
-    void aPendingEditThatFailsItsChecksBlocksSelectionAndCopy()
+    void ctrlXAsksAboutTheEditorsPendingEdit_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QString>("pastedName");
+        QTest::newRow("Yes: the typed name") << int(mrYes) << QStringLiteral("Lamp left");
+        QTest::newRow("No: as stored") << int(mrNo) << QStringLiteral("Lamp");
+    }
+
+    // The editor shows the channel with a name typed and not applied; Ctrl+X
+    // in the main window asks first, as Copy does, and cuts the channel as
+    // answered; Ctrl+V on the emptied cell brings that channel back.
+    void ctrlXAsksAboutTheEditorsPendingEdit()
+    {
+        QFETCH(int, answer);
+        QFETCH(QString, pastedName);
+        Select(Lamp);
+        window_->ShowChannelEditor();
+        TChannelDlg* editor = window_->ChannelDlg();
+        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(editor));
+        QLineEdit* name = editor->CommonPage()->edName1;
+        name->setFocus();
+        QTRY_VERIFY(name->hasFocus());
+        name->end(false);
+        QTest::keyClicks(name, QStringLiteral(" left"));
+        QCOMPARE(name->text(), QStringLiteral("Lamp left"));
+        QVERIFY(editor->btnApply()->isEnabled());
+
+        ActivateMainWindow();
+        QTRY_COMPARE(window_->ActiveToolWindow, 0);
+        CellOf(Lamp)->setFocus();
+        QTRY_VERIFY(CellOf(Lamp)->hasFocus());
+        const std::string storedName = Appl().FindChannel(Lamp)->GetDisplayName();
+        user_->answers = {answer};
+        QTest::keyClick(window_.get(), Qt::Key_X, Qt::ControlModifier);
+        QCOMPARE(user_->shown.size(), size_t(1));
+        // The channel as stored, named with its unit.
+        QCOMPARE(user_->shown[0].text, "Do you want to apply your changes for channel \"" + storedName + "\"?");
+        QVERIFY(!Appl().FindChannel(Lamp));
+        QVERIFY(ChannelClipboard);
+        QCOMPARE(QString::fromStdString(ChannelClipboard->Name1), pastedName);
+        QVERIFY(!CellOf(Lamp)->Declared());
+
+        CellOf(Lamp)->setFocus();
+        QTRY_VERIFY(CellOf(Lamp)->hasFocus());
+        QTest::keyClick(window_.get(), Qt::Key_V, Qt::ControlModifier);
+        const TChannel* pasted = Appl().FindChannel(Lamp);
+        QVERIFY(pasted);
+        QCOMPARE(QString::fromStdString(pasted->Name1), pastedName);
+        QCOMPARE(user_->shown.size(), size_t(1));
+    }
+
+    void aPendingEditThatFailsItsChecksBlocksSelectionCopyAndCut()
     {
         Select(Lamp);
         window_->ShowChannelEditor();
@@ -403,6 +495,12 @@ private slots:
         window_->miCopyClick();
         QVERIFY(!message.isEmpty());
         QVERIFY(!ChannelClipboard);
+        message.clear();
+        testing::CaptureNextMessageBox(&message);
+        window_->miCutClick();
+        QVERIFY(!message.isEmpty());
+        QVERIFY(!ChannelClipboard);
+        QVERIFY(Appl().FindChannel(Lamp));
         message.clear();
         testing::CaptureNextMessageBox(&message);
         QVERIFY(!window_->SelectChannel(Speed));

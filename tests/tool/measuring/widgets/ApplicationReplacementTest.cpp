@@ -13,6 +13,11 @@
 // A file that another program hands over (the file-open service on the peer
 // sockets) while a transfer or a dialog runs waits until the tool is free: the
 // transfer and the dialog finish on the application they started with.
+//
+// Whatever replaces the application while the graph page measures (a file
+// handed over, Open, New, a recent file, a drop, Get, the close) stops
+// measuring first and asks about the graph log, as File > Open does, while
+// the window still shows the measured application.
 
 #include "../../../desktop/MessageBoxDriver.h"
 #include "MeasuringRig.h"
@@ -36,7 +41,10 @@
 #include "tool/send/SendAppDlg.h"
 
 #include <QAction>
+#include <QDropEvent>
 #include <QFileInfo>
+#include <QMimeData>
+#include <QUrl>
 #include <QPushButton>
 #include <QtTest>
 
@@ -55,6 +63,8 @@ namespace {
 
 enum TReplacement { rpGet, rpGetBeforeLog, rpFailedGet, rpOpen, rpOpenGraphLog, rpNew, rpFileFromAnotherProgram };
 enum TOpenWindow { owGraphOnly, owMultimeter, owMultimeterHidden, owChannelEditor };
+// What replaces or drops the application while the graph page measures.
+enum TLogDropper { ldHandOver, ldOpen, ldNew, ldHistory, ldDrop, ldGet, ldClose };
 // What runs when another program hands the tool a file.
 enum TBusyCommand { bcGet, bcFailedGet, bcSendDialog, bcGraphChannelProperties, bcFileInfo };
 
@@ -110,6 +120,19 @@ std::string Joined(const std::vector<std::string>& texts)
 QAction* Action(const TMainWindow& window, const char* name)
 {
     return window.findChild<QAction*>(QString::fromLatin1(name));
+}
+
+// The file dragged from a file manager and dropped on the window.
+void DropFile(TMainWindow& window, const QString& fileName)
+{
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(fileName)});
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&window, &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&window, &drop);
+    QVERIFY(drop.isAccepted());
 }
 
 } // namespace
@@ -240,6 +263,140 @@ private slots:
             QCOMPARE(window.MeasureForm()->RowCount(), 0);
         // A new document: the editor shows no channel.
         QVERIFY(!window.ChannelDlg()->CurrentChannel());
+    }
+
+    void theGraphLogIsAskedForBeforeTheMeasuredApplicationGoes_data()
+    {
+        QTest::addColumn<int>("command");
+        QTest::addColumn<int>("logAnswer");
+        const std::vector<std::pair<const char*, int>> commands{
+            {"file handed over", ldHandOver}, {"Open", ldOpen},      {"New", ldNew},
+            {"recent file", ldHistory},       {"file dropped", ldDrop}, {"Get", ldGet},
+            {"close", ldClose}};
+        for (const auto& [name, command] : commands) {
+            QTest::addRow("%s, Cancel", name) << command << int(mrCancel);
+            // Closed, the tool ends.
+            if (command != ldClose)
+                QTest::addRow("%s, No", name) << command << int(mrNo);
+        }
+    }
+
+    // Measuring on the graph page, the command comes: measuring stops first,
+    // so the log is complete, and the log's question comes while the window
+    // still shows the measured application, as File > Open asks it. Cancel
+    // keeps the application and the log; No lets the command go on.
+    void theGraphLogIsAskedForBeforeTheMeasuredApplicationGoes()
+    {
+        QFETCH(int, command);
+        QFETCH(int, logAnswer);
+        Rig rig;
+        TMainWindow& window = *rig.window;
+        const QString handedOver = WriteHandedOverFile(rig.dir);
+        // A file opened before: it is the recent file.
+        window.OpenFile(handedOver);
+        MeasureOnTheGraphPage(rig, owGraphOnly, false);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(window.GraphMeasuring());
+        const QString measured = rig.dir.filePath(QStringLiteral("Measure.idt"));
+        QCOMPARE(QString::fromStdString(window.Documents().DocumentName()), measured);
+        QCOMPARE(window.History(), QStringList{handedOver});
+        QVERIFY(window.ServesFileOpen());
+        TSimulatorTestPeer peer(PeerId);
+        QVERIFY(peer.Start(DefaultPeerFolder()));
+        window.Documents().Hooks.chooseFileToOpen = [&](const std::string&) -> std::optional<std::string> {
+            return handedOver.toStdString();
+        };
+
+        // What the window shows while each question is up.
+        struct TAtQuestion {
+            std::string text;
+            QString document;
+            QString caption;
+            bool measuring;
+            bool logHasData;
+            bool logSaved;
+        };
+        std::vector<TAtQuestion> questions;
+        interaction_->OnShown = [&](const std::string& text) {
+            questions.push_back({text, QString::fromStdString(window.Documents().DocumentName()),
+                                 window.windowTitle(), window.Measuring(), window.GraphLog().HasData,
+                                 window.GraphLog().Saved});
+        };
+        // No to saving the application, the answer of the row to the log's question.
+        interaction_->answers = {mrNo, logAnswer};
+        switch (command) {
+        case ldHandOver:
+            QCOMPARE(peer.SendMacro(QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName(),
+                                    (QStringLiteral("[FileOpen(\"") + handedOver + QStringLiteral("\")]")).toUtf8()),
+                     TPeerSendResult::Handled);
+            break;
+        case ldOpen:
+            Action(window, "miOpen")->trigger();
+            break;
+        case ldNew:
+            Action(window, "miNew")->trigger();
+            break;
+        case ldHistory:
+            QVERIFY(Action(window, "miHistory1")->isVisible());
+            Action(window, "miHistory1")->trigger();
+            break;
+        case ldDrop:
+            DropFile(window, handedOver);
+            break;
+        case ldGet:
+            Action(window, "sbGet")->trigger();
+            break;
+        case ldClose:
+            window.close();
+            break;
+        }
+        // The hand-over and the drop are taken from the event loop: until the
+        // questions came, or the application went, or the window.
+        ProcessEventsUntil([&] {
+            return questions.size() >= 2 ||
+                   QString::fromStdString(window.Documents().DocumentName()) != measured || !window.isVisible();
+        });
+        QCoreApplication::processEvents();
+        interaction_->OnShown = nullptr;
+
+        QCOMPARE(questions.size(), size_t(2));
+        QCOMPARE(questions[0].text, std::string(NotSavedQuestion) + "\"" + measured.toStdString() + "\"?");
+        QCOMPARE(questions[1].text, std::string(LogNotSavedQuestion));
+        for (const TAtQuestion& question : questions) {
+            QCOMPARE(question.document, measured);
+            QVERIFY2(question.caption.contains(QStringLiteral("Measure.idt")), qPrintable(question.caption));
+            QVERIFY(!question.measuring);
+            QVERIFY(question.logHasData);
+            QVERIFY(!question.logSaved);
+        }
+        QVERIFY(!window.Measuring());
+
+        if (logAnswer == mrCancel) {
+            // Nothing went: the application, its document and its log.
+            QVERIFY(window.isVisible());
+            QCOMPARE(QString::fromStdString(window.Documents().DocumentName()), measured);
+            QCOMPARE(window.ApplInfo().Description, std::string("Kran Nord"));
+            QVERIFY(window.GraphLog().HasData);
+            QCOMPARE(window.GraphLog().ChannelCount, 3);
+            return;
+        }
+        // The command went on.
+        switch (command) {
+        case ldNew:
+            QCOMPARE(window.DocumentKind(), int(dkEmpty));
+            break;
+        case ldGet:
+            QCOMPARE(window.DocumentKind(), int(dkNoFile));
+            QCOMPARE(window.ApplInfo().Description, std::string("Kran Nord"));
+            break;
+        default:
+            QVERIFY(ProcessEventsUntil(
+                [&] { return QString::fromStdString(window.Documents().DocumentName()) == handedOver; }));
+            QCOMPARE(window.ApplInfo().Description, std::string(HandedOverDescription));
+            break;
+        }
+        QVERIFY(!window.GraphLog().HasData);
     }
 
     void aFileHandedOverWaitsUntilTheToolIsFree_data()
@@ -439,8 +596,9 @@ private slots:
 private:
     // The application on the master and in the tool; its three channels
     // measured from their cells, the graph page shown while they stream, then
-    // F4: the graph page lists them and its log holds the measurement.
-    void MeasureOnTheGraphPage(Rig& rig, int openWindow)
+    // (unless told to go on measuring) F4: the graph page lists them and its
+    // log holds the measurement.
+    void MeasureOnTheGraphPage(Rig& rig, int openWindow, bool stop = true)
     {
         rig.OpenAndLoad(50);
         TMainWindow& window = *rig.window;
@@ -474,6 +632,8 @@ private:
             rig.Run(50);
         QVERIFY(window.GraphMeasuring());
         QVERIFY(window.LastSampleIndex() >= 25);
+        if (!stop)
+            return;
         Action(window, "miMeasure")->trigger();
         QVERIFY(!window.Measuring());
         const TGraphInfo& log = window.GraphLog();

@@ -312,7 +312,16 @@ private slots:
         QTRY_COMPARE(peer.ToolWindow(), window.SimulatorLink()->Id());
         QCOMPARE(window.CurrentChannelId(), -1);
         QCOMPARE(peer.GotoChannel(MakeChannelId(ctDOUT, mtHVQ, 0, 9)), TPeerSendResult::Handled);
-        QCoreApplication::sendPostedEvents(&window);
+        // A request that answers with a box, after the go-to: requests are
+        // taken in the order they came, so once the box is up the go-to has
+        // had its turn.
+        QVERIFY(window.ServesFileOpen());
+        const QString missing = dir.filePath(QStringLiteral("Missing.idt"));
+        QCOMPARE(peer.SendMacro(QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName(),
+                                QStringLiteral("[FileOpen(\"%1\")]").arg(missing).toUtf8()),
+                 TPeerSendResult::Handled);
+        QVERIFY(ProcessEventsUntil([&] { return !user_->shown.empty(); }));
+        QCOMPARE(QString::fromStdString(user_->shown.back().text), QStringLiteral("Cannot find file: ") + missing);
         QCOMPARE(window.CurrentChannelId(), -1);
         QCOMPARE(peer.GotoChannel(Horn), TPeerSendResult::Handled);
         // Shown once the tool is free: the peer's wait for its answer is over.
