@@ -349,6 +349,10 @@ void TMainWindow::pmiDelChannelClick()
 void TMainWindow::miMoveChannelClick(TModuleId target)
 {
     StopMeasuring();
+    // The moved channel takes the editor's pending edit as the user answers;
+    // an edit that fails its checks holds the move back.
+    if (channelDlg_ && channelDlg_->isVisible() && !channelDlg_->ShowChannel(GetCurrentChannel(), true))
+        return;
     const TChannelId from = menuChannelId_;
     TChannel* channel = applInfo_->FindChannel(from);
     if (channel && MoveChannelToModule(*applInfo_, channel, target))

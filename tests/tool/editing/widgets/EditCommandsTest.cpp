@@ -484,6 +484,47 @@ private slots:
         QCOMPARE(user_->shown.size(), size_t(1));
     }
 
+    void moveAsksAboutTheEditorsPendingEdit_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QString>("movedName");
+        QTest::newRow("Yes: the typed name") << int(mrYes) << QStringLiteral("Rate up");
+        QTest::newRow("No: as stored") << int(mrNo) << QStringLiteral("Rate");
+    }
+
+    // A channel moved to another module from the menu takes the editor's
+    // pending edit as the user answers, never drops it without a word.
+    void moveAsksAboutTheEditorsPendingEdit()
+    {
+        QFETCH(int, answer);
+        QFETCH(QString, movedName);
+        Appl().FindChannel(Rate)->Name1 = "Rate";
+        Select(Rate);
+        window_->ShowChannelEditor();
+        TChannelDlg* editor = window_->ChannelDlg();
+        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(editor));
+        QLineEdit* name = editor->CommonPage()->edName1;
+        QCOMPARE(name->text(), QStringLiteral("Rate"));
+        name->setFocus();
+        QTRY_VERIFY(name->hasFocus());
+        name->end(false);
+        QTest::keyClicks(name, QStringLiteral(" up"));
+        QVERIFY(editor->btnApply()->isEnabled());
+
+        ActivateMainWindow();
+        QTRY_COMPARE(window_->ActiveToolWindow, 0);
+        window_->UpdateEditCommands();
+        user_->answers = {answer, int(mrYes)};
+        window_->miMoveChannelClick(Gja2B);
+        QCOMPARE(user_->shown.size(), size_t(2));
+        QVERIFY(user_->shown[0].text.starts_with("Do you want to apply your changes for channel \""));
+        QVERIFY(user_->shown[1].text.starts_with("Do you want to move channel \""));
+        const TChannel* moved = Appl().FindChannel(MakeChannelId(ctFIN, mtGJA2, 1, 1));
+        QVERIFY(moved);
+        QVERIFY(!Appl().FindChannel(Rate));
+        QCOMPARE(QString::fromStdString(moved->Name1), movedName);
+    }
+
     void aPendingEditThatFailsItsChecksBlocksSelectionCopyAndCut()
     {
         Select(Lamp);
