@@ -124,6 +124,8 @@ private:
     std::unique_ptr<TMainWindow> window_;
 
     TApplInfo& Appl() { return window_->ApplInfo(); }
+    // The text of the last message box shown, empty when none was.
+    std::string LastQuestion() const { return user_->shown.empty() ? std::string() : user_->shown.back().text; }
     TGraphInfo& Graph() { return window_->GraphLog(); }
     void Select(TChannelId id)
     {
@@ -215,7 +217,7 @@ private:
             Select(JibAngle);
             user_->answers = {mrNo};
             window_->miCutClick();
-            QCOMPARE(user_->shown.back().text, std::string(LogClearedText));
+            QCOMPARE(LastQuestion(), std::string(LogClearedText));
             QVERIFY(Appl().FindChannel(JibAngle));
             break;
         case edPaste:
@@ -339,7 +341,7 @@ private slots:
         Select(EmptyVin);
         user_->answers = {mrNo};
         window_->miPasteClick();
-        QCOMPARE(user_->shown.back().text, std::string(LogClearedText));
+        QCOMPARE(LastQuestion(), std::string(LogClearedText));
         QVERIFY(!Appl().FindChannel(EmptyVin));
         QVERIFY(Graph().HasData);
         QCOMPARE(PairingFault(Graph()), QString());
@@ -362,7 +364,7 @@ private slots:
         user_->answers = {mrYes, mrNo};
         window_->miPasteClick();
         QCOMPARE(user_->shown.size(), size_t(2));
-        QCOMPARE(user_->shown.back().text, std::string(LogClearedText));
+        QCOMPARE(LastQuestion(), std::string(LogClearedText));
         QCOMPARE(Appl().FindChannel(SlewPressure)->Name1, std::string("Slew pressure"));
         QVERIFY(Appl().FindChannel(SlewPressure)->Selected);
         QVERIFY(Graph().HasData);
