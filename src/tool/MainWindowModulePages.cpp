@@ -17,8 +17,6 @@
 
 #include <QTabWidget>
 
-#include <algorithm>
-
 namespace vexa {
 
 bool TMainWindow::SelectPage(int index)
