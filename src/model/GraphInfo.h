@@ -17,6 +17,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vexa {
 
@@ -118,6 +119,30 @@ public:
     // is logged, drawn or read until the channel list is filled again. The
     // samples, the view and the settings stay.
     void ForgetChannels();
+    // The slot that logs this channel lets go of it (the channel is about to
+    // be freed); the other slots keep theirs.
+    void ForgetChannel(const TChannel* channel);
+    // The slots follow a new measured-channel list (its first ten channels).
+    // When every slot holds a channel and the list holds the same channels in
+    // another order, the slots are re-ordered with everything they hold
+    // (samples, plot points, colour, visibility) and the active and trigger
+    // slot stay on their channels; the result gives, for each new slot, the
+    // old slot it came from (empty when nothing moved). While the log holds
+    // data, a list of other channels leaves the slots as they are: the log's
+    // pairing of samples and channels counts. Otherwise the slots take the
+    // list by position; the trigger and the active slot follow their channel
+    // while it is in the list (else no trigger, and the first slot active).
+    std::vector<int> FollowChannels(const std::vector<TChannel*>& measured);
+    // Re-orders every piece of the slots at once: new slot i takes what old
+    // slot from[i] held (from lists every slot once; missing slots keep
+    // their place). The active and trigger slot move with their slot.
+    void ReorderSlots(const std::vector<int>& from);
+    // True when the log has slots and each of them holds a channel.
+    bool SlotsFilled() const;
+    // The order a saved log lists its slots in: by the channels' sort keys
+    // (stable), as readers map a file's channels to slots. For each position
+    // of the file, the slot written there.
+    std::vector<int> SavedSlotOrder() const;
 
     // Events.
     TNotifyEvent OnTrigger;

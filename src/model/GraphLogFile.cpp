@@ -144,13 +144,14 @@ void TGraphInfo::SaveToFile(const std::string& fileName)
         appl.WriteToFile(file, fileName);
         WriteSettings(file);
         FileWriteDateTime(file, StartTime);
-        const int slots = LoggedSlots();
+        const int32_t slots = LoggedSlots();
         const int32_t sampleCount = SampleCount();
         FileWriteInteger(file, slots);
         FileWriteInteger(file, sampleCount);
         FileWriteWord(file, SampleInterval);
         const std::vector<float> padding(static_cast<size_t>(sampleCount), 0.0f);
-        for (int slot = 0; slot < slots; ++slot) {
+        // The samples in the order the settings list the slots' channels.
+        for (const int slot : SavedSlotOrder()) {
             // Every slot holds as many samples as slot 0; should one hold
             // fewer, the file still gets the full block.
             const TSingleList& samples = Samples[static_cast<size_t>(slot)];

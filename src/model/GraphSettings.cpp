@@ -208,22 +208,59 @@ void TGraphInfo::ReadSettings(TBufReader& data, [[maybe_unused]] const std::stri
     ChannelColors = block.ChannelColors;
     Visible = block.Visible;
     ApplyMeasuredChannels(ApplInfo, entries);
+    if (!ApplInfo)
+        return;
+    // The active and the trigger slot are places in the file's channel list:
+    // each names a channel, which now has its place in the measured list.
+    const std::vector<TChannel*>& measured = ApplInfo->MeasuredChannels();
+    const auto measuredSlot = [&](int listed) {
+        if (listed < 0 || static_cast<size_t>(listed) >= entries.size())
+            return listed;
+        const TChannel* channel = ApplInfo->FindChannel(entries[static_cast<size_t>(listed)].Id);
+        const auto at = std::find(measured.begin(), measured.end(), channel);
+        return channel && at != measured.end() && at - measured.begin() < GraphSlotCount
+                   ? static_cast<int>(at - measured.begin())
+                   : -1;
+    };
+    if (version >= 4)
+        TriggerSlot = static_cast<int8_t>(measuredSlot(TriggerSlot));
+    ActiveSlot = static_cast<uint8_t>(std::max(0, measuredSlot(ActiveSlot)));
+    // A log without data logs the measured channels from now on, so the
+    // slots match the active and the trigger slot just read.
+    if (!HasData) {
+        Channels.fill(nullptr);
+        ChannelCount = static_cast<int32_t>(std::min<size_t>(measured.size(), GraphSlotCount));
+        for (int32_t slot = 0; slot < ChannelCount; ++slot)
+            Channels[static_cast<size_t>(slot)] = measured[static_cast<size_t>(slot)];
+    }
 }
 
 void TGraphInfo::WriteSettings(TFileWriter& file) const
 {
+    // A log whose slots hold channels lists them in the order readers map a
+    // file's channels to slots, and every piece of a slot goes with it;
+    // otherwise the measured channels are listed.
+    const bool slotsFilled = SlotsFilled();
+    std::vector<int> order = slotsFilled ? SavedSlotOrder() : std::vector<int>{};
+    const size_t ordered = order.size();
+    for (int slot = static_cast<int>(ordered); slot < GraphSlotCount; ++slot)
+        order.push_back(slot);
+    const auto writtenSlot = [&](int slot) {
+        const auto at = std::find(order.begin(), order.end(), slot);
+        return at == order.end() ? slot : static_cast<int>(at - order.begin());
+    };
     FileWriteByte(file, SettingsVersion);
     FileWriteBoolean(file, ShowGrid);
     FileWriteInteger(file, BackgroundColor);
     FileWriteInteger(file, GridColor);
     FileWriteByte(file, LineWidth);
     FileWriteByte(file, ActiveLineWidth);
-    FileWriteByte(file, ActiveSlot);
+    FileWriteByte(file, static_cast<uint8_t>(writtenSlot(ActiveSlot)));
     FileWriteString(file, Title);
     FileWriteString(file, Comment);
     FileWriteInteger(file, LeftCursor);
     FileWriteInteger(file, RightCursor);
-    FileWriteShortInt(file, TriggerSlot);
+    FileWriteShortInt(file, static_cast<int8_t>(TriggerSlot < 0 ? TriggerSlot : writtenSlot(TriggerSlot)));
     FileWriteByte(file, StartSlope);
     FileWriteByte(file, StopSlope);
     FileWriteSingle(file, StartLevel);
@@ -232,18 +269,23 @@ void TGraphInfo::WriteSettings(TFileWriter& file) const
     FileWriteSingle(file, StopOffset);
     FileWriteBoolean(file, StopTimeOn);
     FileWriteSingle(file, StopTime);
-    for (int i = 0; i < GraphSlotCount; ++i) {
-        FileWriteInteger(file, ChannelColors[static_cast<size_t>(i)]);
-        FileWriteBoolean(file, Visible[static_cast<size_t>(i)]);
+    for (const int slot : order) {
+        FileWriteInteger(file, ChannelColors[static_cast<size_t>(slot)]);
+        FileWriteBoolean(file, Visible[static_cast<size_t>(slot)]);
     }
-    static const std::vector<TChannel*> none;
-    const std::vector<TChannel*>& measured = ApplInfo ? ApplInfo->MeasuredChannels() : none;
-    const size_t count = std::min<size_t>(measured.size(), GraphSlotCount);
-    FileWriteByte(file, static_cast<uint8_t>(count));
-    for (size_t i = 0; i < count; ++i) {
-        FileWriteInteger(file, measured[i]->GetId());
-        FileWriteSingle(file, measured[i]->GraphMin);
-        FileWriteSingle(file, measured[i]->GraphMax);
+    std::vector<const TChannel*> listed;
+    if (slotsFilled) {
+        for (size_t i = 0; i < ordered; ++i)
+            listed.push_back(Channels[static_cast<size_t>(order[i])]);
+    } else if (ApplInfo) {
+        const std::vector<TChannel*>& measured = ApplInfo->MeasuredChannels();
+        listed.assign(measured.begin(), measured.begin() + std::min<ptrdiff_t>(std::ssize(measured), GraphSlotCount));
+    }
+    FileWriteByte(file, static_cast<uint8_t>(listed.size()));
+    for (const TChannel* channel : listed) {
+        FileWriteInteger(file, channel->GetId());
+        FileWriteSingle(file, channel->GraphMin);
+        FileWriteSingle(file, channel->GraphMax);
     }
 }
 

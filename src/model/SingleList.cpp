@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <string>
+#include <utility>
 
 namespace vexa {
 
@@ -71,6 +72,13 @@ void TSingleList::SetCount(int32_t newCount)
         std::fill(data_.begin() + count_, data_.begin() + newCount, 0.0f);
     count_ = newCount;
     Changed();
+}
+
+void TSingleList::Swap(TSingleList& other) noexcept
+{
+    data_.swap(other.data_);
+    std::swap(count_, other.count_);
+    std::swap(revision_, other.revision_);
 }
 
 void TSingleList::Clear()

@@ -36,6 +36,8 @@ public:
     // Below 0 or above MaxListSize raises "SListCountError: <n>".
     void SetCount(int32_t newCount);
     void Clear();
+    // Trades values with the other list (each keeps its values' revision).
+    void Swap(TSingleList& other) noexcept;
     // One Grow when the list is full.
     void Expand();
     virtual void Grow();

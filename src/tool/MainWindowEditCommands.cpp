@@ -158,6 +158,7 @@ void TMainWindow::CreateBlockPopup()
     modulePages_->SetCellPopupMenu(pmBlock_);
     modulePages_->SetCellKeyActions(
         {pmiAddChannel_, pmiEditChannel_, pmiSelChannel_, pmiNextChannel_, pmiPrevChannel_});
+    modulePages_->SetGraphLogGuard(GraphLogGuard());
 }
 
 TChannelControl* TMainWindow::CellOf(TChannelId id) const
@@ -319,7 +320,7 @@ void TMainWindow::miPasteClick()
     StopMeasuring();
     if (currentChannelId_ == NoChannelId)
         return;
-    const TPasteResult result = PasteChannel(*applInfo_, currentChannelId_);
+    const TPasteResult result = PasteChannel(*applInfo_, currentChannelId_, GraphLogGuard());
     if (result != TPasteResult::None)
         ChannelAdded(CellOf(currentChannelId_));
     UpdateEditCommands();

@@ -17,8 +17,6 @@
 
 #include <QTabWidget>
 
-#include <algorithm>
-
 namespace vexa {
 
 bool TMainWindow::SelectPage(int index)
@@ -76,10 +74,9 @@ void TMainWindow::LetGoOfChannels()
 void TMainWindow::LetGoOfChannel(const TChannel* channel)
 {
     // Delete and Cut free one channel: the views that hold it let go before,
-    // and are filled again once it is gone (ChannelRemoved).
-    const auto& logged = graphLog_->Channels;
-    if (std::find(logged.begin(), logged.end(), channel) != logged.end())
-        graphLog_->ForgetChannels();
+    // and are filled again once it is gone (ChannelRemoved). The other slots
+    // keep their channels, so the trigger and the active slot can follow them.
+    graphLog_->ForgetChannel(channel);
     if (measureForm_)
         for (int row = 0; row < measureForm_->RowCount(); ++row)
             if (measureForm_->Row(row)->Channel() == channel) {
@@ -92,8 +89,9 @@ void TMainWindow::LetGoOfChannel(const TChannel* channel)
 
 void TMainWindow::FollowChannelChanges()
 {
-    if (!graphLog_->HasData)
-        graphPage_->FillGraphChannels();
+    // The slots follow the measured channels; a log with data keeps each
+    // channel with its samples.
+    graphPage_->FillGraphChannels();
     if (measureForm_)
         measureForm_->RebuildRows();
 }

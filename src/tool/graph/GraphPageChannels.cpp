@@ -48,55 +48,94 @@ using namespace graphpage;
 
 // ---------------------------------------------------------------- channels
 
+namespace {
+
+// The slot of channel among the log's slots, -1 for none.
+int LoggedSlotOf(const TGraphInfo& graph, const TChannel* channel)
+{
+    if (!channel)
+        return -1;
+    for (int slot = 0; slot < std::min(graph.ChannelCount, GraphSlotCount); ++slot)
+        if (graph.Channels[At(slot)] == channel)
+            return slot;
+    return -1;
+}
+
+const TChannel* LoggedChannel(const TGraphInfo& graph, int slot)
+{
+    return slot >= 0 && slot < std::min(graph.ChannelCount, GraphSlotCount) ? graph.Channels[At(slot)] : nullptr;
+}
+
+} // namespace
+
 void TGraphPage::FillGraphChannels()
 {
     for (QCheckBox* box : checkBoxes_)
         box->setVisible(false);
+    // The active tab and the x axis stay on their channels when the slots
+    // follow a new order of the measured channels.
     const int remembered = vertTabSet_->TabIndex();
+    const TChannel* rememberedChannel = LoggedChannel(graph_, remembered);
+    const int axis = cbXYxaxis_->currentIndex();
+    const TChannel* axisChannel = LoggedChannel(graph_, axis);
     vertTabSet_->Tabs().Clear();
-    graph_.ChannelCount = 0;
+    const std::vector<int> from = graph_.FollowChannels(applInfo_.MeasuredChannels());
+    if (!from.empty()) {
+        // The print tags go with their slots; the plot points moved.
+        const TPrintTags tags = printTags_;
+        for (size_t slot = 0; slot < from.size(); ++slot)
+            printTags_[slot] = tags[At(from[slot])];
+        ++plotGeneration_;
+    }
     graph_.ActiveSlot = 0;
-    graph_.Channels.fill(nullptr);
-    const std::vector<TChannel*>& measured = applInfo_.MeasuredChannels();
-    cbXYmode_->setEnabled(measured.size() > 1);
-    if (measured.size() <= 1) {
+    const int count = std::min(graph_.ChannelCount, GraphSlotCount);
+    cbXYmode_->setEnabled(count > 1);
+    if (count <= 1) {
         cbXYmode_->setChecked(false);
         gbXY_->setEnabled(false);
     }
     QStringList captions;
     QStringList tabs;
     const QFontMetrics metrics(activeChanLbl_->font());
-    for (size_t i = 0; i < measured.size() && i < 10; ++i) {
-        TChannel* channel = measured[i];
-        graph_.Channels[i] = channel;
-        ++graph_.ChannelCount;
-        ApplyDefaultGraphScale(*channel);
-        ViewMin[i] = channel->GraphMin;
-        ViewMax[i] = channel->GraphMax;
-        QCheckBox* box = checkBoxes_[i];
-        const QString caption = FitTextToWidth(QString::fromStdString(channel->GetDisplayName()), metrics,
-                                               box->width() - 20);
+    for (int i = 0; i < count; ++i) {
+        const TChannel* channel = graph_.Channels[At(i)];
+        QCheckBox* box = checkBoxes_[At(i)];
+        QString caption;
+        if (channel) {
+            ApplyDefaultGraphScale(*graph_.Channels[At(i)]);
+            ViewMin[At(i)] = channel->GraphMin;
+            ViewMax[At(i)] = channel->GraphMax;
+            caption = FitTextToWidth(QString::fromStdString(channel->GetDisplayName()), metrics, box->width() - 20);
+        }
         fillingChecks_ = true;
         box->setText(caption);
-        box->setToolTip(QString::fromStdString(channel->GetLocationText()));
+        box->setToolTip(channel ? QString::fromStdString(channel->GetLocationText()) : QString());
         box->setVisible(true);
-        box->setChecked(graph_.Visible[i]);
+        box->setChecked(graph_.Visible[At(i)]);
         fillingChecks_ = false;
         captions.append(caption);
         tabs.append(QString());
     }
     vertTabSet_->Tabs().AddStrings(tabs);
-    if (remembered >= 0 && remembered < vertTabSet_->Tabs().Count()) {
-        vertTabSet_->SetTabIndex(remembered);
-        graph_.ActiveSlot = static_cast<uint8_t>(remembered);
+    int active = remembered;
+    if (rememberedChannel)
+        active = std::max(0, LoggedSlotOf(graph_, rememberedChannel));
+    if (active >= 0 && active < vertTabSet_->Tabs().Count()) {
+        vertTabSet_->SetTabIndex(active);
+        graph_.ActiveSlot = static_cast<uint8_t>(active);
     } else if (vertTabSet_->Tabs().Count() > 0) {
         vertTabSet_->SetTabIndex(graph_.ActiveSlot);
     }
     vertTabSet_->KeepSelectedVisible();
-    const int axis = cbXYxaxis_->currentIndex();
+    int newAxis = axis;
+    if (axisChannel)
+        newAxis = std::max(0, LoggedSlotOf(graph_, axisChannel));
     cbXYxaxis_->clear();
     cbXYxaxis_->addItems(captions);
-    cbXYxaxis_->setCurrentIndex(axis >= 0 && axis < captions.size() ? axis : (captions.isEmpty() ? -1 : 0));
+    cbXYxaxis_->setCurrentIndex(newAxis >= 0 && newAxis < captions.size() ? newAxis : (captions.isEmpty() ? -1 : 0));
+    if (XYMode())
+        for (int slot = 0; slot < count; ++slot)
+            checkBoxes_[At(slot)]->setEnabled(slot != XAxisSlot());
 }
 
 void TGraphPage::RestoreChannelScales()
@@ -207,7 +246,7 @@ void TGraphPage::XAxisChange()
     if (!XYMode())
         return;
     const int axis = XAxisSlot();
-    const int count = std::min<int>(static_cast<int>(applInfo_.MeasuredChannels().size()), 10);
+    const int count = std::min(graph_.ChannelCount, GraphSlotCount);
     for (int slot = 0; slot < count; ++slot)
         checkBoxes_[At(slot)]->setEnabled(slot != axis);
     if (axis == graph_.ActiveSlot)

@@ -76,7 +76,8 @@ void SwapChannels(TApplInfo& appl, TChannel* a, TChannel* b)
     appl.MoveChannel(parked, idB);
 }
 
-TChannelDropResult DropChannel(TApplInfo& appl, TChannelId source, TChannelId target, bool ctrl)
+TChannelDropResult DropChannel(TApplInfo& appl, TChannelId source, TChannelId target, bool ctrl,
+                               const TGraphLogGuard& log)
 {
     TChannelDropResult result;
     TChannel* channel = appl.FindChannel(source);
@@ -88,6 +89,9 @@ TChannelDropResult DropChannel(TApplInfo& appl, TChannelId source, TChannelId ta
         if (RefusedForPin(appl, target, "Therefore, a channel cannot be copied to it."))
             return result;
         if (!ConfirmChannelCommand(WithName("Do you want to copy channel \"%s\"?", channel->GetDisplayName())))
+            return result;
+        // The copy is measured exactly when its source is.
+        if (channel->Selected != (targetChannel && targetChannel->Selected) && !LogAgreesToChange(log))
             return result;
         CopyChannelTo(appl, *channel, target);
         break;

@@ -30,13 +30,7 @@ bool IsAdjustableKind(uint8_t kind)
 // A measured channel leaves a log with data only after the user agreed to clear it.
 bool LogLetsGo(const TChannel& channel, const TGraphLogGuard& log)
 {
-    if (!channel.Selected || !log.hasData || !log.hasData())
-        return true;
-    if (!ConfirmChannelCommand(LogClearedQuestion))
-        return false;
-    if (log.clear)
-        log.clear();
-    return true;
+    return !channel.Selected || LogAgreesToChange(log);
 }
 
 bool RefusedAsReferenced(const TApplInfo& appl, const TChannel& channel)
@@ -61,6 +55,17 @@ bool SlotFree(const TApplInfo& appl, TChannelId slot)
 }
 
 } // namespace
+
+bool LogAgreesToChange(const TGraphLogGuard& log)
+{
+    if (!log.hasData || !log.hasData())
+        return true;
+    if (!ConfirmChannelCommand(LogClearedQuestion))
+        return false;
+    if (log.clear)
+        log.clear();
+    return true;
+}
 
 std::string ChannelReferencedText(const TChannel& channel)
 {
@@ -94,7 +99,7 @@ void CopyChannel(const TChannel& channel)
     ChannelClipboard = std::move(clip);
 }
 
-TPasteResult PasteChannel(TApplInfo& appl, TChannelId slot)
+TPasteResult PasteChannel(TApplInfo& appl, TChannelId slot, const TGraphLogGuard& log)
 {
     if (slot == NoChannelId || !SlotExists(slot) || RefusedForPin(appl, slot, AddConsequence) || !CanPasteInto(slot))
         return TPasteResult::None;
@@ -106,11 +111,17 @@ TPasteResult PasteChannel(TApplInfo& appl, TChannelId slot)
         question += WithName("\"%s\"?", target->GetDisplayName());
         if (!ConfirmChannelCommand(question))
             return TPasteResult::None;
+        // The target is measured afterwards exactly when the clipboard
+        // channel is: a change of the measured channels clears the log.
+        if (target->Selected != clip.Selected && !LogAgreesToChange(log))
+            return TPasteResult::None;
         target->Assign(clip);
         target->SetId(slot);
         target->ReplaceChannelRef(clipId, slot);
         result = TPasteResult::Replaced;
     } else {
+        if (clip.Selected && !LogAgreesToChange(log))
+            return TPasteResult::None;
         auto pasted = std::make_unique<TChannel>(ChannelIdKind(slot));
         pasted->Assign(clip);
         pasted->SetId(slot);

@@ -24,6 +24,11 @@ struct TGraphLogGuard {
     std::function<void()> clear;
 };
 
+// A command that adds a channel to the measured ones or takes one out of them
+// goes on only once the user agreed to clear a log that holds data ("The log
+// will be cleared. ..."); Yes clears it. True when the command may go on.
+bool LogAgreesToChange(const TGraphLogGuard& log);
+
 // "Channel "<name>" is used by one or more channels and can not be removed. ..."
 std::string ChannelReferencedText(const TChannel& channel);
 
@@ -43,8 +48,10 @@ enum class TPasteResult { None, Replaced, Added };
 // after a question. The channel there (or a new one) takes the clipboard
 // channel's properties in the slot's place, its references to the clipboard
 // channel re-pointed to itself; the measured list follows its flag. The
-// clipboard stays. Marks the application changed.
-TPasteResult PasteChannel(TApplInfo& appl, TChannelId slot);
+// clipboard stays. A paste that adds a channel to the measured ones or takes
+// one out of them, while the log holds data, asks first and clears the log.
+// Marks the application changed.
+TPasteResult PasteChannel(TApplInfo& appl, TChannelId slot, const TGraphLogGuard& log = {});
 
 // Delete: refused for a referenced channel; a clipboard channel that uses it
 // goes only after a question; then the removal is confirmed and a log with

@@ -59,6 +59,7 @@ TModuleTabSheet* TModulePageSet::MakePage(TModuleId moduleId)
     connect(page, &TModuleTabSheet::OpenChannelEditor, this, &TModulePageSet::OpenChannelEditor);
     connect(page, &TModuleTabSheet::CurrentChannelChanged, this, &TModulePageSet::CurrentChannelChanged);
     page->SetChannelDlg(channelDlg_);
+    page->SetGraphLogGuard(graphLogGuard_);
     return page;
 }
 
@@ -130,6 +131,14 @@ void TModulePageSet::SetChannelDlg(TChannelDlg* channelDlg)
     for (int index = firstModulePage_; index < pageControl_.count(); ++index)
         if (auto* page = qobject_cast<TModuleTabSheet*>(pageControl_.widget(index)))
             page->SetChannelDlg(channelDlg);
+}
+
+void TModulePageSet::SetGraphLogGuard(const TGraphLogGuard& guard)
+{
+    graphLogGuard_ = guard;
+    for (int index = firstModulePage_; index < pageControl_.count(); ++index)
+        if (auto* page = qobject_cast<TModuleTabSheet*>(pageControl_.widget(index)))
+            page->SetGraphLogGuard(guard);
 }
 
 void TModulePageSet::PageChanged(int)

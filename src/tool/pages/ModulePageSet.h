@@ -7,6 +7,7 @@
 #include "editors/ChannelDlg.h"
 #include "model/Identities.h"
 #include "tool/controls/ChannelControl.h"
+#include "tool/pages/ChannelEditing.h"
 
 #include <QMenu>
 #include <QObject>
@@ -61,6 +62,8 @@ public:
     // The channel editor, which may refuse to let a channel go (its edit fails
     // its checks): then the selection stays.
     void SetChannelDlg(TChannelDlg* channelDlg);
+    // The graph log that the pages' drops ask about.
+    void SetGraphLogGuard(const TGraphLogGuard& guard);
     // The module page that had a body and is no longer shown frees it.
     void FreeLeftPage();
     // The module page shown builds its body (its last cell takes the focus once
@@ -93,6 +96,7 @@ private:
     QPointer<QMenu> cellPopupMenu_;
     QList<QAction*> cellKeyActions_;
     QPointer<TChannelDlg> channelDlg_;
+    TGraphLogGuard graphLogGuard_;
 };
 
 } // namespace vexa

@@ -520,7 +520,7 @@ void TModuleTabSheet::DropChannel(TChannelControl* target, QObject* source)
     // The drag cursor followed Ctrl until the drop: it tells a copy from a move.
     const bool ctrl = sourceCell->DragCursor() == 2;
     const TChannelDropKind kind = ChannelDropKind(ctrl, appl_.FindChannel(CellId(target)) != nullptr);
-    const TChannelDropResult result = vexa::DropChannel(appl_, CellId(sourceCell), CellId(target), ctrl);
+    const TChannelDropResult result = vexa::DropChannel(appl_, CellId(sourceCell), CellId(target), ctrl, graphLogGuard_);
     if (!result.Changed)
         return;
     FillChannelControls();

@@ -14,6 +14,7 @@
 #include "model/Identities.h"
 #include "tool/controls/ChannelControl.h"
 #include "tool/pages/ChannelDragData.h"
+#include "tool/pages/ChannelEditing.h"
 
 #include <QMenu>
 #include <QPointer>
@@ -78,6 +79,8 @@ public:
     static TChannelId CellId(const QObject* cell);
     // The channel editor the cells settle with before the selection changes.
     void SetChannelDlg(TChannelDlg* channelDlg) { channelDlg_ = channelDlg; }
+    // The graph log a drop that changes the measured channels asks about.
+    void SetGraphLogGuard(TGraphLogGuard guard) { graphLogGuard_ = std::move(guard); }
 
 signals:
     // The current channel changed through a cell's focus.
@@ -133,6 +136,7 @@ private:
     // The editor is asked (its boxes run their own event loops): focus moves meanwhile change nothing.
     bool settling_ = false;
     QPointer<TChannelDlg> channelDlg_;
+    TGraphLogGuard graphLogGuard_;
 
     QLabel* captionLabel_ = nullptr;
     QToolButton* propertiesButton_ = nullptr;

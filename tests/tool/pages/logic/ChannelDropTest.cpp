@@ -239,3 +239,34 @@ TEST_F(ChannelDropTest, NothingHappensWithoutASourceChannelOrAcrossKinds)
 }
 
 } // namespace
+
+// A copy dropped with Ctrl takes its source's measuring flag: one that adds a
+// channel to the measured ones or takes one out of them asks the log question
+// while the log holds data; a move and a swap keep the measured set and ask nothing.
+TEST_F(ChannelDropTest, ACopyThatChangesTheMeasuredChannelsAsksTheLogQuestion)
+{
+    const std::string logQuestion = "The log will be cleared. This cannot be undone. Do you want to continue?";
+    bool cleared = false;
+    const TGraphLogGuard log{[] { return true; }, [&cleared] { cleared = true; }};
+    TChannel* fp = Add(appl, ctFP, mtHVQ, 0, "Speed");
+    appl.AddMeasuredChannel(fp);
+
+    user.answers = {mrYes, mrNo};
+    EXPECT_FALSE(DropChannel(appl, fp->GetId(), Id(ctFP, mtHVQ, 5), true, log).Changed);
+    ASSERT_EQ(user.Texts().size(), 2u);
+    EXPECT_EQ(user.Texts()[1], logQuestion);
+    EXPECT_EQ(appl.FindChannel(Id(ctFP, mtHVQ, 5)), nullptr);
+    EXPECT_FALSE(cleared);
+
+    user.answers = {mrYes, mrYes};
+    EXPECT_TRUE(DropChannel(appl, fp->GetId(), Id(ctFP, mtHVQ, 5), true, log).Changed);
+    EXPECT_TRUE(cleared);
+    EXPECT_EQ(appl.MeasuredChannels().size(), 2u);
+
+    cleared = false;
+    user.boxes.clear();
+    user.answers = {mrYes};
+    EXPECT_TRUE(DropChannel(appl, fp->GetId(), Id(ctFP, mtHVQ, 7), false, log).Changed);
+    EXPECT_EQ(user.Texts().size(), 1u);
+    EXPECT_FALSE(cleared);
+}

@@ -386,3 +386,47 @@ TEST(StepDeclaredCellTest, NextAndPreviousDeclaredCellInLayoutOrder)
     EXPECT_EQ(StepDeclaredCell({false, true}, 1, true), -1);
     EXPECT_EQ(StepDeclaredCell({}, -1, false), -1);
 }
+
+// A paste that adds a channel to the measured ones or takes one out of them
+// asks the log question while the log holds data: No changes nothing, Yes
+// clears the log and pastes. A paste that keeps the measured set asks nothing.
+TEST_F(ChannelEditingTest, APasteThatChangesTheMeasuredChannelsAsksTheLogQuestion)
+{
+    logHasData = true;
+    appl.AddMeasuredChannel(speed);
+    CopyChannel(*speed);
+    user.answers = {mrNo};
+    EXPECT_EQ(PasteChannel(appl, Id(ctFP, mtHVQ, 2), Log()), TPasteResult::None);
+    EXPECT_EQ(user.Texts(), std::vector<std::string>{LogQuestion});
+    EXPECT_EQ(appl.FindChannel(Id(ctFP, mtHVQ, 2)), nullptr);
+    EXPECT_FALSE(logCleared);
+    EXPECT_EQ(appl.MeasuredChannels().size(), 1u);
+    user.answers = {mrYes};
+    EXPECT_EQ(PasteChannel(appl, Id(ctFP, mtHVQ, 2), Log()), TPasteResult::Added);
+    EXPECT_TRUE(logCleared);
+    EXPECT_EQ(appl.MeasuredChannels().size(), 2u);
+
+    // A channel not measured pasted over a measured one.
+    logCleared = false;
+    user.boxes.clear();
+    TChannel* other = Add(appl, Id(ctFP, mtHVQ, 6), "Other");
+    CopyChannel(*other);
+    user.answers = {mrYes, mrNo};
+    EXPECT_EQ(PasteChannel(appl, speed->GetId(), Log()), TPasteResult::None);
+    ASSERT_EQ(user.Texts().size(), 2u);
+    EXPECT_EQ(user.Texts()[1], LogQuestion);
+    EXPECT_EQ(speed->Name1, "Speed");
+    EXPECT_TRUE(speed->Selected);
+    EXPECT_FALSE(logCleared);
+    user.answers = {mrYes, mrYes};
+    EXPECT_EQ(PasteChannel(appl, speed->GetId(), Log()), TPasteResult::Replaced);
+    EXPECT_TRUE(logCleared);
+    EXPECT_FALSE(speed->Selected);
+
+    // Not measured into an empty cell: the measured set stays, no question.
+    logCleared = false;
+    user.boxes.clear();
+    EXPECT_EQ(PasteChannel(appl, Id(ctFP, mtHVQ, 4), Log()), TPasteResult::Added);
+    EXPECT_TRUE(user.boxes.empty());
+    EXPECT_FALSE(logCleared);
+}

@@ -1,0 +1,456 @@
+// A graph log holding data keeps every channel with its own samples through
+// the edits that re-sort, add or remove measured channels: on the Graph page
+// and in the saved log, visited first or not. Pastes that would change the
+// measured channels ask the log question; the trigger stays on its channel.
+
+#include "ToolTestEnvironment.h"
+
+#include "model/ApplInfo.h"
+#include "model/Channel.h"
+#include "model/ChannelClipboard.h"
+#include "model/GraphInfo.h"
+#include "model/MeasureSettingsFile.h"
+#include "model/Module.h"
+#include "model/ModuleTypes.h"
+#include "tool/MainWindow.h"
+#include "tool/controls/VertTabSet.h"
+#include "tool/graph/GraphPage.h"
+#include "tool/graph/TriggerPage.h"
+#include "tool/modprops/ModulePropStore.h"
+#include "tool/pages/ChannelDrop.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <map>
+
+using namespace vexa;
+using namespace vexa::test;
+
+namespace {
+
+// The crane of the demo files, with a second boom module ("Mast").
+constexpr TModuleId HvqId = MakeModuleId(mtHVQ, 0);
+constexpr TModuleId BoomId = MakeModuleId(mtGJA, 0);
+constexpr TModuleId MastId = MakeModuleId(mtGJA, 2);
+constexpr TModuleId GatewayId = MakeModuleId(mtGJF2, 1);
+const TChannelId BoomAngle = MakeChannelId(ctVIN, mtGJA, 0, 0);
+const TChannelId JibAngle = MakeChannelId(ctVIN, mtGJA, 0, 1);
+const TChannelId SlewPressure = MakeChannelId(ctVIN, mtGJA, 0, 2);
+const TChannelId Spare = MakeChannelId(ctVIN, mtGJA, 0, 3);
+const TChannelId EmptyVin = MakeChannelId(ctVIN, mtGJA, 0, 5);
+const TChannelId WinchSpeed = MakeChannelId(ctFIN, mtGJA, 0, 0);
+const TChannelId BoomUp = MakeChannelId(ctCOUT, mtGJA, 0, 0);
+const TChannelId EmptyCout = MakeChannelId(ctCOUT, mtGJA, 0, 3);
+const TChannelId HandThrottle = MakeChannelId(ctVIN, mtGJF2, 1, 1);
+const TChannelId MastAngle = MakeChannelId(ctVIN, mtGJA, 2, 0);
+
+constexpr int32_t LoggedSamples = 200;
+const char* const LogClearedText = "The log will be cleared. This cannot be undone. Do you want to continue?";
+
+struct TLogged {
+    TChannelId Id;
+    const char* Name;
+    int Low;
+    int High;
+};
+const TLogged Logged[] = {
+    {BoomAngle, "Boom angle", 0, 90},          {JibAngle, "Jib angle", -30, 60},
+    {SlewPressure, "Slew pressure", 0, 250},   {WinchSpeed, "Winch speed", 0, 3000},
+    {HandThrottle, "Hand throttle", 0, 100},   {MastAngle, "Mast angle", -10, 80},
+};
+
+// Channel k's own samples: a ramp that starts at 1000 * (k + 1).
+float OwnSample(int k, int32_t index) { return static_cast<float>(1000 * (k + 1) + index); }
+
+int LoggedIndex(const std::string& name)
+{
+    for (int k = 0; k < int(std::size(Logged)); ++k)
+        if (name == Logged[k].Name)
+            return k;
+    return -1;
+}
+
+TChannel* Add(TApplInfo& appl, TChannelId id, const std::string& name, int low = 0, int high = 100)
+{
+    auto channel = std::make_unique<TChannel>(ChannelIdKind(id));
+    channel->SetId(id);
+    channel->Name1 = channel->Name2 = name;
+    channel->ScaledMin = low * 256;
+    channel->ScaledMax = high * 256;
+    channel->GraphMin = static_cast<float>(low);
+    channel->GraphMax = static_cast<float>(high);
+    return appl.AddChannel(std::move(channel));
+}
+
+// Every slot of the log holds the samples and the graph scale of the
+// channel it names; an empty text when it does, else what is wrong.
+QString PairingFault(const TGraphInfo& graph, int expectedCount = int(std::size(Logged)))
+{
+    if (graph.ChannelCount != expectedCount)
+        return QStringLiteral("%1 slots").arg(graph.ChannelCount);
+    for (int slot = 0; slot < graph.ChannelCount; ++slot) {
+        const TChannel* channel = graph.Channels[size_t(slot)];
+        if (!channel)
+            return QStringLiteral("slot %1 has no channel").arg(slot);
+        const int k = LoggedIndex(channel->Name1);
+        const TSingleList& samples = graph.Samples[size_t(slot)];
+        if (k < 0 || samples.Count() != LoggedSamples || samples.Get(0) != OwnSample(k, 0) ||
+            samples.Get(LoggedSamples - 1) != OwnSample(k, LoggedSamples - 1))
+            return QStringLiteral("slot %1 \"%2\" holds samples from %3")
+                .arg(slot)
+                .arg(QString::fromStdString(channel->Name1))
+                .arg(samples.Count() > 0 ? samples.Get(0) : -1);
+        if (channel->GraphMin != static_cast<float>(Logged[k].Low) || channel->GraphMax != static_cast<float>(Logged[k].High))
+            return QStringLiteral("slot %1 \"%2\" has another scale").arg(slot).arg(channel->Name1.c_str());
+    }
+    return {};
+}
+
+enum TEdit { edMove, edSwap, edDropOnEmpty, edCanSwitch, edDelete, edCutNo, edPaste, edModuleChange };
+
+} // namespace
+
+class GraphSlotPairingTest : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir dir_;
+    QString logPath_;
+    std::unique_ptr<ScriptedInteraction> user_;
+    std::unique_ptr<TMainWindow> window_;
+
+    TApplInfo& Appl() { return window_->ApplInfo(); }
+    // The text of the last message box shown, empty when none was.
+    std::string LastQuestion() const { return user_->shown.empty() ? std::string() : user_->shown.back().text; }
+    TGraphInfo& Graph() { return window_->GraphLog(); }
+    void Select(TChannelId id)
+    {
+        window_->SelectChannel(id);
+        QTRY_COMPARE(window_->CurrentChannelId(), id);
+    }
+    void ShowGraphPage()
+    {
+        window_->SelectPage(window_->PageControl()->indexOf(window_->GraphPage()));
+        QTRY_COMPARE(window_->PageControl()->currentWidget(), window_->GraphPage());
+    }
+    void ShowModulePage()
+    {
+        window_->SelectPage(window_->PageControl()->indexOf(window_->GraphPage()) == 0 ? 1 : 0);
+        QVERIFY(window_->PageControl()->currentWidget() != window_->GraphPage());
+    }
+    int SlotNamed(const char* name)
+    {
+        for (int slot = 0; slot < Graph().ChannelCount; ++slot)
+            if (Graph().Channels[size_t(slot)] && Graph().Channels[size_t(slot)]->Name1 == name)
+                return slot;
+        return -1;
+    }
+    // The Graph page's check boxes name the slots' channels.
+    QString PageFault()
+    {
+        TGraphPage* page = window_->GraphView();
+        for (int slot = 0; slot < Graph().ChannelCount; ++slot) {
+            const TChannel* channel = Graph().Channels[size_t(slot)];
+            if (!channel || !page->ChannelCheckBox(slot)->isVisible() ||
+                page->ChannelCheckBox(slot)->text() != QString::fromStdString(channel->GetDisplayName()) ||
+                page->ViewMin[size_t(slot)] != channel->GraphMin)
+                return QStringLiteral("check box %1 shows \"%2\"").arg(slot).arg(page->ChannelCheckBox(slot)->text());
+        }
+        return {};
+    }
+    // The log saved and read back into an application of its own.
+    QString SavedFault(const QString& name)
+    {
+        const QString path = dir_.filePath(name);
+        window_->SaveGraphFile(path);
+        TApplInfo read;
+        TGraphInfo readLog;
+        readLog.ApplInfo = &read;
+        readLog.LoadFromFile(path.toStdString(), false);
+        return PairingFault(readLog);
+    }
+    void RunEdit(TEdit edit)
+    {
+        switch (edit) {
+        case edMove:
+            Select(BoomAngle);
+            window_->EditMenuClick();
+            user_->answers = {mrYes};
+            window_->miMoveChannelClick(GatewayId);
+            QVERIFY(Appl().FindChannel(MakeChannelId(ctVIN, mtGJF2, 1, 0)));
+            break;
+        case edSwap:
+            user_->answers = {mrYes};
+            QVERIFY(DropChannel(Appl(), BoomAngle, SlewPressure, false).Changed);
+            window_->ChannelAdded(nullptr);
+            window_->ChannelAdded(nullptr);
+            QCOMPARE(Appl().FindChannel(BoomAngle)->Name1, std::string("Slew pressure"));
+            break;
+        case edDropOnEmpty:
+            user_->answers = {mrYes};
+            QVERIFY(DropChannel(Appl(), BoomAngle, EmptyVin, false).Changed);
+            window_->ChannelRemoved(nullptr);
+            window_->ChannelAdded(nullptr);
+            QVERIFY(Appl().FindChannel(EmptyVin));
+            break;
+        case edCanSwitch: {
+            TModule* boom = Appl().FindModule(BoomId);
+            TModule copy(BoomId);
+            copy.Assign(*boom);
+            user_->answers = {mrYes};
+            QVERIFY(StoreModuleProps(Appl(), *boom, copy, MastId).moved);
+            window_->RefreshViews();
+            QCOMPARE(Appl().FindChannel(BoomAngle)->Name1, std::string("Mast angle"));
+            break;
+        }
+        case edDelete:
+            Select(BoomUp);
+            user_->answers = {mrYes};
+            window_->pmiDelChannelClick();
+            QVERIFY(!Appl().FindChannel(BoomUp));
+            break;
+        case edCutNo:
+            Select(JibAngle);
+            user_->answers = {mrNo};
+            window_->miCutClick();
+            QCOMPARE(LastQuestion(), std::string(LogClearedText));
+            QVERIFY(Appl().FindChannel(JibAngle));
+            break;
+        case edPaste:
+            Select(BoomUp);
+            window_->miCopyClick();
+            Select(EmptyCout);
+            window_->miPasteClick();
+            QVERIFY(Appl().FindChannel(EmptyCout));
+            break;
+        case edModuleChange: {
+            TModule* boom = Appl().FindModule(BoomId);
+            TModule copy(BoomId);
+            copy.Assign(*boom);
+            copy.Name1 = "Main boom";
+            QVERIFY(!StoreModuleProps(Appl(), *boom, copy, std::nullopt).moved);
+            window_->RefreshViews();
+            break;
+        }
+        }
+    }
+
+private slots:
+    void initTestCase()
+    {
+        TApplInfo appl;
+        appl.SetDescription("Crane with engine gateway");
+        appl.AddModule(HvqId)->Name1 = "Crane";
+        appl.AddModule(BoomId)->Name1 = "Boom";
+        appl.AddModule(MastId)->Name1 = "Mast";
+        appl.AddModule(GatewayId)->Name1 = "Engine gateway";
+        for (const TLogged& logged : Logged)
+            Add(appl, logged.Id, logged.Name, logged.Low, logged.High);
+        Add(appl, Spare, "Spare");
+        Add(appl, BoomUp, "Boom up");
+
+        // The log measured the six channels, each with its own ramp.
+        TGraphInfo log;
+        log.ApplInfo = &appl;
+        appl.ClearMeasuredChannels();
+        for (const TLogged& logged : Logged)
+            appl.AddMeasuredChannel(appl.FindChannel(logged.Id));
+        log.ChannelCount = int32_t(std::size(Logged));
+        for (int slot = 0; slot < log.ChannelCount; ++slot) {
+            TChannel* channel = appl.MeasuredChannels()[size_t(slot)];
+            log.Channels[size_t(slot)] = channel;
+            log.ChannelColors[size_t(slot)] = 0x203040 * (slot + 1);
+            const int k = LoggedIndex(channel->Name1);
+            for (int32_t i = 0; i < LoggedSamples; ++i)
+                log.Samples[size_t(slot)].Put(i, OwnSample(k, i));
+        }
+        log.Title = "Crane run";
+        SampleInterval = 50;
+        log.FinishLog(LoggedSamples - 1);
+        logPath_ = dir_.filePath(QStringLiteral("crane-run.idl"));
+        log.SaveToFile(logPath_.toStdString());
+    }
+    void init()
+    {
+        PrepareOfflineFirstStart();
+        ChannelClipboard.reset();
+        user_ = InstallScriptedInteraction();
+        window_ = std::make_unique<TMainWindow>();
+        window_->resize(900, 700);
+        window_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+        window_->OpenFile(logPath_);
+        QVERIFY(Graph().HasData);
+        QCOMPARE(PairingFault(Graph()), QString());
+    }
+    void cleanup()
+    {
+        window_.reset();
+        RemoveScriptedInteraction(user_);
+        ChannelClipboard.reset();
+    }
+
+    // The independent check's path: the demo's log opened, a measured
+    // channel moved to another module, the Graph page visited, the log saved.
+    void aMovedChannelKeepsItsSamplesOnThePageAndInTheSavedLog()
+    {
+        ShowModulePage();
+        RunEdit(edMove);
+        ShowGraphPage();
+        QCOMPARE(PageFault(), QString());
+        QCOMPARE(PairingFault(Graph()), QString());
+        QCOMPARE(SavedFault(QStringLiteral("moved.idl")), QString());
+    }
+
+    void everyEditKeepsEachChannelWithItsSamples_data()
+    {
+        QTest::addColumn<int>("edit");
+        QTest::newRow("move from the Edit menu") << int(edMove);
+        QTest::newRow("swap by a drop") << int(edSwap);
+        QTest::newRow("drop on an empty cell") << int(edDropOnEmpty);
+        QTest::newRow("CAN address switch") << int(edCanSwitch);
+        QTest::newRow("delete of a channel not measured") << int(edDelete);
+        QTest::newRow("cut answered No") << int(edCutNo);
+        QTest::newRow("paste into an empty cell") << int(edPaste);
+        QTest::newRow("module properties") << int(edModuleChange);
+    }
+    void everyEditKeepsEachChannelWithItsSamples()
+    {
+        QFETCH(int, edit);
+        ShowModulePage();
+        RunEdit(TEdit(edit));
+        QVERIFY(Graph().HasData);
+        // Saved without visiting the Graph page, then visited and saved again.
+        QCOMPARE(SavedFault(QStringLiteral("before.idl")), QString());
+        ShowGraphPage();
+        QCOMPARE(PageFault(), QString());
+        QCOMPARE(PairingFault(Graph()), QString());
+        QCOMPARE(SavedFault(QStringLiteral("after.idl")), QString());
+    }
+
+    // A logged channel's copy pasted into an empty cell would be measured too.
+    void aPasteIntoAnEmptyCellOfALoggedChannelsCopyAsks()
+    {
+        Select(JibAngle);
+        window_->miCopyClick();
+        QVERIFY(ChannelClipboard && ChannelClipboard->Selected);
+        Select(EmptyVin);
+        user_->answers = {mrNo};
+        window_->miPasteClick();
+        QCOMPARE(LastQuestion(), std::string(LogClearedText));
+        QVERIFY(!Appl().FindChannel(EmptyVin));
+        QVERIFY(Graph().HasData);
+        QCOMPARE(PairingFault(Graph()), QString());
+        QCOMPARE(SavedFault(QStringLiteral("kept.idl")), QString());
+
+        user_->answers = {mrYes};
+        window_->miPasteClick();
+        QVERIFY(Appl().FindChannel(EmptyVin));
+        QVERIFY(Appl().FindChannel(EmptyVin)->Selected);
+        QVERIFY(!Graph().HasData);
+        QCOMPARE(Graph().ChannelCount, int(std::size(Logged)) + 1);
+    }
+
+    // A channel that is not measured pasted over a logged one takes it out.
+    void aPasteOfAChannelNotMeasuredOverALoggedOneAsks()
+    {
+        Select(Spare);
+        window_->miCopyClick();
+        Select(SlewPressure);
+        user_->answers = {mrYes, mrNo};
+        window_->miPasteClick();
+        QCOMPARE(user_->shown.size(), size_t(2));
+        QCOMPARE(LastQuestion(), std::string(LogClearedText));
+        QCOMPARE(Appl().FindChannel(SlewPressure)->Name1, std::string("Slew pressure"));
+        QVERIFY(Appl().FindChannel(SlewPressure)->Selected);
+        QVERIFY(Graph().HasData);
+        QCOMPARE(PairingFault(Graph()), QString());
+        QCOMPARE(SavedFault(QStringLiteral("kept.idl")), QString());
+
+        user_->answers = {mrYes, mrYes};
+        window_->miPasteClick();
+        QCOMPARE(Appl().FindChannel(SlewPressure)->Name1, std::string("Copy of Spare"));
+        QVERIFY(!Appl().FindChannel(SlewPressure)->Selected);
+        QVERIFY(!Graph().HasData);
+        QCOMPARE(Graph().ChannelCount, int(std::size(Logged)) - 1);
+    }
+
+    // The trigger set on "Slew pressure" (its tab active on the Trig page)
+    // stays on it through a move, a swap and a Delete of another measured
+    // channel, with and without log data.
+    void theTriggerStaysOnItsChannel_data()
+    {
+        QTest::addColumn<int>("edit");
+        QTest::addColumn<bool>("withData");
+        for (const bool withData : {true, false}) {
+            const char* data = withData ? ", log with data" : ", no log data";
+            QTest::newRow(qPrintable(QStringLiteral("move%1").arg(data))) << int(edMove) << withData;
+            QTest::newRow(qPrintable(QStringLiteral("drop on an empty cell%1").arg(data))) << int(edDropOnEmpty) << withData;
+            QTest::newRow(qPrintable(QStringLiteral("swap%1").arg(data))) << int(edSwap) << withData;
+            QTest::newRow(qPrintable(QStringLiteral("delete of another%1").arg(data))) << int(edDelete + 100) << withData;
+        }
+    }
+    void theTriggerStaysOnItsChannel()
+    {
+        QFETCH(int, edit);
+        QFETCH(bool, withData);
+        ShowGraphPage();
+        TGraphPage* page = window_->GraphView();
+        page->ChannelTabs()->SetTabIndex(SlotNamed("Slew pressure"));
+        QCOMPARE(int(Graph().ActiveSlot), SlotNamed("Slew pressure"));
+        Graph().TriggerSlot = int8_t(Graph().ActiveSlot);
+        if (!withData)
+            window_->ClearGraphLog();
+        ShowModulePage();
+        if (edit == edDelete + 100) {
+            // Delete of "Boom angle", measured before the trigger's channel.
+            Select(BoomAngle);
+            user_->answers = {mrYes, mrYes};
+            window_->pmiDelChannelClick();
+            QVERIFY(!Appl().FindChannel(BoomAngle));
+        } else if (edit == edSwap) {
+            // Swapped with a channel measured before it.
+            user_->answers = {mrYes};
+            QVERIFY(DropChannel(Appl(), SlewPressure, BoomAngle, false).Changed);
+            window_->ChannelAdded(nullptr);
+            window_->ChannelAdded(nullptr);
+        } else {
+            RunEdit(TEdit(edit));
+        }
+        QVERIFY(Graph().TriggerSlot >= 0);
+        QCOMPARE(QString::fromStdString(Graph().Channels[size_t(Graph().TriggerSlot)]->Name1),
+                 QStringLiteral("Slew pressure"));
+        ShowGraphPage();
+        QCOMPARE(QString::fromStdString(Graph().Channels[size_t(Graph().TriggerSlot)]->Name1),
+                 QStringLiteral("Slew pressure"));
+        // The Trig page shows the trigger on the active channel, which is still Slew pressure.
+        QCOMPARE(int(Graph().ActiveSlot), int(Graph().TriggerSlot));
+        window_->ShowTriggerSettings();
+        auto* onThisChannel = window_->TriggerPage()->findChild<QCheckBox*>(QStringLiteral("cbTrigChan"));
+        QVERIFY(onThisChannel && onThisChannel->isChecked());
+    }
+
+    // Measure settings saved with the trigger on "Jib angle" and opened again
+    // after "Boom angle" moved away: the trigger comes back on "Jib angle".
+    void measureSettingsBringTheTriggerBackOnItsChannelAfterAMove()
+    {
+        window_->ClearGraphLog();
+        ShowGraphPage();
+        Graph().TriggerSlot = int8_t(SlotNamed("Jib angle"));
+        const QString path = dir_.filePath(QStringLiteral("crane.idm"));
+        WriteMeasureSettingsFile(Graph(), path.toStdString());
+        ShowModulePage();
+        RunEdit(edMove);
+        window_->OpenMeasureSettings(path);
+        QVERIFY(Graph().TriggerSlot >= 0);
+        QCOMPARE(QString::fromStdString(Graph().Channels[size_t(Graph().TriggerSlot)]->Name1),
+                 QStringLiteral("Jib angle"));
+    }
+};
+
+VEXA_TOOL_TEST_MAIN(GraphSlotPairingTest)
+#include "GraphSlotPairingTest.moc"
