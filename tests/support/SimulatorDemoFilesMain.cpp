@@ -148,11 +148,11 @@ double LoggedValue(int slot, int32_t sample)
 // settings), so the log opens as a user's own log would.
 void GiveDefaultLook(TGraphInfo& log)
 {
-    log.ShowGrid = true;
-    log.BackgroundColor = 0x000000;
-    log.GridColor = 0x008000;
-    log.LineWidth = 1;
-    log.ActiveLineWidth = 2;
+    log.ShowGrid = DefaultShowGrid;
+    log.BackgroundColor = DefaultBackgroundColor;
+    log.GridColor = DefaultGridColor;
+    log.LineWidth = DefaultLineWidth;
+    log.ActiveLineWidth = DefaultActiveLineWidth;
     std::copy(std::begin(DefaultSlotColors), std::end(DefaultSlotColors), log.ChannelColors.begin());
 }
 

@@ -21,11 +21,11 @@ uint8_t LineWidthOf(int value) { return static_cast<uint8_t>(std::clamp(value, 1
 bool ReadGraphSettings(TGraphInfo& graph)
 {
     const bool glitchDetect = ReadBool(GraphSection, QStringLiteral("GlitchDetect"), true);
-    graph.ShowGrid = ReadBool(GraphSection, QStringLiteral("ShowGrid"), true);
-    graph.BackgroundColor = ReadInteger(GraphSection, QStringLiteral("BkgColor"), 0);
-    graph.GridColor = ReadInteger(GraphSection, QStringLiteral("GridColor"), 0x8000);
-    graph.LineWidth = LineWidthOf(ReadInteger(GraphSection, QStringLiteral("LineWidth"), 1));
-    graph.ActiveLineWidth = LineWidthOf(ReadInteger(GraphSection, QStringLiteral("ActiveWidth"), 2));
+    graph.ShowGrid = ReadBool(GraphSection, QStringLiteral("ShowGrid"), DefaultShowGrid);
+    graph.BackgroundColor = ReadInteger(GraphSection, QStringLiteral("BkgColor"), DefaultBackgroundColor);
+    graph.GridColor = ReadInteger(GraphSection, QStringLiteral("GridColor"), DefaultGridColor);
+    graph.LineWidth = LineWidthOf(ReadInteger(GraphSection, QStringLiteral("LineWidth"), DefaultLineWidth));
+    graph.ActiveLineWidth = LineWidthOf(ReadInteger(GraphSection, QStringLiteral("ActiveWidth"), DefaultActiveLineWidth));
     for (int slot = 0; slot < GraphSlotCount; ++slot)
         graph.ChannelColors[static_cast<size_t>(slot)] = ReadInteger(GraphSection, ColorKey(slot), DefaultSlotColors[slot]);
     return glitchDetect;
