@@ -366,6 +366,44 @@ private slots:
         }
     }
 
+    // F4 pressed again while the stop still lets the line fall quiet (its
+    // wait takes the user's input): the new measuring runs, and the end of
+    // the stop does not undo it.
+    void aStartDuringTheStopsWaitIsNotUndone()
+    {
+        Rig rig({9600, 9600});
+        rig.OpenAndLoad();
+        rig.window->ApplInfo().AddMeasuredChannel(rig.Channel(Fp1));
+        QVERIFY(rig.window->SelectPage(ModulePage));
+        rig.window->StartMeasuring();
+        rig.Run(500);
+        QVERIFY(rig.window->Measuring());
+        QAction* f4 = rig.window->findChild<QAction*>("miMeasure");
+        bool startPressed = false;
+        QObject::connect(rig.fake.port, &TLinkPort::BytesWritten, rig.window.get(), [&] {
+            const std::vector<uint8_t>& bytes = rig.fake.port->Writes().back().Bytes;
+            if (startPressed || bytes.size() < 2 || (bytes[0] | bytes[1] << 8) != cmdStop)
+                return;
+            startPressed = true;
+            rig.fake.clock.ScheduleAfter(100'000, [&] {
+                QVERIFY(f4->isEnabled());
+                f4->trigger();
+            });
+        });
+        rig.window->findChild<QAction*>("sbStop")->trigger();
+        QVERIFY(startPressed);
+        QVERIFY(rig.window->Measuring());
+        QVERIFY(rig.window->findChild<QAction*>("sbStop")->isEnabled());
+        QVERIFY(rig.window->windowTitle().endsWith(QStringLiteral(" [Measuring]")));
+        const int streamed = rig.Master().StreamFramesSent();
+        rig.Channel(Fp1)->MeasuredStatus = 0xFFFF;
+        rig.Run(1000);
+        QVERIFY(rig.Master().Streaming());
+        QVERIFY(rig.Master().StreamFramesSent() > streamed);
+        QCOMPARE(int(rig.Channel(Fp1)->MeasuredStatus), int(rig.measuring.DefaultSource.Status));
+        QCOMPARE(rig.window->Link()->State(), lsCyclicRunning);
+    }
+
     void resetSelectedAnsweredNoKeepsTheSet()
     {
         Rig rig;
