@@ -8,6 +8,8 @@
 #include "model/ProtocolErrors.h"
 #include "model/UserInteraction.h"
 
+#include <QScopeGuard>
+
 #include <algorithm>
 #include <limits>
 
@@ -259,6 +261,13 @@ void TComInterface::RemoveReceiver(TReceiver* receiver)
         receiver->link_ = nullptr;
         currentReceiver_ = nullptr;
         expectedReplyCommand_ = -1;
+        // Nobody wants the reply of a request not sent yet: it is not sent.
+        // Its stop frame is out; what the master still sends comes while no
+        // request runs, and the next request settles the line again.
+        if (state_ == lsSettling) {
+            state_ = lsIdle;
+            port_->DisarmTimer();
+        }
     }
 }
 
@@ -282,22 +291,36 @@ void TComInterface::BeginRequest(const TIDPMsg& msg, TReceiver* receiver, int32_
 void TComInterface::StartRequest(const TIDPMsg& msg, TReceiver* receiver, int32_t replyCommand, uint32_t extraTimeout)
 {
     CheckNotWaiting();
-    const bool settled = SettleBeforeRequest();
-    state_ = lsFirstTry;
+    const bool settle = LineNeedsSettling();
     BeginRequest(msg, receiver, replyCommand, extraTimeout);
-    settledForRequest_ = settled;
-    Transmit();
+    SendOrSettle(lsFirstTry, settle);
 }
 
 void TComInterface::StartCyclicRequest(const TIDPMsg& msg, TReceiver* receiver, int32_t replyCommand,
                                        int32_t blockReplyCommand, uint32_t extraTimeout)
 {
     CheckNotWaiting();
-    const bool settled = SettleBeforeRequest();
-    state_ = lsCyclicFirstTry;
+    const bool settle = LineNeedsSettling();
     BeginRequest(msg, receiver, replyCommand, extraTimeout);
-    settledForRequest_ = settled;
     blockReplyCommand_ = blockReplyCommand;
+    SendOrSettle(lsCyclicFirstTry, settle);
+}
+
+void TComInterface::SendOrSettle(TLinkState firstTry, bool settle)
+{
+    if (state_ == lsSettling) {
+        // The request it replaced was settling the line: this one goes out
+        // when the line is quiet.
+        settleFirstTry_ = firstTry;
+        settledForRequest_ = true;
+        return;
+    }
+    settledForRequest_ = false;
+    if (settle) {
+        BeginSettling(firstTry);
+        return;
+    }
+    state_ = firstTry;
     Transmit();
 }
 
@@ -329,10 +352,12 @@ void TComInterface::StopTransfer(uint32_t waitMs)
     // Frames the master sent before it saw the stop are of no use: leave them in
     // the input and flush them with the rest.
     const uint64_t stopped = requestNumber_;
-    const std::optional<uint64_t> wasStopping = stoppingRequest_;
-    stoppingRequest_ = stopped;
-    port_->WaitFor(waitMs);
-    stoppingRequest_ = wasStopping;
+    {
+        const std::optional<uint64_t> wasStopping = stoppingRequest_;
+        stoppingRequest_ = stopped;
+        const auto restore = qScopeGuard([&] { stoppingRequest_ = wasStopping; });
+        port_->WaitFor(waitMs);
+    }
     // A request started meanwhile (its frame flushed what came before it) has
     // taken what came in since as its reply.
     if (requestNumber_ != stopped)
@@ -345,21 +370,60 @@ bool TComInterface::Stopping() const
     return stoppingRequest_ == requestNumber_;
 }
 
-bool TComInterface::SettleBeforeRequest()
+bool TComInterface::LineNeedsSettling()
 {
-    if (raw_ || !port_->IsOpen())
+    // A request started in the wait after a stop frame, or in the quiet wait
+    // before a try, takes that wait over: what comes after its frame is its
+    // reply.
+    if (raw_ || !port_->IsOpen() || Stopping() || quieting_)
         return false;
+    // A cyclic request that is replaced may have its stream running.
+    if (state_ >= lsCyclicFirstTry && state_ <= lsCyclicRestarted)
+        return true;
     // Input that came while no request ran and was not looked at yet.
-    if (state_ <= lsFailed && !Stopping() && !quieting_ && port_->BytesAvailable() > 0)
+    if (state_ <= lsFailed && port_->BytesAvailable() > 0)
         lineUnsettled_ = true;
-    if (!lineUnsettled_)
-        return false;
-    // No other request starts while the line settles.
-    const bool wasWaiting = waiting_;
-    waiting_ = true;
-    StopTalker();
-    waiting_ = wasWaiting;
-    return true;
+    return lineUnsettled_;
+}
+
+void TComInterface::BeginSettling(TLinkState firstTry)
+{
+    settleFirstTry_ = firstTry;
+    state_ = lsSettling;
+    settledForRequest_ = true;
+    lineUnsettled_ = false;
+    port_->DisarmTimer();
+    WriteStopFrame();
+    // The frame the master is sending when the stop frame reaches it may be
+    // as long as the largest.
+    settleEndMs_ = port_->NowMs() + QuietWaitAtMostMs(peInvalidMessageLength);
+    ForgetInput();
+    ArmSettleTimer();
+}
+
+void TComInterface::ArmSettleTimer()
+{
+    const int64_t left = std::clamp<int64_t>(settleEndMs_ - port_->NowMs(), 0, QuietTimeMs());
+    port_->DisarmTimer();
+    port_->ArmTimer(static_cast<uint32_t>(left));
+}
+
+void TComInterface::SettleInputArrived()
+{
+    ForgetInput();
+    ArmSettleTimer();
+}
+
+void TComInterface::SettleTimerExpired()
+{
+    // Bytes whose notice has not come yet are news too.
+    if (port_->BytesAvailable() > 0 && port_->NowMs() < settleEndMs_) {
+        SettleInputArrived();
+        return;
+    }
+    lineKeptTalking_ = port_->NowMs() >= settleEndMs_;
+    state_ = settleFirstTry_;
+    Transmit();
 }
 
 bool TComInterface::StopTalker()
@@ -407,19 +471,21 @@ bool TComInterface::LetLineFallQuiet(uint32_t atMostMs)
     const TLinkState state = state_;
     const uint64_t request = requestNumber_;
     const uint32_t quietMs = QuietTimeMs();
-    const bool wasQuieting = quieting_;
-    quieting_ = true;
-    quietTimeUp_ = false;
-    // The link's timer bounds the whole wait; it is armed again with the next try.
-    ArmTimer(atMostMs);
     const auto tookOver = [&] { return state_ != state || requestNumber_ != request; };
-    const auto over = [&] { return quietTimeUp_ || tookOver(); };
-    port_->FlushInput();
-    // What came in is asked about before it is flushed: once another request
-    // has taken over, it may be the start of that request's reply.
-    while (port_->WaitForInput(quietMs, over) && !over())
+    {
+        const bool wasQuieting = quieting_;
+        quieting_ = true;
+        const auto restore = qScopeGuard([&] { quieting_ = wasQuieting; });
+        quietTimeUp_ = false;
+        // The link's timer bounds the whole wait; it is armed again with the next try.
+        ArmTimer(atMostMs);
+        const auto over = [&] { return quietTimeUp_ || tookOver(); };
         port_->FlushInput();
-    quieting_ = wasQuieting;
+        // What came in is asked about before it is flushed: once another request
+        // has taken over, it may be the start of that request's reply.
+        while (port_->WaitForInput(quietMs, over) && !over())
+            port_->FlushInput();
+    }
     if (tookOver()) {
         // Its timer and what came in for it are left alone, and what was not
         // read for it is read now.
@@ -441,16 +507,14 @@ void TComInterface::TakeOverInput()
 
 void TComInterface::WaitForInternalReceiver()
 {
+    // However the wait ends (an exception out of the event loop included), the
+    // link is free again and the request's receiver is gone.
     waiting_ = true;
-    try {
-        port_->WaitUntil([this] { return internalReceiver_.Done(); });
-    } catch (...) {
+    const auto release = qScopeGuard([this] {
         waiting_ = false;
         RemoveReceiver(&internalReceiver_);
-        throw;
-    }
-    waiting_ = false;
-    RemoveReceiver(&internalReceiver_);
+    });
+    port_->WaitUntil([this] { return internalReceiver_.Done(); });
 }
 
 const TIDPMsg* TComInterface::SendAndWait(const TIDPMsg& msg, uint32_t extraTimeout, bool retry)
@@ -593,6 +657,10 @@ void TComInterface::DataAvailable()
 {
     if (Stopping() || quieting_ || raw_)
         return;
+    if (state_ == lsSettling) {
+        SettleInputArrived();
+        return;
+    }
     // Nothing was asked: what comes in now is a master talking unasked, or a
     // reply come too late; the next request has it stopped first.
     if (state_ <= lsFailed && port_->BytesAvailable() > 0)
@@ -637,7 +705,8 @@ void TComInterface::DataAvailable()
         }
         port_->Read(receiveBuffer_.data(), body);
         FrameReceived();
-        if (Stopping() || quieting_ || state_ == lsBaudResync || port_->BytesAvailable() == 0)
+        if (Stopping() || quieting_ || state_ == lsBaudResync || state_ == lsSettling ||
+            port_->BytesAvailable() == 0)
             return;
     }
 }
@@ -666,6 +735,10 @@ void TComInterface::TimerExpired()
         quietTimeUp_ = true;
         return;
     }
+    if (state_ == lsSettling) {
+        SettleTimerExpired();
+        return;
+    }
     // Bytes that came in before the time-out was looked at may still wait for
     // their notice (the port hands it on queued, and a thread held up past the
     // time-out finds both due at once): they are read first. A frame they
@@ -686,8 +759,8 @@ void TComInterface::TimerExpired()
 
 void TComInterface::LineError()
 {
-    // While the line falls silent before a try, what it garbles is flushed anyway.
-    if (quieting_)
+    // While the line falls silent, what it garbles is flushed anyway.
+    if (quieting_ || state_ == lsSettling)
         return;
     ProcessResult(peLineError, expectedReplyCommand_);
 }
@@ -697,7 +770,7 @@ void TComInterface::PortOpenClose(bool open)
     LinkOnline = open;
     emit OnOpenChanged(open);
     // A master that was streaming goes on, as no stop frame reaches it now.
-    if (!open && state_ >= lsCyclicFirstTry && state_ <= lsCyclicRestarted)
+    if (!open && ((state_ >= lsCyclicFirstTry && state_ <= lsCyclicRestarted) || state_ == lsSettling))
         lineUnsettled_ = true;
     // A port that goes away ends a running request at once.
     if (!open && state_ >= lsFirstTry) {
@@ -790,6 +863,7 @@ void TComInterface::ProcessResult(int code, int32_t command)
     case lsNothingSent:
     case lsIdle:
     case lsFailed:
+    case lsSettling:
         return;
 
     case lsFirstTry:

@@ -52,6 +52,9 @@ enum TLinkState : uint8_t {
     lsCyclicRunning = 8,
     lsCyclicRestarted = 9,
     lsBaudResync = 10,
+    // A request waits for the line to fall quiet (after the stop frame)
+    // before its first frame goes out.
+    lsSettling = 11,
 };
 
 class TComInterface : public QObject {
@@ -112,15 +115,25 @@ public:
 
     // Requests (asynchronous; the result goes to the receiver). replyCommand -1
     // accepts any command. Both raise ECommError while a blocking operation waits.
+    // Where something may be talking (a cyclic request runs, input came while
+    // no request ran, a stop frame could not be written), the request first
+    // settles the line: the stop frame goes out at once and the request waits,
+    // in its own state and without a wait of its own, until the line has
+    // fallen quiet; then its frame goes out. A request started meanwhile takes
+    // that over; StopCyclicRequest, and RemoveReceiver of its receiver, end it
+    // unsent.
     void StartRequest(const TIDPMsg& msg, TReceiver* receiver, int32_t replyCommand, uint32_t extraTimeout);
     void StartCyclicRequest(const TIDPMsg& msg, TReceiver* receiver, int32_t replyCommand, int32_t blockReplyCommand,
                             uint32_t extraTimeout);
-    // Ends a cyclic request; does nothing while a blocking operation waits.
+    // Ends a cyclic request (or one still settling the line); does nothing
+    // while a blocking operation waits.
     void StopCyclicRequest();
     // Writes the stop frame, waits (handling events, ignoring what arrives) and
     // flushes the input. A request started during the wait ends both: what
     // comes in after it is its reply. The state is not changed.
     void StopTransfer(uint32_t waitMs);
+    // The receiver gets nothing more; a request of it that still settles the
+    // line is never sent.
     void RemoveReceiver(TReceiver* receiver);
 
     // Sends msg and waits for any reply (an error reply included); nullptr after a
@@ -212,9 +225,20 @@ private:
     // left unsettled.
     void WriteStopFrame();
     // A master may be talking that no request asked (a measuring stream that
-    // a tool left running when it ended, or lost its port): before a request
-    // goes out, it is told to stop and the line falls quiet. True when it did.
-    bool SettleBeforeRequest();
+    // a tool left running when it ended, or lost its port, or the cyclic
+    // request a new request replaces): before the new request goes out, it is
+    // told to stop and the line falls quiet. Looked at before the new request
+    // begins.
+    bool LineNeedsSettling();
+    // Sends the request just begun, or lets it settle the line first (or take
+    // over the settling of the request it replaced).
+    void SendOrSettle(TLinkState firstTry, bool settle);
+    void BeginSettling(TLinkState firstTry);
+    // The quiet time starts again (never beyond the settle's bound).
+    void ArmSettleTimer();
+    void SettleInputArrived();
+    // The line was quiet for the quiet time, or its time is up: the frame goes out.
+    void SettleTimerExpired();
     // Tells the master to stop talking and lets the line fall quiet; false
     // when the request ended (or another took its place) meanwhile.
     bool StopTalker();
@@ -285,6 +309,11 @@ private:
     bool lineUnsettled_ = false;
     // The running request has had the line settled for it.
     bool settledForRequest_ = false;
+    // While settling: the state the request's first frame enters, and when
+    // the line is given up waiting for (a line that keeps talking gets the
+    // frame all the same).
+    TLinkState settleFirstTry_ = lsFirstTry;
+    int64_t settleEndMs_ = 0;
     // The last quiet wait ran out while the line kept talking.
     bool lineKeptTalking_ = false;
     // Counts the requests started, so that a wait knows when another took over.

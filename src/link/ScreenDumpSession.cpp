@@ -112,6 +112,11 @@ void TScreenDumpSession::AfterPause()
         ReportBusy(e);
         return;
     }
+    WaitForKeyAnswer();
+}
+
+void TScreenDumpSession::WaitForKeyAnswer()
+{
     // Well before the link would send the key a second time.
     const uint32_t wait = std::min(KeyAnswerWaitMs, std::max<uint32_t>(1, link_.CurrentTimeout() / 2));
     keyWait_->Start(wait, [this] { KeyAnswered(); });
@@ -119,6 +124,11 @@ void TScreenDumpSession::AfterPause()
 
 void TScreenDumpSession::KeyAnswered()
 {
+    // The key waits for the line to fall quiet and has not gone out yet.
+    if (running_ && link_.State() == lsSettling) {
+        WaitForKeyAnswer();
+        return;
+    }
     link_.RemoveReceiver(&keyRec_);
     keyWait_->Stop();
     if (!running_)

@@ -77,6 +77,8 @@ private:
     void ReportBusy(const ECommError& e);
     void RequestPicture();
     void AfterPause();
+    // Gives the master's answer to the key a while, then goes on without it.
+    void WaitForKeyAnswer();
     void KeyAnswered();
     void SetRunning(bool running);
 

@@ -154,7 +154,10 @@ namespace {
 // out) and starts again: the program streams on, as a master does until the
 // stop frame, and the get of the new link succeeds at once. At 9600 baud, with
 // frames shorter than the cycle, and with frames longer than it (a stream
-// without a gap, which the new link meets in the middle of a frame).
+// without a gap, which the new link meets in the middle of a frame); the get
+// given at once (its first command meets the stream, which is stopped, and
+// the command is sent once more), or once the stream has run into the new
+// link (it is stopped before the first command, which goes out once).
 TEST_F(PtyEmulatorProgramTest, GetOfAToolStartedAgainWhileTheProgramMeasured)
 {
     struct Case {
@@ -163,7 +166,8 @@ TEST_F(PtyEmulatorProgramTest, GetOfAToolStartedAgainWhileTheProgramMeasured)
         uint8_t notHeld; // records beyond the held channels, 10 bytes each
     };
     for (const Case& c : {Case{"frames with gaps", 100, 0}, Case{"frames without gaps", 20, 20}}) {
-        SCOPED_TRACE(c.name);
+    for (bool later : {false, true}) {
+        SCOPED_TRACE(std::string(c.name) + (later ? ", get given later" : ", get given at once"));
         TearDown();
         Start({"--baud", "9600", "--cycle", QString::number(c.cycleMs)}, 9600);
         TApplInfo sent;
@@ -180,6 +184,9 @@ TEST_F(PtyEmulatorProgramTest, GetOfAToolStartedAgainWhileTheProgramMeasured)
         }
         link = TComInterface::CreateOnSerialPort(*settings, false);
         ASSERT_TRUE(link->IsOpen());
+        if (later) {
+            ASSERT_TRUE(ProcessEventsUntil([&] { return link->FrameCount() >= 3; }));
+        }
         TApplInfo got;
         std::string failure = "(nothing raised)";
         try {
@@ -189,7 +196,13 @@ TEST_F(PtyEmulatorProgramTest, GetOfAToolStartedAgainWhileTheProgramMeasured)
         }
         EXPECT_EQ(failure, "(nothing raised)");
         EXPECT_EQ(got.GetChannelCount(), sent.GetChannelCount());
+        if (later) {
+            EXPECT_EQ(link->RetryCount(), 0u);
+        } else {
+            EXPECT_LE(link->RetryCount(), 1u);
+        }
         EXPECT_TRUE(ui.boxes.empty()) << ui.boxes.front().Text;
+    }
     }
 }
 

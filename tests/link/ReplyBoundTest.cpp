@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <memory>
+#include <ostream>
 
 using namespace vexa;
 using namespace vexa::test;
@@ -72,6 +73,13 @@ struct ImpossibleLength {
     uint16_t length;
     uint8_t fill;
 };
+
+// The row's name is what the test listing shows as its parameter, so the
+// test's name stays the same from build to build.
+void PrintTo(const ImpossibleLength& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class ImpossibleLengthHeader : public ReplyBoundTest, public ::testing::WithParamInterface<ImpossibleLength> {};
 

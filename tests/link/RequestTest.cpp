@@ -6,6 +6,8 @@
 #include "model/IDPCommands.h"
 #include "model/ProtocolErrors.h"
 
+#include <ostream>
+
 using namespace vexa;
 using namespace vexa::test;
 
@@ -75,6 +77,13 @@ struct FaultCase {
     TFault fault;
     std::string text;
 };
+
+// The row's name is what the test listing shows as its parameter, so the
+// test's name stays the same from build to build.
+void PrintTo(const FaultCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class SingleFault : public FakeLinkTest, public ::testing::WithParamInterface<FaultCase> {};
 

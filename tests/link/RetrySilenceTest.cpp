@@ -12,6 +12,7 @@
 #include "model/ProtocolErrors.h"
 
 #include <optional>
+#include <ostream>
 #include <vector>
 
 using namespace vexa;
@@ -79,6 +80,13 @@ struct SilenceCase {
     FailedTry failure;
     int32_t baud;
 };
+
+// The row's name is what the test listing shows as its parameter, so the
+// test's name stays the same from build to build.
+void PrintTo(const SilenceCase& c, std::ostream* os)
+{
+    *os << c.failure.name << "At" << c.baud;
+}
 
 class SilenceBeforeRetry : public RetrySilenceTest, public ::testing::WithParamInterface<SilenceCase> {};
 
@@ -206,6 +214,11 @@ struct GarbledCase {
     // Whether it says the request arrived garbled.
     bool garbled;
 };
+
+void PrintTo(const GarbledCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class GarbledReply : public RetrySilenceTest, public ::testing::WithParamInterface<GarbledCase> {};
 

@@ -107,6 +107,31 @@ TEST_F(ScreenDumpSessionTest, KeyGoesOutAfterThePictureAndChangesTheNext)
     }
 }
 
+// The master said something unasked during the pause: the key's request
+// first lets the line fall quiet, and the key goes out all the same, once.
+TEST_F(ScreenDumpSessionTest, KeyGoesOutAfterTheLineFellQuiet)
+{
+    auto session = MakeSession();
+    session->Start();
+    while (pictures.empty() && clock.RunNext()) {
+    }
+    ASSERT_EQ(pictures.size(), 1u);
+    const size_t before = Master().Requests().size();
+    port->SendToTool({0x01, 0x02, 0x03}, Master().BaudRate());
+    session->SetKey(dspF1);
+    clock.RunFor(2'000'000);
+    const std::vector<uint16_t> all = Commands();
+    const std::vector<uint16_t> commands(all.begin() + std::ptrdiff_t(before), all.end());
+    ASSERT_GE(commands.size(), 3u);
+    EXPECT_EQ(commands[0], cmdStop);
+    EXPECT_EQ(commands[1], cmdDisplayKey);
+    EXPECT_EQ(commands[2], cmdGetScreen);
+    EXPECT_EQ(screen.Keys, std::vector<uint16_t>{dspF1});
+    EXPECT_TRUE(session->Running());
+    EXPECT_TRUE(ui.boxes.empty());
+    session->Stop();
+}
+
 TEST_F(ScreenDumpSessionTest, ForeignOrFailedReplyStopsWithTheLinkError)
 {
     struct TCase {

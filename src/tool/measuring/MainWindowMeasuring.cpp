@@ -277,6 +277,9 @@ void TMainWindow::StartOnPage()
     if (page == tsOverview_) {
         THeadlessCommProgress progress;
         ReceiveApplicationModules(*link_, *applInfo_, progress);
+        // Stopped while the modules were read: nothing is polled.
+        if (!measuring_)
+            return;
         for (int row = 0; row < scOverview_->PanelCount(); ++row)
             scOverview_->Panel(row)->UpdateFromModule(*applInfo_);
         FillModuleStatusRequest(statusRequest_, *applInfo_);
@@ -331,7 +334,9 @@ void TMainWindow::RequestChannelValues()
         channel->MeasuredStatus = 255;
     if (!measuring_)
         return;
-    link_->StopCyclicRequest();
+    // The request replaces the one that runs: the link stops that stream and
+    // lets the line fall quiet as part of this request, without a wait here,
+    // so a stop meanwhile ends this request too.
     link_->StartCyclicRequest(channelRequest_, blockMeasRec_.get(), cmdAck, cmdMeasValues, ReplyTimeout);
 }
 
@@ -411,8 +416,9 @@ void TMainWindow::StopMeasuring()
     if (!measuring_)
         return;
     measuring_ = false;
+    // The receivers go first: a request of theirs still settling the line is
+    // never sent.
     if (link_) {
-        link_->StopCyclicRequest();
         link_->RemoveReceiver(moduleMeasRec_.get());
         link_->RemoveReceiver(blockMeasRec_.get());
     }
@@ -449,6 +455,10 @@ void TMainWindow::StopMeasuring()
     TChannel* current = GetCurrentChannel();
     if (!current || editor.CurrentChannelId() != current->GetId())
         editor.ShowChannel(current, false);
+    // Last, as its wait for the line to fall quiet takes the user's input: a
+    // start meanwhile finds this stop done, and is not undone by it.
+    if (link_)
+        link_->StopCyclicRequest();
 }
 
 void TMainWindow::ToggleChannelMeasuring(TChannel* channel)

@@ -48,9 +48,9 @@ inline constexpr int ModulePage = 2;
 // commands, the modules, the channels and measuring.
 class Rig {
 public:
-    Rig()
+    explicit Rig(const TLinkSetup& setup = {})
     {
-        fake.Make();
+        fake.Make(setup);
         report = MasterOfType(mtHVQ);
         Master().SetAnswer(cmdIdentify, IdentifyReplyOf(report));
         Master().AddHandler([this](const TIDPMsg& request) -> std::optional<TIDPMsg> {

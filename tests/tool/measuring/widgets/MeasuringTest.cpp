@@ -304,6 +304,106 @@ private slots:
         QVERIFY(rig.measuring.StatusRequests > 0);
     }
 
+    // Stop measure pressed at any moment from the start on (as soon as it can
+    // be pressed: the compatibility check's dialog holds the window until
+    // then) is acted on: no measuring request goes out after it, the master
+    // is quiet, the tool not measuring, and the next command goes out once.
+    void aStopAtAnyMomentOfTheStartIsActedOn_data()
+    {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<int>("baud");
+        QTest::newRow("ModulePageAt9600") << ModulePage << 9600;
+        QTest::newRow("ModulePageAt57600") << ModulePage << 57600;
+        QTest::newRow("GraphPageAt9600") << 1 << 9600;
+        QTest::newRow("OverviewAt9600") << 0 << 9600;
+    }
+    void aStopAtAnyMomentOfTheStartIsActedOn()
+    {
+        QFETCH(int, page);
+        QFETCH(int, baud);
+        constexpr int64_t PressTriesUs = 5'000'000;
+        for (int momentMs = 0; momentMs <= 1000; momentMs += 40) {
+            const QByteArray moment = "Stop pressed from " + QByteArray::number(momentMs) + " ms on";
+            Rig rig({baud, baud});
+            rig.OpenAndLoad();
+            if (page == 1)
+                rig.LogOnTheGraph(Fp1);
+            else
+                rig.window->ApplInfo().AddMeasuredChannel(rig.Channel(Fp1));
+            QVERIFY2(rig.window->SelectPage(page), moment);
+            QAction* stop = rig.window->findChild<QAction*>("sbStop");
+            TVirtualClock& clock = rig.fake.clock;
+            const int64_t startUs = clock.NowUs();
+            int64_t pressedUs = -1;
+            std::function<void()> press = [&] {
+                if (stop->isEnabled()) {
+                    pressedUs = clock.NowUs();
+                    stop->trigger();
+                } else if (clock.NowUs() - startUs < PressTriesUs) {
+                    clock.ScheduleAfter(1'000, press);
+                }
+            };
+            clock.ScheduleAfter(int64_t(momentMs) * 1000, press);
+            rig.window->StartMeasuring();
+            rig.Run(3000);
+            QVERIFY2(pressedUs >= 0, moment);
+            QVERIFY2(!rig.window->Measuring(), moment);
+            QVERIFY2(!rig.Master().Streaming(), moment);
+            for (const TFakeLinkPort::TWrite& write : rig.fake.port->Writes()) {
+                const int command = write.Bytes.size() >= 2 ? write.Bytes[0] | write.Bytes[1] << 8 : -1;
+                QVERIFY2(write.TimeUs < pressedUs || (command != cmdGetMeasValues && command != cmdGetModuleStatus),
+                         moment + " a measuring request went out after it");
+            }
+            const int streamed = rig.Master().StreamFramesSent();
+            rig.Run(1000);
+            QVERIFY2(rig.Master().StreamFramesSent() == streamed, moment);
+            TComInterface& link = *rig.window->Link();
+            QVERIFY2(link.State() == lsIdle, moment);
+            const uint32_t retries = link.RetryCount();
+            QVERIFY2(link.SendAndWait(TIDPMsg(cmdIdentify), ReplyTimeout, true) != nullptr, moment);
+            QVERIFY2(link.RetryCount() == retries, moment + " the next command was sent again");
+            QVERIFY2(rig.window->findChild<QAction*>("sbStart")->isEnabled(), moment);
+        }
+    }
+
+    // F4 pressed again while the stop still lets the line fall quiet (its
+    // wait takes the user's input): the new measuring runs, and the end of
+    // the stop does not undo it.
+    void aStartDuringTheStopsWaitIsNotUndone()
+    {
+        Rig rig({9600, 9600});
+        rig.OpenAndLoad();
+        rig.window->ApplInfo().AddMeasuredChannel(rig.Channel(Fp1));
+        QVERIFY(rig.window->SelectPage(ModulePage));
+        rig.window->StartMeasuring();
+        rig.Run(500);
+        QVERIFY(rig.window->Measuring());
+        QAction* f4 = rig.window->findChild<QAction*>("miMeasure");
+        bool startPressed = false;
+        QObject::connect(rig.fake.port, &TLinkPort::BytesWritten, rig.window.get(), [&] {
+            const std::vector<uint8_t>& bytes = rig.fake.port->Writes().back().Bytes;
+            if (startPressed || bytes.size() < 2 || (bytes[0] | bytes[1] << 8) != cmdStop)
+                return;
+            startPressed = true;
+            rig.fake.clock.ScheduleAfter(100'000, [&] {
+                QVERIFY(f4->isEnabled());
+                f4->trigger();
+            });
+        });
+        rig.window->findChild<QAction*>("sbStop")->trigger();
+        QVERIFY(startPressed);
+        QVERIFY(rig.window->Measuring());
+        QVERIFY(rig.window->findChild<QAction*>("sbStop")->isEnabled());
+        QVERIFY(rig.window->windowTitle().endsWith(QStringLiteral(" [Measuring]")));
+        const int streamed = rig.Master().StreamFramesSent();
+        rig.Channel(Fp1)->MeasuredStatus = 0xFFFF;
+        rig.Run(1000);
+        QVERIFY(rig.Master().Streaming());
+        QVERIFY(rig.Master().StreamFramesSent() > streamed);
+        QCOMPARE(int(rig.Channel(Fp1)->MeasuredStatus), int(rig.measuring.DefaultSource.Status));
+        QCOMPARE(rig.window->Link()->State(), lsCyclicRunning);
+    }
+
     void resetSelectedAnsweredNoKeepsTheSet()
     {
         Rig rig;
