@@ -517,6 +517,10 @@ void TModuleTabSheet::DropChannel(TChannelControl* target, QObject* source)
     if (!sourceCell)
         return;
     emit StopMeasuringRequested();
+    // The editor's pending edit goes with its channel as the user answers;
+    // an edit that fails its checks holds the drop back.
+    if (channelDlg_ && channelDlg_->isVisible() && !EditorShows(channelDlg_->CurrentChannel()))
+        return;
     // The drag cursor followed Ctrl until the drop: it tells a copy from a move.
     const bool ctrl = sourceCell->DragCursor() == 2;
     const TChannelDropKind kind = ChannelDropKind(ctrl, appl_.FindChannel(CellId(target)) != nullptr);

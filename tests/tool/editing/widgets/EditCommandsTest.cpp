@@ -35,6 +35,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -113,6 +114,31 @@ private:
     {
         window_->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+    }
+    // The editor shows the channel with text typed behind its name and not
+    // applied; the main window is active again. Returns the name as stored.
+    QString TypeIntoTheEditorsName(TChannelId id, const QString& typed)
+    {
+        Select(id);
+        window_->ShowChannelEditor();
+        TChannelDlg* editor = window_->ChannelDlg();
+        [&] { QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(editor)); }();
+        // The kind's own page holds the name where the kind has one.
+        QLineEdit* name = nullptr;
+        for (QLineEdit* edit : editor->findChildren<QLineEdit*>(QRegularExpression(QStringLiteral("^ed[A-Z0-9]*Name1$"))))
+            if (edit->isVisible())
+                name = edit;
+        [&] { QVERIFY(name); }();
+        const QString stored = QString::fromStdString(Appl().FindChannel(id)->Name1);
+        [&] { QCOMPARE(name->text(), stored); }();
+        name->setFocus();
+        [&] { QTRY_VERIFY(name->hasFocus()); }();
+        name->end(false);
+        QTest::keyClicks(name, typed);
+        [&] { QVERIFY(editor->btnApply()->isEnabled()); }();
+        ActivateMainWindow();
+        [&] { QTRY_COMPARE(window_->ActiveToolWindow, 0); }();
+        return stored;
     }
     QStringList PageCaptions()
     {
@@ -487,9 +513,9 @@ private slots:
     void moveAsksAboutTheEditorsPendingEdit_data()
     {
         QTest::addColumn<int>("answer");
-        QTest::addColumn<QString>("movedName");
-        QTest::newRow("Yes: the typed name") << int(mrYes) << QStringLiteral("Rate up");
-        QTest::newRow("No: as stored") << int(mrNo) << QStringLiteral("Rate");
+        QTest::addColumn<bool>("takesTheEdit");
+        QTest::newRow("Yes: the typed name") << int(mrYes) << true;
+        QTest::newRow("No: as stored") << int(mrNo) << false;
     }
 
     // A channel moved to another module from the menu takes the editor's
@@ -497,22 +523,8 @@ private slots:
     void moveAsksAboutTheEditorsPendingEdit()
     {
         QFETCH(int, answer);
-        QFETCH(QString, movedName);
-        Appl().FindChannel(Rate)->Name1 = "Rate";
-        Select(Rate);
-        window_->ShowChannelEditor();
-        TChannelDlg* editor = window_->ChannelDlg();
-        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(editor));
-        QLineEdit* name = editor->CommonPage()->edName1;
-        QCOMPARE(name->text(), QStringLiteral("Rate"));
-        name->setFocus();
-        QTRY_VERIFY(name->hasFocus());
-        name->end(false);
-        QTest::keyClicks(name, QStringLiteral(" up"));
-        QVERIFY(editor->btnApply()->isEnabled());
-
-        ActivateMainWindow();
-        QTRY_COMPARE(window_->ActiveToolWindow, 0);
+        QFETCH(bool, takesTheEdit);
+        const QString stored = TypeIntoTheEditorsName(Rate, QStringLiteral(" up"));
         window_->UpdateEditCommands();
         user_->answers = {answer, int(mrYes)};
         window_->miMoveChannelClick(Gja2B);
@@ -522,7 +534,28 @@ private slots:
         const TChannel* moved = Appl().FindChannel(MakeChannelId(ctFIN, mtGJA2, 1, 1));
         QVERIFY(moved);
         QVERIFY(!Appl().FindChannel(Rate));
-        QCOMPARE(QString::fromStdString(moved->Name1), movedName);
+        QCOMPARE(QString::fromStdString(moved->Name1), takesTheEdit ? stored + QStringLiteral(" up") : stored);
+    }
+
+    // The same for a channel dragged to an empty cell of its page.
+    void dropAsksAboutTheEditorsPendingEdit_data() { moveAsksAboutTheEditorsPendingEdit_data(); }
+    void dropAsksAboutTheEditorsPendingEdit()
+    {
+        QFETCH(int, answer);
+        QFETCH(bool, takesTheEdit);
+        const QString stored = TypeIntoTheEditorsName(Speed, QStringLiteral(" up"));
+        TChannelControl* source = CellOf(Speed);
+        TChannelControl* target = CellOf(EmptyFp);
+        QVERIFY(source && target && !target->Declared());
+        source->SetDragCursor(1);
+        user_->answers = {answer, int(mrYes)};
+        emit target->OnDragDrop(target, source, 5, 5);
+        QVERIFY(!user_->shown.empty());
+        QVERIFY(user_->shown[0].text.starts_with("Do you want to apply your changes for channel \""));
+        const TChannel* moved = Appl().FindChannel(EmptyFp);
+        QVERIFY(moved);
+        QVERIFY(!Appl().FindChannel(Speed));
+        QCOMPARE(QString::fromStdString(moved->Name1), takesTheEdit ? stored + QStringLiteral(" up") : stored);
     }
 
     void aPendingEditThatFailsItsChecksBlocksSelectionCopyAndCut()
