@@ -64,9 +64,11 @@ bool TToolLink::SendToTool(uint32_t tool, int32_t wParam, int32_t lParam)
     const uint64_t announcementsBefore = announcements_;
     const TPeerSendResult result = endpoint_->SendMessage(tool, wParam, lParam);
     // A tool that does not answer is not waited for again (it announces
-    // itself before its next notice); one that announced itself meanwhile stays kept.
+    // itself before its next notice); one that announced itself meanwhile
+    // stays kept.
     if (result == TPeerSendResult::TimedOut) {
-        const auto kept = std::find_if(tools_.begin(), tools_.end(), [tool](const TKeptTool& k) { return k.Id == tool; });
+        const auto kept =
+            std::find_if(tools_.begin(), tools_.end(), [tool](const TKeptTool& each) { return each.Id == tool; });
         if (kept != tools_.end() && kept->Announcement <= announcementsBefore)
             ForgetTool(tool);
     }

@@ -9,14 +9,15 @@
 // within the link's time-out (it announces itself again before its next
 // notice), and when it ends without a word: the known tool's socket is
 // watched (PeerWatch.h). When the known tool is forgotten, the one that
-// announced itself before it and is still kept becomes the known one. A file notice, and a
-// file that a second start of the simulator hands over, is handed on after its
-// "handled" has gone, so the sender goes on at once; they are handed on one at
-// a time, in order, and only while the program is free
-// (desktop/PendingRequests.h): one that comes while a window of the simulator
-// is open over its panels (a dialog, a message, a menu), or a message to a
-// peer waits for its answer, waits until that is over. While the program ends
-// nothing is handled.
+// announced itself before it and is still kept becomes the known one.
+//
+// A file notice, and a file that a second start of the simulator hands over,
+// is handed on after its "handled" has gone, so the sender goes on at once;
+// they are handed on one at a time, in order, and only while the program is
+// free (desktop/PendingRequests.h): one that comes while a window of the
+// simulator is open over its panels (a dialog, a message, a menu), or while a
+// message to a peer waits for its answer, waits until that is over. While the
+// program ends nothing is handled.
 
 #include "model/Identities.h"
 
