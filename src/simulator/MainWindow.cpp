@@ -110,7 +110,7 @@ TMainWindow::~TMainWindow()
         canThread_->Resume();
         canThread_->wait();
     }
-    excelLinks_->ReleaseExcel();
+    excelLinks_->EndLink();
     DestroyPanels();
     engine_->DestroyAllExpansions();
     WriteSettings();

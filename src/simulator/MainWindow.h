@@ -170,24 +170,12 @@ public:
     // The channel of the focused control, -1 for none.
     TChannelId GetFocusedChannelId() const;
     void miUpdateVEXAdevClick();
+    // A file that arrives (the tool's, a second start's) opens only while the
+    // program is free (desktop/PendingRequests.h): no modal window or menu
+    // open, and no operation of the window running the event loop itself
+    // (opening a file, waiting for the office, the desktop's own file dialogs
+    // hold a TBusyScope); otherwise it waits.
     void FileNoticeReceived(const QByteArray& text);
-    // Whether a file that arrives (the tool's, a second start's) can be opened
-    // now: no modal window or menu is open and no operation of the window runs
-    // the event loop itself (TBusyScope); otherwise it waits.
-    bool CanTakeFile() const;
-    // Held while an operation runs the event loop itself outside a modal
-    // window of Qt's: opening a file, waiting for the office, the desktop's
-    // own file dialogs.
-    class TBusyScope {
-    public:
-        explicit TBusyScope(TMainWindow& window) : window_(window) { ++window_.busy_; }
-        ~TBusyScope() { --window_.busy_; }
-        TBusyScope(const TBusyScope&) = delete;
-        TBusyScope& operator=(const TBusyScope&) = delete;
-
-    private:
-        TMainWindow& window_;
-    };
     QString BackupSettingsPath() const;
     QAction* miAutoUpdate = nullptr;
     QAction* miUpdateVEXAdev = nullptr;
@@ -380,7 +368,6 @@ private:
     // The frame's corner before slim fit.
     QPoint savedCorner_;
     TExcelLinks* excelLinks_ = nullptr;
-    int busy_ = 0;
 };
 
 } // namespace vexa::sim

@@ -3,6 +3,7 @@
 #include "simulator/MainWindow.h"
 
 #include "desktop/FileHelpers.h"
+#include "desktop/PendingRequests.h"
 #include "linkui/EnterAppCodeDlg.h"
 #include "model/ApplInfo.h"
 #include "model/AppCodeEntry.h"
@@ -257,7 +258,7 @@ bool TMainWindow::OpenSimulationFile(const QString& givenName, bool fromTool, co
     // The caption and the recent files keep the name whichever folder the
     // simulator runs in later.
     // Nothing else opens while this runs the event loop (the pending messages below).
-    const TBusyScope busy(*this);
+    const vexa::TBusyScope busy;
     const QString fileName = AbsoluteFileName(givenName);
     const TSimFileKind kind = SimFileKindOf(fileName.toStdString());
     // A file that cannot be read, or is damaged, leaves the simulation as it is.

@@ -6,6 +6,7 @@
 #include "simulator/FileRefusal.h"
 #include "simulator/links/ExcelLinks.h"
 #include "desktop/FileHelpers.h"
+#include "desktop/PendingRequests.h"
 #include "desktop/ModalRunEnd.h"
 
 #include "model/ApplInfo.h"
@@ -154,7 +155,7 @@ void TMainWindow::SaveCommand()
 
 int TMainWindow::ExecFileDialog(QFileDialog& dialog)
 {
-    const TBusyScope busy(*this);
+    const vexa::TBusyScope busy;
     // Before anything runs the event loop again: the dialog's completion list
     // closed, and this window the active one once more.
     return ExecSettled(dialog);

@@ -5,7 +5,6 @@
 // the tool show the focused channel.
 #include "simulator/MainWindow.h"
 
-#include "desktop/PendingRequests.h"
 #include "desktop/SettingsStore.h"
 #include "model/ApplInfo.h"
 #include "model/TempPaths.h"
@@ -60,7 +59,6 @@ void TMainWindow::CreateToolLinkCommands(QMenu* file, QMenu* system)
 
     toolLink_ = new TToolLink(0, this);
     toolLink_->OnFileNotice = [this](const QByteArray& text) { FileNoticeReceived(text); };
-    toolLink_->CanTakeFile = [this] { return CanTakeFile(); };
     toolLink_->OnFileOpen = [this](const QString& fileName) {
         // The user started the simulator again: this window is the one to use.
         raise();
@@ -116,14 +114,6 @@ void TMainWindow::AddToolLinkItems(TModulePanel& panel)
         connect(popup, &QMenu::aboutToShow, item,
                 [this, item] { item->setEnabled(toolLink_ && toolLink_->ToolWindow() != 0); });
     }
-}
-
-bool TMainWindow::CanTakeFile() const
-{
-    // A file opened under a modal window or a menu would free the panels
-    // whose code runs them (the J1939 device's diagnostics window, a panel's
-    // message, its popup).
-    return busy_ == 0 && ProgramIsFree();
 }
 
 TChannelId TMainWindow::GetFocusedChannelId() const

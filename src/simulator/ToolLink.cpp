@@ -3,10 +3,13 @@
 #include "desktop/PendingRequests.h"
 #include "platform/peerlink/PeerEndpoint.h"
 #include "platform/peerlink/PeerFolder.h"
+#include "platform/peerlink/PeerSend.h"
 #include "platform/peerlink/PeerWatch.h"
 #include "platform/peerlink/SimulatorIpc.h"
 
 #include <QDir>
+
+#include <algorithm>
 
 namespace vexa::sim {
 
@@ -15,10 +18,10 @@ TToolLink::TToolLink(uint32_t id, QObject* parent)
       pendingNotices_(new TPendingRequests(this)), watch_(new TPeerWatch(this))
 {
     endpoint_->OnFrame = [this](const TPeerFrame& frame) { FrameReceived(frame); };
-    connect(watch_, &TPeerWatch::Gone, this, [this] { SetToolWindow(0); });
+    connect(watch_, &TPeerWatch::Gone, this, [this] { ForgetTool(toolWindow_); });
     // A file opened now would take the panels from under the code that waits
-    // (a window's modal run, a message to the tool).
-    pendingNotices_->AlsoBusy = [this] { return ending_ || sending_ > 0 || (CanTakeFile && !CanTakeFile()); };
+    // for a message to a peer.
+    pendingNotices_->AlsoBusy = [this] { return ending_ || PeerSendWaiting(); };
 }
 
 TToolLink::~TToolLink() = default;
@@ -46,34 +49,55 @@ void TToolLink::Close()
         return;
     endpoint_->BroadcastMessage(ipcSimulatorClosing, static_cast<int32_t>(Id()));
     endpoint_->Close();
-    SetToolWindow(0);
+    tools_.clear();
+    FollowTools();
 }
 
-bool TToolLink::GotoChannel(TChannelId channelId) { return SendToTool(ipcGotoChannel, channelId); }
+bool TToolLink::GotoChannel(TChannelId channelId) { return SendToTool(toolWindow_, ipcGotoChannel, channelId); }
 
-bool TToolLink::TimeMarker(int32_t sample) { return SendToTool(ipcTimeMarker, sample); }
+bool TToolLink::TimeMarker(int32_t sample) { return SendToTool(toolWindow_, ipcTimeMarker, sample); }
 
-bool TToolLink::SendToTool(int32_t wParam, int32_t lParam)
+bool TToolLink::SendToTool(uint32_t tool, int32_t wParam, int32_t lParam)
 {
-    const uint32_t tool = toolWindow_;
     if (tool == 0 || ending_)
         return false;
-    ++sending_;
+    const uint64_t announcementsBefore = announcements_;
     const TPeerSendResult result = endpoint_->SendMessage(tool, wParam, lParam);
-    --sending_;
-    // A tool that does not answer is not waited for again; one that announced
-    // itself meanwhile stays known.
-    if (result == TPeerSendResult::TimedOut && toolWindow_ == tool)
-        SetToolWindow(0);
+    // A tool that does not answer is not waited for again (it announces
+    // itself before its next notice); one that announced itself meanwhile
+    // stays kept.
+    if (result == TPeerSendResult::TimedOut) {
+        const auto kept =
+            std::find_if(tools_.begin(), tools_.end(), [tool](const TKeptTool& each) { return each.Id == tool; });
+        if (kept != tools_.end() && kept->Announcement <= announcementsBefore)
+            ForgetTool(tool);
+    }
     return result == TPeerSendResult::Handled;
 }
 
-void TToolLink::SetToolWindow(uint32_t toolWindow)
+void TToolLink::KeepTool(uint32_t tool)
 {
-    if (toolWindow == toolWindow_)
+    if (tool == 0)
         return;
-    toolWindow_ = toolWindow;
-    // The known tool's socket is watched: a tool that ends without a word is gone too.
+    std::erase_if(tools_, [tool](const TKeptTool& kept) { return kept.Id == tool; });
+    tools_.push_back({tool, ++announcements_});
+    FollowTools();
+}
+
+void TToolLink::ForgetTool(uint32_t tool)
+{
+    std::erase_if(tools_, [tool](const TKeptTool& kept) { return kept.Id == tool; });
+    FollowTools();
+}
+
+void TToolLink::FollowTools()
+{
+    const uint32_t known = tools_.empty() ? 0 : tools_.back().Id;
+    if (known == toolWindow_)
+        return;
+    toolWindow_ = known;
+    // The known tool's socket is watched: a tool that ends without a word is
+    // gone too (a kept one that has already gone is told at once).
     if (toolWindow_ == 0 || ending_ || !endpoint_->IsOpen())
         watch_->Stop();
     else
@@ -108,15 +132,14 @@ void TToolLink::FrameReceived(const TPeerFrame& frame)
     switch (frame.WParam) {
     case ipcToolPresent: {
         const auto tool = static_cast<uint32_t>(frame.LParam);
-        SetToolWindow(tool);
+        KeepTool(tool);
         // The answer goes to that tool alone, before its "handled".
-        SendToTool(ipcSimulatorPresent, static_cast<int32_t>(Id()));
+        SendToTool(tool, ipcSimulatorPresent, static_cast<int32_t>(Id()));
         break;
     }
     case ipcToolClosing:
-        // Another tool's close leaves the known one known.
-        if (static_cast<uint32_t>(frame.LParam) == toolWindow_)
-            SetToolWindow(0);
+        // Only that tool is forgotten: another one still running is known then.
+        ForgetTool(static_cast<uint32_t>(frame.LParam));
         break;
     default:
         break;

@@ -1,19 +1,23 @@
 #pragma once
 // TToolLink: the simulator's side of the link to the development tool on the
 // peer sockets (platform/peerlink). The simulator announces itself (6) to
-// every peer at its start and its closing (0x7FFFFFF9) at its end. A tool's
-// announcement (5) makes that tool the known one (`ToolWindow`) and is
-// answered with 6 to that tool alone, before the "handled" of the 5; nothing
-// else is ever sent in reply. The tool's closing (0x7FFFFFFA) forgets it, and
-// so does a tool that does not answer 500 or 501 within the link's time-out
-// (it announces itself again before its next notice), and one that ends
-// without a word: its socket is watched (PeerWatch.h). A file notice, and a
-// file that a second start of the simulator hands over, is handed on after its
-// "handled" has gone, so the sender goes on at once; they are handed on one at
-// a time, in order, and only while the simulator can take a file
-// (desktop/PendingRequests.h): one that comes while a window of the simulator
-// is open over its panels (a dialog, a message, a menu) waits until it has
-// closed. While the program ends nothing is handled.
+// every peer at its start and its closing (0x7FFFFFF9) at its end. Every
+// tool that announced itself (5) is kept; the last to do so is the known one
+// (`ToolWindow`), and each announcement is answered with 6 to that tool alone,
+// before the "handled" of the 5; nothing else is ever sent in reply. A tool is
+// forgotten on its closing (0x7FFFFFFA), when it does not answer 500 or 501
+// within the link's time-out (it announces itself again before its next
+// notice), and when it ends without a word: the known tool's socket is
+// watched (PeerWatch.h). When the known tool is forgotten, the one that
+// announced itself before it and is still kept becomes the known one.
+//
+// A file notice, and a file that a second start of the simulator hands over,
+// is handed on after its "handled" has gone, so the sender goes on at once;
+// they are handed on one at a time, in order, and only while the program is
+// free (desktop/PendingRequests.h): one that comes while a window of the
+// simulator is open over its panels (a dialog, a message, a menu), or while a
+// message to a peer waits for its answer, waits until that is over. While the
+// program ends nothing is handled.
 
 #include "model/Identities.h"
 
@@ -23,6 +27,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 namespace vexa {
 class TPendingRequests;
@@ -52,7 +57,7 @@ public:
     // and the socket goes.
     void Close();
 
-    // The tool's id from its last announcement, 0 when none is known.
+    // The id of the last tool to announce itself that is still kept, 0 when none is.
     uint32_t ToolWindow() const { return toolWindow_; }
     // 500: the tool shows that channel; false when no tool is known or it did not take it.
     bool GotoChannel(TChannelId channelId);
@@ -64,9 +69,6 @@ public:
     // A file named on a second start's command line, after that start has
     // been released.
     std::function<void(const QString& fileName)> OnFileOpen;
-    // Whether the simulator can take a file now, beyond the common rule of
-    // PendingRequests.h; while it cannot, notices and files wait.
-    std::function<bool()> CanTakeFile;
 
 signals:
     // The known tool has changed (learnt or forgotten).
@@ -75,17 +77,26 @@ signals:
 private:
     void FrameReceived(const TPeerFrame& frame);
     void HandOn(uint32_t dataKind, const QByteArray& bytes);
-    bool SendToTool(int32_t wParam, int32_t lParam);
-    void SetToolWindow(uint32_t toolWindow);
+    bool SendToTool(uint32_t tool, int32_t wParam, int32_t lParam);
+    // The tool is kept, as the last to announce itself; or forgotten.
+    void KeepTool(uint32_t tool);
+    void ForgetTool(uint32_t tool);
+    // The known tool follows the kept ones.
+    void FollowTools();
 
     TPeerEndpoint* endpoint_;
+    // A kept tool and the number of its last announcement.
+    struct TKeptTool {
+        uint32_t Id = 0;
+        uint64_t Announcement = 0;
+    };
+    std::vector<TKeptTool> tools_;
+    // The announcements so far.
+    uint64_t announcements_ = 0;
     uint32_t toolWindow_ = 0;
     bool ending_ = false;
     // The copy-data frames to hand on.
     TPendingRequests* pendingNotices_;
-    // Messages to the tool waiting for their answers, each in an event loop
-    // of its own.
-    int sending_ = 0;
     TPeerWatch* watch_;
 };
 

@@ -6,6 +6,7 @@
 // look at documents. When Calc cannot start, Start() says why (the tests that
 // need it fail with that text).
 
+#include "EndsWithTest.h"
 #include "TempDir.h"
 #include "platform/spreadsheet/CalcSession.h"
 
@@ -18,7 +19,6 @@
 #include <csignal>
 #include <functional>
 #include <mutex>
-#include <sys/prctl.h>
 #include <memory>
 #include <string>
 #include <thread>
@@ -39,8 +39,8 @@ public:
         process_.setArguments(Arguments());
         process_.setStandardInputFile(QProcess::nullDevice());
         process_.setProcessChannelMode(QProcess::ForwardedChannels);
-        // A test program that dies takes its office along.
-        process_.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
+        // A test program that dies takes its office along, also one it holds stopped.
+        vexa::test::EndWithThisProcess(process_);
         inspector_ = std::make_unique<vexa::spreadsheet::TCalcSession>();
         // The first start on a new profile ends with the office's restart
         // request (81). An office that goes away under a pending call may
@@ -139,7 +139,7 @@ private:
         first.setArguments(arguments);
         first.setStandardInputFile(QProcess::nullDevice());
         first.setProcessChannelMode(QProcess::ForwardedChannels);
-        first.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
+        vexa::test::EndWithThisProcess(first);
         first.start();
         if (!first.waitForStarted(60000))
             return "LibreOffice Calc (soffice.bin) does not start: " + first.errorString().toStdString() +

@@ -2,17 +2,58 @@
 
 #include <QEventLoop>
 #include <QLocalSocket>
+#include <QMetaObject>
+#include <QPointer>
 #include <QTimer>
+
+#include <utility>
+#include <vector>
 
 namespace vexa {
 
 namespace {
 
+struct TAfterSends {
+    QPointer<QObject> context;
+    std::function<void()> then;
+};
+
 thread_local int waitingSends = 0;
+thread_local std::vector<TAfterSends> afterSends;
+
+void Post(TAfterSends after)
+{
+    if (after.context)
+        QMetaObject::invokeMethod(after.context.data(), std::move(after.then), Qt::QueuedConnection);
+}
+
+// Counts a send's wait; the last one to end posts what waited for the sends.
+class TWaitingSend {
+public:
+    TWaitingSend() { ++waitingSends; }
+    ~TWaitingSend()
+    {
+        if (--waitingSends > 0)
+            return;
+        for (TAfterSends& after : std::exchange(afterSends, {}))
+            Post(std::move(after));
+    }
+    TWaitingSend(const TWaitingSend&) = delete;
+    TWaitingSend& operator=(const TWaitingSend&) = delete;
+};
 
 } // namespace
 
 bool PeerSendWaiting() { return waitingSends > 0; }
+
+void AfterPeerSends(QObject* context, std::function<void()> then)
+{
+    TAfterSends after{context, std::move(then)};
+    if (waitingSends > 0)
+        afterSends.push_back(std::move(after));
+    else
+        Post(std::move(after));
+}
 
 TPeerSendResult SendPeerFrame(const QString& socketPath, const TPeerFrame& frame, int timeoutMs)
 {
@@ -61,9 +102,10 @@ TPeerSendResult SendPeerFrame(const QString& socketPath, const TPeerFrame& frame
     socket.write(bytes);
     socket.flush();
     timer.start(timeoutMs);
-    ++waitingSends;
-    loop.exec(QEventLoop::ExcludeUserInputEvents);
-    --waitingSends;
+    {
+        const TWaitingSend waiting;
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    }
     socket.disconnect(&loop);
     socket.abort();
     return result;

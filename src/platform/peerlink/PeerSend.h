@@ -8,6 +8,10 @@
 
 #include <QString>
 
+#include <functional>
+
+class QObject;
+
 namespace vexa {
 
 enum class TPeerSendResult {
@@ -22,7 +26,12 @@ inline constexpr int PeerReplyTimeoutMs = 1000;
 TPeerSendResult SendPeerFrame(const QString& socketPath, const TPeerFrame& frame,
                               int timeoutMs = PeerReplyTimeoutMs);
 
-// A SendPeerFrame of this thread waits for its answer.
+// A SendPeerFrame of this thread waits for its answer: what another peer
+// asks meanwhile may not take the state from under the code that waits.
 bool PeerSendWaiting();
+// Then runs from this thread's event loop (a queued call to Context, none
+// once Context has gone) when no SendPeerFrame of this thread waits any more:
+// at once when none does.
+void AfterPeerSends(QObject* context, std::function<void()> then);
 
 } // namespace vexa

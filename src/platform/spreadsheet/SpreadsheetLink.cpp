@@ -13,11 +13,15 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
 #include <deque>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <future>
 #include <map>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <unistd.h>
 #include <pwd.h>
@@ -32,6 +36,7 @@ constexpr int ConnectRetryMs = 250;
 constexpr int EndWaitMs = 2000;
 // How often a waiting open looks whether its call attaches.
 constexpr int AttachLookMs = 20;
+constexpr const char* AbandonedText = "The link to Calc has ended.";
 
 // Marks an open's call as one that attaches, while it runs.
 class TAttaching {
@@ -50,6 +55,51 @@ void IgnoreBrokenPipes()
     struct sigaction current {};
     if (::sigaction(SIGPIPE, nullptr, &current) == 0 && current.sa_handler == SIG_DFL)
         ::signal(SIGPIPE, SIG_IGN);
+}
+
+// Whether a process of the group still runs; one that has ended and waits
+// for its parent to take its end does not.
+bool GroupRuns(pid_t group)
+{
+    if (::kill(-group, 0) != 0)
+        return false;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.empty() || !std::all_of(name.begin(), name.end(), [](char c) { return c >= '0' && c <= '9'; }))
+            continue;
+        std::ifstream file(entry.path() / "stat");
+        std::string stat;
+        std::getline(file, stat);
+        // "pid (name) state ppid pgrp ...": the name may hold spaces and parentheses.
+        const size_t nameEnd = stat.rfind(')');
+        if (nameEnd == std::string::npos)
+            continue;
+        char state = 0;
+        long parent = 0;
+        long processGroup = 0;
+        if (std::sscanf(stat.c_str() + nameEnd + 1, " %c %ld %ld", &state, &parent, &processGroup) == 3 &&
+            processGroup == group && state != 'Z' && state != 'X')
+            return true;
+    }
+    return false;
+}
+
+// Ends the processes of the group: asked first (a stopped one is continued,
+// so that it hears it), killed when they have not ended within WaitMs.
+void EndProcessGroup(pid_t group, int waitMs)
+{
+    ::kill(-group, SIGTERM);
+    ::kill(-group, SIGCONT);
+    QElapsedTimer waited;
+    waited.start();
+    while (GroupRuns(group)) {
+        if (waited.elapsed() >= waitMs) {
+            ::kill(-group, SIGKILL);
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(AttachLookMs));
+    }
 }
 
 } // namespace
@@ -81,6 +131,11 @@ struct TSpreadsheetLink::TShared {
     TSpreadsheetLink* owner = nullptr;
     std::atomic<bool> hasWorkbook{false};
     std::atomic<bool> startedOwn{false};
+    // The process group of the office this link started (0: none), until
+    // that office is told to end: should it not answer, the link's end ends it.
+    std::atomic<pid_t> officeGroup{0};
+    // The owner ends: no attach waits for an office to come, none is started.
+    std::atomic<bool> abandoned{false};
     // True while an open's call attaches (connects, starts an office) or
     // loads its workbook: its caller waits for it as long as an attach may take.
     std::atomic<bool> attaching{false};
@@ -103,6 +158,9 @@ struct TSpreadsheetLink::TShared {
     {
         hasWorkbook.store(false);
         startedOwn.store(false);
+        // An office of ours that has gone is forgotten with its group.
+        if (pid_t group = officeGroup.load(); group != 0 && !GroupRuns(group))
+            officeGroup.compare_exchange_strong(group, 0);
         if (say)
             Emit(&TSpreadsheetLink::CalcGone);
     }
@@ -238,14 +296,22 @@ struct TSpreadsheetLink::TShared {
         }
     }
 
+    // Waits Ms, or less when the owner abandons the link meanwhile: false then.
+    bool Pause(int ms)
+    {
+        std::unique_lock lock(guard);
+        return !wake.wait_for(lock, std::chrono::milliseconds(ms), [this] { return abandoned.load(); });
+    }
+
     // Asks again every ConnectRetryMs for at most AttachWaitMs, while the
     // office is still to come (`ownOffice`, started by us) or drops what it
-    // takes.
+    // takes, and the owner waits for it.
     bool WaitForConnect(TOfficeSession& session, const std::string& pipe, bool ownOffice, std::string& dropped)
     {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(AttachWaitMs);
         while (std::chrono::steady_clock::now() < deadline) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(ConnectRetryMs));
+            if (!Pause(ConnectRetryMs))
+                return false;
             const TConnect result = TryConnect(session, pipe, dropped);
             if (result == TConnect::Connected)
                 return true;
@@ -261,6 +327,8 @@ struct TSpreadsheetLink::TShared {
         session.SetHidden(options.Hidden);
         if (session.Connected())
             return;
+        if (abandoned.load())
+            throw ESpreadsheetError(AbandonedText);
         std::string dropped;
         const TConnect first = TryConnect(session, pipe, dropped);
         if (first == TConnect::Connected)
@@ -276,12 +344,23 @@ struct TSpreadsheetLink::TShared {
             arguments << QStringLiteral("--headless");
         arguments << QStringLiteral("--norestore") << QStringLiteral("--nologo") << QStringLiteral("--nodefault")
                   << QStringLiteral("--accept=") + QString::fromStdString(session.AcceptString(pipe));
-        if (!QProcess::startDetached(options.OfficeCommand, arguments))
+        // One we started before that has not come in its time goes first.
+        if (const pid_t earlier = officeGroup.exchange(0))
+            EndProcessGroup(earlier, EndWaitMs);
+        qint64 pid = 0;
+        if (!QProcess::startDetached(options.OfficeCommand, arguments, QString(), &pid))
             throw ESpreadsheetError("Calc (" + options.OfficeCommand.toStdString() + ") does not start.");
+        // It runs in a session of its own: its process group holds it and
+        // what it starts (the office's program behind its start script).
+        // Never this program's own group.
+        const pid_t group = ::getpgid(pid_t(pid));
+        officeGroup.store(group > 0 && group != ::getpgrp() ? group : 0);
         if (WaitForConnect(session, pipe, true, dropped)) {
             startedOwn.store(true);
             return;
         }
+        if (abandoned.load())
+            throw ESpreadsheetError(AbandonedText);
         throw ESpreadsheetError(dropped.empty() ? "Calc started but does not accept on the pipe " + pipe + "." : dropped);
     }
 };
@@ -303,13 +382,20 @@ TSpreadsheetLink::TSpreadsheetLink(TLinkOptions Options, QObject* parent)
 
 TSpreadsheetLink::~TSpreadsheetLink()
 {
+    // The end waits for no office to come.
+    Abandon();
     Release(EndWaitMs);
     {
         std::lock_guard lock(d->guard);
         d->owner = nullptr;
         d->stop = true;
     }
-    d->wake.notify_one();
+    d->wake.notify_all();
+    // An office we started that was not told to end (it has not answered
+    // yet, or did not answer the release) ends with the link, and a call of
+    // the thread that waits for it with it.
+    if (const pid_t group = d->officeGroup.exchange(0))
+        EndProcessGroup(group, EndWaitMs);
     // An office that does not answer keeps the thread: it is left to end
     // with the process, holding its own share of the state.
     auto done = std::make_shared<std::promise<void>>();
@@ -319,6 +405,15 @@ TSpreadsheetLink::~TSpreadsheetLink()
         d->thread.join();
     else
         d->thread.detach();
+}
+
+void TSpreadsheetLink::Abandon()
+{
+    {
+        std::lock_guard lock(d->guard);
+        d->abandoned.store(true);
+    }
+    d->wake.notify_all();
 }
 
 bool TSpreadsheetLink::Open(const QString& WorkbookPath, int TimeoutMs)
@@ -355,6 +450,8 @@ bool TSpreadsheetLink::Open(const QString& WorkbookPath, int TimeoutMs)
     QElapsedTimer waited;
     waited.start();
     while (opened.wait_for(std::chrono::milliseconds(AttachLookMs)) != std::future_status::ready) {
+        if (d->abandoned.load())
+            throw ESpreadsheetNoAnswer();
         const int limit = d->attaching.load() ? std::max(TimeoutMs, AttachWaitMs) : TimeoutMs;
         if (waited.elapsed() >= limit)
             throw ESpreadsheetNoAnswer();
@@ -429,8 +526,11 @@ QString TSpreadsheetLink::Release(int TimeoutMs)
         d->Call<void>(
             [shared](TOfficeSession& session) {
                 session.CloseWorkbook();
-                if (shared->startedOwn.exchange(false))
+                if (shared->startedOwn.exchange(false)) {
                     session.TerminateOffice();
+                    // Told to end: it is no longer ours to end.
+                    shared->officeGroup.store(0);
+                }
             },
             TimeoutMs, TShared::TLoss::Silent);
     } catch (const ESpreadsheetError& error) {

@@ -9,7 +9,9 @@
 // queued signals.
 //
 // Only the workbook opened here is ever saved or closed, and only an office
-// this link started itself is told to end.
+// this link started itself is told to end. The link knows the process of an
+// office it started: when that office has not answered yet, or does not
+// answer its release, the link's end ends the process.
 //
 // An office that goes away (ended, crashed) is noticed by the first call that
 // meets the gone connection: the link forgets the connection and its workbook,
@@ -67,8 +69,15 @@ public:
     // Loads the office connection's library (OfficeSessionLoader.h) on its
     // first use: raises ESpreadsheetError when it cannot be had.
     explicit TSpreadsheetLink(TLinkOptions Options, QObject* parent = nullptr);
-    // Releases the workbook (waiting a few seconds at most) and ends the thread.
+    // Gives up an attach under way, releases the workbook (waiting a few
+    // seconds at most), ends an office it started that is still there, and
+    // ends the thread.
     ~TSpreadsheetLink() override;
+
+    // The link's owner ends: an attach that waits for an office to come gives
+    // up, and so does every Open that waits for it (ESpreadsheetNoAnswer); no
+    // office is started any more. Calls on any thread.
+    void Abandon();
 
     // Attaches (starting an office when none accepts) and opens the workbook
     // of the path; true when it was created. Raises on failure or time-out:

@@ -1,11 +1,13 @@
 #include "simulator/links/ExcelLinks.h"
 
+#include "desktop/PendingRequests.h"
 #include "desktop/SettingsStore.h"
 #include "model/ApplInfo.h"
 #include "model/Channel.h"
 #include "model/FileWriter.h"
 #include "model/SeqReader.h"
 #include "model/UserInteraction.h"
+#include "platform/peerlink/PeerSend.h"
 #include "platform/spreadsheet/SpreadsheetLink.h"
 #include "simulator/DebugLog.h"
 #include "simulator/MainWindow.h"
@@ -27,7 +29,6 @@
 
 #include <exception>
 #include <future>
-#include <mutex>
 #include <thread>
 
 namespace vexa::sim {
@@ -67,12 +68,6 @@ struct TExcelLinks::TCommandAnswer {
     std::optional<TCellPos> Active;
 };
 
-// Where a command's thread hands its answer: to the links while they live.
-struct TExcelLinks::TAnswerPost {
-    std::mutex Guard;
-    TExcelLinks* Owner = nullptr;
-};
-
 TExcelLinks::TExcelLinks(TMainWindow& Window) : QObject(&Window), FWindow(Window)
 {
     FClock.start();
@@ -88,20 +83,32 @@ TExcelLinks::TExcelLinks(TMainWindow& Window) : QObject(&Window), FWindow(Window
         [this](const TExcelCell& link, bool attached) { Changed(link, attached); }});
     FDialog = new TExcelWindow(&Window);
     FRunDialog = [](TExcelWindow& dialog) { return dialog.exec(); };
-    FPost = std::make_shared<TAnswerPost>();
-    FPost->Owner = this;
+    FAnswers = new TPendingRequests(this);
+    // As the tool link's requests: not while a message to a peer waits for its answer.
+    FAnswers->AlsoBusy = [] { return PeerSendWaiting(); };
 }
 
-TExcelLinks::~TExcelLinks()
+TExcelLinks::~TExcelLinks() { EndLink(); }
+
+void TExcelLinks::EndLink()
 {
-    {
-        std::lock_guard lock(FPost->Guard);
-        FPost->Owner = nullptr;
-    }
-    // A command still waiting for Calc answers into nothing.
-    if (FAsking)
+    if (FEnded)
+        return;
+    FEnded = true;
+    FAnswers->Clear();
+    if (FSpreadsheet)
+        FSpreadsheet->Abandon();
+    if (FCommand.joinable())
+        FCommand.join();
+    if (FWaitCursor)
         QApplication::restoreOverrideCursor();
+    FWaitCursor = false;
+    FAsking = false;
+    ReleaseExcel();
+    FSpreadsheet.reset();
 }
+
+bool TExcelLinks::AnswerWaiting() const { return !FAnswers->Empty(); }
 
 void TExcelLinks::CreateCommands(QMenu* System, QAction* SystemBefore, QMenu* View, QAction* ViewBefore)
 {
@@ -208,6 +215,9 @@ void TExcelLinks::Inform(const std::string& Text, int Kind) const
 
 bool TExcelLinks::MakeSpreadsheet()
 {
+    // The program ends: no new link.
+    if (FEnded)
+        return false;
     if (!FSpreadsheet) {
         spreadsheet::TLinkOptions options;
         QSettings& settings = SettingsStore();
@@ -215,7 +225,7 @@ bool TExcelLinks::MakeSpreadsheet()
         options.OfficeCommand = settings.value(QStringLiteral("Spreadsheet/Office"), options.OfficeCommand).toString();
         options.Hidden = settings.value(QStringLiteral("Spreadsheet/Hidden"), options.Hidden).toBool();
         try {
-            FSpreadsheet = std::make_shared<TSpreadsheetLink>(options);
+            FSpreadsheet = std::make_unique<TSpreadsheetLink>(options);
         } catch (const ESpreadsheetError& error) {
             // No office connection on this machine: only the link is missing.
             return OpenFailed(error);
@@ -251,7 +261,7 @@ bool TExcelLinks::OpenExcel()
     });
     QApplication::setOverrideCursor(Qt::WaitCursor);
     {
-        const TMainWindow::TBusyScope busy(FWindow);
+        const TBusyScope busy;
         while (opened.wait_for(std::chrono::milliseconds(20)) != std::future_status::ready)
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
     }
@@ -268,21 +278,31 @@ bool TExcelLinks::OpenExcel()
 
 void TExcelLinks::AskOffice(std::function<void(TSpreadsheetLink&)> Ask, std::function<void()> Then)
 {
+    // The last command has gone on: its thread has ended, or is about to.
+    if (FCommand.joinable())
+        FCommand.join();
     FAsking = true;
+    FWaitCursor = true;
     QApplication::setOverrideCursor(Qt::BusyCursor);
-    std::thread([link = FSpreadsheet, post = FPost, ask = std::move(Ask), then = std::move(Then)]() mutable {
+    // The thread ends before the link does (EndLink), and so before this.
+    FCommand = std::thread([this, link = FSpreadsheet.get(), ask = std::move(Ask), then = std::move(Then)]() mutable {
         ask(*link);
-        std::lock_guard lock(post->Guard);
-        if (post->Owner)
-            QMetaObject::invokeMethod(
-                post->Owner,
-                [owner = post->Owner, then = std::move(then)] {
-                    owner->FAsking = false;
-                    QApplication::restoreOverrideCursor();
+        QMetaObject::invokeMethod(
+            this,
+            [this, then = std::move(then)]() mutable {
+                if (FEnded)
+                    return;
+                FWaitCursor = false;
+                QApplication::restoreOverrideCursor();
+                // It goes on once the program is free: not inside a file's
+                // opening, a message box or another request.
+                FAnswers->Post([this, then = std::move(then)] {
+                    FAsking = false;
                     then();
-                },
-                Qt::QueuedConnection);
-    }).detach();
+                });
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 void TExcelLinks::CalcGone() const

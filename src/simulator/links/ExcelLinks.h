@@ -7,8 +7,12 @@
 // Nothing here waits for Calc longer than the dialog's 2 s: writes and polls
 // are queued on the spreadsheet link's thread; a poll answers later and only
 // then is the receive thread told that the next one may come. A link command
-// waits for Calc on a thread of its own and goes on when Calc has answered
-// (or has not, in time): the window takes input meanwhile.
+// waits for Calc on a thread of its own (one at a time, owned here) and goes
+// on when Calc has answered (or has not, in time), as a request of another
+// program does: from the event loop once the program is free
+// (desktop/PendingRequests.h). The window takes input meanwhile. At the
+// program's end a command that waits gives up, and an office the simulator
+// started is ended, also one that has not answered yet.
 
 #include "model/Identities.h"
 #include "simulator/links/ExcelLinkList.h"
@@ -22,6 +26,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <thread>
 
 class QAction;
 class QMenu;
@@ -29,6 +34,7 @@ class QMenu;
 namespace vexa {
 class TChannel;
 class TFileWriter;
+class TPendingRequests;
 class TSeqReader;
 } // namespace vexa
 
@@ -83,6 +89,12 @@ public:
     void PollExcelInputs(std::function<void()> Done);
     // Our workbook saved and closed, an office we started ended.
     void ReleaseExcel();
+    // The program ends: a command that waits for Calc gives up, then as
+    // ReleaseExcel, and the link ends (an office we started that has not
+    // answered is ended too). Nothing of the link is used afterwards.
+    void EndLink();
+    // Calc has answered a link command, which waits until the program is free.
+    bool AnswerWaiting() const;
     // The workbook stored beside the settings file (an export).
     void SaveBeside(const QString& SettingsPath);
 
@@ -103,7 +115,6 @@ public:
 
 private:
     struct TCommandAnswer;
-    struct TAnswerPost;
     // The link to Calc made (its library loaded); false after the message.
     bool MakeSpreadsheet();
     // Runs Ask on a thread of its own, where the link's calls may wait for
@@ -129,10 +140,18 @@ private:
 
     TMainWindow& FWindow;
     std::unique_ptr<TExcelLinkList> FList;
-    // Shared with a command that waits for Calc on its own thread.
-    std::shared_ptr<spreadsheet::TSpreadsheetLink> FSpreadsheet;
-    std::shared_ptr<TAnswerPost> FPost;
+    // Made and ended on the window's thread; a command's thread uses it
+    // while the command waits for Calc.
+    std::unique_ptr<spreadsheet::TSpreadsheetLink> FSpreadsheet;
+    // The last command's thread; it has ended, or ends soon, once Asking is over.
+    std::thread FCommand;
+    // The answers of commands that wait until the program is free.
+    TPendingRequests* FAnswers = nullptr;
+    // A command runs: from its start until it has gone on with the answer.
     bool FAsking = false;
+    // Its busy cursor shows until Calc has answered.
+    bool FWaitCursor = false;
+    bool FEnded = false;
     std::map<const TModulePanel*, TVEXAExpansion*> FModules;
     TExcelWindow* FDialog = nullptr;
     TLinkWindow* FLinkWindow = nullptr;

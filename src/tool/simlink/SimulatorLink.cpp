@@ -6,23 +6,8 @@
 #include "platform/peerlink/SimulatorIpc.h"
 
 #include <QDir>
-#include <QMetaObject>
 
 namespace vexa {
-
-// A send of the link waits for its answer in an event loop of its own: an
-// announcement that falls due meanwhile goes after it.
-struct TSimulatorLink::TSendScope {
-    TSimulatorLink& link;
-    explicit TSendScope(TSimulatorLink& l) : link(l) { ++link.sending_; }
-    ~TSendScope()
-    {
-        if (--link.sending_ == 0 && link.announcementDue_)
-            QMetaObject::invokeMethod(&link, &TSimulatorLink::AnnounceWhenFree, Qt::QueuedConnection);
-    }
-    TSendScope(const TSendScope&) = delete;
-    TSendScope& operator=(const TSendScope&) = delete;
-};
 
 TSimulatorLink::TSimulatorLink(THooks hooks, QObject* parent)
     : QObject(parent), hooks_(std::move(hooks)),
@@ -44,13 +29,11 @@ uint32_t TSimulatorLink::Id() const { return endpoint_->Id(); }
 
 void TSimulatorLink::Announce()
 {
-    const TSendScope sending(*this);
     endpoint_->BroadcastMessage(ipcToolPresent, static_cast<int32_t>(Id()));
 }
 
 void TSimulatorLink::AnnounceClosing()
 {
-    const TSendScope sending(*this);
     endpoint_->BroadcastMessage(ipcToolClosing, static_cast<int32_t>(Id()));
 }
 
@@ -59,14 +42,18 @@ void TSimulatorLink::AnnounceLater()
     if (announcementDue_)
         return;
     announcementDue_ = true;
-    QMetaObject::invokeMethod(this, &TSimulatorLink::AnnounceWhenFree, Qt::QueuedConnection);
+    AfterPeerSends(this, [this] { AnnounceWhenFree(); });
 }
 
 void TSimulatorLink::AnnounceWhenFree()
 {
-    // Inside a send's wait it is posted again when that send ends.
-    if (!announcementDue_ || sending_ > 0)
+    if (!announcementDue_)
         return;
+    // Inside a send's wait (one that began since): once that send has ended.
+    if (PeerSendWaiting()) {
+        AfterPeerSends(this, [this] { AnnounceWhenFree(); });
+        return;
+    }
     announcementDue_ = false;
     if (hooks_.terminating && hooks_.terminating())
         return;
@@ -85,12 +72,7 @@ TSimulatorLink::THandOver TSimulatorLink::HandOver(const QByteArray& text)
             SimulatorGone();
         return expected ? THandOver::NotTaken : THandOver::NoSimulator;
     }
-    TPeerSendResult result;
-    {
-        const TSendScope sending(*this);
-        result = endpoint_->SendCopyData(simulatorWindow_, FileNoticeDataKind, text);
-    }
-    switch (result) {
+    switch (endpoint_->SendCopyData(simulatorWindow_, FileNoticeDataKind, text)) {
     case TPeerSendResult::Handled:
         return THandOver::Handed;
     case TPeerSendResult::NoPeer:

@@ -4,11 +4,11 @@
 // announcement (6) is stored and answered by announcing the tool once more
 // only when its id is new, so the exchange ends after one answer; every
 // simulator present is remembered, so two at once end it as well. That
-// announcement goes from the event loop once no send of the link waits for its
-// answer, never from inside the handler of the 6 (whose sender waits); 500 shows a
-// channel the application holds, 501 puts the replay marker on the graph,
-// 0x7FFFFFF9 ends the connected state, and the tool's closing is announced
-// with 0x7FFFFFFA. Nothing is done while the program is terminating; after
+// announcement goes from the event loop once no peer send waits for its answer
+// (PeerSendWaiting), never from inside the handler of the 6 (whose sender
+// waits); 500 shows a channel the application holds, 501 puts the replay
+// marker on the graph, 0x7FFFFFF9 ends the connected state, and the tool's
+// closing is announced with 0x7FFFFFFA. Nothing is done while the program is terminating; after
 // every message the status bar is repainted.
 //
 // A simulator that ends without a word (killed, crashed) is gone as well: the
@@ -95,7 +95,6 @@ private:
     // The announcement for a new simulator, from the event loop.
     void AnnounceLater();
     void AnnounceWhenFree();
-    struct TSendScope;
 
     THooks hooks_;
     TPeerEndpoint* endpoint_;
@@ -103,8 +102,6 @@ private:
     uint32_t simulatorWindow_ = 0;
     std::set<uint32_t> simulators_;
     uint32_t watchedWindow_ = 0;
-    // Sends of this link waiting for their answers, each in an event loop of its own.
-    int sending_ = 0;
     bool announcementDue_ = false;
     bool simulatorConnected_ = false;
     // The last connected simulator went without a word (killed, hung).

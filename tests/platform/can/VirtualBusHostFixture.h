@@ -163,16 +163,22 @@ private:
 };
 
 // A sender that writes valid frames on can0 as fast as the host takes them,
-// from its construction to its destruction.
+// from its construction to its destruction, and counts the frames the
+// system has taken from it.
 class TFlood {
 public:
     explicit TFlood(int sender) : sender_(sender)
     {
         std::string burst;
         for (int i = 0; i < 2000; ++i)
-            burst += "can0:1000##0102030405060708\n";
+            burst += Line;
         thread_ = std::thread([this, burst] {
-            while (flooding_ && test::WriteToBus(sender_, burst)) {
+            while (flooding_) {
+                const ssize_t n = ::send(sender_, burst.data(), burst.size(), MSG_NOSIGNAL);
+                if (n <= 0)
+                    break;
+                // The bursts are whole lines, so the count of lines is exact at every burst's end.
+                bytes_ += uint64_t(n);
             }
         });
     }
@@ -183,10 +189,14 @@ public:
         if (thread_.joinable())
             thread_.join();
     }
+    // The frames written so far (the last one may be partly written).
+    uint64_t Frames() const { return bytes_ / (sizeof Line - 1); }
 
 private:
+    static constexpr char Line[] = "can0:1000##0102030405060708\n";
     int sender_;
     std::atomic<bool> flooding_{true};
+    std::atomic<uint64_t> bytes_{0};
     std::thread thread_;
 };
 

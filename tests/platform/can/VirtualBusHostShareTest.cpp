@@ -61,14 +61,18 @@ private:
     std::thread thread_;
 };
 
-// The frames a second that `reader` receives over a second and a half.
-double RateOf(const TReadingNode& reader)
+// What the reader received and what the sender wrote in the same second and a half.
+struct TWindow {
+    uint64_t received = 0;
+    uint64_t sent = 0;
+};
+
+TWindow CountWindow(const TReadingNode& reader, const TFlood& flood)
 {
-    const auto start = std::chrono::steady_clock::now();
-    const uint64_t before = reader.Lines();
+    const uint64_t readBefore = reader.Lines();
+    const uint64_t sentBefore = flood.Frames();
     std::this_thread::sleep_for(1500ms);
-    const uint64_t after = reader.Lines();
-    return static_cast<double>(after - before) / std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return {reader.Lines() - readBefore, flood.Frames() - sentBefore};
 }
 
 TEST_F(VirtualBusHostTest, ANodeThatReadsKeepsItsRateBesideSlowReadersThatHoldTheWholeBudget)
@@ -76,16 +80,6 @@ TEST_F(VirtualBusHostTest, ANodeThatReadsKeepsItsRateBesideSlowReadersThatHoldTh
     const int sender = test::JoinBusAsPlainNode(port);
     ASSERT_GE(sender, 0);
     TFlood flood(sender);
-
-    // The rate of a node that reads at full speed, alone with the sender.
-    double alone = 0;
-    {
-        TReadingNode fast(port);
-        ASSERT_TRUE(test::WaitUntil([&] { return fast.Lines() > 0; }));
-        alone = RateOf(fast);
-    }
-    ASSERT_TRUE(test::WaitUntil([&] { return host->Nodes() == 1; }));
-    ASSERT_GT(alone, 0);
 
     // Slow readers join one by one, each filling its share while the shares
     // are large, until together they have held the whole budget.
@@ -100,11 +94,16 @@ TEST_F(VirtualBusHostTest, ANodeThatReadsKeepsItsRateBesideSlowReadersThatHoldTh
             << joined << " slow readers, " << host->HeldBytes() << " bytes held";
     }
 
-    // A node that reads at full speed joins now: it gets its frames.
+    // A node that reads at full speed joins now: it gets the frames the
+    // sender writes, measured in one window, so a busy machine that slows
+    // both slows them alike.
     TReadingNode fast(port);
     ASSERT_TRUE(test::WaitUntil([&] { return fast.Lines() > 0; }, 10000)) << "no frame reached the reading node";
-    const double beside = RateOf(fast);
-    EXPECT_GE(beside, alone / 4) << "frames a second: " << beside << " beside slow readers, " << alone << " alone";
+    const TWindow window = CountWindow(fast, flood);
+    ASSERT_GT(window.sent, 0u) << "the sender wrote nothing in the window";
+    EXPECT_GE(window.received, window.sent / 4)
+        << "in the same 1.5 s the reading node received " << window.received << " frames, the sender wrote "
+        << window.sent;
 
     // The slow readers lost frames, not their connections, and the bus stayed
     // within its budget (and a line not yet ended of each node).

@@ -8,7 +8,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QSignalSpy>
+#include <QObject>
 
 #include <atomic>
 #include <chrono>
@@ -17,6 +17,7 @@
 #include <fstream>
 #include <optional>
 #include <thread>
+#include <tuple>
 #include <vector>
 #include <poll.h>
 #include <sys/socket.h>
@@ -76,16 +77,43 @@ std::string OpenFailure(TSpreadsheetLink& link, const std::string& workbook, int
     return std::string();
 }
 
+// What a signal of the link brought, kept on the test's thread. The link
+// emits on a thread of its own: each emission is queued to a receiver of
+// this thread, so the link's thread never touches what is kept here, and the
+// receiver goes (with what is still queued to it) before what it kept.
+template <typename... Args>
+class TReceived {
+public:
+    template <typename Signal>
+    TReceived(TSpreadsheetLink& link, Signal signal)
+    {
+        QObject::connect(&link, signal, &receiver_, [this](Args... args) { kept_.emplace_back(args...); },
+                         Qt::QueuedConnection);
+    }
+    // What the link has emitted so far (it emits before the call that made it returns).
+    int Count()
+    {
+        QCoreApplication::sendPostedEvents(&receiver_, QEvent::MetaCall);
+        return int(kept_.size());
+    }
+    const std::tuple<Args...>& At(int i) const { return kept_.at(size_t(i)); }
+    const std::tuple<Args...>& Last() const { return kept_.back(); }
+
+private:
+    std::vector<std::tuple<Args...>> kept_;
+    QObject receiver_;
+};
+
 // A poll's answer: each cell's number, none for a cell that was not read.
 using TPolled = QVector<std::optional<double>>;
 
 TPolled PollOnce(TSpreadsheetLink& link, std::vector<TCellPos> cells, const std::string& workbook)
 {
-    QSignalSpy answers(&link, &TSpreadsheetLink::PollAnswered);
+    TReceived<TPolled> answers(link, &TSpreadsheetLink::PollAnswered);
     link.Poll(std::move(cells), QString::fromStdString(workbook));
-    if (!WaitFor([&] { return answers.count() == 1; }))
+    if (!WaitFor([&] { return answers.Count() == 1; }))
         return {};
-    return answers.at(0).at(0).value<TPolled>();
+    return std::get<0>(answers.At(0));
 }
 
 class SpreadsheetLinkTest : public ::testing::Test {
@@ -164,13 +192,12 @@ TEST_F(SpreadsheetLinkTest, SelectionInCalcComesBackAsSignalAndActiveCell)
 {
     TSpreadsheetLink link(Attached());
     link.Open(QString::fromStdString(Workbook("pick.xlsx")));
-    QSignalSpy picked(&link, &TSpreadsheetLink::SelectionChanged);
+    TReceived<int, int> picked(link, &TSpreadsheetLink::SelectionChanged);
     Office->Inspector().SetHidden(true);
     Office->Inspector().OpenWorkbook(Workbook("pick.xlsx"));
     Office->Inspector().SelectCell({7, 52});
-    ASSERT_TRUE(WaitFor([&] { return picked.count() > 0; }));
-    EXPECT_EQ(picked.last().at(0).toInt(), 7);
-    EXPECT_EQ(picked.last().at(1).toInt(), 52);
+    ASSERT_TRUE(WaitFor([&] { return picked.Count() > 0; }));
+    EXPECT_EQ(picked.Last(), std::make_tuple(7, 52));
     const std::optional<TCellPos> active = link.ActiveCell();
     ASSERT_TRUE(active);
     EXPECT_EQ(*active, (TCellPos{7, 52}));
@@ -219,10 +246,10 @@ TEST_F(SpreadsheetLinkTest, StoppedCalcNeverHoldsTheCallerLongerThanItsWait)
     EXPECT_GE(timer.elapsed(), DialogWaitMs - 50);
     // The wait's end is due then; a busy machine may be late with it, never this late.
     EXPECT_LT(timer.elapsed(), DialogWaitMs + vexa::test::EventWaitMs);
-    QSignalSpy answers(&link, &TSpreadsheetLink::PollAnswered);
+    TReceived<TPolled> answers(link, &TSpreadsheetLink::PollAnswered);
     Office->Continue();
     // The queued writes went as one: the last value stands.
-    ASSERT_TRUE(WaitFor([&] { return answers.count() == 1; }));
+    ASSERT_TRUE(WaitFor([&] { return answers.Count() == 1; }));
     EXPECT_DOUBLE_EQ(link.ReadNumber({1, 1}), 99.0);
 }
 
@@ -356,7 +383,7 @@ TEST_F(SpreadsheetLinkTest, AKilledOfficeIsSaidGoneOnceAndTheNextOpenAttachesAne
     options.OfficeArguments = doomed.ProfileArguments();
     const std::string path = doomed.File("doomed.xlsx");
     TSpreadsheetLink link(options);
-    QSignalSpy gone(&link, &TSpreadsheetLink::CalcGone);
+    TReceived<> gone(link, &TSpreadsheetLink::CalcGone);
     ASSERT_EQ(OpenFailure(link, path, AttachWaitMs), "");
     EXPECT_FALSE(link.StartedOwnOffice());
     link.WriteNumber({1, 1}, 7);
@@ -374,7 +401,7 @@ TEST_F(SpreadsheetLinkTest, AKilledOfficeIsSaidGoneOnceAndTheNextOpenAttachesAne
     }
     EXPECT_EQ(said, ESpreadsheetConnectionLost::CalcGoneText);
     EXPECT_FALSE(link.HasWorkbook());
-    ASSERT_TRUE(WaitFor([&] { return gone.count() > 0; }));
+    ASSERT_TRUE(WaitFor([&] { return gone.Count() > 0; }));
     // The session is forgotten: what comes now neither repeats it nor shows
     // the office's own words.
     // A poll then reads nothing: it gives no value.
@@ -385,7 +412,7 @@ TEST_F(SpreadsheetLinkTest, AKilledOfficeIsSaidGoneOnceAndTheNextOpenAttachesAne
     } catch (const ESpreadsheetError& error) {
         EXPECT_EQ(std::string(error.what()).find("URP"), std::string::npos) << error.what();
     }
-    EXPECT_EQ(gone.count(), 1);
+    EXPECT_EQ(gone.Count(), 1);
 
     // The next open attaches anew: nobody listens on the pipe, so the link
     // starts an office, as at the first.
@@ -394,7 +421,7 @@ TEST_F(SpreadsheetLinkTest, AKilledOfficeIsSaidGoneOnceAndTheNextOpenAttachesAne
     EXPECT_TRUE(link.StartedOwnOffice());
     link.WriteNumber({2, 1}, 12.5);
     EXPECT_DOUBLE_EQ(link.ReadNumber({2, 1}), 12.5);
-    EXPECT_EQ(gone.count(), 1);
+    EXPECT_EQ(gone.Count(), 1);
     // The office it started is ended with the link's release.
     EXPECT_EQ(link.Release(), "");
     EXPECT_FALSE(link.StartedOwnOffice());

@@ -6,6 +6,7 @@
 #include "PanelBus.h"
 #include "ScriptedUserInteraction.h"
 #include "WaitUntil.h"
+#include "desktop/PendingRequests.h"
 #include "desktop/SettingsStore.h"
 #include "model/ApplInfo.h"
 #include "model/Channel.h"
@@ -28,6 +29,7 @@
 
 #include "SimWindowTestSupport.h"
 #include <QCheckBox>
+#include <QDialog>
 #include <QMenu>
 #include <QElapsedTimer>
 #include <QLabel>
@@ -41,7 +43,13 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
+#include <fstream>
 #include <memory>
+#include <optional>
+#include <string>
+
+#include <unistd.h>
 
 using namespace vexa;
 using namespace vexa::sim;
@@ -59,6 +67,24 @@ constexpr int OfficeDeadlineMs = 60000;
 TChannelId IdOf(TChannelType kind, uint8_t type, uint8_t module, uint8_t number)
 {
     return int32_t(uint32_t(kind) << 24 | uint32_t(type) << 16 | uint32_t(module) << 8 | number);
+}
+
+// The state letter of a process ('T' stopped, 'Z' ended but not yet taken
+// by its parent); 0 when there is no such process.
+char ProcessState(pid_t pid)
+{
+    std::ifstream file("/proc/" + std::to_string(pid) + "/stat");
+    std::string stat;
+    if (!std::getline(file, stat))
+        return 0;
+    const size_t nameEnd = stat.rfind(')');
+    return nameEnd == std::string::npos || nameEnd + 2 >= stat.size() ? 0 : stat[nameEnd + 2];
+}
+
+bool ProcessRuns(pid_t pid)
+{
+    const char state = ProcessState(pid);
+    return state != 0 && state != 'Z' && state != 'X';
 }
 
 // How the office goes away under the link.
@@ -519,6 +545,97 @@ private slots:
             return;
         Calc(workbook).WriteNumber({1, 1}, 45);
         QVERIFY(InputCountBecomes(0, 460));
+    }
+
+    // Calc's answer to a link command comes while the program is busy (a
+    // file opening, a message box): the command goes on only once that is over.
+    void ACommandGoesOnOnlyOnceTheProgramIsFree_data()
+    {
+        QTest::addColumn<bool>("messageBox");
+        QTest::newRow("inside a file's opening") << false;
+        QTest::newRow("under a message box") << true;
+    }
+
+    void ACommandGoesOnOnlyOnceTheProgramIsFree()
+    {
+        QFETCH(bool, messageBox);
+        Open(QStringLiteral("free.idt"));
+        QVERIFY(excel_->OpenExcel());
+        window_->show();
+        QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+        QSlider* slider = window_->GetPanel(0)->VoltageInputs()->Slider(0);
+        slider->setFocus();
+        QTRY_VERIFY_WITH_TIMEOUT(slider->hasFocus(), OfficeDeadlineMs);
+        bool wentOn = false;
+        bool wentOnWhileBusy = false;
+        answer_ = {TAnswer::In, QStringLiteral("B3")};
+        excel_->SetDialogRunner([&](TExcelWindow& dialog) {
+            wentOn = true;
+            wentOnWhileBusy = !ProgramIsFree();
+            return Answer(dialog);
+        });
+        std::optional<vexa::TBusyScope> opening;
+        std::unique_ptr<QDialog> box;
+        if (messageBox) {
+            box = std::make_unique<QDialog>(window_.get());
+            box->setModal(true);
+            box->show();
+            QCOMPARE(QApplication::activeModalWidget(), box.get());
+        } else {
+            opening.emplace();
+        }
+        excel_->miLinkToExcelClick();
+        QVERIFY(test::ProcessEventsUntil([&] { return wentOn || excel_->AnswerWaiting(); }, OfficeDeadlineMs));
+        QVERIFY2(!wentOn, "the command went on while the program was busy");
+        opening.reset();
+        box.reset();
+        QVERIFY(test::ProcessEventsUntil([&] { return excel_->List().Count() == 1; }, OfficeDeadlineMs));
+        QVERIFY(!wentOnWhileBusy);
+        QCOMPARE(excel_->List().At(0)->GetCell(), std::string("B3"));
+    }
+
+    // The simulator starts the office itself (none listens on the pipe), and
+    // that office is still starting (held stopped at its start here) when the
+    // simulator closes: the close ends it, and no office is left behind.
+    void AnOfficeStillStartingEndsWithTheSimulator()
+    {
+        const QString started = folder_.filePath(QStringLiteral("office-started"));
+        const QString script = folder_.filePath(QStringLiteral("slow-office"));
+        {
+            QFile file(script);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(QStringLiteral("#!/bin/sh\n"
+                                      "echo $$ > '%1.part' && mv '%1.part' '%1'\n"
+                                      "kill -STOP $$\n"
+                                      "exec /usr/lib/libreoffice/program/soffice.bin "
+                                      "'-env:UserInstallation=file://%2' \"$@\"\n")
+                           .arg(started, folder_.filePath(QStringLiteral("slow-profile")))
+                           .toUtf8());
+            QVERIFY(file.setPermissions(file.permissions() | QFileDevice::ExeOwner));
+        }
+        SettingsStore().setValue(QStringLiteral("Spreadsheet/Pipe"), QStringLiteral("vexa-test-slow-%1").arg(::getpid()));
+        SettingsStore().setValue(QStringLiteral("Spreadsheet/Office"), script);
+        window_ = std::make_unique<TMainWindow>();
+        window_->StartCanThread();
+        excel_ = window_->ExcelLinks();
+        Open(QStringLiteral("slow.idt"));
+        excel_->miLinkToExcelClick();
+        pid_t office = 0;
+        QVERIFY2(test::ProcessEventsUntil(
+                     [&] {
+                         QFile file(started);
+                         if (!office && file.open(QIODevice::ReadOnly))
+                             office = pid_t(file.readAll().trimmed().toInt());
+                         return office > 0 && ProcessState(office) == 'T';
+                     },
+                     OfficeDeadlineMs),
+                 "the simulator did not start its office");
+        window_.reset();
+        excel_ = nullptr;
+        const bool ended = test::WaitUntil([&] { return !ProcessRuns(office); }, OfficeDeadlineMs);
+        if (!ended)
+            ::kill(office, SIGKILL);
+        QVERIFY2(ended, "the office the simulator started is still there after its close");
     }
 
     // Last: the program's office is killed and started again by hand.

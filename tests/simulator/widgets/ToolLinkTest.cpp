@@ -3,6 +3,7 @@
 // automatic update that keeps the panels' settings, the error notice, "Update
 // VEXAdevelop" and a tool that does not answer.
 #include "CanMaster.h"
+#include "EndsWithTest.h"
 #include "ModalDialogDriver.h"
 #include "RandomBytes.h"
 #include "ScriptedUserInteraction.h"
@@ -52,6 +53,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QProcess>
+#include <QSlider>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -641,6 +643,51 @@ private slots:
         // The known tool's own close forgets it.
         tool_->Close();
         QTRY_COMPARE(window_->ToolLink()->ToolWindow(), 0u);
+    }
+
+    // Two tools run; the one the simulator knows (the last to announce
+    // itself) closes, or ends without a word: the other one is known then,
+    // and "Update VEXAdevelop" reaches it.
+    void TheOtherToolIsKnownWhenTheKnownOneGoes_data()
+    {
+        QTest::addColumn<bool>("killed");
+        QTest::newRow("closes") << false;
+        QTest::newRow("killed") << true;
+    }
+
+    void TheOtherToolIsKnownWhenTheKnownOneGoes()
+    {
+        QFETCH(bool, killed);
+        MakeWindow();
+        window_->OpenSimulationFile(Application(QStringLiteral("open.idt"), "Open", true), false);
+        StartTool();
+        QProcess known;
+        test::EndWithThisProcess(known);
+        known.start(QStringLiteral(VEXA_SIM_TEST_PEER_PROGRAM),
+                    {QStringLiteral("--tool"), QStringLiteral("--folder"), DefaultPeerFolder()});
+        QVERIFY(known.waitForStarted());
+        QTRY_COMPARE_WITH_TIMEOUT(window_->ToolLink()->ToolWindow(), uint32_t(known.processId()), 30000);
+        if (killed) {
+            known.kill();
+        } else {
+            known.write("quit\n");
+            known.closeWriteChannel();
+        }
+        QVERIFY(known.waitForFinished(30000));
+        QTRY_COMPARE(window_->ToolLink()->ToolWindow(), ToolId);
+        QVERIFY(window_->miUpdateVEXAdev->isEnabled());
+
+        window_->show();
+        QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+        QSlider* slider = window_->GetPanel(0)->VoltageInputs()->Slider(1);
+        slider->setFocus(Qt::OtherFocusReason);
+        QCOMPARE(window_->GetFocusedChannelId(), MakeChannelId(ctVIN, mtGJA, 0, 1));
+        QTest::keyClick(window_.get(), Qt::Key_F2);
+        QTRY_COMPARE(tool_->GotoChannels, std::vector<int32_t>{MakeChannelId(ctVIN, mtGJA, 0, 1)});
+        // Its own close then leaves no tool.
+        tool_->Close();
+        QTRY_COMPARE(window_->ToolLink()->ToolWindow(), 0u);
+        QVERIFY(!window_->miUpdateVEXAdev->isEnabled());
     }
 
     void AHungToolCostsOneTimeOut()
