@@ -73,7 +73,7 @@ void J1939State(TChannel& channel, uint32_t pgn, uint32_t bit)
 
 void FillGateway(TApplInfo& appl)
 {
-    appl.SetDescription("Crane with engine gateway");
+    appl.SetDescription("Crane with gateway");
     appl.Version.SetVersion(1, 2);
     TModule* master = appl.AddModule(MakeModuleId(mtHVQ, 0));
     master->Name1 = "Crane";

@@ -1,13 +1,16 @@
 // The demo files that the README has the user make (the simulator's gateway
 // and its graph log, the emulator's measuring demo) show what a user's own
 // files would: every application passes the application check, so Send is
-// offered, and the graph log has the tool's default look.
+// offered, without a warning of a text the master receives changed, and the
+// graph log has the tool's default look.
 
 #include "EndsWithTest.h"
 #include "TempDir.h"
 
 #include "model/ApplInfo.h"
 #include "model/GraphInfo.h"
+#include "model/MasterTextChanges.h"
+#include "platform/protect/StartupKey.h"
 
 #include <QProcess>
 #include <QStringList>
@@ -61,6 +64,10 @@ std::string ErrorKinds(const TApplInfo& appl)
 
 TEST(DemoFiles, EveryDemoApplicationPassesTheCheck)
 {
+    // The user who sends is written into the application: one whose name the
+    // master keeps, whatever this machine's account is called.
+    SetStartupKeyId("engineer");
+    SetStartupKeyLabel("Service engineer");
     TempDir dir;
     const std::vector<std::filesystem::path> files = WriteDemoFiles(dir);
     int checked = 0;
@@ -80,6 +87,9 @@ TEST(DemoFiles, EveryDemoApplicationPassesTheCheck)
         ASSERT_FALSE(appl.IsEmpty());
         appl.CheckApplication();
         EXPECT_TRUE(appl.Errors.empty()) << "errors of kinds " << ErrorKinds(appl);
+        // Nor does the send warn of a text the master would receive changed.
+        for (const TMasterTextChange& change : FindMasterTextChanges(appl))
+            ADD_FAILURE() << change.Field << ": \"" << change.Text << "\" arrives as \"" << change.Received << "\"";
         ++checked;
     }
     // gateway.idt, the application inside crane-run.idl, demo.idt.
