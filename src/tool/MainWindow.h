@@ -201,6 +201,9 @@ public:
     void SetChannelButtonHint(const QString& hint);
     // The editor settles its pending edit (it may ask to apply it).
     void SettleChannelEdits();
+    // A visible channel editor's pending edit is applied or dropped, as the
+    // user answers; false when it fails its checks (the command then stops).
+    bool ChannelEditorLetsGo();
     // The editor shows the current channel again without asking.
     void RefreshChannelEditor();
     // Which window the Edit commands act on: 0 the main window, 1 the channel editor.

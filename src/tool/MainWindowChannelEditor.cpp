@@ -93,6 +93,11 @@ void TMainWindow::SettleChannelEdits()
         channelDlg_->ShowChannel(GetCurrentChannel(), true);
 }
 
+bool TMainWindow::ChannelEditorLetsGo()
+{
+    return !channelDlg_ || !channelDlg_->isVisible() || channelDlg_->ShowChannel(GetCurrentChannel(), true);
+}
+
 void TMainWindow::RefreshChannelEditor()
 {
     if (channelDlg_)

@@ -274,7 +274,7 @@ void TMainWindow::miCutClick()
     // The editor's pending edit is applied or dropped first, as the user
     // answers: the clipboard takes the channel as it then is. An edit that
     // fails its checks holds the cut back.
-    if (channelDlg_ && channelDlg_->isVisible() && !channelDlg_->ShowChannel(GetCurrentChannel(), true))
+    if (!ChannelEditorLetsGo())
         return;
     TChannel* channel = GetCurrentChannel();
     menuChannelId_ = channel ? currentChannelId_ : NoChannelId;
@@ -299,7 +299,7 @@ void TMainWindow::miCopyClick()
     }
     // A pending edit that fails its checks holds the copy back: the clipboard
     // would take the channel without it.
-    if (channelDlg_ && channelDlg_->isVisible() && !channelDlg_->ShowChannel(GetCurrentChannel(), true))
+    if (!ChannelEditorLetsGo())
         return;
     if (const TChannel* channel = GetCurrentChannel()) {
         menuChannelId_ = currentChannelId_;
@@ -352,7 +352,7 @@ void TMainWindow::miMoveChannelClick(TModuleId target)
     StopMeasuring();
     // The moved channel takes the editor's pending edit as the user answers;
     // an edit that fails its checks holds the move back.
-    if (channelDlg_ && channelDlg_->isVisible() && !channelDlg_->ShowChannel(GetCurrentChannel(), true))
+    if (!ChannelEditorLetsGo())
         return;
     const TChannelId from = menuChannelId_;
     TChannel* channel = applInfo_->FindChannel(from);

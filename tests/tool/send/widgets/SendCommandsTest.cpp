@@ -128,6 +128,24 @@ void WhenSendDialogShows(std::function<void(TSendAppDlg&)> fn)
     });
 }
 
+// The send dialog's warnings as it shows them (an entry's rows indented by two
+// blanks below it); the dialog is cancelled.
+QStringList SendDialogWarnings(TMainWindow& window)
+{
+    QStringList warnings;
+    WhenSendDialogShows([&warnings](TSendAppDlg& dialog) {
+        for (int i = 0; i < dialog.tvWarnings->topLevelItemCount(); ++i) {
+            const QTreeWidgetItem* node = dialog.tvWarnings->topLevelItem(i);
+            warnings << node->text(0);
+            for (int k = 0; k < node->childCount(); ++k)
+                warnings << QStringLiteral("  ") + node->child(k)->text(0);
+        }
+        dialog.btnCancel->click();
+    });
+    window.miSendClick();
+    return warnings;
+}
+
 class MessageCatcher : public QObject {
 public:
     std::vector<std::pair<int, std::intptr_t>> messages;
@@ -445,17 +463,7 @@ private slots:
         program.Start();
         TMainWindow* window = program.MainWindow();
         window->OpenFile(name);
-        QStringList warnings;
-        WhenSendDialogShows([&warnings](TSendAppDlg& dialog) {
-            for (int i = 0; i < dialog.tvWarnings->topLevelItemCount(); ++i) {
-                const QTreeWidgetItem* node = dialog.tvWarnings->topLevelItem(i);
-                warnings << node->text(0);
-                for (int k = 0; k < node->childCount(); ++k)
-                    warnings << QStringLiteral("  ") + node->child(k)->text(0);
-            }
-            dialog.btnCancel->click();
-        });
-        window->miSendClick();
+        const QStringList warnings = SendDialogWarnings(*window);
         QVERIFY2(warnings.contains(QStringLiteral("Texts the master receives changed: 1")),
                  qPrintable(warnings.join(QLatin1Char('\n'))));
         QVERIFY2(warnings.contains(QStringLiteral("  ") + expected), qPrintable(warnings.join(QLatin1Char('\n'))));
@@ -494,17 +502,7 @@ private slots:
         QCOMPARE(QString::fromStdString(window->ApplInfo().GetDescription()), QStringLiteral("Crane north €"));
         QCOMPARE(QString::fromStdString(window->ApplInfo().GetComment()), QStringLiteral("Serial 4711 €"));
 
-        QStringList warnings;
-        WhenSendDialogShows([&warnings](TSendAppDlg& dialog) {
-            for (int i = 0; i < dialog.tvWarnings->topLevelItemCount(); ++i) {
-                const QTreeWidgetItem* node = dialog.tvWarnings->topLevelItem(i);
-                warnings << node->text(0);
-                for (int k = 0; k < node->childCount(); ++k)
-                    warnings << QStringLiteral("  ") + node->child(k)->text(0);
-            }
-            dialog.btnCancel->click();
-        });
-        window->miSendClick();
+        const QStringList warnings = SendDialogWarnings(*window);
         const QString all = warnings.join(QLatin1Char('\n'));
         QVERIFY2(warnings.contains(QStringLiteral("Texts the master receives changed: 2")), qPrintable(all));
         QVERIFY2(warnings.contains(QStringLiteral("  Application, Description: \"Crane north €\" arrives as "
