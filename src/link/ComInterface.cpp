@@ -125,6 +125,7 @@ void TComInterface::ConnectPort()
 
 void TComInterface::DisconnectEvents()
 {
+    EndFallingQuiet();
     port_->DisarmTimer();
     port_->disconnect(this);
 }
@@ -331,7 +332,56 @@ void TComInterface::StopCyclicRequest()
     if (waiting_)
         return;
     state_ = lsIdle;
-    StopTransfer(QuietTimeMs());
+    BeginFallingQuiet();
+}
+
+void TComInterface::BeginFallingQuiet()
+{
+    fallingQuiet_ = false;
+    port_->DisarmTimer();
+    WriteStopFrame();
+    // Nothing waits here: the caller goes on at once (its questions, a new
+    // request), and the port's events carry the quiet time.
+    if (!port_->IsOpen() || raw_)
+        return;
+    fallingQuiet_ = true;
+    // The frame the master is sending when the stop frame reaches it may be
+    // as long as the largest.
+    settleEndMs_ = port_->NowMs() + QuietWaitAtMostMs(peInvalidMessageLength);
+    quietSinceMs_ = port_->NowMs();
+    ForgetInput();
+    ArmSettleTimer();
+}
+
+void TComInterface::FallQuietTimerExpired()
+{
+    // Bytes whose notice has not come yet are news too.
+    if (port_->BytesAvailable() > 0 && port_->NowMs() < settleEndMs_) {
+        QuietInputArrived();
+        return;
+    }
+    fallingQuiet_ = false;
+    // A line that kept talking through the whole time is stopped again by the
+    // next request.
+    if (port_->NowMs() >= settleEndMs_)
+        lineUnsettled_ = true;
+    ForgetInput();
+}
+
+void TComInterface::EndFallingQuiet()
+{
+    if (!fallingQuiet_)
+        return;
+    fallingQuiet_ = false;
+    port_->DisarmTimer();
+    lineUnsettled_ = true;
+}
+
+void TComInterface::SetRawMode(bool raw)
+{
+    if (raw)
+        EndFallingQuiet();
+    raw_ = raw;
 }
 
 void TComInterface::WriteStopFrame()
@@ -377,6 +427,10 @@ bool TComInterface::LineNeedsSettling()
     // reply.
     if (raw_ || !port_->IsOpen() || Stopping() || quieting_)
         return false;
+    // The stop frame of the request before is out and the line still falls
+    // quiet: the new request waits for the rest of that time.
+    if (fallingQuiet_)
+        return true;
     // A cyclic request that is replaced may have its stream running.
     if (state_ >= lsCyclicFirstTry && state_ <= lsCyclicRestarted)
         return true;
@@ -393,24 +447,33 @@ void TComInterface::BeginSettling(TLinkState firstTry)
     settledForRequest_ = true;
     lineUnsettled_ = false;
     port_->DisarmTimer();
-    WriteStopFrame();
-    // The frame the master is sending when the stop frame reaches it may be
-    // as long as the largest.
-    settleEndMs_ = port_->NowMs() + QuietWaitAtMostMs(peInvalidMessageLength);
+    if (fallingQuiet_) {
+        // The stop frame is out already: its quiet time goes on as this
+        // request's.
+        fallingQuiet_ = false;
+    } else {
+        WriteStopFrame();
+        // The frame the master is sending when the stop frame reaches it may
+        // be as long as the largest.
+        settleEndMs_ = port_->NowMs() + QuietWaitAtMostMs(peInvalidMessageLength);
+        quietSinceMs_ = port_->NowMs();
+    }
     ForgetInput();
     ArmSettleTimer();
 }
 
 void TComInterface::ArmSettleTimer()
 {
-    const int64_t left = std::clamp<int64_t>(settleEndMs_ - port_->NowMs(), 0, QuietTimeMs());
+    const int64_t end = std::min<int64_t>(settleEndMs_, quietSinceMs_ + QuietTimeMs());
+    const int64_t left = std::clamp<int64_t>(end - port_->NowMs(), 0, QuietTimeMs());
     port_->DisarmTimer();
     port_->ArmTimer(static_cast<uint32_t>(left));
 }
 
-void TComInterface::SettleInputArrived()
+void TComInterface::QuietInputArrived()
 {
     ForgetInput();
+    quietSinceMs_ = port_->NowMs();
     ArmSettleTimer();
 }
 
@@ -418,7 +481,7 @@ void TComInterface::SettleTimerExpired()
 {
     // Bytes whose notice has not come yet are news too.
     if (port_->BytesAvailable() > 0 && port_->NowMs() < settleEndMs_) {
-        SettleInputArrived();
+        QuietInputArrived();
         return;
     }
     lineKeptTalking_ = port_->NowMs() >= settleEndMs_;
@@ -657,8 +720,8 @@ void TComInterface::DataAvailable()
 {
     if (Stopping() || quieting_ || raw_)
         return;
-    if (state_ == lsSettling) {
-        SettleInputArrived();
+    if (state_ == lsSettling || fallingQuiet_) {
+        QuietInputArrived();
         return;
     }
     // Nothing was asked: what comes in now is a master talking unasked, or a
@@ -739,6 +802,10 @@ void TComInterface::TimerExpired()
         SettleTimerExpired();
         return;
     }
+    if (fallingQuiet_) {
+        FallQuietTimerExpired();
+        return;
+    }
     // Bytes that came in before the time-out was looked at may still wait for
     // their notice (the port hands it on queued, and a thread held up past the
     // time-out finds both due at once): they are read first. A frame they
@@ -760,7 +827,7 @@ void TComInterface::TimerExpired()
 void TComInterface::LineError()
 {
     // While the line falls silent, what it garbles is flushed anyway.
-    if (quieting_ || state_ == lsSettling)
+    if (quieting_ || state_ == lsSettling || fallingQuiet_)
         return;
     ProcessResult(peLineError, expectedReplyCommand_);
 }
@@ -768,6 +835,11 @@ void TComInterface::LineError()
 void TComInterface::PortOpenClose(bool open)
 {
     LinkOnline = open;
+    // What the stop frame left talking is no more heard.
+    if (!open && fallingQuiet_) {
+        fallingQuiet_ = false;
+        port_->DisarmTimer();
+    }
     emit OnOpenChanged(open);
     // A master that was streaming goes on, as no stop frame reaches it now.
     if (!open && ((state_ >= lsCyclicFirstTry && state_ <= lsCyclicRestarted) || state_ == lsSettling))

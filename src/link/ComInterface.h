@@ -103,7 +103,7 @@ public:
     TLinkPort& Port() { return *port_; }
     // While raw, the frame assembler leaves incoming bytes to whoever reads the
     // port directly (the boot-mode download).
-    void SetRawMode(bool raw) { raw_ = raw; }
+    void SetRawMode(bool raw);
 
     // Counters and state
     void ResetCounters();
@@ -125,9 +125,18 @@ public:
     void StartRequest(const TIDPMsg& msg, TReceiver* receiver, int32_t replyCommand, uint32_t extraTimeout);
     void StartCyclicRequest(const TIDPMsg& msg, TReceiver* receiver, int32_t replyCommand, int32_t blockReplyCommand,
                             uint32_t extraTimeout);
-    // Ends a cyclic request (or one still settling the line); does nothing
-    // while a blocking operation waits.
+    // Ends a cyclic request (or one still settling the line) at once: the stop
+    // frame goes out and the line falls quiet as a state of the link, driven by
+    // the port's events with no wait of its own. What comes in meanwhile is
+    // thrown away; a request started meanwhile settles for the rest of that
+    // time (without a second stop frame) before its frame goes out. Does
+    // nothing while a blocking operation waits.
     void StopCyclicRequest();
+    // The line falls quiet after a stop frame.
+    bool FallingQuiet() const { return fallingQuiet_; }
+    // A wait runs the event loop inside the link (the retry's quiet wait, the
+    // wait after a stop frame): the program takes no other request meanwhile.
+    bool RunsNestedWait() const { return quieting_ || stoppingRequest_.has_value(); }
     // Writes the stop frame, waits (handling events, ignoring what arrives) and
     // flushes the input. A request started during the wait ends both: what
     // comes in after it is its reply. The state is not changed.
@@ -234,11 +243,20 @@ private:
     // over the settling of the request it replaced).
     void SendOrSettle(TLinkState firstTry, bool settle);
     void BeginSettling(TLinkState firstTry);
-    // The quiet time starts again (never beyond the settle's bound).
+    // The quiet time starts again from the last input (never beyond the
+    // settle's bound).
     void ArmSettleTimer();
-    void SettleInputArrived();
+    // Input came while settling or falling quiet: it is thrown away and the
+    // quiet time starts again.
+    void QuietInputArrived();
     // The line was quiet for the quiet time, or its time is up: the frame goes out.
     void SettleTimerExpired();
+    // The line falls quiet after the stop frame of a request that ended.
+    void BeginFallingQuiet();
+    void FallQuietTimerExpired();
+    // Falling quiet ends unfinished (the port closed, its events detached, raw
+    // mode): the next request settles the line.
+    void EndFallingQuiet();
     // Tells the master to stop talking and lets the line fall quiet; false
     // when the request ended (or another took its place) meanwhile.
     bool StopTalker();
@@ -314,6 +332,12 @@ private:
     // frame all the same).
     TLinkState settleFirstTry_ = lsFirstTry;
     int64_t settleEndMs_ = 0;
+    // When the line was last heard (or the stop frame went out) while settling
+    // or falling quiet.
+    int64_t quietSinceMs_ = 0;
+    // A stop frame is out and no request runs: the line falls quiet until the
+    // quiet time passed with nothing heard (at most until settleEndMs_).
+    bool fallingQuiet_ = false;
     // The last quiet wait ran out while the line kept talking.
     bool lineKeptTalking_ = false;
     // Counts the requests started, so that a wait knows when another took over.

@@ -73,12 +73,13 @@ public:
 
     // Handles events until done() is true.
     virtual void WaitUntil(const std::function<bool()>& done) = 0;
-    // Handles events for the given time.
+    // Handles events for the given time; the user's input waits until it ends.
     virtual void WaitFor(uint32_t milliseconds) = 0;
     // Handles events until a byte has come in, stop() is true or the time has
     // passed; true when a byte is there to read. stop() is looked at as
     // StopCheckMs says: a byte that comes in soon after it turned true is
-    // still there to read when the wait returns.
+    // still there to read when the wait returns. The user's input waits until
+    // it ends.
     virtual bool WaitForInput(uint32_t milliseconds, const std::function<bool()>& stop) = 0;
 
     // Raises or lowers the RTS line; false where the device has no such line

@@ -263,7 +263,9 @@ bool TSerialLinkPort::WaitForInput(uint32_t milliseconds, const std::function<bo
         QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
         QObject::connect(this, &TLinkPort::DataAvailable, &loop, &QEventLoop::quit);
         timer.start(static_cast<int>(std::min<qint64>(left, qint64{StopCheckMs})));
-        loop.exec();
+        // The user's clicks and keys wait for the end of the wait: a command
+        // taken in here would run in the middle of the one that waits.
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
     }
     return BytesAvailable() > 0;
 }
@@ -283,7 +285,7 @@ void TSerialLinkPort::WaitFor(uint32_t milliseconds)
 {
     QEventLoop loop;
     QTimer::singleShot(std::chrono::milliseconds(milliseconds), Qt::PreciseTimer, &loop, &QEventLoop::quit);
-    loop.exec();
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
 }
 
 void TSerialLinkPort::OnPortError(QSerialPort::SerialPortError error)

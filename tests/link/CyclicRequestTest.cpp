@@ -6,6 +6,8 @@
 #include "model/IDPCommands.h"
 #include "model/ProtocolErrors.h"
 
+#include <stdexcept>
+
 using namespace vexa;
 using namespace vexa::test;
 
@@ -43,14 +45,67 @@ TEST_F(CyclicRequestTest, AcknowledgeThenStreamUntilStop)
         EXPECT_EQ(receiver.counts[i], int32_t(i));
     EXPECT_TRUE(receiver.errors.empty());
 
+    const int64_t stoppedUs = clock.NowUs();
+    const size_t received = receiver.counts.size();
     link->StopCyclicRequest();
+    // The stop waits for nothing: its caller goes on at once (its question,
+    // its next request), and the line falls quiet as the link's own state.
+    EXPECT_EQ(clock.NowUs(), stoppedUs);
     EXPECT_EQ(link->State(), lsIdle);
+    EXPECT_TRUE(link->FallingQuiet());
+    EXPECT_FALSE(link->RunsNestedWait());
     EXPECT_EQ(StopFramesWritten(), 1u);
-    EXPECT_FALSE(Master().Streaming());
-    size_t received = receiver.counts.size();
     clock.RunFor(1'000'000);
+    EXPECT_FALSE(link->FallingQuiet());
+    EXPECT_FALSE(Master().Streaming());
     EXPECT_EQ(receiver.counts.size(), received);
     EXPECT_EQ(port->BytesAvailable(), 0u);
+    // The line is quiet: the next request goes out at once, with no stop
+    // frame of its own.
+    StreamReceiver other;
+    link->StartRequest(TIDPMsg(cmdIdentify), &other, cmdIdentifyReply, ReplyTimeout);
+    EXPECT_EQ(link->State(), lsFirstTry);
+    clock.RunFor(500'000);
+    EXPECT_EQ(StopFramesWritten(), 1u);
+    ASSERT_EQ(other.messages.size(), 1u);
+    EXPECT_EQ(other.messages.front().GetCommand(), cmdIdentifyReply);
+}
+
+TEST_F(CyclicRequestTest, AnErrorInTheWaitAfterAStopFrameLeavesTheLinkFree)
+{
+    // A frame of another command stops the stream and waits before it asks
+    // again; a handler fails inside that wait.
+    struct HandlerFailed : std::runtime_error {
+        using std::runtime_error::runtime_error;
+    };
+    Make();
+    StreamReceiver receiver;
+    StartMeasuring(receiver);
+    clock.RunFor(200'000);
+    ASSERT_EQ(link->State(), lsCyclicRunning);
+    bool scheduled = false;
+    QObject::connect(port, &TLinkPort::BytesWritten, port, [&] {
+        if (scheduled || port->Writes().back().Bytes != StopFrame)
+            return;
+        scheduled = true;
+        clock.ScheduleAfter(100'000, [] { throw HandlerFailed("a handler failed"); });
+    });
+    Master().InjectFault({TFaultKind::WrongCommand, 0, 2, cmdModuleStatus});
+    bool raised = false;
+    try {
+        clock.RunFor(1'000'000);
+    } catch (const HandlerFailed&) {
+        raised = true;
+    }
+    ASSERT_TRUE(raised);
+    // The wait is over: the program is free for other requests again, and
+    // the link takes what comes in.
+    EXPECT_FALSE(link->RunsNestedWait());
+    link->StopCyclicRequest();
+    clock.RunFor(1'000'000);
+    const TIDPMsg& reply = link->SendAndWaitOrRaise(TIDPMsg(cmdIdentify), cmdIdentifyReply, ReplyTimeout, true);
+    EXPECT_EQ(reply.GetCommand(), cmdIdentifyReply);
+    EXPECT_FALSE(Master().Streaming());
 }
 
 TEST_F(CyclicRequestTest, LostAcknowledgeIsRequestedOnce)

@@ -236,6 +236,7 @@ TEST_P(MasterLeftMeasuring, FirstCommandOfTheRestartedToolSucceeds)
         }
         EXPECT_EQ(link->State(), lsCyclicRunning);
         link->StopCyclicRequest();
+        link->Port().WaitUntil([&] { return !link->FallingQuiet(); });
         EXPECT_FALSE(Master().Streaming());
         break;
     }

@@ -477,6 +477,7 @@ TEST_F(PtyLateLookTest, MeasuringStreamGoesOnWithoutARestart)
         // the other half to be whole (it takes a few milliseconds on the line).
         inTime = 2 * emulator->LongestSilenceUs() < TimeOut().count();
         link->StopCyclicRequest();
+        link->Port().WaitUntil([&] { return !link->FallingQuiet(); });
         if (!inTime)
             continue;
         EXPECT_TRUE(receiver.errors.empty());

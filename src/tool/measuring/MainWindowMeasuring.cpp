@@ -455,8 +455,8 @@ void TMainWindow::StopMeasuring()
     TChannel* current = GetCurrentChannel();
     if (!current || editor.CurrentChannelId() != current->GetId())
         editor.ShowChannel(current, false);
-    // Last, as its wait for the line to fall quiet takes the user's input: a
-    // start meanwhile finds this stop done, and is not undone by it.
+    // The stop frame goes out; the line falls quiet as the link's own state,
+    // and a start meanwhile waits for the rest of that time.
     if (link_)
         link_->StopCyclicRequest();
 }

@@ -35,7 +35,9 @@ void TMainWindow::CreateSimulatorLink()
     // or popup is open, waits: they hold the application, the channel or the
     // editor's buffer the request would replace.
     otherProgramRequests_ = new TPendingRequests(this);
-    otherProgramRequests_->AlsoBusy = [this] { return PeerSendWaiting() || (link_ && link_->Waiting()); };
+    otherProgramRequests_->AlsoBusy = [this] {
+        return PeerSendWaiting() || (link_ && (link_->Waiting() || link_->RunsNestedWait()));
+    };
 
     TSimulatorLink::THooks hooks;
     hooks.terminating = [this] { return terminating_; };

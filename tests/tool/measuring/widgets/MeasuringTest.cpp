@@ -38,15 +38,19 @@
 #include "tool/pages/ModulePanel.h"
 #include "tool/pages/ModuleTabSheet.h"
 #include "tool/pages/OverviewRows.h"
+#include "desktop/PendingRequests.h"
 
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
+#include <QWindow>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
 #include <set>
 
 using namespace vexa;
@@ -89,9 +93,17 @@ private slots:
         QVERIFY(!rig.window->Measuring());
         QCOMPARE(rig.window->Link()->State(), lsIdle);
         QVERIFY(!rig.window->windowTitle().contains(QStringLiteral("[Measuring]")));
-        const int polls = rig.measuring.StatusRequests;
+        // No poll goes out after the stop (one written before it may still be
+        // on its way to the master).
+        const auto pollsWritten = [&rig] {
+            return std::count_if(rig.fake.port->Writes().begin(), rig.fake.port->Writes().end(), [](const auto& w) {
+                return w.Bytes.size() >= 2 && (w.Bytes[0] | w.Bytes[1] << 8) == cmdGetModuleStatus;
+            });
+        };
+        const auto polls = pollsWritten();
         rig.Run(300);
-        QCOMPARE(rig.measuring.StatusRequests, polls);
+        QCOMPARE(pollsWritten(), polls);
+        QVERIFY(rig.measuring.StatusRequests <= int(polls));
         QVERIFY(rig.window->findChild<QAction*>("sbStart")->isEnabled());
     }
 
@@ -369,7 +381,92 @@ private slots:
     // F4 pressed again while the stop still lets the line fall quiet (its
     // wait takes the user's input): the new measuring runs, and the end of
     // the stop does not undo it.
-    void aStartDuringTheStopsWaitIsNotUndone()
+    // Alt+F4 while measuring with an unsaved change, and again 30 ms later
+    // while the line falls quiet after the stop frame: the tool ends only
+    // through its question, never unasked.
+    void aSecondCloseWhileTheFirstStopsMeasuringEndsNothingUnasked()
+    {
+        Rig rig({9600, 9600});
+        rig.OpenAndLoad();
+        rig.window->ApplInfo().AddMeasuredChannel(rig.Channel(Fp1));
+        QVERIFY(rig.window->SelectPage(ModulePage));
+        rig.window->StartMeasuring();
+        rig.Run(500);
+        QVERIFY(rig.window->Measuring());
+        rig.window->ApplInfo().Saved = false;
+        QWindow* handle = rig.window->windowHandle();
+        QVERIFY(handle && handle->isVisible());
+        // As the window manager asks a window to close.
+        const auto altF4 = [handle] {
+            QCloseEvent close;
+            QCoreApplication::sendEvent(handle, &close);
+        };
+        QSignalSpy lastWindowClosed(qApp, &QGuiApplication::lastWindowClosed);
+        bool secondPressed = false;
+        QObject::connect(rig.fake.port, &TLinkPort::BytesWritten, rig.window.get(), [&] {
+            const std::vector<uint8_t>& bytes = rig.fake.port->Writes().back().Bytes;
+            if (secondPressed || bytes.size() < 2 || (bytes[0] | bytes[1] << 8) != cmdStop)
+                return;
+            secondPressed = true;
+            rig.fake.clock.ScheduleAfter(30'000, altF4);
+        });
+        interaction_->answers = {mrCancel, mrCancel};
+        altF4();
+        QVERIFY(secondPressed);
+        rig.Run(1000);
+        QVERIFY(!rig.window->Measuring());
+        QVERIFY(handle->isVisible());
+        QCOMPARE(lastWindowClosed.count(), 0);
+        // Each close asked, and each was cancelled.
+        size_t asked = 0;
+        for (const ShownMessage& box : interaction_->shown)
+            asked += box.text.rfind(NotSavedQuestion, 0) == 0 ? 1 : 0;
+        QCOMPARE(asked, size_t(2));
+        QVERIFY(!rig.window->ApplInfo().Saved);
+    }
+
+    // A wait of the link that runs the event loop (the quiet time before a
+    // try again) holds back another program's request.
+    void anotherProgramsRequestWaitsForTheLinksWait()
+    {
+        Rig rig({9600, 9600});
+        rig.OpenAndLoad();
+        rig.window->ApplInfo().AddMeasuredChannel(rig.Channel(Fp1));
+        QVERIFY(rig.window->SelectPage(ModulePage));
+        auto* requests = rig.window->findChild<TPendingRequests*>();
+        QVERIFY(requests);
+        // The acknowledge of the first measuring request is lost: the link
+        // lets the line fall quiet before it asks again.
+        bool lost = false;
+        rig.onRequest = [&](const TIDPMsg& request) {
+            if (lost || request.GetCommand() != cmdGetMeasValues)
+                return;
+            lost = true;
+            rig.Master().InjectFault({TFaultKind::NoReply});
+        };
+        int looks = 0;
+        int inWait = 0;
+        int freeInWait = 0;
+        std::function<void()> look = [&] {
+            ++looks;
+            if (rig.window->Link()->RunsNestedWait()) {
+                ++inWait;
+                freeInWait += requests->IsFree() ? 1 : 0;
+            }
+            if (looks < 300)
+                rig.fake.clock.ScheduleAfter(5'000, look);
+        };
+        rig.fake.clock.ScheduleAfter(5'000, look);
+        rig.window->StartMeasuring();
+        rig.Run(1500);
+        QVERIFY(lost);
+        QVERIFY(rig.window->Measuring());
+        QVERIFY(inWait > 0);
+        QCOMPARE(freeInWait, 0);
+        QCOMPARE(rig.window->Link()->State(), lsCyclicRunning);
+    }
+
+    void aStartWhileTheLineFallsQuietIsNotUndone()
     {
         Rig rig({9600, 9600});
         rig.OpenAndLoad();
@@ -392,6 +489,8 @@ private slots:
         });
         rig.window->findChild<QAction*>("sbStop")->trigger();
         QVERIFY(startPressed);
+        QVERIFY(!rig.window->Measuring());
+        rig.Run(200);
         QVERIFY(rig.window->Measuring());
         QVERIFY(rig.window->findChild<QAction*>("sbStop")->isEnabled());
         QVERIFY(rig.window->windowTitle().endsWith(QStringLiteral(" [Measuring]")));
