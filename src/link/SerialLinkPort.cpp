@@ -294,20 +294,32 @@ void TSerialLinkPort::OnPortError(QSerialPort::SerialPortError error)
     case QSerialPort::NoError:
         break;
     case QSerialPort::ResourceError:
-        // The device went away (unplugged): the port is no longer usable.
-        port_.clearError();
-        LoseDevice();
-        break;
     case QSerialPort::ReadError:
     case QSerialPort::WriteError:
-        // A hung-up line reads as end of file, over and over.
+        // Qt takes a read that finds nothing for an error, of the kind that
+        // the thread's last error (errno) happens to give: a ResourceError
+        // when that was EAGAIN, as a thread that also reads non-blocking
+        // connections (the window system's) is mostly left. A line hung up or
+        // unplugged reads so over and over; a device still there reads so
+        // once when its input was flushed between the notice of new bytes
+        // and Qt's read of them (the link flushes it while the line falls
+        // quiet). Only a device that is gone is lost.
         port_.clearError();
         if (DeviceGone())
             LoseDevice();
+        else if (error == QSerialPort::ResourceError)
+            ResumeReading();
         break;
     default:
         break;
     }
+}
+
+void TSerialLinkPort::ResumeReading()
+{
+    // Setting the read buffer's size has QSerialPort watch the device for
+    // input again.
+    port_.setReadBufferSize(port_.readBufferSize());
 }
 
 bool TSerialLinkPort::DeviceGone() const

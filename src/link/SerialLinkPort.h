@@ -71,6 +71,9 @@ private:
     bool DeviceGone() const;
     // Closes the port once the current notice is over, then reports it gone.
     void LoseDevice();
+    // QSerialPort stops watching the device for input after a ResourceError
+    // of a read: it watches again.
+    void ResumeReading();
     void PollLine();
     void PollLineCounts();
     void PollModemLines();
