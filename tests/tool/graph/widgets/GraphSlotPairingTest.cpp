@@ -419,7 +419,7 @@ private slots:
     void aCopyOverALoggedChannelAsks_data()
     {
         QTest::addColumn<bool>("dragged");
-        QTest::newRow("Ctrl+C, Ctrl+V") << false;
+        QTest::newRow("Copy, then Paste") << false;
         QTest::newRow("drag with Ctrl") << true;
     }
     void aCopyOverALoggedChannelAsks()
