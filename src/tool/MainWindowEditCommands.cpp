@@ -26,6 +26,8 @@
 #include <QMenuBar>
 #include <QTabWidget>
 
+#include <algorithm>
+
 namespace vexa {
 
 namespace {
@@ -258,7 +260,12 @@ void TMainWindow::miUndoClick()
 
 TGraphLogGuard TMainWindow::GraphLogGuard()
 {
-    return {[this] { return graphLog_->HasData; }, [this] { ClearGraphLog(); }};
+    const auto records = [this](const TChannel& channel) {
+        const auto first = graphLog_->Channels.begin();
+        const auto last = first + std::clamp(graphLog_->ChannelCount, 0, GraphSlotCount);
+        return std::find(first, last, &channel) != last;
+    };
+    return {[this] { return graphLog_->HasData; }, [this] { ClearGraphLog(); }, records};
 }
 
 void TMainWindow::miCutClick()

@@ -91,7 +91,8 @@ TChannelDropResult DropChannel(TApplInfo& appl, TChannelId source, TChannelId ta
         if (!ConfirmChannelCommand(WithName("Do you want to copy channel \"%s\"?", channel->GetDisplayName())))
             return result;
         // The copy is measured exactly when its source is.
-        if (channel->Selected != (targetChannel && targetChannel->Selected) && !LogAgreesToChange(log))
+        if (!(targetChannel ? LogAgreesToOverwrite(log, *targetChannel, channel->Selected)
+                            : !channel->Selected || LogAgreesToChange(log)))
             return result;
         CopyChannelTo(appl, *channel, target);
         break;

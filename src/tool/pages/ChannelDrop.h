@@ -45,8 +45,9 @@ struct TChannelDropResult {
 // Asks the user (pin-out conflict box, confirmation) and carries out the drop
 // of the channel in slot source onto slot target; the application is then
 // marked changed and its measured list follows the channels' flags. A copy
-// that adds a channel to the measured ones or takes one out of them asks the
-// log question first while the log holds data.
+// over a channel the log records, or one that adds a channel to the measured
+// ones or takes one out of them, asks the log question first while the log
+// holds data.
 TChannelDropResult DropChannel(TApplInfo& appl, TChannelId source, TChannelId target, bool ctrl,
                                const TGraphLogGuard& log = {});
 

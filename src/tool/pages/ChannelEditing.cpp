@@ -27,6 +27,12 @@ bool IsAdjustableKind(uint8_t kind)
     return kind == ctVIN || kind == ctFIN || kind == ctCOUT || kind == ctFP || kind == ctPWM || kind == ctSMSIN;
 }
 
+// A slot of the log records the channel.
+bool LogRecords(const TGraphLogGuard& log, const TChannel& channel)
+{
+    return log.records ? log.records(channel) : channel.Selected;
+}
+
 // A measured channel leaves a log with data only after the user agreed to clear it.
 bool LogLetsGo(const TChannel& channel, const TGraphLogGuard& log)
 {
@@ -65,6 +71,15 @@ bool LogAgreesToChange(const TGraphLogGuard& log)
     if (log.clear)
         log.clear();
     return true;
+}
+
+bool LogAgreesToOverwrite(const TGraphLogGuard& log, const TChannel& channel, bool measuredAfter)
+{
+    // The log's samples of the channel would be shown, and saved, under the
+    // other channel's name, kind and scale.
+    if (!LogRecords(log, channel) && channel.Selected == measuredAfter)
+        return true;
+    return LogAgreesToChange(log);
 }
 
 std::string ChannelReferencedText(const TChannel& channel)
@@ -112,8 +127,8 @@ TPasteResult PasteChannel(TApplInfo& appl, TChannelId slot, const TGraphLogGuard
         if (!ConfirmChannelCommand(question))
             return TPasteResult::None;
         // The target is measured afterwards exactly when the clipboard
-        // channel is: a change of the measured channels clears the log.
-        if (target->Selected != clip.Selected && !LogAgreesToChange(log))
+        // channel is.
+        if (!LogAgreesToOverwrite(log, *target, clip.Selected))
             return TPasteResult::None;
         target->Assign(clip);
         target->SetId(slot);

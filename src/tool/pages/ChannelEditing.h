@@ -17,17 +17,26 @@ namespace vexa {
 class TApplInfo;
 class TChannel;
 
-// The graph log in a removal: a measured channel leaves a log with
-// data only once the user agreed to clear it.
+// The graph log in a command that changes its channels: a measured channel
+// leaves a log with data, and a channel the log records becomes another
+// channel, only once the user agreed to clear it.
 struct TGraphLogGuard {
     std::function<bool()> hasData;
     std::function<void()> clear;
+    // A slot of the log records this channel. Unset: every measured channel
+    // counts as recorded.
+    std::function<bool(const TChannel&)> records = nullptr;
 };
 
 // A command that adds a channel to the measured ones or takes one out of them
 // goes on only once the user agreed to clear a log that holds data ("The log
 // will be cleared. ..."); Yes clears it. True when the command may go on.
 bool LogAgreesToChange(const TGraphLogGuard& log);
+// A command that makes the channel in a slot another channel (the copy of
+// another one overwrites it; it is measured afterwards when measuredAfter)
+// goes on only once the user agreed to clear a log with data that records the
+// channel or whose measured channels would change. True when it may go on.
+bool LogAgreesToOverwrite(const TGraphLogGuard& log, const TChannel& channel, bool measuredAfter);
 
 // "Channel "<name>" is used by one or more channels and can not be removed. ..."
 std::string ChannelReferencedText(const TChannel& channel);
@@ -48,9 +57,9 @@ enum class TPasteResult { None, Replaced, Added };
 // after a question. The channel there (or a new one) takes the clipboard
 // channel's properties in the slot's place, its references to the clipboard
 // channel re-pointed to itself; the measured list follows its flag. The
-// clipboard stays. A paste that adds a channel to the measured ones or takes
-// one out of them, while the log holds data, asks first and clears the log.
-// Marks the application changed.
+// clipboard stays. A paste over a channel the log records, or one that adds a
+// channel to the measured ones or takes one out of them, while the log holds
+// data, asks first and clears the log. Marks the application changed.
 TPasteResult PasteChannel(TApplInfo& appl, TChannelId slot, const TGraphLogGuard& log = {});
 
 // Delete: refused for a referenced channel; a clipboard channel that uses it

@@ -1,7 +1,8 @@
 // A graph log holding data keeps every channel with its own samples through
 // the edits that re-sort, add or remove measured channels: on the Graph page
-// and in the saved log, visited first or not. Pastes that would change the
-// measured channels ask the log question; the trigger stays on its channel.
+// and in the saved log, visited first or not. Pastes and copies that would
+// change the measured channels, or overwrite a logged one, ask the log
+// question; the trigger stays on its channel.
 
 #include "ToolTestEnvironment.h"
 
@@ -13,11 +14,14 @@
 #include "model/Module.h"
 #include "model/ModuleTypes.h"
 #include "tool/MainWindow.h"
+#include "tool/controls/ChannelControl.h"
 #include "tool/controls/VertTabSet.h"
 #include "tool/graph/GraphPage.h"
 #include "tool/graph/TriggerPage.h"
 #include "tool/modprops/ModulePropStore.h"
 #include "tool/pages/ChannelDrop.h"
+#include "tool/pages/ModulePageSet.h"
+#include "tool/pages/ModuleTabSheet.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -41,6 +45,7 @@ const TChannelId BoomAngle = MakeChannelId(ctVIN, mtGJA, 0, 0);
 const TChannelId JibAngle = MakeChannelId(ctVIN, mtGJA, 0, 1);
 const TChannelId SlewPressure = MakeChannelId(ctVIN, mtGJA, 0, 2);
 const TChannelId Spare = MakeChannelId(ctVIN, mtGJA, 0, 3);
+const TChannelId SecondSpare = MakeChannelId(ctVIN, mtGJA, 0, 4);
 const TChannelId EmptyVin = MakeChannelId(ctVIN, mtGJA, 0, 5);
 const TChannelId WinchSpeed = MakeChannelId(ctFIN, mtGJA, 0, 0);
 const TChannelId BoomUp = MakeChannelId(ctCOUT, mtGJA, 0, 0);
@@ -149,6 +154,33 @@ private:
                 return slot;
         return -1;
     }
+    TChannelControl* CellOf(TChannelId id)
+    {
+        TModuleTabSheet* page = window_->ModulePages().PageOf(ChannelIdModuleId(id));
+        return page ? page->Cell(ChannelIdKind(id), ChannelIdNumber(id)) : nullptr;
+    }
+    // The copy of source goes over target as the user puts it there: Ctrl+C
+    // and Ctrl+V, or a drag with Ctrl on their page; the user answers Yes to
+    // the copy's own question, then the answer given.
+    void CopyOver(TChannelId source, TChannelId target, bool dragged, int answer)
+    {
+        user_->shown.clear();
+        user_->answers = {mrYes, answer};
+        if (dragged) {
+            Select(target);
+            TChannelControl* from = CellOf(source);
+            TChannelControl* onto = CellOf(target);
+            QVERIFY(from && onto && onto->Declared());
+            from->SetDragCursor(2);
+            emit onto->OnDragDrop(onto, from, 5, 5);
+        } else {
+            Select(source);
+            window_->miCopyClick();
+            QVERIFY(ChannelClipboard);
+            Select(target);
+            window_->miPasteClick();
+        }
+    }
     // The Graph page's check boxes name the slots' channels.
     QString PageFault()
     {
@@ -251,6 +283,7 @@ private slots:
         for (const TLogged& logged : Logged)
             Add(appl, logged.Id, logged.Name, logged.Low, logged.High);
         Add(appl, Spare, "Spare");
+        Add(appl, SecondSpare, "Second spare");
         Add(appl, BoomUp, "Boom up");
 
         // The log measured the six channels, each with its own ramp.
@@ -377,6 +410,76 @@ private slots:
         QVERIFY(!Appl().FindChannel(SlewPressure)->Selected);
         QVERIFY(!Graph().HasData);
         QCOMPARE(Graph().ChannelCount, int(std::size(Logged)) - 1);
+    }
+
+    // A copy put over a logged channel makes it another channel: its samples
+    // would be shown and saved under the copy's name and scale. It asks the
+    // log question even where the measured channels stay the same: No leaves
+    // the channel and the log as they were, Yes clears the log.
+    void aCopyOverALoggedChannelAsks_data()
+    {
+        QTest::addColumn<bool>("dragged");
+        QTest::newRow("Copy, then Paste") << false;
+        QTest::newRow("drag with Ctrl") << true;
+    }
+    void aCopyOverALoggedChannelAsks()
+    {
+        QFETCH(bool, dragged);
+        QVERIFY(Appl().FindChannel(SlewPressure)->Selected && Appl().FindChannel(JibAngle)->Selected);
+        CopyOver(SlewPressure, JibAngle, dragged, mrNo);
+        QCOMPARE(user_->shown.size(), size_t(2));
+        QCOMPARE(LastQuestion(), std::string(LogClearedText));
+        QCOMPARE(Appl().FindChannel(JibAngle)->Name1, std::string("Jib angle"));
+        QCOMPARE(Appl().FindChannel(JibAngle)->GraphMax, 60.0f);
+        QVERIFY(Appl().Saved);
+        QVERIFY(Graph().HasData);
+        QCOMPARE(PairingFault(Graph()), QString());
+        QCOMPARE(SavedFault(QStringLiteral("kept.idl")), QString());
+        ShowGraphPage();
+        QCOMPARE(PageFault(), QString());
+
+        ShowModulePage();
+        CopyOver(SlewPressure, JibAngle, dragged, mrYes);
+        QCOMPARE(user_->shown.size(), size_t(2));
+        QCOMPARE(LastQuestion(), std::string(LogClearedText));
+        QCOMPARE(Appl().FindChannel(JibAngle)->Name1, std::string("Copy of Slew pressure"));
+        QVERIFY(Appl().FindChannel(JibAngle)->Selected);
+        QVERIFY(!Graph().HasData);
+        QCOMPARE(Graph().ChannelCount, int(std::size(Logged)));
+    }
+
+    // A copy over a channel the log does not record, the measured channels
+    // kept, leaves the log as it is and asks only its own question.
+    void aCopyOverAChannelNotLoggedLeavesTheLog_data() { aCopyOverALoggedChannelAsks_data(); }
+    void aCopyOverAChannelNotLoggedLeavesTheLog()
+    {
+        QFETCH(bool, dragged);
+        CopyOver(Spare, SecondSpare, dragged, mrNo);
+        QCOMPARE(user_->shown.size(), size_t(1));
+        QVERIFY(user_->shown[0].text != LogClearedText);
+        QCOMPARE(Appl().FindChannel(SecondSpare)->Name1, std::string("Copy of Spare"));
+        QVERIFY(!Appl().FindChannel(SecondSpare)->Selected);
+        QVERIFY(Graph().HasData);
+        QCOMPARE(PairingFault(Graph()), QString());
+        QCOMPARE(SavedFault(QStringLiteral("kept.idl")), QString());
+    }
+
+    // The log records the channels of its slots: a copy over a channel that
+    // is measured but not recorded (as the channels after the tenth are)
+    // leaves the log as it is when the measured channels stay the same.
+    void aCopyOverAMeasuredChannelTheLogDoesNotRecordLeavesTheLog_data() { aCopyOverALoggedChannelAsks_data(); }
+    void aCopyOverAMeasuredChannelTheLogDoesNotRecordLeavesTheLog()
+    {
+        QFETCH(bool, dragged);
+        Appl().AddMeasuredChannel(Appl().FindChannel(SecondSpare));
+        CopyOver(BoomAngle, SecondSpare, dragged, mrNo);
+        QCOMPARE(user_->shown.size(), size_t(1));
+        QVERIFY(user_->shown[0].text != LogClearedText);
+        QCOMPARE(Appl().FindChannel(SecondSpare)->Name1, std::string("Copy of Boom angle"));
+        QVERIFY(Appl().FindChannel(SecondSpare)->Selected);
+        QVERIFY(Graph().HasData);
+        QCOMPARE(PairingFault(Graph()), QString());
+        QCOMPARE(SavedFault(QStringLiteral("kept.idl")), QString());
     }
 
     // The trigger set on "Slew pressure" (its tab active on the Trig page)

@@ -270,3 +270,41 @@ TEST_F(ChannelDropTest, ACopyThatChangesTheMeasuredChannelsAsksTheLogQuestion)
     EXPECT_EQ(user.Texts().size(), 1u);
     EXPECT_FALSE(cleared);
 }
+
+// A copy dropped with Ctrl over a channel the log records makes it another
+// channel: the log question comes even where the measured channels stay the
+// same; No keeps the channel, Yes clears the log and copies.
+TEST_F(ChannelDropTest, ACopyOverALoggedChannelAsksTheLogQuestion)
+{
+    const std::string logQuestion = "The log will be cleared. This cannot be undone. Do you want to continue?";
+    TChannel* speed = Add(appl, ctFP, mtHVQ, 0, "Speed");
+    TChannel* rate = Add(appl, ctFP, mtHVQ, 1, "Rate");
+    appl.AddMeasuredChannel(speed);
+    appl.AddMeasuredChannel(rate);
+    bool cleared = false;
+    const TGraphLogGuard log{[] { return true; }, [&cleared] { cleared = true; },
+                             [rate](const TChannel& channel) { return &channel == rate; }};
+
+    user.answers = {mrYes, mrNo};
+    EXPECT_FALSE(DropChannel(appl, speed->GetId(), rate->GetId(), true, log).Changed);
+    ASSERT_EQ(user.Texts().size(), 2u);
+    EXPECT_EQ(user.Texts()[1], logQuestion);
+    EXPECT_EQ(rate->Name1, "Rate");
+    EXPECT_FALSE(cleared);
+    EXPECT_TRUE(appl.Saved);
+
+    user.boxes.clear();
+    user.answers = {mrYes, mrYes};
+    EXPECT_TRUE(DropChannel(appl, speed->GetId(), rate->GetId(), true, log).Changed);
+    EXPECT_EQ(user.Texts().size(), 2u);
+    EXPECT_TRUE(cleared);
+    EXPECT_EQ(rate->Name1, "Copy of Speed");
+
+    // Over a measured channel the log does not record: its own question only.
+    cleared = false;
+    user.boxes.clear();
+    user.answers = {mrYes};
+    EXPECT_TRUE(DropChannel(appl, rate->GetId(), speed->GetId(), true, log).Changed);
+    EXPECT_EQ(user.Texts().size(), 1u);
+    EXPECT_FALSE(cleared);
+}

@@ -430,3 +430,39 @@ TEST_F(ChannelEditingTest, APasteThatChangesTheMeasuredChannelsAsksTheLogQuestio
     EXPECT_TRUE(user.boxes.empty());
     EXPECT_FALSE(logCleared);
 }
+
+// A paste over a channel the log records makes it another channel: the log
+// question comes even where the measured channels stay the same. Over a
+// measured channel the log does not record, nothing more is asked.
+TEST_F(ChannelEditingTest, APasteOverALoggedChannelAsksTheLogQuestion)
+{
+    logHasData = true;
+    TChannel* other = Add(appl, Id(ctFP, mtHVQ, 6), "Other");
+    appl.AddMeasuredChannel(speed);
+    appl.AddMeasuredChannel(other);
+    TGraphLogGuard log = Log();
+    log.records = [this](const TChannel& channel) { return &channel == speed; };
+    CopyChannel(*other);
+    const std::string pasteQuestion = "Do you want to paste all properties from \"Copy of Other\" to \"Speed\"?";
+    user.answers = {mrYes, mrNo};
+    EXPECT_EQ(PasteChannel(appl, speed->GetId(), log), TPasteResult::None);
+    EXPECT_EQ(user.Texts(), (std::vector<std::string>{pasteQuestion, LogQuestion}));
+    EXPECT_EQ(speed->Name1, "Speed");
+    EXPECT_FALSE(logCleared);
+    EXPECT_TRUE(appl.Saved);
+
+    user.boxes.clear();
+    user.answers = {mrYes, mrYes};
+    EXPECT_EQ(PasteChannel(appl, speed->GetId(), log), TPasteResult::Replaced);
+    EXPECT_EQ(user.Texts(), (std::vector<std::string>{pasteQuestion, LogQuestion}));
+    EXPECT_TRUE(logCleared);
+    EXPECT_EQ(speed->Name1, "Copy of Other");
+
+    logCleared = false;
+    user.boxes.clear();
+    CopyChannel(*speed);
+    user.answers = {mrYes};
+    EXPECT_EQ(PasteChannel(appl, other->GetId(), log), TPasteResult::Replaced);
+    EXPECT_EQ(user.Texts().size(), 1u);
+    EXPECT_FALSE(logCleared);
+}
