@@ -180,6 +180,7 @@ void TMainWindow::CreateDocuments()
     hooks.filePathChanged = [](const std::string& folder) { ToolPaths.filePath = QString::fromStdString(folder); };
     printCommand_ = new TPrintCommand(this, &SettingsStore(), InstalledSystemPrinters());
     hooks.print = [this] { PrintDocument(); };
+    hooks.readTriggerSettings = [this] { return ReadTriggerSettings(); };
 
     documents_->SetDocument(0, {}, true);
 }

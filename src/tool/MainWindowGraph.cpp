@@ -62,8 +62,9 @@ void TMainWindow::GraphFileOpened()
     // The page is filled before it is shown: showing it lays it out again.
     graphPage_->ShowOpenedLog();
     pageControl_->setCurrentWidget(tsGraph_);
-    if (graphPage_->NotebookPage() == trigPage_)
-        ShowTriggerSettings();
+    // The log's trigger settings reach the page even where it is not shown:
+    // its fields are what measuring's start and the saves read.
+    ShowTriggerSettings();
 }
 
 bool TMainWindow::GraphLogCopyable() const

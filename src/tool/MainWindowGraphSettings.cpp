@@ -180,8 +180,9 @@ void TMainWindow::OpenMeasureSettings(const QString& fileName)
         graphPage_->ChannelTabs()->SetTabIndex(activeSlot);
         graphLog_->ActiveSlot = static_cast<uint8_t>(activeSlot);
     }
-    if (graphPage_->NotebookPage() == trigPage_)
-        ShowTriggerSettings();
+    // Shown or not, the trigger page holds the settings read: its fields are
+    // what measuring's start and the saves read.
+    ShowTriggerSettings();
     UpdateTriggerControls();
     SetMeasureControls(measuring_ ? 2 : 1);
     graphPage_->LayoutGraph();
@@ -189,6 +190,10 @@ void TMainWindow::OpenMeasureSettings(const QString& fileName)
 
 void TMainWindow::miSaveSettingsClick()
 {
+    // The file holds what the trigger page shows; an invalid field has said
+    // why and nothing is saved.
+    if (!ReadTriggerSettings())
+        return;
     try {
         const std::optional<QString> chosen =
             ChooseSettingsToSave ? ChooseSettingsToSave(QString::fromStdString(documents_->FilePath())) : std::nullopt;

@@ -8,7 +8,8 @@
 //                      device panel in the simulator;
 // FOLDER/crane-run.idl a graph log of the same application, 200 samples 50 ms
 //                      apart, of the GJA's voltage and frequency inputs and the
-//                      GJF2's pedal, to replay, in the tool's default look.
+//                      GJF2's pedal, to replay, in the tool's default look,
+//                      recorded on a fixed morning (the same file every time).
 //
 // Both pass the application check, so the tool offers to send them.
 
@@ -16,6 +17,7 @@
 
 #include "model/ApplInfo.h"
 #include "model/Channel.h"
+#include "model/DateTime.h"
 #include "model/GraphInfo.h"
 #include "model/Module.h"
 #include "model/ModuleTypes.h"
@@ -39,6 +41,8 @@ constexpr int32_t LoggedSamples = 200;
 constexpr uint16_t LogIntervalMs = 50;
 constexpr uint8_t GjaNumber = 0;
 constexpr uint8_t Gjf2Number = 1;
+// When the run was recorded: its printout and the graph's readout show it.
+constexpr TDateTimeParts RunStart{2024, 5, 14, 9, 30, 0, 0};
 
 TChannel* AddChannel(TApplInfo& appl, TChannelType kind, uint8_t type, uint8_t module, uint8_t number,
                      const std::string& name, const std::string& unit = {})
@@ -182,6 +186,7 @@ void WriteRun(TApplInfo& appl, const std::string& fileName)
     GiveDefaultLook(log);
     SampleInterval = LogIntervalMs;
     log.FinishLog(LoggedSamples - 1);
+    log.StartTime = EncodeDateTime(RunStart);
     log.SaveToFile(fileName);
 }
 

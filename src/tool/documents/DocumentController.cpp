@@ -27,6 +27,9 @@ void ShowError(const std::string& text, int helpContext)
     CurrentUserInteraction().ShowMessageBox(text, mkError, mbOK, helpContext, 2);
 }
 
+// Never shown: the refused field has said why.
+constexpr const char* SaveStoppedText = "Operation cancelled.";
+
 // "No" is the default answer: nothing is replaced by a hasty Return.
 constexpr int NoButtonIndex = 1;
 
@@ -284,8 +287,7 @@ bool TDocumentController::SaveGraphLogAs()
                 ShowError(step.message, 0);
                 continue;
             }
-            BusyScope busy;
-            graphLog_->SaveToFile(step.fileName);
+            WriteGraphLog(step.fileName);
             SetFilePathFrom(step.fileName);
             return true;
         }
@@ -357,20 +359,28 @@ bool TDocumentController::SaveDocumentAs()
 void TDocumentController::WriteDocument(const std::string& givenName)
 {
     const std::string fileName = AbsoluteFileName(givenName);
-    BusyScope busy;
     if (SameFileText(FileExtension(fileName), GraphLogExtension)) {
         if (!graphLog_)
             throw Exception(InvalidExtensionText(fileName));
-        graphLog_->SaveToFile(fileName);
+        WriteGraphLog(fileName);
         // The graph log file holds the application as well: the document is saved.
         applInfo_.Saved = true;
         SetDocument(dkGraphFile, fileName, false);
         return;
     }
+    BusyScope busy;
     // An application opened from an error/event log is saved as an application file beside it.
     const std::string applicationFile = DocumentFileFor(fileName);
     applInfo_.SaveToFile(applicationFile);
     SetDocument(dkApplicationFile, applicationFile, false);
+}
+
+void TDocumentController::WriteGraphLog(const std::string& fileName)
+{
+    if (Hooks.readTriggerSettings && !Hooks.readTriggerSettings())
+        throw EOperationCancelled(SaveStoppedText);
+    BusyScope busy;
+    graphLog_->SaveToFile(fileName);
 }
 
 void TDocumentController::NewCommand()

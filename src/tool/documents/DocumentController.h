@@ -82,6 +82,10 @@ struct TDocumentHooks {
     std::function<void(const std::string&)> filePathChanged;
     // The print options and the printing of the application.
     std::function<void()> print;
+    // What the trigger page shows goes into the graph log before the log is
+    // written (its settings travel in the file): false, after the message of
+    // an invalid field, stops the save before anything is written.
+    std::function<bool()> readTriggerSettings;
 };
 
 class TDocumentController {
@@ -155,6 +159,9 @@ private:
     void OpenDocument(const std::string& fileName, bool named);
     bool GraphLogHasData() const;
     bool SaveGraphLogAs();
+    // The graph log file with the settings the trigger page shows; a refused
+    // field is a silent cancel (its message was shown), nothing is written.
+    void WriteGraphLog(const std::string& fileName);
 
     TApplInfo& applInfo_;
     TGraphInfo* graphLog_;

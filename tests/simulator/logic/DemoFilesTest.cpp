@@ -2,12 +2,13 @@
 // and its graph log, the emulator's measuring demo) show what a user's own
 // files would: every application passes the application check, so Send is
 // offered, without a warning of a text the master receives changed, and the
-// graph log has the tool's default look.
+// graph log has the tool's default look and was recorded on a real day.
 
 #include "EndsWithTest.h"
 #include "TempDir.h"
 
 #include "model/ApplInfo.h"
+#include "model/DateTime.h"
 #include "model/GraphInfo.h"
 #include "model/MasterTextChanges.h"
 #include "platform/protect/StartupKey.h"
@@ -19,6 +20,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -114,4 +116,27 @@ TEST(DemoFiles, TheDemoGraphLogHasTheToolsDefaultLook)
     const std::array<int32_t, GraphSlotCount> colours = {0xFFFFFF, 0xFFFF00, 0xFF00FF, 0xFF0000, 0x00FFFF,
                                                         0x00FF00, 0x0000FF, 0xC0C0C0, 0x808080, 0x808000};
     EXPECT_EQ(log.ChannelColors, colours);
+}
+
+// The printout and the graph's readout show when the run was recorded: a day
+// of this century, never the day count's origin (30 Dec 1899), and the same
+// day each time the files are written.
+TEST(DemoFiles, TheDemoGraphLogWasRecordedOnAFixedRealDay)
+{
+    std::array<TDateTime, 2> starts{};
+    for (TDateTime& start : starts) {
+        TempDir dir;
+        WriteDemoFiles(dir);
+        TApplInfo appl;
+        TGraphInfo log;
+        log.ApplInfo = &appl;
+        log.LoadFromFile(dir.File("crane-run.idl"), false);
+        start = log.StartTime;
+    }
+    const TDateTimeParts day = DecodeDateTime(starts[0]);
+    const int thisYear =
+        int(std::chrono::year_month_day(std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now())).year());
+    EXPECT_GE(day.Year, 2000);
+    EXPECT_LE(day.Year, thisYear);
+    EXPECT_EQ(starts[1], starts[0]);
 }

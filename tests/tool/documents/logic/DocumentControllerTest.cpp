@@ -835,6 +835,68 @@ TEST_F(MeasuredLogTest, TheLogSavedAsTheDocumentIsNotAskedForAgain)
     EXPECT_TRUE(AskedAboutTheLog(user.boxes.size() - 1));
 }
 
+// The log's settings are read from the trigger page before every write of a
+// graph log file: a refused field stops the save before anything is written,
+// silently (the page said why), and the command that asked for it is undone;
+// an application file carries no graph settings and never asks the page.
+TEST_F(MeasuredLogTest, ARefusedTriggerFieldStopsEveryWriteOfTheLog)
+{
+    SampleInterval = 50;
+    bool accepted = false;
+    int reads = 0;
+    docs.Hooks.readTriggerSettings = [&] {
+        ++reads;
+        return accepted;
+    };
+    const std::string run = dir.File("run.idl");
+    struct Way {
+        const char* name;
+        // The questions asked before the save.
+        size_t questions;
+        std::function<bool()> save;
+    };
+    const std::vector<Way> ways = {
+        {"Save as", 0, [&] {
+             choices = {run};
+             return docs.SaveAsCommand();
+         }},
+        {"Yes to the log's question", 1, [&] {
+             user.answers = {mrYes};
+             choices = {run};
+             return docs.QuerySaveGraphLog();
+         }},
+        {"Save of the graph log document", 0, [&] {
+             docs.SetDocument(dkGraphFile, run, false);
+             return docs.SaveCommand();
+         }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        std::filesystem::remove(run);
+        Measure();
+        accepted = false;
+        reads = 0;
+        const size_t shown = user.boxes.size();
+        EXPECT_FALSE(way.save());
+        EXPECT_EQ(reads, 1);
+        EXPECT_FALSE(std::filesystem::exists(run));
+        EXPECT_FALSE(graphLog.Saved);
+        EXPECT_FALSE(appl.Saved);
+        EXPECT_EQ(user.boxes.size() - shown, way.questions);
+
+        accepted = true;
+        EXPECT_TRUE(way.save());
+        EXPECT_TRUE(std::filesystem::exists(run));
+        EXPECT_TRUE(graphLog.Saved);
+    }
+
+    reads = 0;
+    saveFilters = {sfApplication};
+    choices = {dir.File("plant.idt")};
+    EXPECT_TRUE(docs.SaveAsCommand());
+    EXPECT_EQ(reads, 0);
+}
+
 // A graph-log document whose log holds no data has nothing a graph log file
 // could hold: every way a save is reached says so, writes nothing, leaves the
 // application unsaved and the command that asked for the save undone.
