@@ -45,6 +45,9 @@ void TGraphInfo::ForgetChannels()
 {
     ChannelCount = 0;
     Channels.fill(nullptr);
+    // The trigger's channel went with the others: no trigger, the first slot active.
+    TriggerSlot = -1;
+    ActiveSlot = 0;
 }
 
 void TGraphInfo::Clear()

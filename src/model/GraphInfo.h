@@ -117,10 +117,12 @@ public:
     void ReplaceChannel(const TChannel* old, TChannel* replacement);
     // The slots let go of their channels (their application frees them): none
     // is logged, drawn or read until the channel list is filled again. The
-    // samples, the view and the settings stay.
+    // samples, the view and the settings stay, but for the trigger, which
+    // went with its channel: no trigger, and the first slot active.
     void ForgetChannels();
     // The slot that logs this channel lets go of it (the channel is about to
-    // be freed); the other slots keep theirs.
+    // be freed); the other slots keep theirs. A trigger on it is none from
+    // now on; when it was the active slot, the first slot is.
     void ForgetChannel(const TChannel* channel);
     // The slots follow a new measured-channel list (its first ten channels).
     // When every slot holds a channel and the list holds the same channels in

@@ -61,9 +61,17 @@ void TGraphInfo::ForgetChannel(const TChannel* channel)
 {
     if (!channel)
         return;
-    for (TChannel*& logged : Channels)
-        if (logged == channel)
-            logged = nullptr;
+    for (size_t slot = 0; slot < Channels.size(); ++slot) {
+        if (Channels[slot] != channel)
+            continue;
+        Channels[slot] = nullptr;
+        // A trigger whose channel goes is none, and the first slot is active
+        // in place of the channel gone; only the user sets a trigger.
+        if (TriggerSlot == static_cast<int>(slot))
+            TriggerSlot = -1;
+        if (ActiveSlot == slot)
+            ActiveSlot = 0;
+    }
 }
 
 void TGraphInfo::ReorderSlots(const std::vector<int>& from)
@@ -116,12 +124,11 @@ std::vector<int> TGraphInfo::FollowChannels(const std::vector<TChannel*>& measur
     for (int slot = 0; slot < count; ++slot)
         Channels[static_cast<size_t>(slot)] = measured[static_cast<size_t>(slot)];
     ChannelCount = count;
-    if (trigger)
-        TriggerSlot = static_cast<int8_t>(SlotOf(Channels, count, trigger));
-    if (active) {
-        const int slot = SlotOf(Channels, count, active);
-        ActiveSlot = static_cast<uint8_t>(slot < 0 ? 0 : slot);
-    }
+    // The trigger and the active slot stay on their channels; a slot whose
+    // channel went (or was let go of) names none: no trigger, the first slot active.
+    TriggerSlot = static_cast<int8_t>(SlotOf(Channels, count, trigger));
+    const int slot = SlotOf(Channels, count, active);
+    ActiveSlot = static_cast<uint8_t>(slot < 0 ? 0 : slot);
     return {};
 }
 

@@ -51,6 +51,14 @@ void TMainWindow::CreateTriggerPage()
         ShowTriggerSettings();
         UpdateTriggerControls();
     };
+    // The slots filled again may have let the trigger go with its channel,
+    // or put another channel in the active slot: the check box and the
+    // levels' unit follow; what is typed in the fields stays.
+    graphPage_->OnChannelsFilled = [this] {
+        trigPage_->SetLevelUnit(ActiveChannelUnit());
+        trigPage_->ShowTriggerChannel();
+        UpdateTriggerControls();
+    };
     ShowTriggerSettings();
 }
 

@@ -232,6 +232,81 @@ TEST_F(GraphSlotOrderTest, TheTriggerStaysOnItsChannelThroughAMoveWithoutData)
     EXPECT_EQ(graph.TriggerSlot, SlotNamed(graph, "Value 3"));
 }
 
+// A channel let go of (Delete, Cut) and gone from the measured list: when it
+// was the trigger's channel there is no trigger, and when it was the active
+// one the first slot is active; another channel gone leaves both on theirs.
+struct TChannelGone {
+    const char* Name;
+    int Gone;    // Value Gone + 1 goes
+    int Trigger; // the slots of the trigger and the active channel before
+    int Active;
+    bool WithData;
+    const char* TriggerAfter; // the trigger's channel afterwards, "" for none
+    const char* ActiveAfter;
+};
+
+// The row's name, so the test's name stays the same from build to build.
+void PrintTo(const TChannelGone& row, std::ostream* os) { *os << row.Name; }
+
+class GraphSlotChannelGoneTest : public GraphSlotOrderTest, public ::testing::WithParamInterface<TChannelGone> {};
+
+TEST_P(GraphSlotChannelGoneTest, TheTriggerGoesWithItsChannelOnly)
+{
+    const TChannelGone& row = GetParam();
+    if (!row.WithData)
+        graph.Clear();
+    graph.TriggerSlot = static_cast<int8_t>(row.Trigger);
+    graph.ActiveSlot = static_cast<uint8_t>(row.Active);
+    TChannel* const gone = values[static_cast<size_t>(row.Gone)];
+
+    graph.ForgetChannel(gone);
+    appl.RemoveMeasuredChannel(gone);
+    graph.FollowChannels(appl.MeasuredChannels());
+
+    if (*row.TriggerAfter) {
+        ASSERT_GE(graph.TriggerSlot, 0);
+        ASSERT_NE(graph.Channels[static_cast<size_t>(graph.TriggerSlot)], nullptr);
+        EXPECT_EQ(graph.Channels[static_cast<size_t>(graph.TriggerSlot)]->Name1, row.TriggerAfter);
+    } else {
+        EXPECT_EQ(int(graph.TriggerSlot), -1);
+    }
+    ASSERT_NE(graph.Channels[graph.ActiveSlot], nullptr) << "active slot " << int(graph.ActiveSlot);
+    EXPECT_EQ(graph.Channels[graph.ActiveSlot]->Name1, row.ActiveAfter);
+    if (std::string(row.ActiveAfter) != values[static_cast<size_t>(row.Active)]->Name1) {
+        EXPECT_EQ(int(graph.ActiveSlot), 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, GraphSlotChannelGoneTest,
+    ::testing::Values(TChannelGone{"TriggersOwnChannel", 2, 2, 2, false, "", "Value 1"},
+                      TChannelGone{"TriggersOwnChannelInTheFirstSlot", 0, 0, 0, false, "", "Value 2"},
+                      TChannelGone{"TriggersOwnChannelWhileAnotherIsActive", 2, 2, 3, false, "", "Value 4"},
+                      TChannelGone{"TriggersOwnChannelOfALogWithData", 1, 1, 1, true, "", "Value 1"},
+                      TChannelGone{"AnotherChannelBeforeTheTrigger", 0, 2, 3, false, "Value 3", "Value 4"},
+                      TChannelGone{"AnotherChannelAfterTheTrigger", 3, 1, 1, false, "Value 2", "Value 2"},
+                      TChannelGone{"AnotherChannelOfALogWithData", 3, 1, 2, true, "Value 2", "Value 3"}),
+    [](const ::testing::TestParamInfo<TChannelGone>& info) { return std::string(info.param.Name); });
+
+// The application replaced (another opened, a Get, New): every channel goes,
+// the trigger's with them, and the next application's channels take the slots
+// without a trigger, the first slot active.
+TEST_F(GraphSlotOrderTest, NoTriggerSurvivesItsApplication)
+{
+    graph.Clear();
+    graph.TriggerSlot = 0; // Value 1
+    graph.ActiveSlot = 2;  // Value 3
+
+    graph.ForgetChannels();
+    EXPECT_EQ(int(graph.TriggerSlot), -1);
+    EXPECT_EQ(int(graph.ActiveSlot), 0);
+
+    graph.FollowChannels(appl.MeasuredChannels());
+    EXPECT_EQ(graph.ChannelCount, ValueChannels);
+    EXPECT_EQ(int(graph.TriggerSlot), -1);
+    EXPECT_EQ(int(graph.ActiveSlot), 0);
+}
+
 TEST_F(GraphSlotOrderTest, ALogSavedRightAfterAMovePairsEveryChannelWithItsSamples)
 {
     SaveAfterMove(false);

@@ -157,6 +157,9 @@ public:
     std::function<void(int slot)> OnChannelScaleKept;
     // The active slot changed (the trigger page follows it).
     std::function<void(int slot)> OnActiveSlotChanged;
+    // The slots were filled again from the measured channels: the trigger or
+    // the active slot's channel may have changed with them.
+    std::function<void()> OnChannelsFilled;
     // The notebook at the right: a page may refuse to be left (false keeps
     // it), and the page shown after a change is told.
     std::function<bool(QWidget* leaving)> OnNotebookPageLeaving;

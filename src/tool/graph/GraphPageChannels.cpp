@@ -72,10 +72,9 @@ void TGraphPage::FillGraphChannels()
 {
     for (QCheckBox* box : checkBoxes_)
         box->setVisible(false);
-    // The active tab and the x axis stay on their channels when the slots
-    // follow a new order of the measured channels.
-    const int remembered = vertTabSet_->TabIndex();
-    const TChannel* rememberedChannel = LoggedChannel(graph_, remembered);
+    // The x axis stays on its channel when the slots follow a new order of
+    // the measured channels; the active slot is the log's, which follows its
+    // channel in the log itself (the first slot when its channel went).
     const int axis = cbXYxaxis_->currentIndex();
     const TChannel* axisChannel = LoggedChannel(graph_, axis);
     vertTabSet_->Tabs().Clear();
@@ -87,8 +86,8 @@ void TGraphPage::FillGraphChannels()
             printTags_[slot] = tags[At(from[slot])];
         ++plotGeneration_;
     }
-    graph_.ActiveSlot = 0;
     const int count = std::min(graph_.ChannelCount, GraphSlotCount);
+    int active = graph_.ActiveSlot < count ? graph_.ActiveSlot : 0;
     cbXYmode_->setEnabled(count > 1);
     if (count <= 1) {
         cbXYmode_->setChecked(false);
@@ -116,26 +115,27 @@ void TGraphPage::FillGraphChannels()
         captions.append(caption);
         tabs.append(QString());
     }
-    vertTabSet_->Tabs().AddStrings(tabs);
-    int active = remembered;
-    if (rememberedChannel)
-        active = std::max(0, LoggedSlotOf(graph_, rememberedChannel));
-    if (active >= 0 && active < vertTabSet_->Tabs().Count()) {
-        vertTabSet_->SetTabIndex(active);
-        graph_.ActiveSlot = static_cast<uint8_t>(active);
-    } else if (vertTabSet_->Tabs().Count() > 0) {
-        vertTabSet_->SetTabIndex(graph_.ActiveSlot);
-    }
-    vertTabSet_->KeepSelectedVisible();
+    // The x axis first: the tab set refuses the x axis's tab in x/y mode.
     int newAxis = axis;
     if (axisChannel)
         newAxis = std::max(0, LoggedSlotOf(graph_, axisChannel));
     cbXYxaxis_->clear();
     cbXYxaxis_->addItems(captions);
     cbXYxaxis_->setCurrentIndex(newAxis >= 0 && newAxis < captions.size() ? newAxis : (captions.isEmpty() ? -1 : 0));
+    if (XYMode() && count > 1 && active == XAxisSlot())
+        active = XAxisSlot() == 0 ? 1 : 0;
+    vertTabSet_->Tabs().AddStrings(tabs);
+    // The change of the tab tells the drawing and the "Trig" page.
+    graph_.ActiveSlot = 0;
+    if (active < vertTabSet_->Tabs().Count())
+        vertTabSet_->SetTabIndex(active);
+    graph_.ActiveSlot = static_cast<uint8_t>(active);
+    vertTabSet_->KeepSelectedVisible();
     if (XYMode())
         for (int slot = 0; slot < count; ++slot)
             checkBoxes_[At(slot)]->setEnabled(slot != XAxisSlot());
+    if (OnChannelsFilled)
+        OnChannelsFilled();
 }
 
 void TGraphPage::RestoreChannelScales()

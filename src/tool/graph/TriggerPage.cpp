@@ -250,4 +250,10 @@ void TTriggerPage::cbTrigChanClick()
     ApplyStates(TriggerControlStates(Inputs()));
 }
 
+void TTriggerPage::ShowTriggerChannel()
+{
+    const QSignalBlocker blockChan(cbTrigChan);
+    cbTrigChan->setChecked(graph_.TriggerSlot >= 0 && graph_.TriggerSlot == graph_.ActiveSlot);
+}
+
 } // namespace vexa

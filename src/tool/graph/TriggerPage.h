@@ -31,6 +31,8 @@ public:
 
     // Fills the controls from the graph log (the check box follows the active slot).
     void ShowSettings();
+    // Only the check box from the graph log: the fields keep what is typed.
+    void ShowTriggerChannel();
     // Validates the five edits in order and stores them; false after the
     // message of the first invalid one.
     bool ReadSettings();

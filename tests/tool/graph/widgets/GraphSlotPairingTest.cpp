@@ -2,7 +2,8 @@
 // the edits that re-sort, add or remove measured channels: on the Graph page
 // and in the saved log, visited first or not. Pastes and copies that would
 // change the measured channels, or overwrite a logged one, ask the log
-// question; the trigger stays on its channel.
+// question; the trigger and the active slot stay on their channels, and a
+// trigger whose channel goes is none.
 
 #include "ToolTestEnvironment.h"
 
@@ -15,6 +16,8 @@
 #include "model/ModuleTypes.h"
 #include "tool/MainWindow.h"
 #include "tool/controls/ChannelControl.h"
+#include "tool/controls/HorzTabSet.h"
+#include "tool/documents/DocumentController.h"
 #include "tool/controls/VertTabSet.h"
 #include "tool/graph/GraphPage.h"
 #include "tool/graph/TriggerPage.h"
@@ -23,6 +26,7 @@
 #include "tool/pages/ModulePageSet.h"
 #include "tool/pages/ModuleTabSheet.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QTabWidget>
@@ -116,6 +120,8 @@ QString PairingFault(const TGraphInfo& graph, int expectedCount = int(std::size(
 }
 
 enum TEdit { edMove, edSwap, edDropOnEmpty, edCanSwitch, edDelete, edCutNo, edPaste, edModuleChange };
+// What takes the trigger's channel away.
+enum TChannelGoes { cgDelete, cgCut, cgOpenAnother, cgNew };
 
 } // namespace
 
@@ -125,6 +131,8 @@ class GraphSlotPairingTest : public QObject {
 private:
     QTemporaryDir dir_;
     QString logPath_;
+    // Another application, two of its channels measured.
+    QString otherPath_;
     std::unique_ptr<ScriptedInteraction> user_;
     std::unique_ptr<TMainWindow> window_;
 
@@ -146,6 +154,47 @@ private:
     {
         window_->SelectPage(window_->PageControl()->indexOf(window_->GraphPage()) == 0 ? 1 : 0);
         QVERIFY(window_->PageControl()->currentWidget() != window_->GraphPage());
+    }
+    // The Trig page shown, the channel's tab chosen, "Trigger on this channel" ticked.
+    void SetTriggerOn(const std::string& name)
+    {
+        ShowGraphPage();
+        TGraphPage* page = window_->GraphView();
+        page->ChannelTabs()->SetTabIndex(SlotNamed(name.c_str()));
+        page->NotebookTabs()->SetTabIndex(2);
+        QCOMPARE(page->NotebookPage(), static_cast<QWidget*>(window_->TriggerPage()));
+        QCheckBox* onThisChannel = window_->TriggerPage()->cbTrigChan;
+        QVERIFY(onThisChannel->isEnabled());
+        QVERIFY(!onThisChannel->isChecked());
+        onThisChannel->click();
+        QVERIFY(Graph().TriggerSlot >= 0);
+        QCOMPARE(int(Graph().TriggerSlot), SlotNamed(name.c_str()));
+        QCOMPARE(int(Graph().ActiveSlot), int(Graph().TriggerSlot));
+    }
+    // No trigger, the first slot active: in the log, on the tabs and on the Trig page.
+    QString TriggerFault()
+    {
+        TGraphPage* page = window_->GraphView();
+        if (Graph().TriggerSlot != -1)
+            return QStringLiteral("trigger on slot %1 \"%2\"")
+                .arg(Graph().TriggerSlot)
+                .arg(Graph().TriggerSlot < Graph().ChannelCount && Graph().Channels[size_t(Graph().TriggerSlot)]
+                         ? QString::fromStdString(Graph().Channels[size_t(Graph().TriggerSlot)]->Name1)
+                         : QString());
+        if (Graph().ActiveSlot != 0)
+            return QStringLiteral("slot %1 active").arg(Graph().ActiveSlot);
+        if (Graph().ChannelCount > 0 && page->ChannelTabs()->TabIndex() != 0)
+            return QStringLiteral("tab %1 chosen").arg(page->ChannelTabs()->TabIndex());
+        if (window_->TriggerPage()->cbTrigChan->isChecked())
+            return QStringLiteral("\"Trigger on this channel\" ticked");
+        return {};
+    }
+    // The slot's channel's name, empty for none.
+    QString SlotName(int slot)
+    {
+        return slot >= 0 && slot < Graph().ChannelCount && Graph().Channels[size_t(slot)]
+                   ? QString::fromStdString(Graph().Channels[size_t(slot)]->Name1)
+                   : QString();
     }
     int SlotNamed(const char* name)
     {
@@ -306,6 +355,15 @@ private slots:
         log.FinishLog(LoggedSamples - 1);
         logPath_ = dir_.filePath(QStringLiteral("crane-run.idl"));
         log.SaveToFile(logPath_.toStdString());
+
+        TApplInfo other;
+        other.SetDescription("Loader");
+        other.AddModule(HvqId)->Name1 = "Loader";
+        other.AddModule(BoomId)->Name1 = "Arm";
+        other.AddMeasuredChannel(Add(other, BoomAngle, "Arm angle", 0, 70));
+        other.AddMeasuredChannel(Add(other, JibAngle, "Bucket angle", -90, 90));
+        otherPath_ = dir_.filePath(QStringLiteral("loader.idt"));
+        other.SaveToFile(otherPath_.toStdString());
     }
     void init()
     {
@@ -535,6 +593,121 @@ private slots:
         window_->ShowTriggerSettings();
         auto* onThisChannel = window_->TriggerPage()->findChild<QCheckBox*>(QStringLiteral("cbTrigChan"));
         QVERIFY(onThisChannel && onThisChannel->isChecked());
+    }
+
+    // The trigger set on a measured channel (on the first slot's or another),
+    // then that channel goes: Delete or Cut of it, with or without log data,
+    // another application opened, New. There is no trigger and the first slot
+    // is active, before the Graph page is visited again and after.
+    void aTriggerWhoseChannelGoesIsNone_data()
+    {
+        QTest::addColumn<int>("goes");
+        QTest::addColumn<int>("slot");
+        QTest::addColumn<bool>("withData");
+        for (const bool withData : {true, false})
+            for (const int slot : {0, 1}) {
+                const QString row = QStringLiteral("the trigger on slot %1, %2")
+                                        .arg(slot)
+                                        .arg(withData ? "log with data" : "no log data");
+                QTest::newRow(qPrintable(QStringLiteral("Delete, ") + row)) << int(cgDelete) << slot << withData;
+                QTest::newRow(qPrintable(QStringLiteral("Cut, ") + row)) << int(cgCut) << slot << withData;
+            }
+        QTest::newRow("another application opened") << int(cgOpenAnother) << 0 << true;
+        QTest::newRow("another application opened, the trigger on slot 1") << int(cgOpenAnother) << 1 << true;
+        QTest::newRow("New") << int(cgNew) << 1 << true;
+    }
+    void aTriggerWhoseChannelGoesIsNone()
+    {
+        QFETCH(int, goes);
+        QFETCH(int, slot);
+        QFETCH(bool, withData);
+        if (!withData)
+            window_->ClearGraphLog();
+        const std::string name = Graph().Channels[size_t(slot)]->Name1;
+        const TChannelId id = Graph().Channels[size_t(slot)]->GetId();
+        SetTriggerOn(name);
+        ShowModulePage();
+        window_->Documents().Hooks.chooseFileToOpen = [&](const std::string&) -> std::optional<std::string> {
+            return otherPath_.toStdString();
+        };
+        switch (goes) {
+        case cgDelete:
+            Select(id);
+            user_->answers = {mrYes, mrYes};
+            window_->pmiDelChannelClick();
+            QVERIFY(!Appl().FindChannel(id));
+            break;
+        case cgCut:
+            Select(id);
+            user_->answers = {mrYes, mrYes};
+            window_->miCutClick();
+            QVERIFY(!Appl().FindChannel(id));
+            break;
+        case cgOpenAnother:
+            // Nothing saved, nothing sent.
+            user_->answers = {mrNo, mrNo, mrNo};
+            window_->findChild<QAction*>(QStringLiteral("miOpen"))->trigger();
+            QCOMPARE(QString::fromStdString(Appl().GetDescription()), QStringLiteral("Loader"));
+            QCOMPARE(Graph().ChannelCount, 2);
+            break;
+        case cgNew:
+            user_->answers = {mrNo, mrNo, mrNo};
+            window_->findChild<QAction*>(QStringLiteral("miNew"))->trigger();
+            QVERIFY(Appl().IsEmpty());
+            break;
+        }
+        user_->answers.clear();
+        QCOMPARE(TriggerFault(), QString());
+        ShowGraphPage();
+        QCOMPARE(TriggerFault(), QString());
+        window_->ShowTriggerSettings();
+        QVERIFY(!window_->TriggerPage()->cbTrigChan->isChecked());
+    }
+
+    // In x/y mode, re-sorting edits one after the other away from the Graph
+    // page: the active slot and the x axis stay on their channels, on the page
+    // and in the saved log.
+    void inXYModeTheActiveSlotStaysOnItsChannel_data()
+    {
+        QTest::addColumn<int>("first");
+        QTest::addColumn<int>("second");
+        QTest::newRow("move, then CAN address switch") << int(edMove) << int(edCanSwitch);
+        QTest::newRow("CAN address switch, then move") << int(edCanSwitch) << int(edMove);
+        QTest::newRow("swap, then CAN address switch") << int(edSwap) << int(edCanSwitch);
+    }
+    void inXYModeTheActiveSlotStaysOnItsChannel()
+    {
+        QFETCH(int, first);
+        QFETCH(int, second);
+        ShowGraphPage();
+        TGraphPage* page = window_->GraphView();
+        page->XYModeBox()->click();
+        QVERIFY(page->XYMode());
+        // The x axis on the first slot's channel moved the active tab to the second.
+        const QString axis = SlotName(page->XAxisSlot());
+        const QString active = SlotName(Graph().ActiveSlot);
+        QVERIFY(!axis.isEmpty() && !active.isEmpty() && axis != active);
+        QCOMPARE(page->ChannelTabs()->TabIndex(), int(Graph().ActiveSlot));
+
+        ShowModulePage();
+        RunEdit(TEdit(first));
+        RunEdit(TEdit(second));
+        QCOMPARE(SlotName(Graph().ActiveSlot), active);
+        QCOMPARE(SlotName(page->XAxisSlot()), axis);
+        QCOMPARE(page->ChannelTabs()->TabIndex(), int(Graph().ActiveSlot));
+        const QString path = dir_.filePath(QStringLiteral("xy.idl"));
+        window_->SaveGraphFile(path);
+        TApplInfo read;
+        TGraphInfo readLog;
+        readLog.ApplInfo = &read;
+        readLog.LoadFromFile(path.toStdString(), false);
+        QCOMPARE(QString::fromStdString(readLog.Channels[readLog.ActiveSlot]->Name1), active);
+
+        ShowGraphPage();
+        QVERIFY(page->XYMode());
+        QCOMPARE(SlotName(Graph().ActiveSlot), active);
+        QCOMPARE(SlotName(page->XAxisSlot()), axis);
+        QCOMPARE(page->ChannelTabs()->TabIndex(), int(Graph().ActiveSlot));
     }
 
     // Measure settings saved with the trigger on "Jib angle" and opened again

@@ -1,7 +1,8 @@
 // Measuring on the graph page with the trigger, against the master-module
 // emulator on the fake port: the wait for the start condition ("Start
 // trig..."), Cancel and a link failure while waiting, the stop condition, the
-// stop timer, and trigger fields that keep a measurement from starting.
+// stop timer, trigger fields that keep a measurement from starting, and no
+// trigger left over from an application that was replaced.
 
 #include "MeasuringRig.h"
 #include "ToolTestEnvironment.h"
@@ -9,11 +10,16 @@
 #include "../../../desktop/MessageBoxDriver.h"
 
 #include "model/GraphInfo.h"
+#include "tool/controls/HorzTabSet.h"
+#include "tool/controls/VertTabSet.h"
+#include "tool/documents/DocumentController.h"
+#include "tool/documents/DocumentState.h"
 #include "tool/graph/GraphPage.h"
 #include "tool/graph/StartTrigDlg.h"
 #include "tool/graph/TrigStopTimer.h"
 #include "tool/graph/TriggerPage.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -55,6 +61,22 @@ void RunUntil(Rig& rig, const std::function<bool()>& done, int limitMs = 20000)
     for (int ms = 0; ms < limitMs && !done(); ms += 20)
         rig.Run(20);
 }
+
+// Fp1 and Fp2 measured, the graph page shown and filled with them.
+void MeasureTwoOnTheGraph(Rig& rig)
+{
+    TApplInfo& appl = rig.window->ApplInfo();
+    for (TChannelId id : {Fp1, Fp2}) {
+        QVERIFY(rig.Channel(id));
+        if (!rig.Channel(id)->Selected)
+            appl.AddMeasuredChannel(rig.Channel(id));
+    }
+    rig.window->SelectPage(0);
+    rig.window->SelectPage(1);
+    QCOMPARE(rig.window->GraphLog().ChannelCount, 2);
+}
+
+enum TReplacement { rpGet, rpOpen };
 
 } // namespace
 
@@ -233,6 +255,65 @@ private slots:
         QVERIFY(!rig.window->Measuring());
         QVERIFY(!rig.window->GraphMeasuring());
         QCOMPARE(rig.measuring.ChannelRequests, 0);
+    }
+
+    void noTriggerOutlivesItsApplication_data()
+    {
+        QTest::addColumn<int>("replacement");
+        QTest::newRow("Get") << int(rpGet);
+        QTest::newRow("File > Open") << int(rpOpen);
+    }
+
+    // The trigger set on the graph's second channel (Trig page, Positive,
+    // level 5000, never reached), then the application replaced: the two
+    // channels measured in the new one have no trigger, the first slot is
+    // active, and the next measurement logs at once, with no wait for a
+    // crossing nobody chose.
+    void noTriggerOutlivesItsApplication()
+    {
+        QFETCH(int, replacement);
+        Rig rig;
+        rig.OpenAndLoad(50);
+        TMainWindow& window = *rig.window;
+        MeasureTwoOnTheGraph(rig);
+        window.GraphView()->ChannelTabs()->SetTabIndex(1);
+        window.GraphView()->NotebookTabs()->SetTabIndex(2);
+        TTriggerPage* page = window.TriggerPage();
+        QVERIFY(page->cbTrigChan->isEnabled());
+        page->cbTrigChan->click();
+        QCOMPARE(int(window.GraphLog().TriggerSlot), 1);
+        page->cbStartSlope->setCurrentIndex(tslRising);
+        page->cbStartSlopeChange();
+        page->edStartLevel->setText("5000");
+        QVERIFY(window.ReadTriggerSettings());
+        window.ApplInfo().Saved = true;
+
+        const QString file = rig.dir.filePath(QStringLiteral("Measure.idt"));
+        window.Documents().Hooks.chooseFileToOpen = [&](const std::string&) -> std::optional<std::string> {
+            return file.toStdString();
+        };
+        interaction_->answers = {mrNo, mrNo, mrNo};
+        if (replacement == rpGet)
+            window.miGetClick();
+        else
+            window.findChild<QAction*>(QStringLiteral("miOpen"))->trigger();
+        interaction_->answers.clear();
+        QCOMPARE(window.DocumentKind(), replacement == rpGet ? int(dkNoFile) : int(dkApplicationFile));
+        QCOMPARE(int(window.GraphLog().TriggerSlot), -1);
+
+        MeasureTwoOnTheGraph(rig);
+        QCOMPARE(int(window.GraphLog().TriggerSlot), -1);
+        QCOMPARE(int(window.GraphLog().ActiveSlot), 0);
+        QCOMPARE(window.GraphView()->ChannelTabs()->TabIndex(), 0);
+        QVERIFY(!page->cbTrigChan->isChecked());
+        window.StartMeasuring();
+        QVERIFY(window.GraphMeasuring());
+        RunUntil(rig, [&] { return window.LastSampleIndex() >= 25; });
+        QVERIFY(window.LastSampleIndex() >= 25);
+        QVERIFY(!window.StartTrigDialog());
+        QCOMPARE(int(window.GraphLog().TriggerState), int(trsLogging));
+        window.StopMeasuring();
+        QVERIFY(window.GraphLog().HasData);
     }
 
 private:
