@@ -57,6 +57,9 @@ bool OpenDebugLog(const QString& folder)
     DebugLog& log = Log();
     std::lock_guard<std::mutex> lock(log.mutex);
     log.file = std::make_unique<QFile>(QDir(folder).filePath(QString::fromLatin1(DebugLogFileName)));
+    // A new file, not the old one emptied: a simulator whose window has
+    // closed may still write its last lines into the one it holds.
+    QFile::remove(log.file->fileName());
     log.clock.start();
     log.written = 0;
     log.full = false;

@@ -19,8 +19,9 @@ inline constexpr const char* DebugLogFileName = "VEXAsim.debug.txt";
 inline constexpr qint64 MaxDebugLogBytes = 1 << 20;
 inline constexpr const char* DebugLogFullText = "The debug log has reached 1 MiB; further lines are left out";
 
-// Creates (empties) the log in `folder` and starts its clock; false when it
-// cannot be created (the program runs on without it).
+// Creates the log in `folder` anew (a previous one is removed, not emptied, so
+// that a simulator still ending keeps writing into its own) and starts its
+// clock; false when it cannot be created (the program runs on without it).
 bool OpenDebugLog(const QString& folder);
 void CloseDebugLog();
 QString DebugLogPath();

@@ -113,7 +113,9 @@ TMainWindow::~TMainWindow()
     excelLinks_->EndLink();
     DestroyPanels();
     engine_->DestroyAllExpansions();
-    WriteSettings();
+    // A window that closed wrote them then; a new start may have run since.
+    if (!closed_)
+        WriteSettings();
     delete splash_;
 }
 
@@ -277,6 +279,16 @@ void TMainWindow::closeEvent(QCloseEvent* event)
                        BoolToText(canThread_->TerminateRequested()));
     }
     event->accept();
+    // From here on the program only ends, and a new start may come before it
+    // has: that start finds this window's settings, and no file or notice of
+    // another program comes here any more.
+    if (!closed_) {
+        closed_ = true;
+        WriteSettings();
+        SettingsStore().sync();
+        CloseToolLink();
+        emit Closed();
+    }
 }
 
 void TMainWindow::WriteSettings()

@@ -5,8 +5,10 @@
 // the CAN interface; the receive thread is created with it and started by the
 // program once everything is ready (StartCanThread). The simulation engine
 // lives as long as the window: the thread routes every frame to it and runs its
-// watchdogs. Destroying it ends the thread and writes the window's placement,
-// the folders of the file dialogs, the popup hints and the recent files.
+// watchdogs. Destroying it ends the thread. Its close (or its destruction,
+// when it was not closed) writes the window's placement, the folders of the
+// file dialogs, the popup hints and the recent files; the close also takes the
+// link to the tools down, so no file comes to a window that has closed.
 
 #include "desktop/SplashForm.h"
 #include "model/Identities.h"
@@ -257,6 +259,9 @@ public:
 
 signals:
     void TimeoutQueued(int moduleId, bool timedOut);
+    // The window has closed: its settings are stored and it takes no file
+    // any more; what is left is the program's end.
+    void Closed();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -368,6 +373,8 @@ private:
     // The frame's corner before slim fit.
     QPoint savedCorner_;
     TExcelLinks* excelLinks_ = nullptr;
+    // The window has closed (its settings are written).
+    bool closed_ = false;
 };
 
 } // namespace vexa::sim

@@ -64,12 +64,15 @@ bool TSimProgram::Start()
 
     instance_ = std::make_unique<TSingleInstance>();
     if (!instance_->TryLock(folder)) {
-        CanActive = false;
         handedOver_ = HandFileToRunningSimulator();
-        if (handedOver_)
+        // A simulator whose window has just closed takes no file and gives
+        // the lock up: then this start is the one that runs.
+        if (handedOver_ || !instance_->TryLock(folder, ClosingSimulatorWaitMs)) {
+            CanActive = false;
+            if (!handedOver_)
+                CurrentUserInteraction().ShowMessageBox(MultipleInstancesMessage, mkError, mbOK, 0, 2);
             return false;
-        CurrentUserInteraction().ShowMessageBox(MultipleInstancesMessage, mkError, mbOK, 0, 2);
-        return false;
+        }
     }
 
     {
@@ -114,6 +117,10 @@ bool TSimProgram::Start()
     WriteDebugLine(QStringLiteral("MainWin Creating"));
     mainWindow_ = std::make_unique<TMainWindow>();
     WriteDebugLine(QStringLiteral("MainWin Done"));
+    // Once the window has closed, this program only ends (which may take
+    // seconds, an office it started ending with it): a new start runs.
+    QObject::connect(mainWindow_.get(), &TMainWindow::Closed, mainWindow_.get(),
+                     [instance = instance_.get()] { instance->Unlock(); });
     mainWindow_->AdoptSplash(splash);
 
     // Top and left place the window's frame, on whichever screen holds it.

@@ -7,7 +7,12 @@
 // main window (which starts the CAN interface), the receive thread released
 // once the window is ready (a release that takes over 2000 ms ends the program
 // after a warning), the event loop; afterwards the window is destroyed (ending
-// the thread, writing its settings) and the log closed.
+// the thread) and the log closed.
+//
+// A simulator whose window has closed is no longer the one that runs, however
+// long its end takes (an office it started may take seconds to go): the window
+// has stored its settings and taken its link to the tools down, and the
+// program gives up the single start, so a new start opens its own window.
 
 #include <QStringList>
 
@@ -23,6 +28,9 @@ inline constexpr const char* SimulatorSettingsProgram = "VEXAsimulate";
 inline constexpr const char* LateThreadWarning =
     "CAN message handling initialization was late in completing. This usually causes problems. Please restart.";
 inline constexpr qint64 LateThreadMs = 2000;
+// How long a second start, refused by a simulator whose window is closing,
+// waits for it to give up the single start.
+inline constexpr int ClosingSimulatorWaitMs = 1000;
 
 // Whether a release of the receive thread that took `elapsedMs` is late.
 bool CanThreadReleaseLate(qint64 elapsedMs);

@@ -4,12 +4,18 @@
 
 namespace vexa::sim {
 
-bool TSingleInstance::TryLock(const QString& folder)
+bool TSingleInstance::TryLock(const QString& folder, int waitMs)
 {
     lock_ = std::make_unique<QLockFile>(QDir(folder).filePath(QString::fromLatin1(InstanceLockFileName)));
     // A lock is never stale by age, only when the process that took it has gone.
     lock_->setStaleLockTime(0);
-    return lock_->tryLock(0);
+    return lock_->tryLock(waitMs);
+}
+
+void TSingleInstance::Unlock()
+{
+    if (Locked())
+        lock_->unlock();
 }
 
 qint64 TSingleInstance::HolderId() const

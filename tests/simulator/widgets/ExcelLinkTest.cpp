@@ -3,6 +3,7 @@
 #include "CalcOffice.h"
 #include "CanMaster.h"
 #include "CanMasterModels.h"
+#include "HeldOffice.h"
 #include "PanelBus.h"
 #include "ScriptedUserInteraction.h"
 #include "WaitUntil.h"
@@ -44,7 +45,6 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
-#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -67,24 +67,6 @@ constexpr int OfficeDeadlineMs = 60000;
 TChannelId IdOf(TChannelType kind, uint8_t type, uint8_t module, uint8_t number)
 {
     return int32_t(uint32_t(kind) << 24 | uint32_t(type) << 16 | uint32_t(module) << 8 | number);
-}
-
-// The state letter of a process ('T' stopped, 'Z' ended but not yet taken
-// by its parent); 0 when there is no such process.
-char ProcessState(pid_t pid)
-{
-    std::ifstream file("/proc/" + std::to_string(pid) + "/stat");
-    std::string stat;
-    if (!std::getline(file, stat))
-        return 0;
-    const size_t nameEnd = stat.rfind(')');
-    return nameEnd == std::string::npos || nameEnd + 2 >= stat.size() ? 0 : stat[nameEnd + 2];
-}
-
-bool ProcessRuns(pid_t pid)
-{
-    const char state = ProcessState(pid);
-    return state != 0 && state != 'Z' && state != 'X';
 }
 
 // How the office goes away under the link.
@@ -599,40 +581,21 @@ private slots:
     // simulator closes: the close ends it, and no office is left behind.
     void AnOfficeStillStartingEndsWithTheSimulator()
     {
-        const QString started = folder_.filePath(QStringLiteral("office-started"));
-        const QString script = folder_.filePath(QStringLiteral("slow-office"));
-        {
-            QFile file(script);
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write(QStringLiteral("#!/bin/sh\n"
-                                      "echo $$ > '%1.part' && mv '%1.part' '%1'\n"
-                                      "kill -STOP $$\n"
-                                      "exec /usr/lib/libreoffice/program/soffice.bin "
-                                      "'-env:UserInstallation=file://%2' \"$@\"\n")
-                           .arg(started, folder_.filePath(QStringLiteral("slow-profile")))
-                           .toUtf8());
-            QVERIFY(file.setPermissions(file.permissions() | QFileDevice::ExeOwner));
-        }
+        const test::THeldOffice held(folder_.path());
+        QVERIFY(held.Written());
         SettingsStore().setValue(QStringLiteral("Spreadsheet/Pipe"), QStringLiteral("vexa-test-slow-%1").arg(::getpid()));
-        SettingsStore().setValue(QStringLiteral("Spreadsheet/Office"), script);
+        SettingsStore().setValue(QStringLiteral("Spreadsheet/Office"), held.Program());
         window_ = std::make_unique<TMainWindow>();
         window_->StartCanThread();
         excel_ = window_->ExcelLinks();
         Open(QStringLiteral("slow.idt"));
         excel_->miLinkToExcelClick();
         pid_t office = 0;
-        QVERIFY2(test::ProcessEventsUntil(
-                     [&] {
-                         QFile file(started);
-                         if (!office && file.open(QIODevice::ReadOnly))
-                             office = pid_t(file.readAll().trimmed().toInt());
-                         return office > 0 && ProcessState(office) == 'T';
-                     },
-                     OfficeDeadlineMs),
+        QVERIFY2(test::ProcessEventsUntil([&] { return (office = held.Held()) > 0; }, OfficeDeadlineMs),
                  "the simulator did not start its office");
         window_.reset();
         excel_ = nullptr;
-        const bool ended = test::WaitUntil([&] { return !ProcessRuns(office); }, OfficeDeadlineMs);
+        const bool ended = test::WaitUntil([&] { return !test::ProcessRuns(office); }, OfficeDeadlineMs);
         if (!ended)
             ::kill(office, SIGKILL);
         QVERIFY2(ended, "the office the simulator started is still there after its close");

@@ -2,10 +2,13 @@
 // bus of this test program.
 #include "FileWithMode.h"
 #include "FontRows.h"
+#include "HeldOffice.h"
 #include "CanBusPeer.h"
 #include "CanPeerProgram.h"
+#include "EndsWithTest.h"
 #include "ScriptedUserInteraction.h"
 #include "TroubledPort.h"
+#include "WaitUntil.h"
 #include "desktop/HistorySettings.h"
 #include "desktop/SettingsStore.h"
 #include "desktop/SplashForm.h"
@@ -29,6 +32,7 @@
 #include "simulator/SingleInstance.h"
 #include "simulator/ThreadCAN.h"
 #include "simulator/engine/VEXAsystem.h"
+#include "simulator/links/ExcelLinks.h"
 
 #include "SettledWindow.h"
 #include "SimWindowTestSupport.h"
@@ -53,6 +57,7 @@
 #include <utility>
 #include <vector>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace vexa;
 using namespace vexa::sim;
@@ -622,6 +627,83 @@ private slots:
         running.Finish();
         // A file the user named: the next start's history begins with it.
         QCOMPARE(ReadHistory().value(0), path);
+        QVERIFY(test::OpenTestDebugLog());
+    }
+
+    // The window closes while an office the simulator started is still
+    // starting (held stopped at its start here), so the program takes seconds
+    // to end. A start with a file meanwhile is the simulator that runs: its own
+    // window with that file, neither refused as "already running" nor handed to
+    // the window that has closed. It finds the closed window's settings, and
+    // what the ending one still writes to its debug log stays out of the new
+    // one's.
+    void aStartWhileTheClosedSimulatorStillEndsRunsWithItsFile()
+    {
+        test::UseBus(QStringLiteral("virtualcan"), test::TestBusUrl());
+        SettingsStore().setValue(QStringLiteral("Splash/DontShow"), true);
+        QTemporaryDir folder;
+        const test::THeldOffice held(folder.path());
+        QVERIFY(held.Written());
+        SettingsStore().setValue(QStringLiteral("Spreadsheet/Pipe"),
+                                 QStringLiteral("vexa-test-held-%1").arg(::getpid()));
+        SettingsStore().setValue(QStringLiteral("Spreadsheet/Office"), held.Program());
+        SettingsStore().setValue(QStringLiteral("Spreadsheet/Hidden"), true);
+        const QString closing = GjaApplication(folder, QStringLiteral("closing.idt"));
+        const QString next = GjaApplication(folder, QStringLiteral("next.idt"));
+        const QString privateFolder = QString::fromStdString(PrivateTempFolder());
+        const QString logPath = QDir(privateFolder).filePath(QString::fromLatin1(DebugLogFileName));
+        const auto log = [&] {
+            QFile file(logPath);
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        };
+        CloseDebugLog();
+        TSimProgram running({closing});
+        QVERIFY(running.Start());
+        QCOMPARE(running.MainWindow()->CurrentFile(), closing);
+        running.MainWindow()->ExcelLinks()->miLinkToExcelClick();
+        pid_t office = 0;
+        QVERIFY2(test::ProcessEventsUntil([&] { return (office = held.Held()) > 0; }, 60000),
+                 "the simulator did not start its office");
+        interaction_->boxes.clear();
+        running.MainWindow()->close();
+        // The next start reads the closed window's file first in the history.
+        {
+            QFile settings(SettingsFileName());
+            QVERIFY(settings.open(QIODevice::ReadOnly));
+            QVERIFY(settings.readAll().contains(("File0=" + closing).toUtf8()));
+        }
+
+        QProcess second;
+        test::EndWithThisProcess(second);
+        second.start(QStringLiteral(VEXA_SIM_PROGRAM), {next});
+        QVERIFY(second.waitForStarted());
+        const QByteArray opened = ("Opened file: " + next).toUtf8();
+        QVERIFY(test::ProcessEventsUntil(
+            [&] { return log().contains(opened) || second.state() == QProcess::NotRunning; }, 60000));
+        QVERIFY2(second.state() == QProcess::Running,
+                 qPrintable(QStringLiteral("the start with a file ended with exit code %1; the closed window has %2")
+                                .arg(second.exitCode())
+                                .arg(running.MainWindow()->CurrentFile())));
+        QCOMPARE(running.MainWindow()->CurrentFile(), closing);
+        QVERIFY(interaction_->Texts().empty());
+        TSingleInstance probe;
+        QVERIFY(!probe.TryLock(privateFolder));
+        QCOMPARE(probe.HolderId(), second.processId());
+
+        // The closed one ends, its office with it; the new one runs on.
+        WriteDebugLine(QStringLiteral("a last line of the closed simulator"));
+        running.Finish();
+        QVERIFY2(test::WaitUntil([&] { return !test::ProcessRuns(office); }, 60000),
+                 "the office of the closed simulator is still there");
+        QCOMPARE(second.state(), QProcess::Running);
+        QVERIFY(!probe.TryLock(privateFolder));
+        QCOMPARE(probe.HolderId(), second.processId());
+        const QByteArray secondLog = log();
+        QVERIFY(secondLog.contains(opened));
+        QVERIFY(!secondLog.contains("a last line of the closed simulator"));
+        QVERIFY(!secondLog.contains('\0'));
+        second.kill();
+        QVERIFY(second.waitForFinished());
         QVERIFY(test::OpenTestDebugLog());
     }
 

@@ -20,6 +20,7 @@
 #include "model/ModuleTypes.h"
 #include "model/TempPaths.h"
 #include "platform/peerlink/PeerFolder.h"
+#include "platform/peerlink/PeerFrame.h"
 #include "platform/peerlink/PeerSend.h"
 #include "platform/peerlink/SimulatorIpc.h"
 #include "simulator/CanBinding.h"
@@ -49,12 +50,15 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocalServer>
+#include <QLocalSocket>
 #include <QLoggingCategory>
 #include <QMenu>
 #include <QPointer>
 #include <QProcess>
 #include <QSlider>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 #include <functional>
@@ -90,6 +94,66 @@ public:
         }
         return ScriptedUserInteraction::ShowMessageBox(text, kind, buttons, helpContext, defaultButton);
     }
+};
+
+// A tool that leaves the simulator's go-to-channel request unanswered, so the
+// simulator waits its whole time-out; while it waits, the tool announces
+// itself once more (as a tool does before a file notice) or says nothing.
+// Every other frame it answers at once.
+class TGotoHoldingTool : public QObject {
+public:
+    TGotoHoldingTool(uint32_t id, bool announceWhileHeld) : id_(id), announceWhileHeld_(announceWhileHeld)
+    {
+        connect(&server_, &QLocalServer::newConnection, this, &TGotoHoldingTool::Accept);
+    }
+
+    bool Listen(const QString& folder)
+    {
+        folder_ = folder;
+        return server_.listen(QDir(folder).filePath(PeerSocketName(QString::fromLatin1(ToolPeerRole), id_)));
+    }
+
+    // The tool's announcement (5) to that simulator.
+    TPeerSendResult Announce(uint32_t simulator) const
+    {
+        const QString socket =
+            QDir(folder_).filePath(PeerSocketName(QString::fromLatin1(SimulatorPeerRole), simulator));
+        return SendPeerFrame(socket, TPeerFrame::Message(id_, ipcToolPresent, int32_t(id_)));
+    }
+
+    int HeldRequests() const { return held_; }
+    // What the announcement made while a request was held came to; none made: NoPeer.
+    TPeerSendResult AnnouncedWhileHeld() const { return announcedWhileHeld_; }
+
+private:
+    void Accept()
+    {
+        while (QLocalSocket* connection = server_.nextPendingConnection()) {
+            auto reader = std::make_shared<TPeerFrameReader>();
+            connect(connection, &QLocalSocket::readyRead, this, [this, connection, reader] {
+                reader->Append(connection->readAll());
+                TPeerFrame frame;
+                while (reader->Next(frame) == TPeerFrameReader::TResult::Frame) {
+                    if (frame.Kind == TPeerFrameKind::Message && frame.WParam == ipcGotoChannel) {
+                        ++held_;
+                        if (announceWhileHeld_)
+                            QTimer::singleShot(0, this, [this, simulator = frame.SenderId] {
+                                announcedWhileHeld_ = Announce(simulator);
+                            });
+                        continue;
+                    }
+                    connection->write(EncodePeerFrame(TPeerFrame::Handled(id_)));
+                }
+            });
+        }
+    }
+
+    uint32_t id_;
+    bool announceWhileHeld_;
+    QString folder_;
+    QLocalServer server_;
+    int held_ = 0;
+    TPeerSendResult announcedWhileHeld_ = TPeerSendResult::NoPeer;
 };
 
 } // namespace
@@ -715,6 +779,35 @@ private slots:
         QCOMPARE(tool_->SendFileNotice((file + QStringLiteral("|Next.idt")).toUtf8()), TPeerSendResult::Handled);
         QCOMPARE(window_->ToolLink()->ToolWindow(), ToolId);
         QTRY_COMPARE(window_->CurrentFile(), QStringLiteral("Next.idt"));
+    }
+
+    // "Update VEXAdevelop" asks the known tool, which does not answer within
+    // the time-out: a tool that announced itself while the simulator waited
+    // stays the known one; one that said nothing is forgotten.
+    void AToolThatAnnouncesItselfWhileARequestTimesOutStaysKnown_data()
+    {
+        QTest::addColumn<bool>("announces");
+        QTest::newRow("announces itself meanwhile") << true;
+        QTest::newRow("says nothing") << false;
+    }
+
+    void AToolThatAnnouncesItselfWhileARequestTimesOutStaysKnown()
+    {
+        QFETCH(bool, announces);
+        MakeWindow();
+        TGotoHoldingTool tool(ToolId, announces);
+        QVERIFY(tool.Listen(DefaultPeerFolder()));
+        QCOMPARE(tool.Announce(window_->ToolLink()->Id()), TPeerSendResult::Handled);
+        QCOMPARE(window_->ToolLink()->ToolWindow(), ToolId);
+        QElapsedTimer clock;
+        clock.start();
+        QVERIFY(!window_->ToolLink()->GotoChannel(MakeChannelId(ctVIN, mtGJA, 0, 1)));
+        // The request waited its whole time-out.
+        QVERIFY(clock.elapsed() >= PeerReplyTimeoutMs * 9 / 10);
+        QCOMPARE(tool.HeldRequests(), 1);
+        QCOMPARE(tool.AnnouncedWhileHeld(), announces ? TPeerSendResult::Handled : TPeerSendResult::NoPeer);
+        QCOMPARE(window_->ToolLink()->ToolWindow(), announces ? ToolId : 0u);
+        QCOMPARE(window_->miUpdateVEXAdev->isEnabled(), announces);
     }
 
     void AToolKilledWithoutAWordIsForgotten()
