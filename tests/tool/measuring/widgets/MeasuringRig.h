@@ -123,6 +123,30 @@ public:
         return log;
     }
 
+    // The channel measured on the module page, measuring started and running.
+    void MeasureOnTheModulePage(TChannelId id)
+    {
+        window->ApplInfo().AddMeasuredChannel(Channel(id));
+        QVERIFY(window->SelectPage(ModulePage));
+        window->StartMeasuring();
+        Run(500);
+        QVERIFY(window->Measuring());
+    }
+
+    // Runs fn on the port's clock delayUs after the next stop frame the tool
+    // writes; stopFrameWritten tells whether that frame went out.
+    void AfterTheNextStopFrame(int64_t delayUs, std::function<void()> fn)
+    {
+        stopFrameWritten = false;
+        QObject::connect(fake.port, &TLinkPort::BytesWritten, window.get(), [this, delayUs, fn] {
+            const std::vector<uint8_t>& bytes = fake.port->Writes().back().Bytes;
+            if (stopFrameWritten || bytes.size() < 2 || (bytes[0] | bytes[1] << 8) != cmdStop)
+                return;
+            stopFrameWritten = true;
+            fake.clock.ScheduleAfter(delayUs, fn);
+        });
+    }
+
     void Run(int milliseconds)
     {
         fake.clock.RunFor(int64_t(milliseconds) * 1000);
@@ -158,6 +182,7 @@ public:
     TMasterChannelStore channels;
     TMasterMeasuring measuring;
     std::unique_ptr<TMainWindow> window;
+    bool stopFrameWritten = false;
 };
 
 } // namespace vexa::measuringtest

@@ -388,11 +388,7 @@ private slots:
     {
         Rig rig({9600, 9600});
         rig.OpenAndLoad();
-        rig.window->ApplInfo().AddMeasuredChannel(rig.Channel(Fp1));
-        QVERIFY(rig.window->SelectPage(ModulePage));
-        rig.window->StartMeasuring();
-        rig.Run(500);
-        QVERIFY(rig.window->Measuring());
+        rig.MeasureOnTheModulePage(Fp1);
         rig.window->ApplInfo().Saved = false;
         QWindow* handle = rig.window->windowHandle();
         QVERIFY(handle && handle->isVisible());
@@ -402,17 +398,10 @@ private slots:
             QCoreApplication::sendEvent(handle, &close);
         };
         QSignalSpy lastWindowClosed(qApp, &QGuiApplication::lastWindowClosed);
-        bool secondPressed = false;
-        QObject::connect(rig.fake.port, &TLinkPort::BytesWritten, rig.window.get(), [&] {
-            const std::vector<uint8_t>& bytes = rig.fake.port->Writes().back().Bytes;
-            if (secondPressed || bytes.size() < 2 || (bytes[0] | bytes[1] << 8) != cmdStop)
-                return;
-            secondPressed = true;
-            rig.fake.clock.ScheduleAfter(30'000, altF4);
-        });
+        rig.AfterTheNextStopFrame(30'000, altF4);
         interaction_->answers = {mrCancel, mrCancel};
         altF4();
-        QVERIFY(secondPressed);
+        QVERIFY(rig.stopFrameWritten);
         rig.Run(1000);
         QVERIFY(!rig.window->Measuring());
         QVERIFY(handle->isVisible());
@@ -470,25 +459,14 @@ private slots:
     {
         Rig rig({9600, 9600});
         rig.OpenAndLoad();
-        rig.window->ApplInfo().AddMeasuredChannel(rig.Channel(Fp1));
-        QVERIFY(rig.window->SelectPage(ModulePage));
-        rig.window->StartMeasuring();
-        rig.Run(500);
-        QVERIFY(rig.window->Measuring());
+        rig.MeasureOnTheModulePage(Fp1);
         QAction* f4 = rig.window->findChild<QAction*>("miMeasure");
-        bool startPressed = false;
-        QObject::connect(rig.fake.port, &TLinkPort::BytesWritten, rig.window.get(), [&] {
-            const std::vector<uint8_t>& bytes = rig.fake.port->Writes().back().Bytes;
-            if (startPressed || bytes.size() < 2 || (bytes[0] | bytes[1] << 8) != cmdStop)
-                return;
-            startPressed = true;
-            rig.fake.clock.ScheduleAfter(100'000, [&] {
-                QVERIFY(f4->isEnabled());
-                f4->trigger();
-            });
+        rig.AfterTheNextStopFrame(100'000, [&] {
+            QVERIFY(f4->isEnabled());
+            f4->trigger();
         });
         rig.window->findChild<QAction*>("sbStop")->trigger();
-        QVERIFY(startPressed);
+        QVERIFY(rig.stopFrameWritten);
         QVERIFY(!rig.window->Measuring());
         rig.Run(200);
         QVERIFY(rig.window->Measuring());
