@@ -124,6 +124,8 @@ public:
     // be freed); the other slots keep theirs. A trigger on it is none from
     // now on; when it was the active slot, the first slot is.
     void ForgetChannel(const TChannel* channel);
+    // The slot that logs the channel, -1 for none.
+    int SlotOfChannel(const TChannel* channel) const;
     // The slots follow a new measured-channel list (its first ten channels).
     // When every slot holds a channel and the list holds the same channels in
     // another order, the slots are re-ordered with everything they hold

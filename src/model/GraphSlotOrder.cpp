@@ -57,6 +57,11 @@ bool TGraphInfo::SlotsFilled() const
     return count > 0 && std::all_of(Channels.begin(), Channels.begin() + count, [](const TChannel* c) { return c; });
 }
 
+int TGraphInfo::SlotOfChannel(const TChannel* channel) const
+{
+    return SlotOf(Channels, std::clamp(ChannelCount, 0, GraphSlotCount), channel);
+}
+
 void TGraphInfo::ForgetChannel(const TChannel* channel)
 {
     if (!channel)

@@ -26,8 +26,6 @@
 #include <QMenuBar>
 #include <QTabWidget>
 
-#include <algorithm>
-
 namespace vexa {
 
 namespace {
@@ -260,11 +258,7 @@ void TMainWindow::miUndoClick()
 
 TGraphLogGuard TMainWindow::GraphLogGuard()
 {
-    const auto records = [this](const TChannel& channel) {
-        const auto first = graphLog_->Channels.begin();
-        const auto last = first + std::clamp(graphLog_->ChannelCount, 0, GraphSlotCount);
-        return std::find(first, last, &channel) != last;
-    };
+    const auto records = [this](const TChannel& channel) { return graphLog_->SlotOfChannel(&channel) >= 0; };
     return {[this] { return graphLog_->HasData; }, [this] { ClearGraphLog(); }, records};
 }
 

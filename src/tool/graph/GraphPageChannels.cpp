@@ -50,17 +50,6 @@ using namespace graphpage;
 
 namespace {
 
-// The slot of channel among the log's slots, -1 for none.
-int LoggedSlotOf(const TGraphInfo& graph, const TChannel* channel)
-{
-    if (!channel)
-        return -1;
-    for (int slot = 0; slot < std::min(graph.ChannelCount, GraphSlotCount); ++slot)
-        if (graph.Channels[At(slot)] == channel)
-            return slot;
-    return -1;
-}
-
 const TChannel* LoggedChannel(const TGraphInfo& graph, int slot)
 {
     return slot >= 0 && slot < std::min(graph.ChannelCount, GraphSlotCount) ? graph.Channels[At(slot)] : nullptr;
@@ -118,7 +107,7 @@ void TGraphPage::FillGraphChannels()
     // The x axis first: the tab set refuses the x axis's tab in x/y mode.
     int newAxis = axis;
     if (axisChannel)
-        newAxis = std::max(0, LoggedSlotOf(graph_, axisChannel));
+        newAxis = std::max(0, graph_.SlotOfChannel(axisChannel));
     cbXYxaxis_->clear();
     cbXYxaxis_->addItems(captions);
     cbXYxaxis_->setCurrentIndex(newAxis >= 0 && newAxis < captions.size() ? newAxis : (captions.isEmpty() ? -1 : 0));
