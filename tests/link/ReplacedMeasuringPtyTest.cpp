@@ -188,8 +188,15 @@ TEST_F(ReplacedMeasuringPtyTest, InputFlushedBeforeItsReadIsNoLoss)
         EXPECT_TRUE(RunEventsUntil(other, [&] { return notices > 0 || gone; }));
         EXPECT_EQ(port.BytesAvailable(), bytes.size());
         EXPECT_TRUE(port.IsOpen());
+
+        // A device that goes right after is lost at once all the same.
+        ::close(master);
+        master = -1;
+        EXPECT_TRUE(RunEventsUntil(other, [&] { return gone; }));
+        EXPECT_FALSE(port.IsOpen());
     }
-    ::close(master);
+    if (master >= 0)
+        ::close(master);
     ::close(slave);
 }
 
