@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # The tool's window tests that replace the application while its views hold
 # the channels, or while a transfer or a dialog holds it, and that ask for
-# another channel under the channel editor's own dialogs, built under
+# another channel under the channel editor's own dialogs, and that press the
+# main window's commands while a measuring start reads from the master, built under
 # AddressSanitizer into build-asan/ and run there: a read of a freed channel
 # or object stops them with the sanitizer's report. Then the GoogleTest
 # programs whose threads share memory with the test (the CAN layer's: its
 # driver thread writes notes the test keeps), each run whole.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-tests=(tool_measuring_ApplicationReplacementTest tool_simlink_GotoChannelWhileEditingTest)
+tests=(tool_measuring_ApplicationReplacementTest tool_simlink_GotoChannelWhileEditingTest
+  tool_measuring_MeasuringStartReadsTest)
 programs=(vexa_can_tests)
 cmake -S "$root" -B "$root/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVEXA_SANITIZE=address \
   -DVEXA_BUILD_BENCH=OFF >/dev/null

@@ -18,9 +18,11 @@ TBusyScope::TBusyScope() { ++busyScopes; }
 
 TBusyScope::~TBusyScope() { --busyScopes; }
 
+bool BusyScopeHeld() { return busyScopes != 0; }
+
 bool ProgramIsFree()
 {
-    if (busyScopes != 0)
+    if (BusyScopeHeld())
         return false;
     // A process without windows (the peer frames taken alone) has neither
     // modal windows nor popups, and no window system to ask.

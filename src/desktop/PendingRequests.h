@@ -28,6 +28,8 @@ public:
 
 // No TBusyScope held, no modal window, no popup open.
 bool ProgramIsFree();
+// A TBusyScope is held: code runs the event loop outside a modal dialog.
+bool BusyScopeHeld();
 
 class TPendingRequests : public QObject {
     Q_OBJECT

@@ -1,6 +1,7 @@
 #include "desktop/WaitProcessingMessages.h"
 
 #include "desktop/PendingRequests.h"
+#include "model/WaitInput.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -24,8 +25,12 @@ void WaitProcessingMessages(int64_t milliseconds)
     }
     // Requests of other programs wait for the end of the pause.
     const TBusyScope busy;
+    // The user's input only where the window that owns the wait is up (the
+    // progress window's Abort); elsewhere it waits for the end of the pause.
+    const QEventLoop::ProcessEventsFlags flags =
+        WaitsTakeUserInput() ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents;
     if (milliseconds <= 0) {
-        QCoreApplication::processEvents();
+        QCoreApplication::processEvents(flags);
         return;
     }
     // A nested loop that sleeps until the next event or the end of the wait.
@@ -33,7 +38,7 @@ void WaitProcessingMessages(int64_t milliseconds)
         QEventLoop loop;
         QTimer::singleShot(std::chrono::milliseconds(milliseconds - clock.elapsed()), Qt::PreciseTimer, &loop,
                            &QEventLoop::quit);
-        loop.exec();
+        loop.exec(flags);
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// Waits while the program keeps handling its events (a click on a progress
-// dialog's abort button is seen during the wait).
+// Waits while the program keeps handling its events. The user's clicks and
+// keys are taken only while the window that owns the wait is up (a progress
+// window's abort button); elsewhere they wait for the end of the pause.
 
 #include <cstdint>
 

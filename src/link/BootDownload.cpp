@@ -190,7 +190,7 @@ std::string RestartPromptText(uint8_t moduleType)
 }
 
 void DownloadSystemSoftware(TComInterface& link, TCommProgress& progress, uint8_t moduleType, TSeqReader& records,
-                            uint16_t dataSum, const TBootCode& code)
+                            uint16_t dataSum, const TBootCode& code, const std::function<void()>& restarted)
 {
     CheckBootModeKnown(moduleType);
     TLinkPort& port = link.Port();
@@ -212,6 +212,8 @@ void DownloadSystemSoftware(TComInterface& link, TCommProgress& progress, uint8_
     port.SetRts(false);
     if (answer != mrOk)
         throw EOperationCancelled(TransmissionAbortedText);
+    if (restarted)
+        restarted();
 
     step();
     progress.SetMessage("Identifying master...");

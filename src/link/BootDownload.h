@@ -10,6 +10,7 @@
 #include "model/SeqReader.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -42,8 +43,10 @@ std::string RestartPromptText(uint8_t moduleType);
 // ready byte at the download rate, then every record of the file (the reader
 // positioned at the record count) with the two added records before the end
 // record. Progress runs to 104. Raises EOperationCancelled when the user cancels
-// or aborts, Exception with the download's texts on a failure.
+// or aborts, Exception with the download's texts on a failure. restarted is
+// called once the user has restarted the module into its boot mode: from then
+// on the master holds no application.
 void DownloadSystemSoftware(TComInterface& link, TCommProgress& progress, uint8_t moduleType, TSeqReader& records,
-                            uint16_t dataSum, const TBootCode& code);
+                            uint16_t dataSum, const TBootCode& code, const std::function<void()>& restarted = {});
 
 } // namespace vexa

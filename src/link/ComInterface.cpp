@@ -58,8 +58,6 @@ bool SaysFrameGarbled(const TIDPMsg& reply)
     return code == peChecksumError || code == peInvalidForm || code == peInvalidMessageLength;
 }
 
-const char* const AlreadyRunningText = "A request to the VEXA system is still running. Please wait until it has ended.";
-
 } // namespace
 
 TComInterface::TComInterface(std::unique_ptr<TLinkPort> port, QSettings& settings, bool silent, QObject* parent)

@@ -39,6 +39,10 @@ extern uint32_t ReplyTimeout;
 // The error reply "No response from VEXA system" (command cmdError, code 6).
 const TIDPMsg& NoResponseReply();
 
+// A request refused while another waits for its reply.
+inline constexpr const char* AlreadyRunningText =
+    "A request to the VEXA system is still running. Please wait until it has ended.";
+
 // Request states.
 enum TLinkState : uint8_t {
     lsNothingSent = 0,

@@ -71,15 +71,17 @@ public:
     // timer runs on: what bounds a reply measures its time with.
     virtual int64_t NowMs() const = 0;
 
+    // The waits below take the user's input only while the window that owns
+    // them is up (model/WaitInput.h: a modal progress window); otherwise it
+    // waits until they end.
     // Handles events until done() is true.
     virtual void WaitUntil(const std::function<bool()>& done) = 0;
-    // Handles events for the given time; the user's input waits until it ends.
+    // Handles events for the given time.
     virtual void WaitFor(uint32_t milliseconds) = 0;
     // Handles events until a byte has come in, stop() is true or the time has
     // passed; true when a byte is there to read. stop() is looked at as
     // StopCheckMs says: a byte that comes in soon after it turned true is
-    // still there to read when the wait returns. The user's input waits until
-    // it ends.
+    // still there to read when the wait returns.
     virtual bool WaitForInput(uint32_t milliseconds, const std::function<bool()>& stop) = 0;
 
     // Raises or lowers the RTS line; false where the device has no such line

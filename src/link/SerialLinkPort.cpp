@@ -1,5 +1,7 @@
 #include "link/SerialLinkPort.h"
 
+#include "model/WaitInput.h"
+
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -25,6 +27,14 @@
 namespace vexa {
 
 namespace {
+
+// The user's clicks and keys reach a wait only while the window that owns it
+// (the progress window) is up; elsewhere they wait for the end of the wait, as
+// a command taken in there would run in the middle of the one that waits.
+QEventLoop::ProcessEventsFlags WaitEventFlags()
+{
+    return WaitsTakeUserInput() ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents;
+}
 
 // How often the driver's counters and the modem lines are read while the port is open.
 constexpr int LinePollMs = 20;
@@ -244,7 +254,7 @@ int64_t TSerialLinkPort::NowMs() const
 void TSerialLinkPort::WaitUntil(const std::function<bool()>& done)
 {
     while (!done())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents | WaitEventFlags());
 }
 
 bool TSerialLinkPort::WaitForInput(uint32_t milliseconds, const std::function<bool()>& stop)
@@ -263,9 +273,7 @@ bool TSerialLinkPort::WaitForInput(uint32_t milliseconds, const std::function<bo
         QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
         QObject::connect(this, &TLinkPort::DataAvailable, &loop, &QEventLoop::quit);
         timer.start(static_cast<int>(std::min<qint64>(left, qint64{StopCheckMs})));
-        // The user's clicks and keys wait for the end of the wait: a command
-        // taken in here would run in the middle of the one that waits.
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
+        loop.exec(WaitEventFlags());
     }
     return BytesAvailable() > 0;
 }
@@ -285,7 +293,7 @@ void TSerialLinkPort::WaitFor(uint32_t milliseconds)
 {
     QEventLoop loop;
     QTimer::singleShot(std::chrono::milliseconds(milliseconds), Qt::PreciseTimer, &loop, &QEventLoop::quit);
-    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    loop.exec(WaitEventFlags());
 }
 
 void TSerialLinkPort::OnPortError(QSerialPort::SerialPortError error)

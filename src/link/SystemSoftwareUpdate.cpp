@@ -98,7 +98,8 @@ void RunUpdate(TomKT& omkt, TComInterface& link, TCommProgress& progress, const 
         AcceptLosingApplication();
     }
 
-    DownloadSystemSoftware(link, progress, omkt.ModuleType, *file, dataSum, code);
+    DownloadSystemSoftware(link, progress, omkt.ModuleType, *file, dataSum, code,
+                           [&omkt] { omkt.ModuleRestarted = true; });
 
     if (!application.IsEmpty()) {
         TApplicationSendOptions options;

@@ -24,7 +24,8 @@ struct TUpdateLocations {
 // anything is sent. Raises EOperationCancelled when the user declines or
 // aborts, EIdError for a master of another type, and the download's failures;
 // omkt.ApplicationSaved tells whether the backup file holds the master's
-// application.
+// application, omkt.ModuleRestarted whether the master lost it to the download
+// (an update that ends without success after that has not sent it back).
 void RunUpdate(TomKT& omkt, TComInterface& link, TCommProgress& progress, const TUpdateLocations& locations);
 
 } // namespace vexa

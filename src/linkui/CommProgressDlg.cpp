@@ -5,10 +5,12 @@
 #include "model/MessageBoxTypes.h"
 
 #include <QHBoxLayout>
+#include <QHideEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -153,12 +155,20 @@ void TCommProgressDlg::showEvent(QShowEvent* event)
 {
     aborted_ = false;
     AnimTimer->start();
+    // Shown by the program (not back from a minimised state): modal, it
+    // blocks every other window, so the waits may take the user's input.
+    if (!event->spontaneous() && isModal())
+        ownsWaits_.emplace();
     QDialog::showEvent(event);
 }
 
 void TCommProgressDlg::hideEvent(QHideEvent* event)
 {
     AnimTimer->stop();
+    // Hidden by the program (an abort, the end of the operation): what the
+    // user does from now on waits for the end of the wait under way.
+    if (!event->spontaneous())
+        ownsWaits_.reset();
     QDialog::hideEvent(event);
 }
 

@@ -2,12 +2,17 @@
 // The one progress dialog of the long operations on the master: what is being
 // done, a progress bar, a strip where data flows between the PC and the master,
 // and the button that aborts the transfer. It cannot be closed from its title
-// bar; Enter and Esc press the abort button.
+// bar; Enter and Esc press the abort button. While it is shown modally it owns
+// the program's waits: its abort button is taken during every wait of the
+// transfer, while the windows it blocks take nothing.
 
 #include "link/CommProgress.h"
+#include "model/WaitInput.h"
 
 #include <QDialog>
 #include <QImage>
+
+#include <optional>
 
 class QLabel;
 class QProgressBar;
@@ -79,6 +84,7 @@ private:
     bool sending_ = false;
     QImage animation_;
     bool aborted_ = false;
+    std::optional<TWaitOwnerScope> ownsWaits_;
 };
 
 } // namespace vexa

@@ -23,6 +23,7 @@ void TomKT::Clear()
     OsId = 0;
     ModuleType = mtNone;
     ApplicationSaved = false;
+    ModuleRestarted = false;
 }
 
 std::unique_ptr<TSeqReader> TomKT::CheckUpdateFile(bool keepOpen)

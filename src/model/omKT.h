@@ -32,6 +32,9 @@ public:
     std::string FileName;
     // The application received before the update was written to the backup file.
     bool ApplicationSaved = false;
+    // The module was restarted into its boot mode: from then on the master
+    // holds no application until the update sends the kept one back.
+    bool ModuleRestarted = false;
 
     void Clear();
     // Reads and checks the header of FileName. With keepOpen the open file is

@@ -14,6 +14,7 @@
 #include "tool/documents/BackupFile.h"
 #include "desktop/DragCursors.h"
 #include "desktop/FramePlacement.h"
+#include "desktop/PendingRequests.h"
 #include "tool/documents/DocumentController.h"
 #include "tool/HintPauses.h"
 #include "tool/LinkStatusText.h"
@@ -296,8 +297,32 @@ void TMainWindow::miExitClick()
     close();
 }
 
+bool TMainWindow::WaitsForSomething() const
+{
+    return BusyScopeHeld() || (link_ && (link_->Waiting() || link_->RunsNestedWait()));
+}
+
 void TMainWindow::closeEvent(QCloseEvent* event)
 {
+    // A close that comes while the tool waits (for the master, or in a pause
+    // that keeps the windows painted) waits for the end of that wait: the
+    // waiting code goes on with the window and the link it began with, and
+    // the close then asks its questions and ends the program.
+    if (WaitsForSomething()) {
+        event->ignore();
+        if (!closeAfterWait_) {
+            closeAfterWait_ = true;
+            if (!pendingClose_) {
+                pendingClose_ = new TPendingRequests(this);
+                pendingClose_->AlsoBusy = [this] { return WaitsForSomething(); };
+            }
+            pendingClose_->Post([this] {
+                closeAfterWait_ = false;
+                close();
+            });
+        }
+        return;
+    }
     closing_ = true;
     if (!QuerySaveChanges(true)) {
         closing_ = false;

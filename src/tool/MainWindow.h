@@ -435,6 +435,9 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // The program runs the event loop inside a wait: for the master's reply, a
+    // quiet line, or a pause (a TBusyScope is held).
+    bool WaitsForSomething() const;
     void customEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     bool event(QEvent* event) override;
@@ -491,7 +494,10 @@ private:
     TShownPage PageKindOf(const QWidget* page) const;
     void CreateMeasuring();
     void WMStartMeasuring(TCommProgress& progress);
-    void StartOnPage();
+    // What a start reads for its page after the check, in the same progress
+    // window: the overview's modules, the graph's sample interval (0: none).
+    void ReadForMeasuring(const QWidget* page, TCommProgress& progress, uint16_t& sampleInterval);
+    void StartOnPage(const QWidget* page, uint16_t sampleInterval);
     void ModuleStatusReply(const TIDPMsg& msg);
     void MeasValuesReply(const TIDPMsg& msg);
     void ShowValueInCell(const TChannel& channel);
@@ -559,6 +565,9 @@ private:
     bool closing_ = false;
     // The close went ahead: messages from the simulator are dropped.
     bool terminating_ = false;
+    // A close came during a wait and is carried out when the program is free.
+    bool closeAfterWait_ = false;
+    TPendingRequests* pendingClose_ = nullptr;
     TSimulatorLink* simulatorLink_ = nullptr;
     TSimulatorLedBlink* simulatorLedBlink_ = nullptr;
     TPeerServer* fileOpenService_ = nullptr;

@@ -161,6 +161,12 @@ void TMainWindow::miGetClick()
         CurrentUserInteraction().ShowMessageBox(NotConnectedText, mkError, mbOK, 0, 2);
         return;
     }
+    // A request that waits for the master holds the link: refused before the
+    // document is offered for saving or emptied.
+    if (link_->Waiting() || link_->RunsNestedWait()) {
+        CurrentUserInteraction().ShowMessageBox(AlreadyRunningText, mkError, mbOK, 0, 2);
+        return;
+    }
     StopMeasuring();
     if (!QuerySaveChanges(false) || !commProgressDlg_)
         return;

@@ -136,7 +136,10 @@ void TMainWindow::WMUpdateSystemSoftware(TomKT& file, TCommProgress& progress)
 
 void TMainWindow::OfferKeptApplication(const TomKT& file)
 {
-    if (!updateFailed_ || !file.ApplicationSaved || CommandLineSend)
+    // A failure shown to the user is followed by the offer; so is every end
+    // (an abort too) after the master lost its application to the download
+    // and before it was sent back.
+    if (!(updateFailed_ || file.ModuleRestarted) || !file.ApplicationSaved || CommandLineSend)
         return;
     const std::string backup = UpdateBackupFileName();
     if (CurrentUserInteraction().ShowMessageBox("The application that was loaded in the master is saved in file \""

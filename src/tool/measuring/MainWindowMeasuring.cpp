@@ -50,7 +50,7 @@ namespace {
 constexpr const char* SendQuestion =
     "Your changes have not been sent to your VEXA system. Do you want to send your changes now?";
 constexpr const char* LogClearedQuestion = "The log will be cleared. This cannot be undone. Do you want to continue?";
-// A graph log shorter than this is not kept when measuring stops.
+// The pause after the send offered at a start, before the master is asked.
 constexpr int32_t SendSettleMs = 1500;
 
 void ShowError(const std::string& text, int helpContext)
@@ -216,17 +216,33 @@ void TMainWindow::StartMeasuring()
     if (!documents_->QuerySaveGraphLog())
         return;
     AskToSendBeforeMeasuring();
+    // The send and its pause ran the event loop: the port may have gone, or a
+    // close come that waits for the end of the pause.
+    if (!LinkOnline || !link_ || measuring_ || closeAfterWait_)
+        return;
     // One message 222 carries the values of at most so many channels.
     if (!overview && applInfo_->MeasuredChannels().size() > MaxMeasuredChannels) {
         ShowError(TooManyMeasuredText(applInfo_->MeasuredChannels().size()), 0);
         return;
     }
 
+    QWidget* page = pageControl_->currentWidget();
+    // Nothing to log, or a trigger field to mend first (its own message):
+    // the master is not asked.
+    if (page == tsGraph_ && (graphLog_->ChannelCount == 0 || !ReadTriggerSettings()))
+        return;
+
     if (commInfo_) {
         commInfo_->AutoReset();
         commInfo_->AutoWait();
     }
-    TLongOperation check{"Receiving...", false, -1, [this](TCommProgress& progress) { WMStartMeasuring(progress); }};
+    // The check and the page's reads run in the progress window: nothing of
+    // the main window acts while they wait for the master, and Abort ends them.
+    uint16_t sampleInterval = 0;
+    TLongOperation check{"Receiving...", false, -1, [this, page, &sampleInterval](TCommProgress& progress) {
+                             WMStartMeasuring(progress);
+                             ReadForMeasuring(page, progress, sampleInterval);
+                         }};
     int result = mrCancel;
     if (commProgressDlg_) {
         result = RunLongOperation(*commProgressDlg_, check);
@@ -237,7 +253,9 @@ void TMainWindow::StartMeasuring()
                                 [this](const std::string& text) { ShowLinkStatus(QString::fromStdString(text)); });
         });
     }
-    if (result != mrOk)
+    // A close that waited for the check's end may have ended the program as
+    // the progress window went.
+    if (result != mrOk || terminating_)
         return;
 
     // Measuring fills the graph log anew. A log with data goes as "Clear log"
@@ -249,10 +267,10 @@ void TMainWindow::StartMeasuring()
     ShowLinkStatus(QStringLiteral("Measuring..."));
     SetMeasureControls(2);
     measuring_ = true;
-    measuredPage_ = pageControl_->currentWidget();
+    measuredPage_ = page;
     setWindowTitle(QString::fromStdString(documents_->Caption()) + QStringLiteral(" [Measuring]"));
     try {
-        StartOnPage();
+        StartOnPage(page, sampleInterval);
     } catch (const Exception& e) {
         ShowError(e.Message(), e.HelpContext());
         ShowLinkStatus(QString::fromLatin1(TransmissionAbortedText));
@@ -271,15 +289,36 @@ void TMainWindow::WMStartMeasuring(TCommProgress& progress)
     CompareApplicationWithMaster(*link_, *applInfo_);
 }
 
-void TMainWindow::StartOnPage()
+void TMainWindow::ReadForMeasuring(const QWidget* page, TCommProgress& progress, uint16_t& sampleInterval)
 {
-    QWidget* page = pageControl_->currentWidget();
     if (page == tsOverview_) {
-        THeadlessCommProgress progress;
+        progress.ResetProgress();
+        progress.SetProgressMax(static_cast<int>(applInfo_->GetModuleCount()));
         ReceiveApplicationModules(*link_, *applInfo_, progress);
-        // Stopped while the modules were read: nothing is polled.
-        if (!measuring_)
-            return;
+        return;
+    }
+    if (page != tsGraph_)
+        return;
+    // The master's cycle time is the sample interval; the application's when
+    // the master cannot be read.
+    const TModule* master = applInfo_->GetMasterModule();
+    if (!master)
+        return;
+    try {
+        TModule held(master->GetId());
+        held.Assign(*master);
+        ReceiveModuleFromMaster(*link_, held, progress);
+        sampleInterval = held.CycleTime;
+    } catch (const EOperationCancelled&) {
+        throw;
+    } catch (const std::exception&) {
+        sampleInterval = master->CycleTime;
+    }
+}
+
+void TMainWindow::StartOnPage(const QWidget* page, uint16_t sampleInterval)
+{
+    if (page == tsOverview_) {
         for (int row = 0; row < scOverview_->PanelCount(); ++row)
             scOverview_->Panel(row)->UpdateFromModule(*applInfo_);
         FillModuleStatusRequest(statusRequest_, *applInfo_);
@@ -287,29 +326,12 @@ void TMainWindow::StartOnPage()
         return;
     }
     if (page == tsGraph_) {
-        if (graphLog_->ChannelCount == 0 || !ReadTriggerSettings()) {
-            StopMeasuring();
-            return;
-        }
         DisableTriggerControls();
         graphPage_->GraphMeasuringStarted();
         graphMeasuring_ = true;
-        // The master's cycle time is the sample interval; the application's
-        // when the master cannot be read. A cycle time of 0 is no interval.
-        uint16_t interval = 0;
-        if (const TModule* master = applInfo_->GetMasterModule()) {
-            try {
-                TModule held(master->GetId());
-                held.Assign(*master);
-                THeadlessCommProgress progress;
-                ReceiveModuleFromMaster(*link_, held, progress);
-                interval = held.CycleTime;
-            } catch (const std::exception&) {
-                interval = master->CycleTime;
-            }
-        }
-        if (interval != 0)
-            SampleInterval = interval;
+        // A cycle time of 0 is no interval.
+        if (sampleInterval != 0)
+            SampleInterval = sampleInterval;
     }
     TChannelEditorInterface& editor = ChannelEditor();
     if (editor.Visible())
