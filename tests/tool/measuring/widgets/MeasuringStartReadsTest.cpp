@@ -1,8 +1,9 @@
 // The reads a measuring start makes after its check (every module on the
 // system overview, the master's cycle time on the graph page) on the fake
-// port: the main window's commands pressed while they wait for the master
-// act on nothing, and a close that comes then waits for their end and ends
-// the program.
+// port: a close that comes while they wait for the master waits for their
+// end, then asks and ends the program; the read goes on into the whole
+// application. (The keys pressed meanwhile are OverviewReadKeysTest's: only
+// the platform delivers them as a user presses them.)
 
 #include "MeasuringRig.h"
 #include "ToolTestEnvironment.h"
@@ -58,46 +59,6 @@ private slots:
         interaction_ = InstallScriptedInteraction();
     }
     void cleanup() { RemoveScriptedInteraction(interaction_); }
-
-    void aCommandPressedDuringTheReadActsOnNothing_data()
-    {
-        QTest::addColumn<int>("page");
-        QTest::addColumn<int>("key");
-        QTest::addColumn<int>("modifiers");
-        QTest::newRow("overview, Ctrl+N") << OverviewPage << int(Qt::Key_N) << int(Qt::ControlModifier);
-        QTest::newRow("overview, F3") << OverviewPage << int(Qt::Key_F3) << int(Qt::NoModifier);
-        QTest::newRow("overview, Ctrl+O") << OverviewPage << int(Qt::Key_O) << int(Qt::ControlModifier);
-        QTest::newRow("graph, Ctrl+N") << GraphPage << int(Qt::Key_N) << int(Qt::ControlModifier);
-        QTest::newRow("graph, F3") << GraphPage << int(Qt::Key_F3) << int(Qt::NoModifier);
-    }
-
-    void aCommandPressedDuringTheReadActsOnNothing()
-    {
-        QFETCH(int, page);
-        QFETCH(int, key);
-        QFETCH(int, modifiers);
-        Rig rig;
-        rig.OpenAndLoad();
-        rig.measuring.ModuleStatuses[HvqId] = 0x1282;
-        StartWithTheReadRunning(rig, page, [&] {
-            QTest::keyClick(rig.window.get(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
-        });
-        // The document is whole and still the file's; nothing was asked,
-        // refused or read again.
-        TApplInfo& appl = rig.window->ApplInfo();
-        QCOMPARE(appl.GetModuleCount(), size_t(1));
-        QCOMPARE(appl.GetChannelCount(), size_t(3));
-        QCOMPARE(appl.Description, std::string("Kran Nord"));
-        QVERIFY(rig.window->windowTitle().contains(QStringLiteral("Measure.idt")));
-        std::string all;
-        for (const auto& box : interaction_->shown)
-            all += box.text + " | ";
-        QVERIFY2(interaction_->shown.empty(), all.c_str());
-        // The start went on.
-        QVERIFY(rig.window->Measuring());
-        rig.Run(300);
-        QVERIFY(rig.window->Measuring());
-    }
 
     void aCloseDuringTheReadEndsTheProgramAfterIt_data()
     {

@@ -1,0 +1,135 @@
+// Keys pressed as the platform delivers them (xdotool on the X screen of the
+// window-manager tests) while a measuring start on the system overview reads
+// every module from the master-module emulator on a pseudo-terminal paced at
+// 9,600 baud: Ctrl+N, F3 and Alt+F4 act on nothing of the main window. The
+// document stays whole, nothing is asked or refused, and a close is the
+// progress window's own, which aborts the start.
+
+#include "ToolTestEnvironment.h"
+
+#include "MasterHeldMeasuring.h"
+#include "MasterWholeApplication.h"
+#include "PtyMasterEmulator.h"
+#include "SettledWindow.h"
+#include "WaitUntil.h"
+
+#include "link/ApplicationSend.h"
+#include "link/ComInterface.h"
+#include "link/CommProgress.h"
+#include "linkui/CommProgressDlg.h"
+#include "model/ApplInfo.h"
+#include "model/Module.h"
+#include "model/ModuleTypes.h"
+#include "tool/MainWindow.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace vexa;
+using namespace vexa::test;
+
+namespace {
+
+constexpr int Baud = 9600;
+constexpr int OverviewPage = 0;
+
+} // namespace
+
+class OverviewReadKeysTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        EraseAllSettings();
+        interaction_ = InstallScriptedInteraction();
+    }
+    void cleanup() { RemoveScriptedInteraction(interaction_); }
+
+    void aKeyDuringTheModuleReadActsOnNothing_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<bool>("aborts");
+        QTest::newRow("Ctrl+N") << QStringLiteral("ctrl+n") << false;
+        QTest::newRow("F3") << QStringLiteral("F3") << false;
+        QTest::newRow("Alt+F4") << QStringLiteral("alt+F4") << true;
+    }
+
+    void aKeyDuringTheModuleReadActsOnNothing()
+    {
+        QFETCH(QString, key);
+        QFETCH(bool, aborts);
+        if (!UnderWindowManager())
+            QSKIP("keys as the platform delivers them need the X screen of the window-manager tests");
+
+        TPtyMasterEmulator emulator(true);
+        TWholeMaster whole;
+        THeldMeasuring held;
+        TeachWholeApplication(emulator.Emulator(), whole);
+        TeachHeldMeasuring(emulator.Emulator(), whole, held);
+        emulator.Emulator().SetBaudRate(Baud);
+        emulator.Start();
+        SettingsStore().setValue("Communication/ComPort", QString::fromStdString(emulator.SlavePath()));
+        SettingsStore().setValue("Communication/BaudRate", Baud);
+        auto window = std::make_unique<TMainWindow>(TComInterface::CreateOnSerialPort(SettingsStore(), true));
+        window->CreateSatelliteForms(false);
+        window->show();
+        QVERIFY(window->Link()->IsOpen());
+        QVERIFY(Settled(*window));
+
+        // Five modules: the read of each takes several requests.
+        TApplInfo appl;
+        FillMeasuredApplication(appl, 50);
+        for (uint8_t number = 1; number <= 4; ++number)
+            appl.AddModule(MakeModuleId(mtGJF2, number))->Name1 = "Boom " + std::to_string(number);
+        const QString path = dir_.filePath(QStringLiteral("Measure.idt"));
+        appl.SaveToFile(path.toStdString());
+        window->OpenFile(path);
+        THeadlessCommProgress sending;
+        SendApplicationToMaster(*window->Link(), window->ApplInfo(), sending, {});
+        window->ApplInfo().Sent = true;
+        QVERIFY(window->SelectPage(OverviewPage));
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        const std::string firstModule = window->ApplInfo().Modules().front()->GetFullCaption();
+
+        // Pressed once the first module is in, while the next ones are read.
+        auto* progress = window->findChild<TCommProgressDlg*>(QStringLiteral("CommProgressDlg"));
+        QVERIFY(progress);
+        QProcess xdotool;
+        bool pressed = false;
+        connect(progress, &TCommProgressDlg::OnMessage, window.get(), [&](const QString& text) {
+            if (pressed || text.toStdString() != firstModule)
+                return;
+            pressed = true;
+            xdotool.start(QStringLiteral("xdotool"), {QStringLiteral("key"), key});
+        });
+        window->StartMeasuring();
+        QVERIFY(pressed);
+        QVERIFY(xdotool.state() == QProcess::NotRunning || xdotool.waitForFinished(10000));
+        QCOMPARE(xdotool.exitCode(), 0);
+        // What the key may still do once the start has ended.
+        ProcessEventsUntil([] { return false; }, 500);
+
+        QVERIFY(window->isVisible());
+        TApplInfo& shown = window->ApplInfo();
+        QCOMPARE(shown.GetModuleCount(), size_t(5));
+        QCOMPARE(shown.Description, std::string("Measured"));
+        QVERIFY(window->windowTitle().contains(QStringLiteral("Measure.idt")));
+        std::string all;
+        for (const auto& box : interaction_->shown)
+            all += box.text + " | ";
+        QVERIFY2(interaction_->shown.empty(), all.c_str());
+        QCOMPARE(window->Measuring(), !aborts);
+        window->StopMeasuring();
+        window.reset();
+    }
+
+private:
+    QTemporaryDir dir_;
+    std::unique_ptr<ScriptedInteraction> interaction_;
+};
+
+VEXA_TOOL_TEST_MAIN(OverviewReadKeysTest)
+#include "OverviewReadKeysTest.moc"
