@@ -88,6 +88,19 @@ QString GjaApplication(const QTemporaryDir& folder, const QString& name)
     return path;
 }
 
+// The debug log that a simulator of this test, in or out of this process,
+// writes in the private temporary folder.
+QString SimulatorLogPath()
+{
+    return QDir(QString::fromStdString(PrivateTempFolder())).filePath(QString::fromLatin1(DebugLogFileName));
+}
+
+QByteArray SimulatorLogText()
+{
+    QFile file(SimulatorLogPath());
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 std::string FileText(const std::string& path)
 {
     std::ifstream file(path, std::ios::binary);
@@ -678,13 +691,8 @@ private slots:
         const QStringList files{GjaApplication(folder, QStringLiteral("first.idt")),
                                 GjaApplication(folder, QStringLiteral("second.idt"))};
         const QString privateFolder = QString::fromStdString(PrivateTempFolder());
-        const QString logPath = QDir(privateFolder).filePath(QString::fromLatin1(DebugLogFileName));
-        const auto log = [&] {
-            QFile file(logPath);
-            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-        };
         CloseDebugLog();
-        QFile::remove(logPath);
+        QFile::remove(SimulatorLogPath());
         QProcess starts[2];
         for (QProcess& start : starts)
             test::EndWithThisProcess(start);
@@ -696,7 +704,7 @@ private slots:
             return starts[0].state() == QProcess::NotRunning || starts[1].state() == QProcess::NotRunning;
         };
         QVERIFY2(test::ProcessEventsUntil(ended, 60000),
-                 qPrintable(QStringLiteral("neither start ended; the debug log says:\n") + QString::fromUtf8(log())));
+                 qPrintable(QStringLiteral("neither start ended; the debug log says:\n") + QString::fromUtf8(SimulatorLogText())));
         const int handing = starts[0].state() == QProcess::NotRunning ? 0 : 1;
         const int runs = 1 - handing;
         QCOMPARE(starts[handing].exitStatus(), QProcess::NormalExit);
@@ -704,11 +712,11 @@ private slots:
         const QByteArray ownOpened = ("Opened file: " + files[runs]).toUtf8();
         const QByteArray handedOpened = ("Opened file: " + files[handing]).toUtf8();
         QVERIFY2(test::ProcessEventsUntil(
-                     [&] { return log().contains(handedOpened) || starts[runs].state() == QProcess::NotRunning; },
+                     [&] { return SimulatorLogText().contains(handedOpened) || starts[runs].state() == QProcess::NotRunning; },
                      60000),
-                 qPrintable(QString::fromUtf8(log())));
+                 qPrintable(QString::fromUtf8(SimulatorLogText())));
         QCOMPARE(starts[runs].state(), QProcess::Running);
-        const QByteArray opened = log();
+        const QByteArray opened = SimulatorLogText();
         QVERIFY(opened.contains(ownOpened));
         QVERIFY(opened.indexOf(ownOpened) < opened.indexOf(handedOpened));
         QCOMPARE(opened.count(ownOpened), 1);
@@ -816,11 +824,6 @@ private slots:
         const QString closing = GjaApplication(folder, QStringLiteral("closing.idt"));
         const QString next = GjaApplication(folder, QStringLiteral("next.idt"));
         const QString privateFolder = QString::fromStdString(PrivateTempFolder());
-        const QString logPath = QDir(privateFolder).filePath(QString::fromLatin1(DebugLogFileName));
-        const auto log = [&] {
-            QFile file(logPath);
-            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-        };
         CloseDebugLog();
         TSimProgram running({closing});
         QVERIFY(running.Start());
@@ -844,7 +847,7 @@ private slots:
         QVERIFY(second.waitForStarted());
         const QByteArray opened = ("Opened file: " + next).toUtf8();
         QVERIFY(test::ProcessEventsUntil(
-            [&] { return log().contains(opened) || second.state() == QProcess::NotRunning; }, 60000));
+            [&] { return SimulatorLogText().contains(opened) || second.state() == QProcess::NotRunning; }, 60000));
         QVERIFY2(second.state() == QProcess::Running,
                  qPrintable(QStringLiteral("the start with a file ended with exit code %1; the closed window has %2")
                                 .arg(second.exitCode())
@@ -863,7 +866,7 @@ private slots:
         QCOMPARE(second.state(), QProcess::Running);
         QVERIFY(!probe.TryLock(privateFolder));
         QCOMPARE(probe.HolderId(), second.processId());
-        const QByteArray secondLog = log();
+        const QByteArray secondLog = SimulatorLogText();
         QVERIFY(secondLog.contains(opened));
         QVERIFY(!secondLog.contains("a last line of the closed simulator"));
         QVERIFY(!secondLog.contains('\0'));
