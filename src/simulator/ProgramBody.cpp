@@ -2,6 +2,7 @@
 
 #include "desktop/FileHelpers.h"
 #include "desktop/FramePlacement.h"
+#include "desktop/PendingRequests.h"
 #include "desktop/QtUserInteraction.h"
 #include "desktop/SettingsStore.h"
 #include "desktop/SplashForm.h"
@@ -11,6 +12,7 @@
 #include "model/AppCodeList.h"
 #include "model/AppCodeTable.h"
 #include "model/Exceptions.h"
+#include "model/FileNamedFailure.h"
 #include "model/MappedFile.h"
 #include "model/TempPaths.h"
 #include "model/UserInteraction.h"
@@ -30,8 +32,10 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QScreen>
+#include <QThread>
 #include <QTimer>
 
+#include <algorithm>
 #include <utility>
 
 namespace vexa::sim {
@@ -63,17 +67,13 @@ bool TSimProgram::Start()
     }
 
     instance_ = std::make_unique<TSingleInstance>();
-    if (!instance_->TryLock(folder)) {
-        handedOver_ = HandFileToRunningSimulator();
-        // A simulator whose window has just closed takes no file and gives
-        // the lock up: then this start is the one that runs.
-        if (handedOver_ || !instance_->TryLock(folder, ClosingSimulatorWaitMs)) {
-            CanActive = false;
-            if (!handedOver_)
-                CurrentUserInteraction().ShowMessageBox(MultipleInstancesMessage, mkError, mbOK, 0, 2);
-            return false;
-        }
+    if (!instance_->TryLock(folder) && !StartBesideRunningSimulator(folder)) {
+        CanActive = false;
+        return false;
     }
+    // Files that other starts hand over wait until this start is done: the
+    // file of its own command line opens first.
+    const TBusyScope starting;
 
     {
         const TVersionInfo versionInfo;
@@ -146,17 +146,51 @@ bool TSimProgram::Start()
 
 QString TSimProgram::CommandLineFile() const { return arguments_.join(QLatin1Char(' ')); }
 
-bool TSimProgram::HandFileToRunningSimulator() const
+bool TSimProgram::StartBesideRunningSimulator(const QString& folder)
 {
     const QString file = CommandLineFile();
+    const int waitMs = file.isEmpty() ? ClosingSimulatorWaitMs : HandOverWaitMs;
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        // A simulator that listens gets the file once: its answer is waited
+        // for as long as the wait lasts, so the file is never sent twice.
+        bool answerLate = false;
+        if (!file.isEmpty()) {
+            const qint64 left = std::max<qint64>(waitMs - waited.elapsed(), PeerReplyTimeoutMs);
+            const TPeerSendResult sent = HandFileToRunningSimulator(int(left));
+            if (sent == TPeerSendResult::Handled) {
+                handedOver_ = true;
+                return false;
+            }
+            answerLate = sent == TPeerSendResult::TimedOut;
+        }
+        // A simulator whose window has closed, or that has gone, has given
+        // the single start up: then this start is the one that runs.
+        if (instance_->TryLock(folder))
+            return true;
+        if (answerLate || waited.elapsed() >= waitMs)
+            break;
+        QThread::msleep(HandOverRetryMs);
+    }
+    const std::string refusal =
+        file.isEmpty() ? std::string(MultipleInstancesMessage)
+                       : TextNamingFile(MultipleInstancesMessage, AbsoluteFileName(file).toStdString());
+    CurrentUserInteraction().ShowMessageBox(refusal, mkError, mbOK, 0, 2);
+    return false;
+}
+
+TPeerSendResult TSimProgram::HandFileToRunningSimulator(int timeoutMs) const
+{
     const qint64 running = instance_->HolderId();
     const QString folder = DefaultPeerFolder();
-    if (file.isEmpty() || running <= 0 || !PreparePeerFolder(folder).isEmpty())
-        return false;
+    // A lock file still being written names nobody yet.
+    if (running <= 0 || !PreparePeerFolder(folder).isEmpty())
+        return TPeerSendResult::NoPeer;
     const QString socket = QDir(folder).filePath(PeerSocketName(QString::fromLatin1(SimulatorPeerRole), uint32_t(running)));
     const TPeerFrame frame = TPeerFrame::CopyData(uint32_t(QCoreApplication::applicationPid()), FileOpenDataKind,
-                                                  AbsoluteFileName(file).toUtf8());
-    return SendPeerFrame(socket, frame) == TPeerSendResult::Handled;
+                                                  AbsoluteFileName(CommandLineFile()).toUtf8());
+    return SendPeerFrame(socket, frame, timeoutMs);
 }
 
 void TSimProgram::OpenCommandLineFile()

@@ -21,6 +21,9 @@
 #include "model/ApplInfo.h"
 #include "model/ModuleTypes.h"
 #include "model/TempPaths.h"
+#include "platform/peerlink/PeerFolder.h"
+#include "platform/peerlink/PeerFrame.h"
+#include "platform/peerlink/SimulatorIpc.h"
 #include "simulator/CanBinding.h"
 #include "simulator/CanReopen.h"
 #include "simulator/CanStart.h"
@@ -42,6 +45,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocalServer>
+#include <QLocalSocket>
 #include <QLoggingCategory>
 #include <QTemporaryDir>
 #include <QProcess>
@@ -52,6 +57,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <utility>
@@ -80,6 +86,19 @@ QString GjaApplication(const QTemporaryDir& folder, const QString& name)
     appl.AddModule(MakeModuleId(mtGJA, 0));
     appl.SaveToFile(path.toStdString());
     return path;
+}
+
+// The debug log that a simulator of this test, in or out of this process,
+// writes in the private temporary folder.
+QString SimulatorLogPath()
+{
+    return QDir(QString::fromStdString(PrivateTempFolder())).filePath(QString::fromLatin1(DebugLogFileName));
+}
+
+QByteArray SimulatorLogText()
+{
+    QFile file(SimulatorLogPath());
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 std::string FileText(const std::string& path)
@@ -112,6 +131,20 @@ protected:
 private:
     TSimStatusBar& bar_;
     std::vector<std::pair<int, QString>> shown_;
+};
+
+// A user whose first message box runs a step of the test while it shows.
+class TStepAtFirstBox : public ScriptedUserInteraction {
+public:
+    std::function<void()> WhileFirstBoxShows;
+
+    int ShowMessageBox(const std::string& text, TMsgKind kind, unsigned buttons, int helpContext,
+                       int defaultButton) override
+    {
+        if (WhileFirstBoxShows)
+            std::exchange(WhileFirstBoxShows, nullptr)();
+        return ScriptedUserInteraction::ShowMessageBox(text, kind, buttons, helpContext, defaultButton);
+    }
 };
 
 void ClickLight(TMainWindow& window)
@@ -575,9 +608,22 @@ private slots:
         QVERIFY(test::OpenTestDebugLog());
     }
 
+    // A second start while a simulator that takes no file holds the single
+    // start (here this test): without a file it says so; with a file, once
+    // it has tried for some seconds to hand it over, it names the file.
+    void aSecondSimulatorSaysSoAndEnds_data()
+    {
+        QTest::addColumn<bool>("withFile");
+        QTest::newRow("without a file") << false;
+        QTest::newRow("with a file nobody takes") << true;
+    }
+
     void aSecondSimulatorSaysSoAndEnds()
     {
+        QFETCH(bool, withFile);
         test::UseBus(QStringLiteral("virtualcan"), test::TestBusUrl());
+        QTemporaryDir folder;
+        const QString file = withFile ? GjaApplication(folder, QStringLiteral("nobody takes.idt")) : QString();
         TSingleInstance running;
         QVERIFY(running.TryLock(QString::fromStdString(PrivateTempFolder())));
         // The running simulator's log, held open by it.
@@ -588,10 +634,13 @@ private slots:
         const QByteArray logBefore = before.readAll();
         before.close();
         QVERIFY(logBefore.contains("the running simulator's line"));
-        TSimProgram program({});
+        TSimProgram program(withFile ? QStringList{file} : QStringList{});
         QVERIFY(!program.Start());
         QVERIFY(!program.MainWindow());
-        QCOMPARE(interaction_->Texts(), std::vector<std::string>{MultipleInstancesMessage});
+        QVERIFY(!program.HandedOver());
+        const std::string refusal =
+            std::string(MultipleInstancesMessage) + (withFile ? " File name: \"" + file.toStdString() + "\"" : "");
+        QCOMPARE(interaction_->Texts(), std::vector<std::string>{refusal});
         QFile after(logPath);
         QVERIFY(after.open(QIODevice::ReadOnly));
         QCOMPARE(after.readAll(), logBefore);
@@ -630,6 +679,130 @@ private slots:
         QVERIFY(test::OpenTestDebugLog());
     }
 
+    // Two starts at the same moment, each with a file, no simulator open (as
+    // a file manager starts the program for two files): one runs, opens its
+    // own file and then the other's; the other hands its file over and ends.
+    void twoStartsAtTheSameMomentOpenBothFiles()
+    {
+        test::UseBus(QStringLiteral("virtualcan"), test::TestBusUrl());
+        SettingsStore().setValue(QStringLiteral("Splash/DontShow"), true);
+        SettingsStore().sync();
+        QTemporaryDir folder;
+        const QStringList files{GjaApplication(folder, QStringLiteral("first.idt")),
+                                GjaApplication(folder, QStringLiteral("second.idt"))};
+        const QString privateFolder = QString::fromStdString(PrivateTempFolder());
+        CloseDebugLog();
+        QFile::remove(SimulatorLogPath());
+        QProcess starts[2];
+        for (QProcess& start : starts)
+            test::EndWithThisProcess(start);
+        for (int i = 0; i < 2; ++i)
+            starts[i].start(QStringLiteral(VEXA_SIM_PROGRAM), {files[i]});
+        for (QProcess& start : starts)
+            QVERIFY(start.waitForStarted());
+        const auto ended = [&] {
+            return starts[0].state() == QProcess::NotRunning || starts[1].state() == QProcess::NotRunning;
+        };
+        QVERIFY2(test::ProcessEventsUntil(ended, 60000),
+                 qPrintable(QStringLiteral("neither start ended; the debug log says:\n") + QString::fromUtf8(SimulatorLogText())));
+        const int handing = starts[0].state() == QProcess::NotRunning ? 0 : 1;
+        const int runs = 1 - handing;
+        QCOMPARE(starts[handing].exitStatus(), QProcess::NormalExit);
+        QCOMPARE(starts[handing].exitCode(), 0);
+        const QByteArray ownOpened = ("Opened file: " + files[runs]).toUtf8();
+        const QByteArray handedOpened = ("Opened file: " + files[handing]).toUtf8();
+        QVERIFY2(test::ProcessEventsUntil(
+                     [&] { return SimulatorLogText().contains(handedOpened) || starts[runs].state() == QProcess::NotRunning; },
+                     60000),
+                 qPrintable(QString::fromUtf8(SimulatorLogText())));
+        QCOMPARE(starts[runs].state(), QProcess::Running);
+        const QByteArray opened = SimulatorLogText();
+        QVERIFY(opened.contains(ownOpened));
+        QVERIFY(opened.indexOf(ownOpened) < opened.indexOf(handedOpened));
+        QCOMPARE(opened.count(ownOpened), 1);
+        QCOMPARE(opened.count(handedOpened), 1);
+        TSingleInstance probe;
+        QVERIFY(!probe.TryLock(privateFolder));
+        QCOMPARE(probe.HolderId(), starts[runs].processId());
+        starts[runs].kill();
+        QVERIFY(starts[runs].waitForFinished());
+        QVERIFY(test::OpenTestDebugLog());
+    }
+
+    // The simulator that holds the single start is still starting (a notice
+    // of its start shows, before its window is made) when a second start with
+    // a file comes: its first try to hand the file over finds nobody to take
+    // it (a socket in the running one's place takes the try and drops it).
+    // It tries again until the running simulator takes the file, which opens
+    // once that simulator is free, after its own file.
+    void aStartWhileTheRunningSimulatorStillStartsHandsItsFileOver()
+    {
+        test::UseBus(QStringLiteral("virtualcan"), test::TestBusUrl());
+        SettingsStore().setValue(QStringLiteral("Splash/DontShow"), true);
+        const std::string codes = AppCodesFileName(AppCodesFolder());
+        QVERIFY(test::WriteFileWithMode(codes, "[Application codes]\r\nCount=1\r\nA=!!!notbase64***\r\n", 0600));
+        QTemporaryDir folder;
+        const QString own = GjaApplication(folder, QStringLiteral("own.idt"));
+        const QString handed = GjaApplication(folder, QStringLiteral("handed over.idt"));
+        const QString peers = DefaultPeerFolder();
+        QVERIFY(PreparePeerFolder(peers).isEmpty());
+        const QString runningSocket =
+            QDir(peers).filePath(PeerSocketName(QString::fromLatin1(SimulatorPeerRole), uint32_t(::getpid())));
+
+        QProcess second;
+        test::EndWithThisProcess(second);
+        TPeerFrame tried;
+        bool triedOnce = false;
+        // The case's user goes first: each installs itself, and leaves none installed.
+        interaction_.reset();
+        auto* starting = new TStepAtFirstBox;
+        interaction_.reset(starting);
+        starting->WhileFirstBoxShows = [&] {
+            QLocalServer early;
+            QVERIFY(early.listen(runningSocket));
+            second.start(QStringLiteral(VEXA_SIM_PROGRAM), {handed});
+            QVERIFY(second.waitForStarted());
+            QVERIFY2(early.waitForNewConnection(60000), "the second start did not try to hand its file over");
+            std::unique_ptr<QLocalSocket> connection(early.nextPendingConnection());
+            TPeerFrameReader reader;
+            while (!triedOnce && connection->waitForReadyRead(60000)) {
+                reader.Append(connection->readAll());
+                triedOnce = reader.Next(tried) == TPeerFrameReader::TResult::Frame;
+            }
+            connection->abort();
+            early.close();
+        };
+        CloseDebugLog();
+        TSimProgram running({own});
+        QVERIFY(running.Start());
+        QVERIFY(triedOnce);
+        QCOMPARE(tried.Kind, TPeerFrameKind::CopyData);
+        QCOMPARE(tried.DataKind, FileOpenDataKind);
+        QCOMPARE(QString::fromUtf8(tried.Data), handed);
+        QCOMPARE(running.MainWindow()->CurrentFile(), own);
+
+        QVERIFY2(test::ProcessEventsUntil(
+                     [&] {
+                         return running.MainWindow()->CurrentFile() == handed ||
+                                second.state() == QProcess::NotRunning;
+                     },
+                     60000),
+                 "the second start's file was not taken");
+        QCOMPARE(running.MainWindow()->CurrentFile(), handed);
+        QCOMPARE(running.MainWindow()->PanelCount(), 1);
+        QVERIFY(test::ProcessEventsUntil([&] { return second.state() == QProcess::NotRunning; }, 60000));
+        QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(second.exitCode(), 0);
+        // The notice of the start, nothing else.
+        QCOMPARE(interaction_->boxes.size(), size_t(1));
+        QCOMPARE(interaction_->CountSaying("deciphered"), size_t(1));
+        running.Finish();
+        QCOMPARE(ReadHistory().value(0), handed);
+        SaveAppCodes(TAppCodeList(), AppCodesFolder(), AppCodePassText());
+        std::filesystem::remove(codes + ".bad");
+        QVERIFY(test::OpenTestDebugLog());
+    }
+
     // The window closes while an office the simulator started is still
     // starting (held stopped at its start here), so the program takes seconds
     // to end. A start with a file meanwhile is the simulator that runs: its own
@@ -651,11 +824,6 @@ private slots:
         const QString closing = GjaApplication(folder, QStringLiteral("closing.idt"));
         const QString next = GjaApplication(folder, QStringLiteral("next.idt"));
         const QString privateFolder = QString::fromStdString(PrivateTempFolder());
-        const QString logPath = QDir(privateFolder).filePath(QString::fromLatin1(DebugLogFileName));
-        const auto log = [&] {
-            QFile file(logPath);
-            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-        };
         CloseDebugLog();
         TSimProgram running({closing});
         QVERIFY(running.Start());
@@ -679,7 +847,7 @@ private slots:
         QVERIFY(second.waitForStarted());
         const QByteArray opened = ("Opened file: " + next).toUtf8();
         QVERIFY(test::ProcessEventsUntil(
-            [&] { return log().contains(opened) || second.state() == QProcess::NotRunning; }, 60000));
+            [&] { return SimulatorLogText().contains(opened) || second.state() == QProcess::NotRunning; }, 60000));
         QVERIFY2(second.state() == QProcess::Running,
                  qPrintable(QStringLiteral("the start with a file ended with exit code %1; the closed window has %2")
                                 .arg(second.exitCode())
@@ -698,7 +866,7 @@ private slots:
         QCOMPARE(second.state(), QProcess::Running);
         QVERIFY(!probe.TryLock(privateFolder));
         QCOMPARE(probe.HolderId(), second.processId());
-        const QByteArray secondLog = log();
+        const QByteArray secondLog = SimulatorLogText();
         QVERIFY(secondLog.contains(opened));
         QVERIFY(!secondLog.contains("a last line of the closed simulator"));
         QVERIFY(!secondLog.contains('\0'));

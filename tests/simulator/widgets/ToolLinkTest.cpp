@@ -840,6 +840,30 @@ private slots:
         QCOMPARE(tool_->MessageCount(ipcSimulatorClosing), 1);
     }
 
+    // The window closes, but the program has not ended yet (an office it
+    // started may take seconds to go): for the tools the simulator has gone
+    // at the close. Its close is announced then, its socket takes nothing,
+    // and the end of the program announces nothing more.
+    void AClosedWindowIsGoneForTheToolsWhileTheProgramStillEnds()
+    {
+        MakeWindow();
+        window_->show();
+        StartTool();
+        QVERIFY(tool_->SimulatorConnected());
+        QTemporaryDir folder;
+        const QString file = test::SaveGjaApplication(folder.filePath(QStringLiteral("late.idt")));
+
+        window_->close();
+        QVERIFY(window_);
+        QVERIFY2(!tool_->SimulatorConnected(), "the tool still sees the closed simulator");
+        QCOMPARE(tool_->MessageCount(ipcSimulatorClosing), 1);
+        QCOMPARE(HandOver(file), TPeerSendResult::NoPeer);
+        QVERIFY(window_->CurrentFile().isEmpty());
+
+        window_.reset();
+        QCOMPARE(tool_->MessageCount(ipcSimulatorClosing), 1);
+    }
+
 private:
     void MakeWindow()
     {
