@@ -81,9 +81,18 @@ void TGraphInfo::FinishLog(int32_t sampleCount)
     Saved = false;
 }
 
+int64_t TGraphInfo::DurationMs() const
+{
+    // Samples a cleared log left in its lists belong to no log.
+    if (!HasData && FirstSample)
+        return 0;
+    const int32_t count = SampleCount();
+    return count > 1 ? static_cast<int64_t>(count - 1) * SampleInterval : 0;
+}
+
 std::string TGraphInfo::GetDurationText(std::string_view decimalSeparator) const
 {
-    const double seconds = ViewEnd / 1000.0;
+    const double seconds = static_cast<double>(DurationMs()) / 1000.0;
     if (seconds < 120)
         return FormatFixed(seconds, 7, 2, decimalSeparator) + " seconds";
     if (seconds < 7200)

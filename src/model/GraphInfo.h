@@ -90,8 +90,12 @@ public:
     // (the main window shows its wait dialog).
     void SetOnWaitForTrigger(TNotifyEvent handler) { OnWaitForTrigger = std::move(handler); }
 
-    // The length of the view: "12.34 seconds", "2.5 minutes" or "1.2 hurs",
-    // with the given decimal separator.
+    // The time the log spans, from its first sample to its last, in ms (0
+    // with fewer than two samples, and for a cleared log that holds none).
+    // Zooming the view does not change it.
+    int64_t DurationMs() const;
+    // The log's "Total time": "12.34 seconds", "2.5 minutes" or "1.2 hurs"
+    // (of DurationMs), with the given decimal separator.
     std::string GetDurationText(std::string_view decimalSeparator) const;
 
     // The settings block of the current generation (the .idm file and the

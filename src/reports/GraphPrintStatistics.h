@@ -1,24 +1,14 @@
 #pragma once
-// The statistics of the printed graph: the active slot's samples between the
-// two cursors. Only logged samples are read, and only those up to the window's
-// end; a value that cannot be had stays empty.
+// The statistics of the printed graph: those the graph page's "Stat" page
+// shows (the model's ComputeCursorStatistics over the same input), in the
+// printout's rows. A value that cannot be had stays empty.
 
-#include <cstdint>
-#include <functional>
+#include "model/GraphCursorStatistics.h"
+
 #include <optional>
 #include <string>
 
 namespace vexa {
-
-struct TGraphStatisticsInput {
-    int64_t LeftCursor = 0;  // ms
-    int64_t RightCursor = 0; // ms
-    int64_t WindowStart = 0; // ms
-    int64_t WindowEnd = 0;   // ms
-    int64_t SampleInterval = 0; // ms
-    int64_t SampleCount = 0;    // logged samples of the slot
-    std::function<float(int64_t index)> Sample;
-};
 
 inline constexpr const char* RiseTimeLabel = "Rise time:";
 inline constexpr const char* FallTimeLabel = "Fall time:";
@@ -36,6 +26,6 @@ struct TGraphStatisticsValues {
     std::optional<double> TimeSeconds;
 };
 
-TGraphStatisticsValues ComputeGraphPrintStatistics(const TGraphStatisticsInput& input);
+TGraphStatisticsValues ComputeGraphPrintStatistics(const TCursorStatisticsInput& input);
 
 } // namespace vexa

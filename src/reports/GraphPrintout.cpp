@@ -362,16 +362,8 @@ private:
         // A slot that lost its channel has nothing to measure.
         if (!channel)
             return;
-        TGraphStatisticsInput input;
-        input.LeftCursor = graph_.LeftCursor;
-        input.RightCursor = graph_.RightCursor;
-        input.WindowStart = graph_.ViewStart;
-        input.WindowEnd = graph_.ViewEnd;
-        input.SampleInterval = SampleInterval;
-        const TSingleList& samples = graph_.Samples[At(a)];
-        input.SampleCount = samples.Count();
-        input.Sample = [&samples](int64_t k) { return samples.Data()[k]; };
-        const TGraphStatisticsValues stat = ComputeGraphPrintStatistics(input);
+        // The figures of the graph page's "Stat" page, from the same input.
+        const TGraphStatisticsValues stat = ComputeGraphPrintStatistics(CursorStatisticsInput(graph_));
 
         const TReportLocale& locale = canvas_.Locale();
         const auto number = [&locale](const auto& value) {

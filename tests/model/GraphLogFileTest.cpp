@@ -339,6 +339,47 @@ TEST_F(GraphLogFileTest, CurrentGenerationRoundTrip)
     EXPECT_EQ(other.Channels[3], nullptr);
 }
 
+// "Total time" is the length of the whole log, from its first sample to its
+// last, however the view is zoomed: before a save, after it and after the
+// log is read back and zoomed again.
+TEST_F(GraphLogFileTest, ZoomedLogKeepsItsTotalTimeThroughSaveAndRead)
+{
+    const struct {
+        uint16_t interval;
+        int32_t samples;
+        const char* total; // worked out by hand: (samples - 1) * interval
+        int32_t viewStart, viewEnd;
+    } cases[] = {
+        // 444 * 50 ms = 22.2 s, seen through a window across its middle and one inside.
+        {50, 445, "22.20 seconds", 4790, 10470},
+        {50, 445, "22.20 seconds", 12370, 18050},
+        // 3000 * 50 ms = 150 s = 2.5 minutes, seen for its first second.
+        {50, 3001, "2.5 minutes", 0, 1000},
+        // 7200 * 1000 ms = 2 hours, seen for its last minute.
+        {1000, 7201, "2.0 hurs", 7140000, 7200000},
+    };
+    Measure(appl, {4});
+    for (const auto& c : cases) {
+        const std::string name = std::to_string(c.samples) + " at " + std::to_string(c.interval);
+        SampleInterval = c.interval;
+        graph.Clear();
+        LogSamples(graph, c.samples);
+        graph.ViewStart = c.viewStart;
+        graph.ViewEnd = c.viewEnd;
+        EXPECT_EQ(graph.GetDurationText("."), c.total) << name;
+        const std::string path = dir.File("zoomed.idl");
+        graph.SaveToFile(path);
+        EXPECT_EQ(graph.GetDurationText("."), c.total) << name;
+
+        SampleInterval = 50;
+        other.LoadFromFile(path, false);
+        EXPECT_EQ(other.GetDurationText("."), c.total) << name << ", read back";
+        other.ViewStart = c.viewStart;
+        other.ViewEnd = c.viewEnd;
+        EXPECT_EQ(other.GetDurationText("."), c.total) << name << ", read back and zoomed";
+    }
+}
+
 TEST_F(GraphLogFileTest, FilesBeforeFormat305HaveTheIntervalOf50)
 {
     const std::vector<MeasuredEntry> entries = EntriesOf(appl, {});

@@ -446,25 +446,38 @@ TEST_F(GraphSamplingTest, FinishLogAndClear)
     EXPECT_EQ(graph.ViewEnd, 20000);
 }
 
+// "Total time": the time from the first sample to the last, whatever the view.
 TEST(GraphDurationTest, DurationTexts)
 {
+    const uint16_t savedInterval = SampleInterval;
     const struct {
-        int32_t viewEnd;
+        uint16_t interval;
+        int32_t samples;
         const char* text;
     } cases[] = {
-        {119900, "119.90 seconds"}, {120000, "2.0 minutes"}, {7199000, "120.0 minutes"},
-        {7200000, "2.0 hurs"},      {1500, "1.50 seconds"},
+        {100, 1200, "119.90 seconds"}, {100, 1201, "2.0 minutes"}, {1000, 7200, "120.0 minutes"},
+        {1000, 7201, "2.0 hurs"},      {50, 31, "1.50 seconds"},   {50, 1, "0.00 seconds"},
     };
     TGraphInfo graph;
     for (const auto& c : cases) {
-        graph.ViewEnd = c.viewEnd;
-        EXPECT_EQ(graph.GetDurationText("."), c.text);
+        SampleInterval = c.interval;
+        graph.Samples[0].SetCount(c.samples);
+        graph.FinishLog(c.samples - 1);
+        graph.ViewEnd = 500; // zoomed
+        EXPECT_EQ(graph.GetDurationText("."), c.text) << c.samples;
     }
     // On screen with the user's decimal separator.
-    graph.ViewEnd = 1500;
+    SampleInterval = 50;
+    graph.Samples[0].SetCount(31);
     EXPECT_EQ(graph.GetDurationText(","), "1,50 seconds");
-    graph.ViewEnd = 150000;
+    graph.Samples[0].SetCount(3001);
     EXPECT_EQ(graph.GetDurationText(","), "2,5 minutes");
+    // Samples left by a measurement too short to keep belong to no log.
+    graph.HasData = false;
+    graph.Clear();
+    EXPECT_EQ(graph.SampleCount(), 3001);
+    EXPECT_EQ(graph.GetDurationText("."), "0.00 seconds");
+    SampleInterval = savedInterval;
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 // The statistics of the printed graph over small logs: the values between the
 // cursors, the rise or fall time, and what stays empty when the cursors or the
-// log give nothing to measure.
+// log give nothing to measure; the view's end stops none of them.
 
 #include "reports/GraphPrintStatistics.h"
 
@@ -14,15 +14,15 @@ using namespace vexa;
 namespace {
 
 // A log of the given samples at 100 ms, window 0 .. 1000 ms.
-TGraphStatisticsInput Input(const std::vector<float>& samples, int64_t left, int64_t right)
+TCursorStatisticsInput Input(const std::vector<float>& samples, int64_t left, int64_t right)
 {
-    TGraphStatisticsInput input;
-    input.LeftCursor = left;
-    input.RightCursor = right;
-    input.WindowStart = 0;
-    input.WindowEnd = 1000;
+    TCursorStatisticsInput input;
+    input.T1 = left;
+    input.T2 = right;
+    input.S = 0;
+    input.E = 1000;
     input.SampleInterval = 100;
-    input.SampleCount = static_cast<int64_t>(samples.size());
+    input.LastIndex = static_cast<int64_t>(samples.size()) - 1;
     input.Sample = [samples](int64_t k) { return samples.at(static_cast<size_t>(k)); };
     return input;
 }
@@ -56,16 +56,16 @@ TEST(GraphPrintStatisticsTest, EmptyValuesWhereNothingIsMeasured)
 {
     struct TCase {
         const char* name;
-        TGraphStatisticsInput input;
+        TCursorStatisticsInput input;
         bool left, right, values;
         const char* label;
     };
-    TGraphStatisticsInput noInterval = Input({1, 2, 3}, 0, 200);
+    TCursorStatisticsInput noInterval = Input({1, 2, 3}, 0, 200);
     noInterval.SampleInterval = 0;
-    TGraphStatisticsInput shifted = Input({1, 2, 3, 4, 5}, 100, 300);
-    shifted.WindowStart = 200;
+    TCursorStatisticsInput shifted = Input({1, 2, 3, 4, 5}, 100, 300);
+    shifted.S = 200;
     const TCase cases[] = {
-        // The left cursor before the window: "Rise time:" alone, the right value from inside.
+        // The left cursor before the window: "Rise time:" alone and the right value.
         {"left outside", shifted, false, true, false, "Rise time:"},
         // The right cursor before the left: both values, nothing between them.
         {"right before left", Input({1, 2, 3, 4}, 300, 100), true, true, false, ""},
@@ -73,6 +73,7 @@ TEST(GraphPrintStatisticsTest, EmptyValuesWhereNothingIsMeasured)
         {"right past samples", Input({1, 2, 3}, 0, 900), true, false, true, "Rise time:"},
         // The left cursor past the logged samples: nothing.
         {"left past samples", Input({1, 2, 3}, 500, 900), false, false, false, ""},
+        // Without a sample interval no sample has a time.
         {"interval 0", noInterval, false, false, false, ""},
     };
     for (const TCase& c : cases) {
@@ -89,12 +90,16 @@ TEST(GraphPrintStatisticsTest, EmptyValuesWhereNothingIsMeasured)
     }
 }
 
-TEST(GraphPrintStatisticsTest, RightValueOnlyInsideTheWindow)
+TEST(GraphPrintStatisticsTest, TheWindowsEndStopsNothing)
 {
-    TGraphStatisticsInput input = Input({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, 0, 1100);
-    input.WindowEnd = 1000;
+    // The window ends at 0.6 s; the cursors stand at 0.1 s and 1.1 s.
+    TCursorStatisticsInput input = Input({5, 1, 2, 3, 4, 6, 7, 8, 9, 10, 11, 12}, 100, 1100);
+    input.E = 600;
     const auto stat = ComputeGraphPrintStatistics(input);
-    EXPECT_FALSE(stat.RightValue.has_value());
-    // The samples stop at the window's end: indexes 0 .. 10.
-    EXPECT_EQ(*stat.Max, 11.0f);
+    EXPECT_EQ(stat.RightValue, 12.0f);
+    EXPECT_EQ(stat.Min, 1.0f);
+    EXPECT_EQ(stat.Max, 12.0f);
+    EXPECT_DOUBLE_EQ(*stat.Mean, 73.0 / 11);
+    EXPECT_EQ(stat.TimeLabel, "Rise time:");
+    EXPECT_DOUBLE_EQ(*stat.TimeSeconds, 1.0);
 }

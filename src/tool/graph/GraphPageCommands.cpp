@@ -213,19 +213,9 @@ void TGraphPage::UpdateStatistics()
 {
     if (!graph_.HasData)
         return;
-    TStatisticsInput input;
-    input.T1 = graph_.LeftCursor;
-    input.T2 = graph_.RightCursor;
-    input.S = graph_.ViewStart;
-    input.E = graph_.ViewEnd;
-    input.SampleInterval = SampleInterval;
-    const int active = std::min<int>(graph_.ActiveSlot, GraphSlotCount - 1);
-    const TSingleList& samples = graph_.Samples[At(active)];
-    // Only logged samples count.
-    input.LastIndex = std::min<int64_t>(lastSampleIndex_, samples.Count() - 1);
-    input.Sample = [&samples](int64_t index) { return samples.Data()[index]; };
-    input.Data = samples.Data();
-    const TStatisticsTexts texts = StatisticsTexts(input, statistics_.Get(input, samples.Revision()));
+    // The graph printout computes from the same input, so paper and screen agree.
+    const TCursorStatisticsInput input = CursorStatisticsInput(graph_);
+    const TStatisticsTexts texts = StatisticsTexts(input, statistics_.Get(input, ActiveSlotSamples(graph_).Revision()));
     const QString values[] = {texts.Value1, texts.Value2, texts.Min, texts.Max, texts.PeakToPeak, texts.Mean,
                               texts.Rms,    texts.T1,     texts.T2,  texts.T2T1, texts.RiseFall};
     for (int i = 0; i < 11; ++i)

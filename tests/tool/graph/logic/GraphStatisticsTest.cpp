@@ -10,9 +10,9 @@ using namespace vexa;
 
 namespace {
 
-TStatisticsInput Input(const std::vector<float>& samples, int64_t t1, int64_t t2, int64_t s = 0, int64_t e = 0)
+TCursorStatisticsInput Input(const std::vector<float>& samples, int64_t t1, int64_t t2, int64_t s = 0, int64_t e = 0)
 {
-    TStatisticsInput input;
+    TCursorStatisticsInput input;
     input.T1 = t1;
     input.T2 = t2;
     input.S = s;
@@ -27,8 +27,8 @@ TStatisticsInput Input(const std::vector<float>& samples, int64_t t1, int64_t t2
 
 TEST(GraphStatistics, ValuesBetweenTheCursors)
 {
-    const TStatisticsInput input = Input({1, 3, 5, 3, 1}, 0, 200);
-    const TStatistics stat = ComputeStatistics(input);
+    const TCursorStatisticsInput input = Input({1, 3, 5, 3, 1}, 0, 200);
+    const TCursorStatistics stat = ComputeCursorStatistics(input);
     EXPECT_EQ(stat.Count, 5);
     EXPECT_EQ(*stat.Value1, 1);
     EXPECT_EQ(*stat.Value2, 1);
@@ -53,11 +53,11 @@ TEST(GraphStatistics, ValuesBetweenTheCursors)
 TEST(GraphStatistics, EqualMinimaTakeTheEarlier)
 {
     // Minima at samples 1 and 3, maximum at 2: the earlier minimum is before it.
-    const TStatistics stat = ComputeStatistics(Input({4, 0, 9, 0, 4}, 0, 200));
+    const TCursorStatistics stat = ComputeCursorStatistics(Input({4, 0, 9, 0, 4}, 0, 200));
     EXPECT_TRUE(stat.Rise);
     EXPECT_EQ(stat.RiseFallMs, 50);
     // Maxima at 0 and 2, minimum at 3: fall from the first maximum.
-    const TStatistics fall = ComputeStatistics(Input({9, 5, 9, 0, 4}, 0, 200));
+    const TCursorStatistics fall = ComputeCursorStatistics(Input({9, 5, 9, 0, 4}, 0, 200));
     EXPECT_FALSE(fall.Rise);
     EXPECT_EQ(fall.RiseFallMs, 150);
 }
@@ -85,11 +85,11 @@ TEST(GraphStatistics, CursorOneBeforeTheWindowShowsValueTwoAndTimes)
 TEST(GraphStatistics, OnlyLoggedSamplesAreRead)
 {
     // Cursor 2 past the last sample: the samples up to the last count.
-    const TStatistics stat = ComputeStatistics(Input({1, 2, 3}, 50, 1000, 0, 1000));
+    const TCursorStatistics stat = ComputeCursorStatistics(Input({1, 2, 3}, 50, 1000, 0, 1000));
     EXPECT_EQ(stat.Count, 2);
     EXPECT_FALSE(stat.Value2.has_value());
     // Cursor 1 past the last sample: nothing to count.
-    const TStatistics none = ComputeStatistics(Input({1, 2, 3}, 500, 1000, 0, 1000));
+    const TCursorStatistics none = ComputeCursorStatistics(Input({1, 2, 3}, 500, 1000, 0, 1000));
     EXPECT_EQ(none.Count, 0);
     EXPECT_FALSE(none.Value1.has_value());
 }
@@ -114,11 +114,11 @@ TEST(GraphStatistics, SamplesReadFromTheirArrayGiveTheSameFigures)
     } cases[] = {{0, 4999 * 50}, {1234 * 50, 3000 * 50}, {2000 * 50, 2000 * 50}, {3000 * 50, 1000 * 50},
                  {4000 * 50, 9000 * 50}};
     for (const auto& c : cases) {
-        TStatisticsInput one = Input(samples, c.t1, c.t2);
-        TStatisticsInput array = one;
+        TCursorStatisticsInput one = Input(samples, c.t1, c.t2);
+        TCursorStatisticsInput array = one;
         array.Data = samples.data();
-        const TStatistics a = ComputeStatistics(one);
-        const TStatistics b = ComputeStatistics(array);
+        const TCursorStatistics a = ComputeCursorStatistics(one);
+        const TCursorStatistics b = ComputeCursorStatistics(array);
         EXPECT_EQ(a.Count, b.Count) << c.t1;
         EXPECT_EQ(a.Min, b.Min) << c.t1;
         EXPECT_EQ(a.Max, b.Max) << c.t1;
@@ -135,7 +135,7 @@ TEST(GraphStatistics, KeptUntilTheCursorsTheWindowOrTheSamplesChange)
     for (float v : {1.0f, 3.0f, 5.0f, 3.0f, 1.0f})
         list.Put(list.Count(), v);
     int reads = 0;
-    TStatisticsInput input = Input({}, 0, 200, 0, 200);
+    TCursorStatisticsInput input = Input({}, 0, 200, 0, 200);
     input.LastIndex = list.Count() - 1;
     input.Sample = [&list, &reads](int64_t i) {
         ++reads;

@@ -1,10 +1,13 @@
 // File > Print... with an opened graph log, as a user does it: the print
 // options offer the graph, all three parts go into one PDF file, the print
 // tags are offered for a graph of several channels, and the graph page shows
-// the log's title, legend and statistics.
+// the log's title, legend and statistics, the statistics those of the "Stat"
+// page however the view is zoomed.
 
 #include "PrintedInk.h"
 #include "ToolTestEnvironment.h"
+
+#include "editors/GraphCommentDlg.h"
 
 #include "model/ApplInfo.h"
 #include "model/Channel.h"
@@ -15,10 +18,12 @@
 #include "reports/PrintCommand.h"
 #include "reports/PrintDlg.h"
 #include "tool/MainWindow.h"
+#include "tool/graph/GraphPage.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
 #include <QFileDialog>
 #include <QProcess>
 #include <QPrintPreviewDialog>
@@ -30,15 +35,22 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <functional>
+#include <optional>
+#include <vector>
 
 using namespace vexa;
 using namespace vexa::test;
 
 namespace {
 
-// A graph log of two measured voltage inputs on an HVQ, 300 samples between 1
-// and 8 on the scale 0 to 10, the curves in those colours (0x00BBGGRR).
-QString WriteTwoSlotLog(const QTemporaryDir& dir, const std::array<int32_t, 2>& colours = {})
+// A graph log "Lift" of measured voltage inputs on an HVQ with the scale 0 to
+// 10, one slot per name, with count samples at 50 ms each, the curves in
+// those colours (0x00BBGGRR).
+QString WriteLog(const QTemporaryDir& dir, const std::vector<const char*>& names, int32_t count,
+                 const std::function<float(unsigned slot, int32_t i)>& sample, const std::string& unit = {},
+                 const std::array<int32_t, 2>& colours = {})
 {
     SampleInterval = 50;
     TApplInfo appl;
@@ -46,27 +58,67 @@ QString WriteTwoSlotLog(const QTemporaryDir& dir, const std::array<int32_t, 2>& 
     appl.AddModule(MakeModuleId(mtHVQ, 0));
     TGraphInfo graph;
     graph.ApplInfo = &appl;
-    const char* names[] = {"Boom", "Jib"};
-    for (unsigned slot = 0; slot < 2; ++slot) {
+    for (unsigned slot = 0; slot < names.size(); ++slot) {
         auto channel = std::make_unique<TChannel>(ctVIN);
         channel->SetId(MakeChannelId(ctVIN, mtHVQ, 0, slot));
         channel->Name1 = names[slot];
+        channel->Unit1 = unit;
         channel->Selected = true;
         channel->GraphMin = 0;
         channel->GraphMax = 10;
         graph.Channels[slot] = appl.AddChannel(std::move(channel));
         graph.Visible[slot] = true;
-        graph.ChannelColors[slot] = colours[slot];
-        for (int32_t i = 0; i < 300; ++i)
-            graph.Samples[slot].Put(i, static_cast<float>(1 + (i + static_cast<int32_t>(slot) * 3) % 8));
+        graph.ChannelColors[slot] = colours[slot % colours.size()];
+        for (int32_t i = 0; i < count; ++i)
+            graph.Samples[slot].Put(i, sample(slot, i));
     }
     appl.CollectMeasuredChannels();
-    graph.ChannelCount = 2;
-    graph.FinishLog(299);
+    graph.ChannelCount = static_cast<int32_t>(names.size());
+    graph.FinishLog(count - 1);
     graph.Title = "Lift";
     const QString path = dir.filePath("Lift.idl");
     graph.SaveToFile(path.toStdString());
     return path;
+}
+
+// Two slots "Boom" and "Jib", 300 samples between 1 and 8.
+QString WriteTwoSlotLog(const QTemporaryDir& dir, const std::array<int32_t, 2>& colours = {})
+{
+    return WriteLog(
+        dir, {"Boom", "Jib"}, 300,
+        [](unsigned slot, int32_t i) { return static_cast<float>(1 + (i + static_cast<int32_t>(slot) * 3) % 8); }, {},
+        colours);
+}
+
+// The saw of the zoom cases: quarter steps between 0.25 (samples 0 and 400)
+// and 100 (sample 227).
+float Saw(int32_t i) { return 0.25f * static_cast<float>(1 + (i * 37) % 400); }
+
+// The value of a printed statistics row: the number between the label and the
+// unit "bar" in the graph page's text; empty when the row holds the unit alone.
+QString PrintedValue(const QString& page, const QString& label)
+{
+    const QRegularExpression row(QRegularExpression::escape(label) +
+                                 QStringLiteral(R"(\s+(?:(-?[0-9]+(?:[.,][0-9]+)?)\s+)?bar\b)"));
+    const QRegularExpressionMatch match = row.match(page);
+    return match.hasMatch() ? match.captured(1) : QStringLiteral("<no row>");
+}
+
+// What is wrong with a shown number: text where none is expected, or a number
+// other than the expected one rounded to the decimals shown.
+QString Mismatch(const QString& what, const QString& text, std::optional<double> expected)
+{
+    if (!expected)
+        return text.isEmpty() ? QString() : QStringLiteral("%1: \"%2\" where nothing is expected").arg(what, text);
+    QString number = text;
+    number.replace(QLatin1Char(','), QLatin1Char('.'));
+    const qsizetype point = number.indexOf(QLatin1Char('.'));
+    const qsizetype decimals = point < 0 ? 0 : number.size() - point - 1;
+    bool ok = false;
+    const double shown = number.toDouble(&ok);
+    if (ok && std::fabs(shown - *expected) <= 0.5 * std::pow(10.0, -double(decimals)) + 1e-9)
+        return {};
+    return QStringLiteral("%1: \"%2\" where %3 is expected").arg(what, text).arg(*expected, 0, 'f', 4);
 }
 
 QString Run(const QString& program, const QStringList& arguments)
@@ -287,6 +339,98 @@ private slots:
                 }
             }
         }
+    }
+
+    // The printed statistics are those of the "Stat" page, however the view
+    // is zoomed: inside, across and beside the cursors. The expected numbers
+    // come from the samples between the cursors, summed here; "Total time" is
+    // the whole log's, 444 intervals of 50 ms, on the paper and in the comment.
+    void ZoomedStatisticsPrintAsTheStatPageShowsThem()
+    {
+        TMainWindow window;
+        window.resize(1000, 700);
+        window.show();
+        window.OpenGraphFile(WriteLog(dir_, {"Boom"}, 445, [](unsigned, int32_t i) { return Saw(i); }, "bar"));
+        const struct {
+            const char* name;
+            int32_t t1, t2, s, e; // cursors and view, ms
+            bool between;         // cursor 1 in the view: the samples between the cursors count
+        } cases[] = {
+            {"whole log", 6700, 22200, 0, 22200, true},
+            {"across cursor 1", 6700, 22200, 4800, 10500, true},
+            {"inside the cursors", 6700, 22200, 12400, 18000, false},
+            {"across cursor 2", 2000, 8000, 5000, 12000, false},
+            {"around both cursors", 6700, 9000, 5000, 12000, true},
+            {"before both cursors", 8000, 15000, 1000, 6000, false},
+            {"after both cursors", 2000, 6000, 10000, 20000, false},
+        };
+        TGraphInfo& log = window.GraphLog();
+        TGraphPage* page = window.GraphView();
+        QString faults;
+        for (const auto& c : cases) {
+            const int32_t i1 = c.t1 / 50;
+            const int32_t i2 = c.t2 / 50;
+            std::optional<double> value1, min, max, peak, mean, rms;
+            const std::optional<double> value2 = Saw(i2);
+            if (c.between) {
+                value1 = Saw(i1);
+                double lo = Saw(i1), hi = Saw(i1), sum = 0, squares = 0;
+                for (int32_t i = i1; i <= i2; ++i) {
+                    lo = std::min<double>(lo, Saw(i));
+                    hi = std::max<double>(hi, Saw(i));
+                    sum += Saw(i);
+                    squares += double(Saw(i)) * Saw(i);
+                }
+                min = lo;
+                max = hi;
+                peak = hi - lo;
+                mean = sum / (i2 - i1 + 1);
+                rms = std::sqrt(squares / (i2 - i1 + 1));
+            }
+
+            log.LeftCursor = c.t1;
+            log.RightCursor = c.t2;
+            log.ViewStart = c.s;
+            log.ViewEnd = c.e;
+            page->BuildPlotPoints();
+            page->DrawGraph();
+            const struct {
+                const char* label;
+                const char* printed;
+                std::optional<double> expected;
+            } rows[] = {
+                {"lblV1Val", "Left cursor value:", value1}, {"lblV2Val", "Right cursor value:", value2},
+                {"lblMinVal", "Min value:", min},           {"lblMaxVal", "Max value:", max},
+                {"lblPeakVal", "Peak to peak:", peak},      {"lblMeanVal", "Mean value:", mean},
+                {"lblRMSVal", "True RMS:", rms},
+            };
+            QString caseFaults;
+            for (const auto& row : rows) {
+                const QString shown = page->StatLabel(row.label)->text();
+                const QString fault = Mismatch(QStringLiteral("Stat %1").arg(row.label), shown, row.expected);
+                if (!fault.isEmpty())
+                    caseFaults += QStringLiteral("\n  ") + fault;
+            }
+
+            const QString pdf = dir_.filePath(QString::fromLatin1(c.name).replace(' ', '-') + QStringLiteral(".pdf"));
+            PrintFromMenu(window, pdf, false, false);
+            const QString printed = Run(QStringLiteral("pdftotext"), {"-layout", pdf, "-"});
+            for (const auto& row : rows) {
+                const QString fault = Mismatch(QStringLiteral("printed \"%1\"").arg(row.printed),
+                                               PrintedValue(printed, row.printed), row.expected);
+                if (!fault.isEmpty())
+                    caseFaults += QStringLiteral("\n  ") + fault;
+            }
+            if (!printed.contains(QRegularExpression(QStringLiteral(R"(Total time: 22[.,]20 seconds)"))))
+                caseFaults += QStringLiteral("\n  printed total time: ") +
+                          QRegularExpression(QStringLiteral("Total time: [^\n]*")).match(printed).captured(0);
+            const TGraphCommentDlg comment(log, *log.ApplInfo, false);
+            if (!comment.lblTotalTime->text().contains(QRegularExpression(QStringLiteral(R"(^22[.,]20 seconds$)"))))
+                caseFaults += QStringLiteral("\n  comment's total time: ") + comment.lblTotalTime->text();
+            if (!caseFaults.isEmpty())
+                faults += QStringLiteral("\n") + QString::fromLatin1(c.name) + caseFaults;
+        }
+        QVERIFY2(faults.isEmpty(), qPrintable(faults));
     }
 
 private:
