@@ -352,9 +352,10 @@ public:
 
     // The graph's trigger page and its settings commands (MainWindowTrigger.cpp,
     // MainWindowGraphSettings.cpp). ReadTriggerSettings takes the trigger
-    // page's fields into the log (measuring's start, leaving the page, the
-    // saves of the settings and of the log); it is false after the message of
-    // the first invalid field. Settings read from a file reach the page at
+    // page's fields that take part (those their conditions leave editable)
+    // into the log (measuring's start, leaving the page, the saves of the
+    // settings and of the log); it is false after the message of the first
+    // invalid one. A greyed-out field keeps its last valid value. Settings read from a file reach the page at
     // once, shown or not, so its fields are never older than the log.
     void ShowTriggerSettings();
     bool ReadTriggerSettings();

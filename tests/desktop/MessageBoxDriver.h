@@ -7,9 +7,11 @@
 #include "desktop/MessageDlg.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QStringList>
 #include <QTimer>
 
 #include <functional>
@@ -53,5 +55,36 @@ inline void CaptureNextMessageBox(QString* text)
             }
     });
 }
+
+// Every message box shown while the watch lives: its text is noted and the
+// box closed with its first shown button from its own loop, so a test can
+// say that none came (and a box that comes never blocks it).
+class TMessageBoxWatch : public QObject {
+public:
+    TMessageBoxWatch() { QCoreApplication::instance()->installEventFilter(this); }
+    ~TMessageBoxWatch() override { QCoreApplication::instance()->removeEventFilter(this); }
+    TMessageBoxWatch(const TMessageBoxWatch&) = delete;
+    TMessageBoxWatch& operator=(const TMessageBoxWatch&) = delete;
+
+    QStringList texts;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* box = event->type() == QEvent::Show ? qobject_cast<TMessageDlg*>(watched) : nullptr;
+        if (!box)
+            return false;
+        texts.append(box->Label()->text());
+        QPointer<TMessageDlg> guard(box);
+        QTimer::singleShot(0, box, [guard] {
+            for (int position = 0; guard && position < MessageBoxButtonPositions; ++position)
+                if (guard->Button(position)->isVisible()) {
+                    guard->Button(position)->click();
+                    return;
+                }
+        });
+        return false;
+    }
+};
 
 } // namespace vexa::testing

@@ -94,6 +94,8 @@ bool TDocumentController::Ask(const std::function<bool()>& hook) const { return 
 
 void TDocumentController::SettleChannelEdits() const { Call(Hooks.settleChannelEdits); }
 
+std::string TDocumentController::SaveTarget() const { return DocumentFileFor(state_.Name()); }
+
 std::string TDocumentController::Caption() const { return DocumentCaption(ApplicationTitle, state_.Name()); }
 
 bool TDocumentController::UpdateSaveButton(bool fromApplication)
@@ -227,7 +229,7 @@ bool TDocumentController::QuerySaveChanges(bool askSend)
     bool documentDeclined = false;
     if (!applInfo_.Saved) {
         const int answer = CurrentUserInteraction().ShowMessageBox(
-            std::string(NotSavedQuestion) + "\"" + state_.Name() + "\"?", mkConfirmation, mbYes | mbNo | mbCancel, 0,
+            std::string(NotSavedQuestion) + "\"" + SaveTarget() + "\"?", mkConfirmation, mbYes | mbNo | mbCancel, 0,
             2);
         if (answer == mrCancel)
             return false;
@@ -309,7 +311,7 @@ bool TDocumentController::SaveDocument()
             return false;
         // An error/event log is saved as the application file beside it: a
         // file of that name is replaced only when the user says so.
-        const std::string target = DocumentFileFor(state_.Name());
+        const std::string target = SaveTarget();
         if (target != state_.Name() && FileOrLinkExists(target) &&
             CurrentUserInteraction().ShowMessageBox(ReplaceFileQuestion(target), mkWarning, mbYes | mbNo, 0,
                                                     NoButtonIndex) != mrYes)

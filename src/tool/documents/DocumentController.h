@@ -99,6 +99,11 @@ public:
 
     uint8_t DocumentKind() const { return state_.Kind(); }
     const std::string& DocumentName() const { return state_.Name(); }
+    // The file Save writes: the document's own, but the application file
+    // beside an error/event log. Whatever names the file a save writes (the
+    // save question) takes it from here. A document without a file has its
+    // name, which Save As offers.
+    std::string SaveTarget() const;
     const std::vector<std::string>& History() const { return state_.History(); }
     std::vector<std::string> HistoryForExit() const { return state_.HistoryForExit(); }
     const std::string& FilePath() const { return filePath_; }

@@ -2,6 +2,7 @@
 
 #include "desktop/FormHelpers.h"
 #include "desktop/LocaleDecimalSeparator.h"
+#include "desktop/NumberEditRules.h"
 #include "desktop/ValidatedEdits.h"
 #include "model/GraphInfo.h"
 #include "tool/graph/SlopePictures.h"
@@ -163,20 +164,63 @@ void TTriggerPage::ShowSettings()
 
 bool TTriggerPage::ReadSettings()
 {
+    // Only the fields of the conditions chosen take part; one greyed out
+    // keeps the value it holds, whatever it may show.
+    const TTriggerControlStates takingPart = TriggerControlStates(Inputs());
     bool changed = false;
-    if (!ValidateSingleEdit(edStartLevel, graph_.StartLevel, changed, -32000, 32000, QString::fromLatin1(LevelCaption)))
+    const auto read = [&changed](QLineEdit* edit, float& value, const TTriggerFieldRange& range) {
+        return ValidateSingleEdit(edit, value, changed, range.Min, range.Max, QString::fromLatin1(range.Caption));
+    };
+    if (takingPart.StartFields &&
+        !(read(edStartLevel, graph_.StartLevel, LevelRange) && read(edStartDelay, graph_.StartOffset, OffsetRange)))
         return false;
-    if (!ValidateSingleEdit(edStartDelay, graph_.StartOffset, changed, 0, 15, QString::fromLatin1(OffsetCaption)))
+    if (takingPart.StopFields &&
+        !(read(edStopLevel, graph_.StopLevel, LevelRange) && read(edStopDelay, graph_.StopOffset, OffsetRange)))
         return false;
-    if (!ValidateSingleEdit(edStopLevel, graph_.StopLevel, changed, -32000, 32000, QString::fromLatin1(LevelCaption)))
-        return false;
-    if (!ValidateSingleEdit(edStopDelay, graph_.StopOffset, changed, 0, 15, QString::fromLatin1(OffsetCaption)))
-        return false;
-    float number = StopTimeDisplay(graph_.StopTime).Number;
-    if (!ValidateSingleEdit(edStopTime, number, changed, 0, 32000, QString::fromLatin1(StopAfterCaption)))
-        return false;
-    graph_.StopTime = StopTimeSeconds(number, cbStopTimeSort->currentIndex());
+    if (takingPart.StopTime) {
+        float number = StopTimeDisplay(graph_.StopTime).Number;
+        if (!read(edStopTime, number, StopTimeRange))
+            return false;
+        graph_.StopTime = StopTimeSeconds(number, cbStopTimeSort->currentIndex());
+    }
     return true;
+}
+
+bool TTriggerPage::SettleGreyedField(QLineEdit* edit, float& value, const TTriggerFieldRange& range) const
+{
+    const TDecimalNotation notation = LocaleDecimalNotation();
+    const auto verdict = CheckSingleEditText(edit->text().toStdString(), value, range.Min, range.Max,
+                                             range.Caption, notation);
+    if (verdict.valid)
+        value = verdict.value;
+    edit->setText(FixedText(value));
+    return verdict.valid;
+}
+
+void TTriggerPage::SettleGreyedFields(const TTriggerControlStates& states)
+{
+    // A field that greys out takes no more part: a number it holds is taken
+    // as the field's value, anything else gives way to its last valid value,
+    // so what a greyed field shows is what measuring and the saves take.
+    const auto greying = [](QLineEdit* edit, bool editable) { return !editable && !edit->isReadOnly(); };
+    if (greying(edStartLevel, states.StartFields))
+        SettleGreyedField(edStartLevel, graph_.StartLevel, LevelRange);
+    if (greying(edStartDelay, states.StartFields))
+        SettleGreyedField(edStartDelay, graph_.StartOffset, OffsetRange);
+    if (greying(edStopLevel, states.StopFields))
+        SettleGreyedField(edStopLevel, graph_.StopLevel, LevelRange);
+    if (greying(edStopDelay, states.StopFields))
+        SettleGreyedField(edStopDelay, graph_.StopOffset, OffsetRange);
+    if (greying(edStopTime, states.StopTime)) {
+        const TStopTimeDisplay shown = StopTimeDisplay(graph_.StopTime);
+        float number = static_cast<float>(shown.Number);
+        if (SettleGreyedField(edStopTime, number, StopTimeRange)) {
+            graph_.StopTime = StopTimeSeconds(number, cbStopTimeSort->currentIndex());
+        } else {
+            edStopTime->setText(FixedText(shown.Number));
+            cbStopTimeSort->setCurrentIndex(shown.Unit);
+        }
+    }
 }
 
 TTriggerInputs TTriggerPage::Inputs() const
@@ -193,6 +237,7 @@ TTriggerInputs TTriggerPage::Inputs() const
 
 void TTriggerPage::ApplyStates(const TTriggerControlStates& states)
 {
+    SettleGreyedFields(states);
     cbTrigChan->setEnabled(states.TrigChannel);
     cbStartSlope->setEnabled(states.StartSlope);
     SetEditEditable(edStartLevel, states.StartFields);

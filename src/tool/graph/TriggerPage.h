@@ -3,7 +3,8 @@
 // measurement (slope, level in the active channel's unit, offset in seconds),
 // stop after a time, and whether the active channel triggers. The page edits
 // the graph log's trigger settings: the lists and check boxes at once, the
-// edits when ReadSettings validates them.
+// edits when ReadSettings validates them (only those their conditions leave
+// editable) and when a condition greys them out.
 
 #include "tool/graph/TriggerRules.h"
 
@@ -19,6 +20,13 @@ namespace vexa {
 
 class TGraphInfo;
 
+// The range of a trigger field and the caption its messages name.
+struct TTriggerFieldRange {
+    float Min;
+    float Max;
+    const char* Caption;
+};
+
 class TTriggerPage : public QWidget {
     Q_OBJECT
 
@@ -27,14 +35,20 @@ public:
     static constexpr const char* OffsetCaption = "Offset";
     static constexpr const char* StopAfterCaption = "Stop after";
 
+    static constexpr TTriggerFieldRange LevelRange{-32000, 32000, LevelCaption};
+    static constexpr TTriggerFieldRange OffsetRange{0, 15, OffsetCaption};
+    static constexpr TTriggerFieldRange StopTimeRange{0, 32000, StopAfterCaption};
+
     explicit TTriggerPage(TGraphInfo& graph, QWidget* parent = nullptr);
 
     // Fills the controls from the graph log (the check box follows the active slot).
     void ShowSettings();
     // Only the check box from the graph log: the fields keep what is typed.
     void ShowTriggerChannel();
-    // Validates the five edits in order and stores them; false after the
-    // message of the first invalid one.
+    // Validates the edits that take part under the conditions chosen (those
+    // the conditions leave editable), in order, and stores them; false after
+    // the message of the first invalid one. A greyed-out edit is not read: its
+    // setting keeps the value it had when the edit greyed out.
     bool ReadSettings();
     // Enabled and editable states by the rules of TriggerControlStates.
     void UpdateControls(bool measuring, bool hasChannels, bool pageShown);
@@ -65,6 +79,11 @@ public:
 
 private:
     void ApplyStates(const TTriggerControlStates& states);
+    // The edits that the states grey out settle: each keeps a valid number
+    // it holds, or shows its setting's value again.
+    void SettleGreyedFields(const TTriggerControlStates& states);
+    // True when the edit held a valid number (now the value); the edit shows the value.
+    bool SettleGreyedField(QLineEdit* edit, float& value, const TTriggerFieldRange& range) const;
     TTriggerInputs Inputs() const;
 
     TGraphInfo& graph_;

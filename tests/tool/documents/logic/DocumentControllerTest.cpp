@@ -289,6 +289,57 @@ TEST_F(DocumentControllerTest, SaveQuestionAndItsAnswers)
     EXPECT_EQ(user.boxes.size(), 3u);
 }
 
+// The question names the file that its Yes writes, the one Ctrl+S writes: an
+// error/event log's application goes into the application file beside it, and
+// the log is left as it was.
+TEST_F(DocumentControllerTest, SaveQuestionNamesTheFileItsYesWrites)
+{
+    const struct {
+        const char* opened;
+        const char* written;
+    } cases[] = {
+        {"plant.idt", "plant.idt"},
+        {"log1.ide", "log1.idt"},
+        {"CRANE.IDE", "CRANE.IDT"},
+        {"run.idl", "run.idl"},
+    };
+    SampleInterval = 20;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.opened);
+        const std::string opened = dir.File(c.opened);
+        const std::string written = dir.File(c.written);
+        const std::string extension = FileExtension(opened);
+        if (SameFileText(extension, ".ide"))
+            ErrorLogFile(c.opened, "Logged");
+        else if (SameFileText(extension, ".idl"))
+            GraphLogFile(c.opened, "Logged", 30);
+        else
+            Application(c.opened, "Logged");
+        const std::vector<char> openedBytes = ReadBytes(opened);
+        ASSERT_TRUE(docs.OpenAndReport(opened));
+        Change();
+        user.boxes.clear();
+        user.answers = {mrYes};
+        EXPECT_TRUE(docs.QuerySaveChanges(true));
+        ASSERT_FALSE(user.boxes.empty());
+        EXPECT_EQ(user.boxes[0].Text, std::string(NotSavedQuestion) + "\"" + written + "\"?");
+        EXPECT_EQ(user.boxes.size(), 1u) << LastBox();
+        EXPECT_EQ(docs.DocumentName(), written);
+        TApplInfo onDisk;
+        if (SameFileText(extension, ".idl")) {
+            TGraphInfo graph;
+            graph.ApplInfo = &onDisk;
+            graph.LoadFromFile(written, false);
+        } else {
+            onDisk.LoadFromFile(written, true);
+        }
+        EXPECT_EQ(onDisk.Description, "Logged+");
+        if (opened != written) {
+            EXPECT_EQ(ReadBytes(opened), openedBytes) << "the log is left as it was";
+        }
+    }
+}
+
 TEST_F(DocumentControllerTest, SaveQuestionOfANewApplicationGoesToSaveAs)
 {
     appl.AddModule(TModuleId(mtHVQ << 8));

@@ -149,6 +149,10 @@ private slots:
         QCOMPARE(window_->GraphView()->NotebookPage(), static_cast<QWidget*>(page));
         // Shown with a measured channel, the check box can be used.
         QVERIFY(page->cbTrigChan->isEnabled());
+        // The stop time takes part with "Stop after" ticked.
+        page->cbTrigChan->click();
+        page->cbStopTime->click();
+        QVERIFY(!page->edStopTime->isReadOnly());
         page->edStopTime->setText("32001");
         QString message;
         CaptureNextMessageBox(&message);

@@ -56,37 +56,95 @@ private slots:
         }
     }
 
+    // The fields their conditions leave editable are read: the start and stop
+    // level and offset with a slope chosen, the stop time with "Stop after".
     void fieldsAreReadWithTheirUnitAndRanges()
     {
         TGraphInfo graph;
+        graph.TriggerSlot = 0;
+        graph.StartSlope = tslRising;
+        graph.StopSlope = tslRising;
         TTriggerPage page(graph);
         page.ShowSettings();
+        page.UpdateControls(false, true, true);
         page.edStartLevel->setText("12.5");
         page.edStartDelay->setText("0.5");
         page.edStopLevel->setText("-3");
         page.edStopDelay->setText("15");
-        page.edStopTime->setText("2");
-        page.cbStopTimeSort->setCurrentIndex(stuMinutes);
         QVERIFY(page.ReadSettings());
         QCOMPARE(graph.StartLevel, 12.5f);
         QCOMPARE(graph.StartOffset, 0.5f);
         QCOMPARE(graph.StopLevel, -3.0f);
         QCOMPARE(graph.StopOffset, 15.0f);
+        page.cbStopTime->click();
+        page.edStopTime->setText("2");
+        page.cbStopTimeSort->setCurrentIndex(stuMinutes);
+        QVERIFY(page.ReadSettings());
         QCOMPARE(graph.StopTime, 120.0f);
 
         page.edStartDelay->setText("16");
         QCOMPARE(Refusal([&] { return page.ReadSettings(); }),
                  QStringLiteral("Offset is out of range. Must be within the range 0.00 - 15.00."));
         page.edStartDelay->setText("1");
+        page.edStopTime->setText("x");
+        QCOMPARE(Refusal([&] { return page.ReadSettings(); }), QStringLiteral("Stop after is not valid."));
+        page.edStopTime->setText("2");
+        page.cbStopTime->click();
         page.edStopLevel->setText("32000.01");
         QCOMPARE(Refusal([&] { return page.ReadSettings(); }),
                  QStringLiteral("Level is out of range. Must be within the range -32000.00 - 32000.00."));
-        page.edStopLevel->setText("0");
-        page.edStopTime->setText("x");
-        QCOMPARE(Refusal([&] { return page.ReadSettings(); }), QStringLiteral("Stop after is not valid."));
         // The fields before the invalid one are stored.
         QCOMPARE(graph.StartOffset, 1.0f);
         QCOMPARE(graph.StopTime, 120.0f);
+    }
+
+    // A field that its condition greys out takes a number typed into it as
+    // its value; anything else gives way to the value it had. What it shows
+    // is what it holds.
+    void aFieldThatGreysOutKeepsItsLastValidValue()
+    {
+        TGraphInfo graph;
+        graph.TriggerSlot = 0;
+        graph.StartLevel = 12.5f;
+        graph.StopTime = 90;
+        TTriggerPage page(graph);
+        page.ShowSettings();
+        page.UpdateControls(false, true, true);
+        const struct {
+            const char* typed;
+            float kept;
+            const char* shown;
+        } levels[] = {{"5o", 12.5f, "12.50"}, {"40000", 12.5f, "12.50"}, {"3", 3.0f, "3.00"}, {"", 3.0f, "3.00"}};
+        for (const auto& c : levels) {
+            page.cbStartSlope->setCurrentIndex(tslRising);
+            page.cbStartSlopeChange();
+            QVERIFY(!page.edStartLevel->isReadOnly());
+            page.edStartLevel->setText(QString::fromLatin1(c.typed));
+            page.cbStartSlope->setCurrentIndex(tslNone);
+            page.cbStartSlopeChange();
+            QVERIFY(page.edStartLevel->isReadOnly());
+            QCOMPARE(graph.StartLevel, c.kept);
+            QCOMPARE(page.edStartLevel->text(), QString::fromLatin1(c.shown));
+        }
+
+        const struct {
+            const char* typed;
+            int unit;
+            float kept;
+            const char* shown;
+            const char* shownUnit;
+        } stopTimes[] = {{"5o", stuHours, 90, "1.50", "minutes"}, {"2", stuHours, 7200, "2.00", "hours"}};
+        for (const auto& c : stopTimes) {
+            page.cbStopTime->click();
+            QVERIFY(!page.edStopTime->isReadOnly());
+            page.edStopTime->setText(QString::fromLatin1(c.typed));
+            page.cbStopTimeSort->setCurrentIndex(c.unit);
+            page.cbStopTime->click();
+            QVERIFY(page.edStopTime->isReadOnly());
+            QCOMPARE(graph.StopTime, c.kept);
+            QCOMPARE(page.edStopTime->text(), QString::fromLatin1(c.shown));
+            QCOMPARE(page.cbStopTimeSort->currentText(), QString::fromLatin1(c.shownUnit));
+        }
     }
 
     void theTriggerCheckBoxShowsItsWholeText_data() { test::AddFontRows(); }

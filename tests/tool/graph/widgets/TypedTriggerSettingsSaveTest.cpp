@@ -10,6 +10,7 @@
 #include "../../../desktop/MessageBoxDriver.h"
 
 #include "ChannelSamples.h"
+#include "TriggerSettingsOnDisk.h"
 
 #include "model/ApplInfo.h"
 #include "model/Channel.h"
@@ -50,27 +51,13 @@ struct TStartCondition {
     float offset;
 };
 
-TStartCondition StartOf(const TGraphInfo& log) { return {log.StartLevel, log.StartOffset}; }
+TStartCondition StartOf(const TTriggerSettingsOnDisk& saved) { return {saved.StartLevel, saved.StartOffset}; }
 
 // The start condition a measure-settings file holds.
-TStartCondition SettingsFileStart(const QString& path)
-{
-    TApplInfo appl;
-    TGraphInfo back;
-    back.ApplInfo = &appl;
-    ReadMeasureSettingsFile(back, path.toStdString());
-    return StartOf(back);
-}
+TStartCondition SettingsFileStart(const QString& path) { return StartOf(SettingsFileTrigger(path)); }
 
 // The start condition a graph log file holds.
-TStartCondition GraphLogFileStart(const QString& path)
-{
-    TApplInfo appl;
-    TGraphInfo back;
-    back.ApplInfo = &appl;
-    back.LoadFromFile(path.toStdString(), false);
-    return StartOf(back);
-}
+TStartCondition GraphLogFileStart(const QString& path) { return StartOf(GraphLogFileTrigger(path)); }
 
 } // namespace
 

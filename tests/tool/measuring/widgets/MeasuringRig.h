@@ -152,6 +152,12 @@ public:
         fake.clock.RunFor(int64_t(milliseconds) * 1000);
         QCoreApplication::processEvents();
     }
+    // Runs the port's clock in steps of 20 ms until done, at most limitMs.
+    void RunUntil(const std::function<bool()>& done, int limitMs = 20000)
+    {
+        for (int ms = 0; ms < limitMs && !done(); ms += 20)
+            Run(20);
+    }
     TChannel* Channel(TChannelId id) const { return window->ApplInfo().FindChannel(id); }
     TModuleTabSheet* Page() const { return window->ModulePages().ActivePage(); }
     TChannelControl* Cell(TChannelId id) const { return Page()->Cell(ChannelIdKind(id), ChannelIdNumber(id)); }

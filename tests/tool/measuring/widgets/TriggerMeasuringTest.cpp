@@ -56,12 +56,6 @@ void PrepareRisingChannel(Rig& rig)
     appl.Saved = true;
 }
 
-void RunUntil(Rig& rig, const std::function<bool()>& done, int limitMs = 20000)
-{
-    for (int ms = 0; ms < limitMs && !done(); ms += 20)
-        rig.Run(20);
-}
-
 // Fp1 and Fp2 measured, the graph page shown and filled with them.
 void MeasureTwoOnTheGraph(Rig& rig)
 {
@@ -106,7 +100,7 @@ private slots:
         QCOMPARE(log.StartLevel, 12.5f);
 
         // The wait dialog opens at the first sample, the stream going on behind it.
-        RunUntil(rig, [&] { return rig.window->StartTrigDialog() != nullptr; });
+        rig.RunUntil([&] { return rig.window->StartTrigDialog() != nullptr; });
         TStartTrigDlg* dialog = rig.window->StartTrigDialog();
         QVERIFY(dialog);
         QVERIFY(dialog->isVisible());
@@ -116,7 +110,7 @@ private slots:
         QCOMPARE(int(log.TriggerState), int(trsWaitForStart));
 
         // The edge between 12 and 13 ends the wait; logging goes on.
-        RunUntil(rig, [&] { return rig.window->StartTrigDialog() == nullptr; });
+        rig.RunUntil([&] { return rig.window->StartTrigDialog() == nullptr; });
         QVERIFY(!rig.window->StartTrigDialog());
         QVERIFY(rig.window->Measuring());
         QCOMPARE(int(log.TriggerState), int(trsLogging));
@@ -124,7 +118,7 @@ private slots:
         QVERIFY(log.SampleCount() >= 10);
         for (int i = 0; i < 10; ++i)
             QCOMPARE(log.GetSample(0, i), float(4 + i));
-        RunUntil(rig, [&] { return rig.window->LastSampleIndex() >= 25; });
+        rig.RunUntil([&] { return rig.window->LastSampleIndex() >= 25; });
         for (int i = 10; i <= 25; ++i)
             QCOMPARE(log.GetSample(0, i), float(4 + i));
         rig.window->StopMeasuring();
@@ -140,7 +134,7 @@ private slots:
         rig.window->ShowTriggerSettings();
         rig.window->TriggerPage()->edStartLevel->setText("5000");
         rig.window->StartMeasuring();
-        RunUntil(rig, [&] { return rig.window->LastSampleIndex() >= 25; });
+        rig.RunUntil([&] { return rig.window->LastSampleIndex() >= 25; });
         TStartTrigDlg* dialog = rig.window->StartTrigDialog();
         QVERIFY(dialog);
         dialog->btnCancel->click();
@@ -153,7 +147,7 @@ private slots:
 
         // Escape cancels as the button does.
         rig.window->StartMeasuring();
-        RunUntil(rig, [&] { return rig.window->StartTrigDialog() != nullptr; });
+        rig.RunUntil([&] { return rig.window->StartTrigDialog() != nullptr; });
         QVERIFY(rig.window->StartTrigDialog());
         QTest::keyClick(rig.window->StartTrigDialog(), Qt::Key_Escape);
         QVERIFY(!rig.window->Measuring());
@@ -169,7 +163,7 @@ private slots:
         rig.window->ShowTriggerSettings();
         rig.window->TriggerPage()->edStartLevel->setText("5000");
         rig.window->StartMeasuring();
-        RunUntil(rig, [&] { return rig.window->LastSampleIndex() >= 25; });
+        rig.RunUntil([&] { return rig.window->LastSampleIndex() >= 25; });
         QPointer<TStartTrigDlg> dialog = rig.window->StartTrigDialog();
         QVERIFY(dialog);
         rig.fake.port->InjectClose(1000);
@@ -192,7 +186,7 @@ private slots:
         page->cbStopSlopeChange();
         page->edStopLevel->setText("30.5");
         rig.window->StartMeasuring();
-        RunUntil(rig, [&] { return !rig.window->Measuring(); });
+        rig.RunUntil([&] { return !rig.window->Measuring(); });
         QVERIFY(!rig.window->Measuring());
         QVERIFY(!rig.window->StartTrigDialog());
         QCOMPARE(interaction_->shown.size(), size_t(1));
@@ -220,7 +214,7 @@ private slots:
         page->edStopTime->setText("2");
         page->cbStopTimeSort->setCurrentIndex(stuSeconds);
         rig.window->StartMeasuring();
-        RunUntil(rig, [&] { return rig.window->LastSampleIndex() >= 25; });
+        rig.RunUntil([&] { return rig.window->LastSampleIndex() >= 25; });
         QVERIFY(rig.window->TrigStopTimer()->Enabled());
         now += 1999;
         rig.window->TrigStopTimer()->Tick();
@@ -237,7 +231,7 @@ private slots:
         // (the first log is not kept).
         interaction_->answers = {mrNo};
         rig.window->StartMeasuring();
-        RunUntil(rig, [&] { return rig.window->LastSampleIndex() >= 2; });
+        rig.RunUntil([&] { return rig.window->LastSampleIndex() >= 2; });
         QVERIFY(rig.window->TrigStopTimer()->Enabled());
         rig.window->StopMeasuring();
         QVERIFY(!rig.window->TrigStopTimer()->Enabled());
@@ -247,6 +241,9 @@ private slots:
     {
         Rig rig;
         PrepareRisingChannel(rig);
+        // The offset takes part: a start slope is chosen.
+        rig.window->GraphLog().StartSlope = tslRising;
+        rig.window->ShowTriggerSettings();
         rig.window->TriggerPage()->edStartDelay->setText("16");
         QString message;
         CaptureNextMessageBox(&message);
@@ -308,7 +305,7 @@ private slots:
         QVERIFY(!page->cbTrigChan->isChecked());
         window.StartMeasuring();
         QVERIFY(window.GraphMeasuring());
-        RunUntil(rig, [&] { return window.LastSampleIndex() >= 25; });
+        rig.RunUntil([&] { return window.LastSampleIndex() >= 25; });
         QVERIFY(window.LastSampleIndex() >= 25);
         QVERIFY(!window.StartTrigDialog());
         QCOMPARE(int(window.GraphLog().TriggerState), int(trsLogging));
