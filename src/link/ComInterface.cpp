@@ -337,12 +337,13 @@ void TComInterface::BeginFallingQuiet()
 {
     fallingQuiet_ = false;
     port_->DisarmTimer();
-    WriteStopFrame();
+    const bool written = WriteStopFrame();
     // Nothing waits here: the caller goes on at once (its questions, a new
     // request), and the port's events carry the quiet time.
     if (!port_->IsOpen() || raw_)
         return;
     fallingQuiet_ = true;
+    stopMayBeUnheard_ = !written;
     // The frame the master is sending when the stop frame reaches it may be
     // as long as the largest.
     settleEndMs_ = port_->NowMs() + QuietWaitAtMostMs(peInvalidMessageLength);
@@ -382,15 +383,17 @@ void TComInterface::SetRawMode(bool raw)
     raw_ = raw;
 }
 
-void TComInterface::WriteStopFrame()
+bool TComInterface::WriteStopFrame()
 {
     TIDPMsg stop(cmdStop);
     TFrameBuffer frame;
     uint16_t size = stop.GetFrame(frame);
     QString error;
+    if (port_->WriteSlowly(std::span<const uint8_t>(frame.data(), size), ByteGapMicroseconds, error))
+        return true;
     // A master that never got it may still be streaming when the port opens again.
-    if (!port_->WriteSlowly(std::span<const uint8_t>(frame.data(), size), ByteGapMicroseconds, error))
-        lineUnsettled_ = true;
+    lineUnsettled_ = true;
+    return false;
 }
 
 void TComInterface::StopTransfer(uint32_t waitMs)
@@ -445,19 +448,29 @@ void TComInterface::BeginSettling(TLinkState firstTry)
     settledForRequest_ = true;
     lineUnsettled_ = false;
     port_->DisarmTimer();
-    if (fallingQuiet_) {
-        // The stop frame is out already: its quiet time goes on as this
-        // request's.
-        fallingQuiet_ = false;
-    } else {
-        WriteStopFrame();
-        // The frame the master is sending when the stop frame reaches it may
-        // be as long as the largest.
-        settleEndMs_ = port_->NowMs() + QuietWaitAtMostMs(peInvalidMessageLength);
-        quietSinceMs_ = port_->NowMs();
-    }
+    // A line quiet since a stop frame that went out: the rest of its quiet
+    // time is this request's while it stays quiet. A line that talked since
+    // (bytes not yet noticed included), or a stop frame that could not be
+    // written, may be a master that never got it (garbled on the way): the
+    // request tells it to stop itself.
+    const bool takeOver = fallingQuiet_ && !stopMayBeUnheard_ && port_->BytesAvailable() == 0;
+    fallingQuiet_ = false;
+    if (takeOver)
+        settleOnEarlierStop_ = true;
+    else
+        WriteSettleStop();
     ForgetInput();
     ArmSettleTimer();
+}
+
+void TComInterface::WriteSettleStop()
+{
+    settleOnEarlierStop_ = false;
+    WriteStopFrame();
+    // The frame the master is sending when the stop frame reaches it may be
+    // as long as the largest.
+    settleEndMs_ = port_->NowMs() + QuietWaitAtMostMs(peInvalidMessageLength);
+    quietSinceMs_ = port_->NowMs();
 }
 
 void TComInterface::ArmSettleTimer()
@@ -470,6 +483,12 @@ void TComInterface::ArmSettleTimer()
 
 void TComInterface::QuietInputArrived()
 {
+    // The line talks after a stop frame: the master may never have got it. A
+    // request that settles on it tells the master to stop itself.
+    if (fallingQuiet_)
+        stopMayBeUnheard_ = true;
+    else if (state_ == lsSettling && settleOnEarlierStop_)
+        WriteSettleStop();
     ForgetInput();
     quietSinceMs_ = port_->NowMs();
     ArmSettleTimer();

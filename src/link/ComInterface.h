@@ -132,9 +132,11 @@ public:
     // Ends a cyclic request (or one still settling the line) at once: the stop
     // frame goes out and the line falls quiet as a state of the link, driven by
     // the port's events with no wait of its own. What comes in meanwhile is
-    // thrown away; a request started meanwhile settles for the rest of that
-    // time (without a second stop frame) before its frame goes out. Does
-    // nothing while a blocking operation waits.
+    // thrown away. A request started meanwhile settles before its frame goes
+    // out: on a line quiet since the stop frame, for the rest of that time
+    // (without a second stop frame while it stays quiet); on a line that
+    // talks after the stop frame, or when it could not be written, with a
+    // stop frame of its own. Does nothing while a blocking operation waits.
     void StopCyclicRequest();
     // The line falls quiet after a stop frame.
     bool FallingQuiet() const { return fallingQuiet_; }
@@ -235,8 +237,8 @@ private:
     // StopTransfer waits, and no request has started since its stop frame.
     bool Stopping() const;
     // Writes the stop frame; when it cannot reach the master, the line is
-    // left unsettled.
-    void WriteStopFrame();
+    // left unsettled and the result is false.
+    bool WriteStopFrame();
     // A master may be talking that no request asked (a measuring stream that
     // a tool left running when it ended, or lost its port, or the cyclic
     // request a new request replaces): before the new request goes out, it is
@@ -247,6 +249,9 @@ private:
     // over the settling of the request it replaced).
     void SendOrSettle(TLinkState firstTry, bool settle);
     void BeginSettling(TLinkState firstTry);
+    // The settling request writes a stop frame of its own; the line is given
+    // its whole time to fall quiet from now.
+    void WriteSettleStop();
     // The quiet time starts again from the last input (never beyond the
     // settle's bound).
     void ArmSettleTimer();
@@ -342,6 +347,12 @@ private:
     // A stop frame is out and no request runs: the line falls quiet until the
     // quiet time passed with nothing heard (at most until settleEndMs_).
     bool fallingQuiet_ = false;
+    // While falling quiet: the stop frame could not be written, or the line
+    // talked after it went out, so that the master may never have got it.
+    bool stopMayBeUnheard_ = false;
+    // The settling request took over the quiet time after the stop frame of
+    // a request that ended, and has written no stop frame of its own yet.
+    bool settleOnEarlierStop_ = false;
     // The last quiet wait ran out while the line kept talking.
     bool lineKeptTalking_ = false;
     // Counts the requests started, so that a wait knows when another took over.

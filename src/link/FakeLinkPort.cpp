@@ -65,6 +65,10 @@ bool TFakeLinkPort::WriteSlowly(std::span<const uint8_t> bytes, int, QString& er
     int64_t start = std::max(clock_.NowUs(), outLineFreeUs_);
     outLineFreeUs_ = start + int64_t(copy.size()) * ByteTimeUs(baud_);
     writes_.push_back({start, baud_, copy});
+    if (garbleNextWrite_ && !copy.empty()) {
+        garbleNextWrite_ = false;
+        copy.back() ^= 0x5A;
+    }
     int32_t rate = baud_;
     clock_.ScheduleAt(outLineFreeUs_, [this, copy = std::move(copy), rate] {
         if (peer_ && peer_->PeerBaudRate() == rate)

@@ -66,6 +66,9 @@ public:
     // The result of the next opens (Opened unless set).
     void SetOpenResult(TPortOpenResult result) { openResult_ = result; }
     void FailWrites(bool fail) { failWrites_ = fail; }
+    // The next write reaches the peer garbled (its last byte changed, so that
+    // its checksum does not fit); Writes() keeps what was written.
+    void GarbleNextWrite() { garbleNextWrite_ = true; }
     // A line error noticed after the given time.
     void InjectLineError(int64_t afterUs);
     // A break on the line noticed after the given time.
@@ -91,6 +94,7 @@ private:
     QString name_ = QStringLiteral("fake");
     bool open_ = false;
     bool failWrites_ = false;
+    bool garbleNextWrite_ = false;
     bool dsr_ = true;
     bool rts_ = false;
     TPortOpenResult openResult_ = TPortOpenResult::Opened;

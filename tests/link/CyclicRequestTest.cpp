@@ -6,6 +6,7 @@
 #include "model/IDPCommands.h"
 #include "model/ProtocolErrors.h"
 
+#include <ostream>
 #include <stdexcept>
 
 using namespace vexa;
@@ -240,4 +241,107 @@ INSTANTIATE_TEST_SUITE_P(CyclicRequestTest, RequestDuringTheStop,
                              return std::string();
                          });
 
+
+// How the stop frame of measuring's end fared: it reached the master, it was
+// garbled on its way (the master answers a bad checksum and goes on
+// streaming), or it could not be written (the port still open).
+enum class TStopFrame { Heard, Garbled, NotWritten };
+
+struct TRequestAfterStop {
+    TStopFrame Stop;
+    // When the request starts after the stop.
+    int64_t DelayUs;
+    // A stop frame of the request's own goes out as it starts (the line has
+    // talked since the stop frame, or that could not be written), rather than
+    // once the line talks.
+    bool OwnStopAtOnce = false;
+};
+
+void PrintTo(const TRequestAfterStop& row, std::ostream* os)
+{
+    static const char* const fates[] = {"heard", "garbled", "not written"};
+    *os << "stop frame " << fates[int(row.Stop)] << ", request " << row.DelayUs / 1000 << " ms after it";
+}
+
+class RequestWhileTheLineFallsQuiet : public CyclicRequestTest,
+                                      public ::testing::WithParamInterface<TRequestAfterStop> {};
+
+TEST_P(RequestWhileTheLineFallsQuiet, StopsAMasterThatMayNotHaveHeardTheStop)
+{
+    // A stream frame every 20 ms; the master thinks 30 ms before it answers
+    // a request, so that a stream that still runs sends a frame first.
+    // Measuring ends 1 ms after a frame came in; a request that takes any
+    // reply starts soon after.
+    const TRequestAfterStop param = GetParam();
+    Make();
+    Master().TurnaroundUs = 30'000;
+    StreamReceiver measuring;
+    StreamReceiver other;
+    StartMeasuring(measuring);
+    port->WaitUntil([&] { return measuring.counts.size() >= 2; });
+    clock.RunFor(1'000);
+    ASSERT_EQ(link->State(), lsCyclicRunning);
+    if (param.Stop == TStopFrame::Garbled)
+        port->GarbleNextWrite();
+    port->FailWrites(param.Stop == TStopFrame::NotWritten);
+    const int64_t stoppedUs = clock.NowUs();
+    link->StopCyclicRequest();
+    port->FailWrites(false);
+    ASSERT_TRUE(link->IsOpen());
+    ASSERT_TRUE(link->FallingQuiet());
+    clock.RunFor(param.DelayUs);
+    const size_t before = port->Writes().size();
+    const int64_t startedUs = clock.NowUs();
+    link->StartRequest(TIDPMsg(cmdIdentify), &other, -1, ReplyTimeout);
+    clock.RunFor(3'000'000);
+
+    // What went out since the request started, and when its frame did.
+    std::vector<uint16_t> written;
+    int64_t requestUs = -1;
+    for (size_t i = before; i < port->Writes().size(); ++i) {
+        const TFakeLinkPort::TWrite& write = port->Writes()[i];
+        ASSERT_GE(write.Bytes.size(), 2u);
+        written.push_back(static_cast<uint16_t>(write.Bytes[0] | write.Bytes[1] << 8));
+        if (written.back() == cmdIdentify && requestUs < 0)
+            requestUs = write.TimeUs;
+    }
+    constexpr int64_t QuietTimeUs = 260'000;
+    if (param.Stop == TStopFrame::Heard) {
+        // Nothing came after the stop frame: the request goes out when the
+        // line has been quiet for the quiet time since it, with no stop frame
+        // of its own (the link counts whole milliseconds).
+        EXPECT_EQ(written, std::vector<uint16_t>{cmdIdentify});
+        EXPECT_NEAR(double(requestUs), double(stoppedUs + QuietTimeUs), 1'000.0);
+    } else {
+        // The master may still be streaming: it is told to stop before the
+        // request goes out.
+        EXPECT_EQ(written, (std::vector<uint16_t>{cmdStop, cmdIdentify}));
+        EXPECT_GE(requestUs, startedUs + QuietTimeUs);
+        if (param.OwnStopAtOnce && written.size() == 2) {
+            EXPECT_EQ(port->Writes()[before].TimeUs, startedUs);
+        }
+    }
+    EXPECT_FALSE(Master().Streaming());
+    EXPECT_EQ(other.errors, std::vector<int>{});
+    ASSERT_EQ(other.messages.size(), 1u);
+    EXPECT_EQ(other.messages.front().GetCommand(), cmdIdentifyReply);
+    EXPECT_EQ(link->State(), lsIdle);
+}
+
+INSTANTIATE_TEST_SUITE_P(CyclicRequestTest, RequestWhileTheLineFallsQuiet,
+                         ::testing::Values(TRequestAfterStop{TStopFrame::Heard, 10'000},
+                                           TRequestAfterStop{TStopFrame::Heard, 100'000},
+                                           // Before the master's next frame, and after it.
+                                           TRequestAfterStop{TStopFrame::Garbled, 10'000},
+                                           TRequestAfterStop{TStopFrame::Garbled, 100'000, true},
+                                           TRequestAfterStop{TStopFrame::NotWritten, 10'000, true}),
+                         [](const auto& info) {
+                             std::string name;
+                             switch (info.param.Stop) {
+                             case TStopFrame::Heard: name = "AfterAStopFrameHeard"; break;
+                             case TStopFrame::Garbled: name = "AfterAStopFrameGarbled"; break;
+                             case TStopFrame::NotWritten: name = "AfterAStopFrameNotWritten"; break;
+                             }
+                             return name + "By" + std::to_string(info.param.DelayUs / 1000) + "ms";
+                         });
 } // namespace

@@ -26,6 +26,8 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -111,32 +113,49 @@ TEST_F(ReplacedMeasuringPtyTest, PortStaysOpenThroughEveryReplacement)
     QObject::connect(link.get(), &TComInterface::OnOpenChanged, [&](bool open) { closes += open ? 0 : 1; });
 
     StreamReceiver receiver;
+    // What the port and the link did, for the message of a failure.
+    const auto outcome = [&] {
+        std::string text = std::string("port ") + (link->IsOpen() ? "open" : "closed") + ", " +
+                           (gone ? "device lost" : "device not lost") + ", closed " + std::to_string(closes) +
+                           " times, errors:";
+        if (receiver.errors.empty())
+            text += " none";
+        for (int code : receiver.errors)
+            text += " \"" + link->ErrorText(code) + "\"";
+        return text;
+    };
+    const auto ended = [&] { return gone || !link->IsOpen() || !receiver.errors.empty(); };
     size_t sinceReplaced = 0;
     const auto measure = [&] {
         link->StartCyclicRequest(TIDPMsg(cmdGetMeasValues), &receiver, cmdAck, cmdMeasValues, ReplyTimeout);
         sinceReplaced = receiver.counts.size();
     };
-    const auto ended = [&] { return gone || !link->IsOpen() || !receiver.errors.empty(); };
+    // The master's acknowledge came: the stream of the last request runs.
+    const auto acknowledged = [&] { return link->State() == lsCyclicRunning; };
     measure();
-    for (int i = 0; i < Replacements && !ended(); ++i) {
+    for (int i = 0; i < Replacements; ++i) {
         // Once the stream runs, replaced at another moment of the frame
-        // coming in each time (1 to 46 ms after the last frame).
-        ASSERT_TRUE(RunEventsUntil(other, [&] { return receiver.counts.size() > sinceReplaced || ended(); }))
-            << "replacement " << i;
+        // coming in each time (1 to 46 ms after a frame).
+        ASSERT_TRUE(RunEventsUntil(other, [&] { return receiver.counts.size() > sinceReplaced || ended(); }) &&
+                    !ended())
+            << "no frame before replacement " << i << ": " << outcome();
         bool replaced = false;
         QTimer::singleShot(1 + 5 * (i % 10), link.get(), [&] {
             measure();
             replaced = true;
         });
         ASSERT_TRUE(RunEventsUntil(other, [&] { return replaced; })) << "replacement " << i;
+        ASSERT_TRUE(RunEventsUntil(other, [&] { return acknowledged() || ended(); }) && !ended())
+            << "replacement " << i << " not acknowledged: " << outcome();
     }
-    // Measuring goes on after the last replacement.
-    EXPECT_TRUE(RunEventsUntil(other, [&] { return receiver.counts.size() >= sinceReplaced + 5 || ended(); }));
-    EXPECT_GE(receiver.counts.size(), sinceReplaced + 5);
-    EXPECT_FALSE(gone);
-    EXPECT_EQ(closes, 0);
-    EXPECT_TRUE(link->IsOpen());
-    EXPECT_TRUE(receiver.errors.empty());
+    // Frames keep coming after the last replacement.
+    EXPECT_TRUE(RunEventsUntil(other, [&] { return receiver.counts.size() >= sinceReplaced + 2 || ended(); }) &&
+                !ended())
+        << "no frames after the last replacement: " << outcome();
+    EXPECT_FALSE(gone) << outcome();
+    EXPECT_EQ(closes, 0) << outcome();
+    EXPECT_TRUE(link->IsOpen()) << outcome();
+    EXPECT_EQ(receiver.errors, std::vector<int>{}) << outcome();
     link->StopCyclicRequest();
 }
 

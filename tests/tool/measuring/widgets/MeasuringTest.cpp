@@ -455,6 +455,44 @@ private slots:
         QCOMPARE(rig.window->Link()->State(), lsCyclicRunning);
     }
 
+    // The wait after the stop frame of a stream that is asked again (a frame
+    // of another command came in it) holds back another program's request
+    // too, from the stop frame until the stream's request goes out again.
+    void anotherProgramsRequestWaitsForTheWaitAfterAStopFrame()
+    {
+        Rig rig({9600, 9600});
+        rig.OpenAndLoad();
+        rig.MeasureOnTheModulePage(Fp1);
+        auto* requests = rig.window->findChild<TPendingRequests*>();
+        QVERIFY(requests);
+        const auto measuringRequestsWritten = [&rig] {
+            return std::count_if(rig.fake.port->Writes().begin(), rig.fake.port->Writes().end(), [](const auto& w) {
+                return w.Bytes.size() >= 2 && (w.Bytes[0] | w.Bytes[1] << 8) == cmdGetMeasValues;
+            });
+        };
+        const auto asked = measuringRequestsWritten();
+        int looks = 0;
+        int freeLooks = 0;
+        std::function<void()> look = [&] {
+            if (measuringRequestsWritten() > asked)
+                return;
+            ++looks;
+            freeLooks += requests->IsFree() ? 1 : 0;
+            rig.fake.clock.ScheduleAfter(5'000, look);
+        };
+        rig.AfterTheNextStopFrame(5'000, look);
+        rig.Master().InjectFault({TFaultKind::WrongCommand, 0, 2, cmdModuleStatus});
+        rig.Run(2000);
+        QVERIFY(rig.stopFrameWritten);
+        QVERIFY(looks > 0);
+        QCOMPARE(freeLooks, 0);
+        // The stream was asked again and runs.
+        QCOMPARE(measuringRequestsWritten(), asked + 1);
+        QVERIFY(rig.window->Measuring());
+        QCOMPARE(rig.window->Link()->State(), lsCyclicRunning);
+        QVERIFY(requests->IsFree());
+    }
+
     void aStartWhileTheLineFallsQuietIsNotUndone()
     {
         Rig rig({9600, 9600});
