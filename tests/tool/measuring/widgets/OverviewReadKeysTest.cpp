@@ -16,13 +16,16 @@
 #include "link/ApplicationSend.h"
 #include "link/ComInterface.h"
 #include "link/CommProgress.h"
-#include "linkui/CommProgressDlg.h"
 #include "model/ApplInfo.h"
+#include "model/IDPCommands.h"
 #include "model/Module.h"
 #include "model/ModuleTypes.h"
 #include "tool/MainWindow.h"
 
 #include <QProcess>
+
+#include <atomic>
+#include <optional>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -66,6 +69,20 @@ private slots:
         TPtyMasterEmulator emulator(true);
         TWholeMaster whole;
         THeldMeasuring held;
+        // Once the start reads the second module, the key is pressed.
+        std::atomic<bool> armed = false;
+        std::atomic<int> moduleReads = 0;
+        QProcess xdotool;
+        bool pressed = false;
+        const auto press = [&] {
+            pressed = true;
+            xdotool.start(QStringLiteral("xdotool"), {QStringLiteral("key"), key});
+        };
+        emulator.Emulator().AddHandler([&](const TIDPMsg& request) -> std::optional<TIDPMsg> {
+            if (armed && request.GetCommand() == cmdGetModuleInfo && ++moduleReads == 2)
+                QMetaObject::invokeMethod(qApp, press, Qt::QueuedConnection);
+            return std::nullopt;
+        });
         TeachWholeApplication(emulator.Emulator(), whole);
         TeachHeldMeasuring(emulator.Emulator(), whole, held);
         emulator.Emulator().SetBaudRate(Baud);
@@ -92,20 +109,9 @@ private slots:
         QVERIFY(window->SelectPage(OverviewPage));
         window->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(window.get()));
-        const std::string firstModule = window->ApplInfo().Modules().front()->GetFullCaption();
-
-        // Pressed once the first module is in, while the next ones are read.
-        auto* progress = window->findChild<TCommProgressDlg*>(QStringLiteral("CommProgressDlg"));
-        QVERIFY(progress);
-        QProcess xdotool;
-        bool pressed = false;
-        connect(progress, &TCommProgressDlg::OnMessage, window.get(), [&](const QString& text) {
-            if (pressed || text.toStdString() != firstModule)
-                return;
-            pressed = true;
-            xdotool.start(QStringLiteral("xdotool"), {QStringLiteral("key"), key});
-        });
+        armed = true;
         window->StartMeasuring();
+        armed = false;
         QVERIFY(pressed);
         QVERIFY(xdotool.state() == QProcess::NotRunning || xdotool.waitForFinished(10000));
         QCOMPARE(xdotool.exitCode(), 0);
