@@ -13,6 +13,7 @@
 #include "MasterWholeApplication.h"
 #include "PtyMasterEmulator.h"
 #include "SettledWindow.h"
+#include "UpdateCommandLine.h"
 #include "UpdateFolder.h"
 
 #include "link/BootDownload.h"
@@ -45,24 +46,6 @@ namespace {
 
 constexpr int Baud = 57600;
 const char* const LoaderMessage = "Sending loader code...";
-
-int RunCommandLine(const QString& file)
-{
-    TStartOptions options;
-    options.arguments = {QStringLiteral("/send"), file};
-    TProgramBody program(options);
-    program.Start();
-    const int status = program.RunEventLoop();
-    program.Finish();
-    CommandLineSend = false;
-    return status;
-}
-
-std::string KeptApplicationOffer()
-{
-    return "The application that was loaded in the master is saved in file \"" + UpdateBackupFileName()
-           + "\". Do you want to open that file now?";
-}
 
 // A click on the button as a user makes it: xdotool on the X screen while the
 // program goes on waiting for the master. False where it could not be made.
@@ -143,7 +126,7 @@ private slots:
         original.Description = "Crane north";
         const QString appFile = dir.filePath(QStringLiteral("app.idt"));
         original.SaveToFile(appFile.toStdString());
-        QCOMPARE(RunCommandLine(appFile), 0);
+        QCOMPARE(updatetest::RunSendCommandLine(appFile), 0);
         emulator.Locked([&](TMasterEmulator&) { QCOMPARE(whole.Application.ChannelIds.size(), size_t(8)); });
 
         SettingsStore().setValue("Paths/BootCodeFolder", dir.path());
@@ -221,7 +204,7 @@ private slots:
         // No box for the abort itself; the kept application is offered.
         QCOMPARE(interaction_->shown.size(), size_t(2));
         QCOMPARE(interaction_->shown.front().text, RestartPromptText(mtHVQ));
-        QCOMPARE(interaction_->shown.back().text, KeptApplicationOffer());
+        QCOMPARE(interaction_->shown.back().text, updatetest::KeptApplicationOffer());
         // Yes opened the kept application, whole.
         QCOMPARE(window->ApplInfo().Description, std::string("Crane north"));
         QCOMPARE(window->ApplInfo().GetChannelCount(), size_t(8));

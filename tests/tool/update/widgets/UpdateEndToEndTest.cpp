@@ -11,6 +11,7 @@
 #include "MasterBootMode.h"
 #include "MasterWholeApplication.h"
 #include "PtyMasterEmulator.h"
+#include "UpdateCommandLine.h"
 #include "UpdateFolder.h"
 
 #include "link/BootDownload.h"
@@ -47,17 +48,6 @@ namespace {
 constexpr size_t ImageBytes = 32 * 1024;
 constexpr int Baud = 57600;
 
-int RunCommandLine(const QString& file)
-{
-    TStartOptions options;
-    options.arguments = {QStringLiteral("/send"), file};
-    TProgramBody program(options);
-    program.Start();
-    const int status = program.RunEventLoop();
-    program.Finish();
-    CommandLineSend = false;
-    return status;
-}
 
 } // namespace
 
@@ -122,7 +112,7 @@ private slots:
         original.Description = "Crane north";
         const QString appFile = dir.filePath(QStringLiteral("app.idt"));
         original.SaveToFile(appFile.toStdString());
-        const int loaded = RunCommandLine(appFile);
+        const int loaded = updatetest::RunSendCommandLine(appFile);
         QVERIFY2(loaded == 0, interaction_->shown.empty() ? "" : interaction_->shown.front().text.c_str());
         emulator.Locked([&](TMasterEmulator&) { QCOMPARE(whole.Application.ModuleIds.size(), size_t(2)); });
 
@@ -141,7 +131,7 @@ private slots:
         };
         QElapsedTimer elapsed;
         elapsed.start();
-        const int status = RunCommandLine(idoFile);
+        const int status = updatetest::RunSendCommandLine(idoFile);
         const double seconds = elapsed.elapsed() / 1000.0;
         interaction_->OnShown = nullptr;
 
@@ -213,7 +203,7 @@ private slots:
         original.Description = "Crane north";
         const QString appFile = dir.filePath(QStringLiteral("app.idt"));
         original.SaveToFile(appFile.toStdString());
-        QCOMPARE(RunCommandLine(appFile), 0);
+        QCOMPARE(updatetest::RunSendCommandLine(appFile), 0);
 
         SettingsStore().setValue("Paths/BootCodeFolder", dir.path());
         updatetest::UpdateFile update;
@@ -244,8 +234,7 @@ private slots:
         std::vector<std::string> texts;
         for (const auto& box : interaction_->shown)
             texts.push_back(box.text);
-        const std::string offer = "The application that was loaded in the master is saved in file \""
-                                  + UpdateBackupFileName() + "\". Do you want to open that file now?";
+        const std::string offer = updatetest::KeptApplicationOffer();
         std::string all;
         for (const auto& text : texts)
             all += text + " | ";
