@@ -8,12 +8,12 @@
 #include "ToolTestEnvironment.h"
 
 #include "MasterHeldMeasuring.h"
+#include "MasterPreload.h"
 #include "MasterWholeApplication.h"
 #include "PtyMasterEmulator.h"
 #include "SettledWindow.h"
 #include "WaitUntil.h"
 
-#include "link/ApplicationSend.h"
 #include "link/ComInterface.h"
 #include "link/CommProgress.h"
 #include "model/ApplInfo.h"
@@ -66,8 +66,18 @@ private slots:
         if (!UnderWindowManager())
             QSKIP("keys as the platform delivers them need the X screen of the window-manager tests");
 
-        TPtyMasterEmulator emulator(true);
         TWholeMaster whole;
+        // Five modules: the read of each takes several requests. The master
+        // holds the application already.
+        TApplInfo appl;
+        FillMeasuredApplication(appl, 50);
+        for (uint8_t number = 1; number <= 4; ++number)
+            appl.AddModule(MakeModuleId(mtGJF2, number))->Name1 = "Boom " + std::to_string(number);
+        const QString path = dir_.filePath(QStringLiteral("Measure.idt"));
+        appl.SaveToFile(path.toStdString());
+        PreloadMaster(appl, whole);
+
+        TPtyMasterEmulator emulator(true);
         THeldMeasuring held;
         // Once the start reads the second module, the key is pressed.
         std::atomic<bool> armed = false;
@@ -94,18 +104,9 @@ private slots:
         window->show();
         QVERIFY(window->Link()->IsOpen());
         QVERIFY(Settled(*window));
-
-        // Five modules: the read of each takes several requests.
-        TApplInfo appl;
-        FillMeasuredApplication(appl, 50);
-        for (uint8_t number = 1; number <= 4; ++number)
-            appl.AddModule(MakeModuleId(mtGJF2, number))->Name1 = "Boom " + std::to_string(number);
-        const QString path = dir_.filePath(QStringLiteral("Measure.idt"));
-        appl.SaveToFile(path.toStdString());
         window->OpenFile(path);
-        THeadlessCommProgress sending;
-        SendApplicationToMaster(*window->Link(), window->ApplInfo(), sending, {});
         window->ApplInfo().Sent = true;
+
         QVERIFY(window->SelectPage(OverviewPage));
         window->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(window.get()));
