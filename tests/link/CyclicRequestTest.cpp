@@ -344,4 +344,115 @@ INSTANTIATE_TEST_SUITE_P(CyclicRequestTest, RequestWhileTheLineFallsQuiet,
                              }
                              return name + "By" + std::to_string(info.param.DelayUs / 1000) + "ms";
                          });
+
+// Bytes of the master that came in after measuring's stop frame and are still
+// unread when a request starts: the stream went on past a garbled stop frame,
+// or the last part of the frame the master was sending when the stop reached
+// it. The request starts from a handler of the port's notice that runs before
+// the link's own, so the link has not looked at them yet; the link then misses
+// that notice, as it does when the serial port's queued notice comes after the
+// request has flushed the input, and hears only of what the line brings later.
+struct TUnreadAfterStop {
+    TStopFrame Stop;
+    uint16_t StreamFrameLength;
+};
+
+void PrintTo(const TUnreadAfterStop& row, std::ostream* os)
+{
+    *os << (row.Stop == TStopFrame::Heard ? "stop frame heard" : "stop frame garbled") << ", stream frames of "
+        << row.StreamFrameLength << " data bytes";
+}
+
+class RequestWhileInputWaitsUnread : public CyclicRequestTest,
+                                     public ::testing::WithParamInterface<TUnreadAfterStop> {};
+
+TEST_P(RequestWhileInputWaitsUnread, WritesAStopFrameOfItsOwnAndWaitsTheWholeQuietTime)
+{
+    const TUnreadAfterStop param = GetParam();
+    // The port hands the bytes on in blocks of this size.
+    constexpr size_t PortBlock = 64;
+    Make();
+    Master().TurnaroundUs = 30'000;
+    Master().StreamFrameLength = param.StreamFrameLength;
+    Master().StreamPeriodUs = 50'000;
+    StreamReceiver measuring;
+    StreamReceiver other;
+    StartMeasuring(measuring);
+    port->WaitUntil([&] { return measuring.counts.size() >= 2; });
+    ASSERT_EQ(link->State(), lsCyclicRunning);
+
+    // A handler of the port's notice ahead of the link's.
+    bool stopPlaced = false;
+    int64_t stoppedUs = -1;
+    int64_t startedUs = -1;
+    size_t before = 0;
+    size_t unreadAtStart = 0;
+    const auto stop = [&] {
+        if (param.Stop == TStopFrame::Garbled)
+            port->GarbleNextWrite();
+        stoppedUs = clock.NowUs();
+        link->StopCyclicRequest();
+    };
+    link->DisconnectEvents();
+    QObject::connect(port, &TLinkPort::DataAvailable, port, [&] {
+        if (stoppedUs < 0) {
+            // Heard: the stop goes out once the first block of a frame is
+            // in, so that the rest of that frame follows it.
+            if (param.Stop == TStopFrame::Heard && !stopPlaced && port->BytesAvailable() == PortBlock) {
+                stopPlaced = true;
+                clock.ScheduleAfter(1, stop);
+            }
+            return;
+        }
+        if (startedUs >= 0 || !link->FallingQuiet())
+            return;
+        unreadAtStart = port->BytesAvailable();
+        before = port->Writes().size();
+        startedUs = clock.NowUs();
+        link->StartRequest(TIDPMsg(cmdIdentify), &other, -1, ReplyTimeout);
+        QObject::disconnect(port, &TLinkPort::DataAvailable, link.get(), nullptr);
+        clock.ScheduleAfter(1, [&] { link->ReconnectEvents(); });
+    });
+    link->ReconnectEvents();
+    if (param.Stop == TStopFrame::Garbled) {
+        // Between two whole frames.
+        clock.RunFor(1'000);
+        stop();
+    }
+    clock.RunFor(3'000'000);
+
+    ASSERT_GE(stoppedUs, 0);
+    ASSERT_GE(startedUs, 0) << "nothing came in after the stop frame";
+    ASSERT_GT(unreadAtStart, 0u);
+    std::vector<uint16_t> written;
+    std::vector<int64_t> times;
+    for (size_t i = before; i < port->Writes().size(); ++i) {
+        const TFakeLinkPort::TWrite& write = port->Writes()[i];
+        ASSERT_GE(write.Bytes.size(), 2u);
+        written.push_back(static_cast<uint16_t>(write.Bytes[0] | write.Bytes[1] << 8));
+        times.push_back(write.TimeUs);
+    }
+    // The line talked after the stop frame: the request tells the master to
+    // stop as it starts, then waits a whole quiet time of its own.
+    constexpr int64_t QuietTimeUs = 260'000;
+    ASSERT_EQ(written, (std::vector<uint16_t>{cmdStop, cmdIdentify}));
+    EXPECT_EQ(times[0], startedUs);
+    EXPECT_GE(times[1], startedUs + QuietTimeUs);
+    // What came before its frame is never its reply.
+    EXPECT_FALSE(Master().Streaming());
+    EXPECT_EQ(other.errors, std::vector<int>{});
+    ASSERT_EQ(other.messages.size(), 1u);
+    EXPECT_EQ(other.messages.front().GetCommand(), cmdIdentifyReply);
+    EXPECT_EQ(link->State(), lsIdle);
+}
+
+INSTANTIATE_TEST_SUITE_P(CyclicRequestTest, RequestWhileInputWaitsUnread,
+                         ::testing::Values(TUnreadAfterStop{TStopFrame::Garbled, 8},
+                                           // 105 bytes: a block of 64, then the rest.
+                                           TUnreadAfterStop{TStopFrame::Heard, 100}),
+                         [](const auto& info) {
+                             return std::string(info.param.Stop == TStopFrame::Heard
+                                                    ? "RestOfAFrameAfterAStopFrameHeard"
+                                                    : "StreamAfterAStopFrameGarbled");
+                         });
 } // namespace
