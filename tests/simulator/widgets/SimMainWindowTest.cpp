@@ -803,6 +803,85 @@ private slots:
         QVERIFY(test::OpenTestDebugLog());
     }
 
+    // The simulator that holds the single start is still starting, its window
+    // made, when a second start hands a file over: the start runs the event
+    // loop while it names a settings file with lines that cannot be read. The
+    // handed file waits for the end of the start and opens after the start's
+    // own file, once, through the same Open.
+    void aFileHandedOverWhileTheStartShowsABoxOpensAfterItsOwnFile()
+    {
+        test::UseBus(QStringLiteral("virtualcan"), test::TestBusUrl());
+        SettingsStore().setValue(QStringLiteral("Splash/DontShow"), true);
+        const QString settingsFile = SettingsFileName();
+        CloseSettingsStore();
+        QByteArray kept;
+        {
+            QFile file(settingsFile);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            kept = file.readAll();
+            QVERIFY(file.write("a line without its equals sign\n") > 0);
+        }
+        // The settings file as it was, for the cases after this one.
+        const auto restore = qScopeGuard([&] {
+            CloseSettingsStore();
+            QFile file(settingsFile);
+            if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+                file.write(kept);
+        });
+        QTemporaryDir folder;
+        const QString own = GjaApplication(folder, QStringLiteral("own.idt"));
+        const QString handed = GjaApplication(folder, QStringLiteral("handed over.idt"));
+
+        QProcess second;
+        test::EndWithThisProcess(second);
+        CloseDebugLog();
+        TSimProgram running({own});
+        bool stepRan = false;
+        QString openDuringTheStart;
+        interaction_.reset();
+        auto* starting = new TStepAtFirstBox;
+        interaction_.reset(starting);
+        starting->WhileFirstBoxShows = [&] {
+            stepRan = true;
+            QVERIFY(running.MainWindow());
+            second.start(QStringLiteral(VEXA_SIM_PROGRAM), {handed});
+            QVERIFY(second.waitForStarted());
+            // The second start ends once this one has taken its file.
+            QVERIFY2(test::ProcessEventsUntil([&] { return second.state() == QProcess::NotRunning; }, 60000),
+                     "the second start did not end");
+            QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+            QCOMPARE(second.exitCode(), 0);
+            // A file taken is tried from the event loop at once: a timer
+            // started after it fires after that try.
+            QTimer after;
+            after.setSingleShot(true);
+            bool fired = false;
+            QObject::connect(&after, &QTimer::timeout, [&] { fired = true; });
+            after.start(0);
+            QVERIFY(test::ProcessEventsUntil([&] { return fired; }, 60000));
+            openDuringTheStart = running.MainWindow()->CurrentFile();
+        };
+        QVERIFY(running.Start());
+        QVERIFY(stepRan);
+        QCOMPARE(interaction_->boxes.size(), size_t(1));
+        QCOMPARE(interaction_->CountSaying("holds lines that cannot be read"), size_t(1));
+        // Nothing opened inside the start; its own file opened at its end.
+        QCOMPARE(openDuringTheStart, QString());
+        QCOMPARE(running.MainWindow()->CurrentFile(), own);
+
+        QVERIFY2(test::ProcessEventsUntil([&] { return running.MainWindow()->CurrentFile() == handed; }, 60000),
+                 "the handed file did not open");
+        QCOMPARE(running.MainWindow()->PanelCount(), 1);
+        QStringList opened;
+        for (const QString& line : test::DebugLogLines())
+            if (line.startsWith(QStringLiteral("Opened file: ")))
+                opened << line.mid(int(qstrlen("Opened file: ")));
+        QCOMPARE(opened, (QStringList{own, handed}));
+        QCOMPARE(interaction_->boxes.size(), size_t(1));
+        running.Finish();
+        QVERIFY(test::OpenTestDebugLog());
+    }
+
     // The window closes while an office the simulator started is still
     // starting (held stopped at its start here), so the program takes seconds
     // to end. A start with a file meanwhile is the simulator that runs: its own
