@@ -341,6 +341,7 @@ void ReceiveInto(TComInterface& link, TApplInfo& appl, TCommProgress& progress, 
         progress.StepProgress(1);
         if (!HasStoredValue(channel->Kind))
             continue;
+        progress.CheckAborted();
         try {
             ReceiveStoredValue(link, *channel);
         } catch (const EOperationCancelled&) {
@@ -350,6 +351,8 @@ void ReceiveInto(TComInterface& link, TApplInfo& appl, TCommProgress& progress, 
         }
     }
 
+    // The read's last request may have been the one the abort came in.
+    progress.CheckAborted();
     appl.Saved = true;
     appl.Sent = true;
 }
@@ -363,6 +366,7 @@ void ReceiveApplicationModules(TComInterface& link, TApplInfo& appl, TCommProgre
         progress.SetMessage(module->GetFullCaption());
         progress.StepProgress(1);
     }
+    progress.CheckAborted();
 }
 
 void ReceiveApplicationFromMaster(TComInterface& link, TApplInfo& appl, TCommProgress& progress, bool verifyMode,

@@ -106,6 +106,7 @@ void TSendRun::CheckSendable() const
 // The questions compare the application being sent with the one the master holds.
 void TSendRun::CompareWithHeld()
 {
+    progress_.CheckAborted();
     TIDPMsg msg(cmdGetApplInfo);
     msg.SetDataLength(16);
     const TIDPMsg& reply = SendWithCode(link_, msg, ReplyTimeout, true);
@@ -117,6 +118,7 @@ void TSendRun::CompareWithHeld()
     const TVersion heldVersion = HeldVersion(reply);
     if (o_.NoQuestions)
         return;
+    progress_.CheckAborted();
     if (heldDescription == HeldFormOfDescription(appl_.Description)) {
         if (appl_.Version < heldVersion)
             ConfirmOrCancel(appl_, LowerVersionQuestion(appl_.Version, heldVersion));
@@ -179,6 +181,7 @@ void TSendRun::ReadStoredValues()
             ReceiveChannelFromMaster(link_, fresh, progress_);
             if ((kind == ctECNT || kind == ctMEM) && !(channel->StoreValue && fresh.StoreValue))
                 continue;
+            progress_.CheckAborted();
             TIDPMsg msg(cmdGetValue);
             msg.SetDataLength(12);
             msg.SetLongInt(8, channel->GetId());
@@ -353,6 +356,8 @@ void TSendRun::Run()
     progress_.CheckAborted();
     Step("Reset master");
     Control(ControlResetMaster);
+    if (o_.Delivered)
+        o_.Delivered();
     progress_.CheckAborted();
     Step("Send OK");
     appl_.Sent = true;

@@ -5,6 +5,7 @@
 // info, modules, channels, adjustables and stored values, the read-back and
 // verify, and the restart of the master. Runs inside the progress display;
 // the user's abort is looked at between steps.
+#include <functional>
 #include <string>
 
 namespace vexa {
@@ -27,6 +28,9 @@ struct TApplicationSendOptions {
     std::string Caption;
     // Do not ask about a different description or a lower version.
     bool NoQuestions = false;
+    // Told once the master has answered the last request: it holds the
+    // application, verified, even when the user's abort ends the send after it.
+    std::function<void()> Delivered;
 };
 
 // Sends appl (a copy of the current application; it takes the imported

@@ -193,6 +193,8 @@ void DownloadSystemSoftware(TComInterface& link, TCommProgress& progress, uint8_
                             uint16_t dataSum, const TBootCode& code, const std::function<void()>& restarted)
 {
     CheckBootModeKnown(moduleType);
+    // No restart prompt after an abort: the master keeps its system software.
+    progress.CheckAborted();
     TLinkPort& port = link.Port();
     TBootModeScope scope(link);
     int position = 0;
@@ -224,6 +226,7 @@ void DownloadSystemSoftware(TComInterface& link, TCommProgress& progress, uint8_
         throw Exception("Wrong identification byte.");
 
     if (NeedsBootstrap(moduleType)) {
+        progress.CheckAborted();
         step();
         progress.SetMessage("Sending bootstrap code...");
         Write(port, code.Bootstrap);
@@ -231,11 +234,13 @@ void DownloadSystemSoftware(TComInterface& link, TCommProgress& progress, uint8_
         progress.SetMessage("Sending loader code...");
         if (NeedsLoader(moduleType)) {
             for (uint8_t byte : code.Loader) {
+                progress.CheckAborted();
                 Write(port, std::span(&byte, 1));
                 port.WaitFor(LoaderGapMs);
             }
         }
     }
+    progress.CheckAborted();
 
     port.SetBaudRate(static_cast<int32_t>(DownloadBaudRates[moduleType]));
     if (WaitForByte(port, progress, ReadyWaitMs) != ReadyByte)

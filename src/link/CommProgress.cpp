@@ -4,8 +4,9 @@
 
 namespace vexa {
 
-void TCommProgress::CheckAborted() const
+void TCommProgress::CheckAborted()
 {
+    TakePendingInput();
     if (Aborted())
         throw EOperationCancelled(TransmissionAbortedText);
 }

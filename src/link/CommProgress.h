@@ -5,8 +5,10 @@
 // command line, plug-ins).
 //
 // The abort rule: between steps (before each request, module, channel or
-// record) a transfer calls CheckAborted(). A request already sent runs to its
-// end; the flag is only looked at between requests.
+// record, and where one step of a command ends and the next begins) a
+// transfer calls CheckAborted(). A request already sent runs to its end; the
+// flag is only looked at between requests. Once the abort is taken no further
+// request, step or question of the command comes.
 
 #include <functional>
 #include <string>
@@ -27,8 +29,16 @@ public:
     // True once the user asked to abort (until the display is shown again).
     virtual bool Aborted() const = 0;
 
-    // Raises EOperationCancelled "Transmission aborted" when the user aborted.
-    void CheckAborted() const;
+    // Raises EOperationCancelled "Transmission aborted" when the user aborted,
+    // an abort the user gave while the transfer was busy without waiting
+    // included.
+    void CheckAborted();
+
+protected:
+    // Takes the user's input that came while the transfer ran plain code (no
+    // wait of the link looked at it), so that an abort given meanwhile counts
+    // at this boundary. Nothing to take without a window.
+    virtual void TakePendingInput() {}
 };
 
 // A progress without a window: it keeps what the transfer reports, and Abort()

@@ -196,6 +196,8 @@ void ReceiveErrorLogFromMaster(TComInterface& link, TErrorLog& log, TCommProgres
         progress.CheckAborted();
         reply = &requester.Send();
     }
+    // The last reply (an empty one) may have come after the abort.
+    progress.CheckAborted();
     log.UpdateStatistics();
 }
 
@@ -244,9 +246,11 @@ void ClearLogInMaster(TComInterface& link, TMasterLog which, TCommProgress& prog
     msg.SetCommand(cmdControl);
     msg.SetDataLength(0);
     msg.SetSmallInt(0, ResetMasterControl);
+    progress.CheckAborted();
     progress.SetMessage("Restarting master");
     link.SendAndWaitOrRaise(msg, cmdAck, ReplyTimeout, true);
     progress.StepProgress(1);
+    progress.CheckAborted();
     progress.SetMessage("Send OK");
 }
 

@@ -51,14 +51,17 @@ bool ApprovedByDisplayAnswer(const TIDPMsg& reply)
 bool ConfirmByOperator(TComInterface& link, int masterType, TCommProgress& progress,
                        const TOperatorConfirmation& confirmation)
 {
+    progress.CheckAborted();
     progress.SetMessage(WaitingForConfirmationText);
     const TVersion& expected = ExpectedIdpVersions[size_t(masterType)];
     IdentifyMessage.SetByte(1, expected.Major());
     IdentifyMessage.SetByte(2, expected.Minor());
     link.SendAndWaitOrRaise(IdentifyMessage, cmdIdentifyReply, ReplyTimeout, true);
 
+    progress.CheckAborted();
     const TIDPMsg& reply = link.SendAndWaitOrRaise(OperatorConfirmationMessage(confirmation), -1,
                                                    ReplyTimeout + ConfirmationTimeoutSeconds * 1000u, false);
+    progress.CheckAborted();
     if (reply.GetCommand() == cmdError && reply.GetDataLength() >= 1 && reply.GetByte(0) == peInvalidForm)
         return CurrentUserInteraction().ShowMessageBox(confirmation.NotSupportedText, mkWarning, mbOK | mbCancel, 0,
                                                        2) == mrOk;

@@ -57,6 +57,7 @@ void SendApplicationCommand(TComInterface& link, TApplInfo& current, TCommProgre
     if (masterType != applicationType)
         throw ESendError(OtherMasterTypeText);
     CheckSystemSoftwareGates(current, static_cast<uint8_t>(masterType), software);
+    progress.CheckAborted();
 
     const bool approved = !link.IsModem() || ConfirmByOperator(link, masterType, progress, DownloadConfirmation);
     if (!approved) {

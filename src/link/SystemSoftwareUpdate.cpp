@@ -28,7 +28,7 @@ bool AskYes(const std::string& text, int defaultButton)
 
 // The master must run system software of the file's type; a newer or the same
 // version in the master is only replaced when the user agrees.
-void CheckMaster(const TomKT& omkt, TComInterface& link)
+void CheckMaster(const TomKT& omkt, TComInterface& link, TCommProgress& progress)
 {
     const TVersion& expected = ExpectedIdpVersions[omkt.ModuleType];
     IdentifyMessage.SetByte(1, expected.Major());
@@ -37,6 +37,8 @@ void CheckMaster(const TomKT& omkt, TComInterface& link)
     if (reply.GetWord(2) != omkt.OsId)
         throw EIdError("The master module is not compatible with this omKT update file. Please use correct omKT type.");
     const TVersion master(reply.GetByte(4), reply.GetByte(5));
+    // An abort taken during the identification asks no question.
+    progress.CheckAborted();
     if (master > omkt.SystemVersion) {
         if (!AskYes("The master module contains omKT version " + master.GetText()
                         + ". You are about to download an older version, " + omkt.SystemVersion.GetText()
@@ -53,8 +55,9 @@ void CheckMaster(const TomKT& omkt, TComInterface& link)
 
 // Without the master's application the update can only go on when the user
 // accepts to lose it.
-void AcceptLosingApplication()
+void AcceptLosingApplication(TCommProgress& progress)
 {
+    progress.CheckAborted();
     if (!AskYes("Do you want to continue to update omKT? If you continue, the current application will be lost. "
                 "This cannot be undone.",
                 NoButtonIndex))
@@ -85,17 +88,20 @@ void RunUpdate(TomKT& omkt, TComInterface& link, TCommProgress& progress, const 
     progress.SetMessage("Checking compatibility...");
     progress.ResetProgress();
     try {
-        CheckMaster(omkt, link);
+        CheckMaster(omkt, link, progress);
         ReceiveApplicationFromMaster(link, application, progress, false, "Step 1 of 3: Receiving application...");
+        progress.CheckAborted();
         application.SaveToFile(locations.BackupFileName);
         omkt.ApplicationSaved = true;
+        // The save runs without a wait: a click on Abort meanwhile is taken here.
+        progress.CheckAborted();
     } catch (const EOperationCancelled&) {
         throw;
     } catch (const EIdError&) {
         throw;
     } catch (const Exception&) {
         application.Clear();
-        AcceptLosingApplication();
+        AcceptLosingApplication(progress);
     }
 
     DownloadSystemSoftware(link, progress, omkt.ModuleType, *file, dataSum, code,
@@ -106,8 +112,12 @@ void RunUpdate(TomKT& omkt, TComInterface& link, TCommProgress& progress, const 
         options.SendAdjustables = true;
         options.SkipDefaultsImport = true;
         options.Caption = "Step 3 of 3: Sending application...";
+        // Once the master has answered the send's last request it holds its
+        // application again, whatever the abort does after it.
+        options.Delivered = [&omkt] { omkt.ModuleRestarted = false; };
         SendApplicationToMaster(link, application, progress, options);
     }
+    omkt.ModuleRestarted = false;
 }
 
 } // namespace vexa

@@ -4,6 +4,8 @@
 #include "linkui/LinkPictures.h"
 #include "model/MessageBoxTypes.h"
 
+#include <QCoreApplication>
+#include <QEventLoop>
 #include <QHBoxLayout>
 #include <QHideEvent>
 #include <QLabel>
@@ -131,6 +133,12 @@ void TCommProgressDlg::StopBtnClick()
 void TCommProgressDlg::reject()
 {
     StopBtnClick();
+}
+
+void TCommProgressDlg::TakePendingInput()
+{
+    if (ownsWaits_)
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
 void TCommProgressDlg::AnimTimerTimer()

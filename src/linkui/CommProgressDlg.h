@@ -74,6 +74,11 @@ public slots:
     void reject() override;
 
 protected:
+    // TCommProgress: while the dialog owns the waits, input the window system
+    // holds because the transfer ran plain code (a click on Abort during a
+    // save) is taken once, as a wait takes it; the windows it blocks take none.
+    void TakePendingInput() override;
+
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 

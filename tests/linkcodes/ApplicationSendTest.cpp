@@ -68,6 +68,12 @@ protected:
                                   cmdSetValue};
         // Requests refused or tampered with by the test come first.
         Master().AddHandler([this](const TIDPMsg& request) -> std::optional<TIDPMsg> {
+            // The user aborts while the abortAtRequest-th request is under way.
+            if (++requestsSeen == abortAtRequest) {
+                progress.Abort();
+                requestsAtAbort = Master().Requests().size();
+                boxesAtAbort = user.boxes.size();
+            }
             if (refused.count(request.GetCommand())) {
                 TIDPMsg error(cmdError);
                 error.SetWord(0, peInvalidData);
@@ -213,6 +219,10 @@ protected:
     // The code a reset of the master is refused with (0: none).
     uint16_t resetRefusal = 0;
     bool tamper = false;
+    int abortAtRequest = 0;
+    int requestsSeen = 0;
+    size_t requestsAtAbort = 0;
+    size_t boxesAtAbort = 0;
     TApplInfo appl;
     TApplInfo current;
     AbortingProgress progress;
@@ -383,6 +393,52 @@ TEST_F(ApplicationSendTest, AbortBetweenStepsStopsTheSend)
                   "cancelled: Transmission aborted");
         EXPECT_FALSE(appl.Sent);
         EXPECT_TRUE(application.Controls.empty() || application.Controls.back() != 7);
+    }
+}
+
+TEST_F(ApplicationSendTest, AbortTakenDuringAnyRequestEndsTheSendThere)
+{
+    // A send with every phase (the question about the held application, the
+    // import of the defaults, the stored values kept, the adjustables, the
+    // read-back and verify), its requests in order: an abort taken while one
+    // is under way lets it finish, and no further request or question comes.
+    TApplicationSendOptions options;
+    options.SendAdjustables = true;
+    options.KeepStoredValues = true;
+    int delivered = 0;
+    options.Delivered = [&delivered] { ++delivered; };
+    const auto sendLower = [&](int abortAt) {
+        appl.Version = TVersion(3, 1);
+        progress.Restart();
+        LoadMaster();
+        appl.Version = TVersion(3, 0);
+        user.boxes.clear();
+        user.answers = {mrYes};
+        delivered = 0;
+        requestsSeen = 0;
+        abortAtRequest = abortAt;
+        progress.Restart();
+        const std::string outcome = Send(options);
+        abortAtRequest = 0;
+        return outcome;
+    };
+    // Counted by a run without an abort.
+    ASSERT_EQ(sendLower(0), "(nothing raised)");
+    const int total = requestsSeen;
+    ASSERT_EQ(user.boxes.size(), 1u);
+    ASSERT_EQ(delivered, 1);
+    ASSERT_GT(total, 30);
+    for (int k = 1; k <= total; ++k) {
+        SCOPED_TRACE("abort during request " + std::to_string(k) + " of " + std::to_string(total));
+        EXPECT_EQ(sendLower(k), "cancelled: Transmission aborted");
+        std::string after;
+        for (size_t i = requestsAtAbort; i < Master().Requests().size(); ++i)
+            after += std::to_string(Master().Requests()[i].GetCommand()) + " ";
+        EXPECT_EQ(Master().Requests().size(), requestsAtAbort) << "asked after the abort: " << after;
+        EXPECT_EQ(user.boxes.size(), boxesAtAbort);
+        EXPECT_FALSE(appl.Sent);
+        // Only the last request leaves the master holding the application.
+        EXPECT_EQ(delivered, k == total ? 1 : 0);
     }
 }
 

@@ -21,6 +21,7 @@
 #include "model/Version.h"
 #include "platform/protect/StartupKey.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,15 @@ protected:
     void SetUp() override
     {
         TransferFixture::SetUp();
+        // Sees each request before the master answers it; the user aborts
+        // while the abortAtRequest-th is under way.
+        Master().AddHandler([this](const TIDPMsg&) -> std::optional<TIDPMsg> {
+            if (++requestsSeen == abortAtRequest) {
+                progress.Abort();
+                requestsAtAbort = Master().Requests().size();
+            }
+            return std::nullopt;
+        });
         TeachLogCommands(Master(), store);
         TeachApplicationCommands(Master(), application);
     }
@@ -64,8 +74,23 @@ protected:
         return *logRequests.at(index);
     }
 
+    // Runs transfer with an abort taken during its abortAt-th request (none
+    // for 0); what it raised, and through requestsSeen how many it made.
+    std::string RunAbortingAt(int abortAt, const std::function<void()>& transfer)
+    {
+        progress.Restart();
+        requestsSeen = 0;
+        abortAtRequest = abortAt;
+        const std::string outcome = Failure(transfer);
+        abortAtRequest = 0;
+        return outcome;
+    }
+
     TMasterApplicationStore application;
     TErrorLog log;
+    int abortAtRequest = 0;
+    int requestsSeen = 0;
+    size_t requestsAtAbort = 0;
 };
 
 TEST_F(ErrorLogTransferTest, OldMasterSendsTwelveByteErrorRecords)
@@ -249,6 +274,25 @@ TEST_F(ErrorLogTransferTest, AbortBetweenRepliesEndsTheRead)
     EXPECT_EQ(Requests(cmdGetLog), 2);
 }
 
+TEST_F(ErrorLogTransferTest, AbortTakenDuringAnyRequestEndsTheReadThere)
+{
+    // The header, each reply of records and the empty reply that ends the
+    // log: an abort taken while one of them is under way asks for nothing more
+    // and ends the read, however far it had come.
+    UseProtocol(TVersion(6, 3));
+    store.RecordsPerReply = 1;
+    store.Events = {LogRecordBytes({11, 1, 1, 0, 0, 0}, 0x0101, 1, 5, 0),
+                    LogRecordBytes({11, 1, 2, 0, 0, 0}, 0x0102, 1, 6, 0)};
+    ASSERT_EQ(RunAbortingAt(0, [&] { Receive(); }), "(nothing raised)");
+    const int total = requestsSeen;
+    ASSERT_GE(total, 4);
+    for (int k = 1; k <= total; ++k) {
+        SCOPED_TRACE("abort during request " + std::to_string(k) + " of " + std::to_string(total));
+        EXPECT_EQ(RunAbortingAt(k, [&] { Receive(); }), "cancelled: Transmission aborted");
+        EXPECT_EQ(Master().Requests().size(), requestsAtAbort);
+    }
+}
+
 class ClearLogTest : public ErrorLogTransferTest {
 protected:
     void Identify(TModuleType type, TVersion protocol)
@@ -259,6 +303,21 @@ protected:
         store.Protocol = protocol;
     }
 };
+
+TEST_F(ClearLogTest, AbortTakenDuringAnyRequestEndsTheClearThere)
+{
+    // The identification, the clear and the restart of the master.
+    Identify(mtHVQ, TVersion(6, 3));
+    ASSERT_EQ(RunAbortingAt(0, [&] { ClearLogInMaster(*link, mlEventLog, progress); }), "(nothing raised)");
+    const int total = requestsSeen;
+    ASSERT_EQ(total, 3);
+    for (int k = 1; k <= total; ++k) {
+        SCOPED_TRACE("abort during request " + std::to_string(k));
+        EXPECT_EQ(RunAbortingAt(k, [&] { ClearLogInMaster(*link, mlEventLog, progress); }),
+                  "cancelled: Transmission aborted");
+        EXPECT_EQ(Master().Requests().size(), requestsAtAbort);
+    }
+}
 
 TEST_F(ClearLogTest, MessageCarriesIdentityDateAndLog)
 {

@@ -23,6 +23,7 @@
 #include "model/omKT.h"
 
 #include <filesystem>
+#include <optional>
 #include <fstream>
 #include <utility>
 
@@ -40,7 +41,27 @@ protected:
     void SetUp() override
     {
         CodeLinkFixture::SetUp();
+        // A test may start again from here, with a new master.
+        whole = TWholeMaster();
+        rtsRaised = 0;
+        abortAt = 0;
+        progress.Restart();
+        ui.boxes.clear();
+        ui.answers.clear();
         whole.Report.Software = TVersion(2, 0);
+        // Sees every request of an update before the master answers it; the
+        // user's abort comes while the abortAt-th is under way.
+        Master().AddHandler([this](const TIDPMsg&) -> std::optional<TIDPMsg> {
+            if (!updating)
+                return std::nullopt;
+            ++requestsSeen;
+            restartedAt.push_back(boot->Completed());
+            if (requestsSeen == abortAt) {
+                progress.Abort();
+                requestsAtAbort = Master().Requests().size();
+            }
+            return std::nullopt;
+        });
         TeachWholeApplication(Master(), whole);
         boot = std::make_unique<TMasterBootMode>(*master, Master(), mtHVQ);
         boot->OnCompleted = [this] {
@@ -65,14 +86,21 @@ protected:
         CodeLinkFixture::TearDown();
     }
 
-    // Puts an application into the master.
-    void LoadMaster()
+    // Puts an application into the master; with counters it holds two
+    // channels whose stored values the read asks for one by one.
+    void LoadMaster(bool withCounters = false)
     {
         TApplInfo appl;
         appl.AddModule(MakeModuleId(mtHVQ, 0))->Name1 = "Crane";
         auto channel = std::make_unique<TChannel>(ctVIN);
         FillSampleChannel(*channel, ctVIN, 1);
         appl.AddChannel(std::move(channel));
+        if (withCounters)
+            for (const auto& [kind, number] : {std::pair{ctECNT, uint8_t(1)}, std::pair{ctMEM, uint8_t(2)}}) {
+                auto counter = std::make_unique<TChannel>(kind);
+                FillSampleChannel(*counter, kind, number);
+                appl.AddChannel(std::move(counter));
+            }
         appl.Description = "Crane north";
         SendApplicationToMaster(*link, appl, progress, {});
         ASSERT_EQ(whole.Application.ModuleIds.size(), 1u);
@@ -87,13 +115,19 @@ protected:
         omkt.FileName = dir.File("hvq.ido");
         omkt.CheckUpdateFile(false);
         progress.Restart();
+        requestsSeen = 0;
+        restartedAt.clear();
+        updating = true;
         try {
             RunUpdate(omkt, *link, progress, locations);
         } catch (const EOperationCancelled& e) {
+            updating = false;
             return "cancelled: " + e.Message();
         } catch (const Exception& e) {
+            updating = false;
             return e.Message();
         }
+        updating = false;
         return "";
     }
 
@@ -108,6 +142,12 @@ protected:
     }();
     TomKT omkt;
     int rtsRaised = 0;
+    bool updating = false;
+    int abortAt = 0;
+    int requestsSeen = 0;
+    // Whether the download had ended when each request came.
+    std::vector<bool> restartedAt;
+    size_t requestsAtAbort = 0;
 };
 
 TEST_F(SystemSoftwareUpdateTest, ApplicationKeptAcrossAFullUpdate)
@@ -127,6 +167,74 @@ TEST_F(SystemSoftwareUpdateTest, ApplicationKeptAcrossAFullUpdate)
     EXPECT_EQ(ui.Texts(), std::vector<std::string>{RestartPromptText(mtHVQ)});
     EXPECT_FALSE(port->Rts());
     EXPECT_EQ(port->BaudRate(), 57600);
+}
+
+TEST_F(SystemSoftwareUpdateTest, AbortTakenDuringAnyRequestEndsTheUpdateThere)
+{
+    // A whole update, every request in order: the check of the master, the
+    // read of its application (its stored values too), and after the
+    // download the send back and its verify. An abort taken while one of
+    // them is under way lets it finish and ends the update before the next
+    // request, step or question.
+    LoadMaster(true);
+    ASSERT_EQ(Update(), "");
+    const int total = requestsSeen;
+    const std::vector<bool> restarted = restartedAt;
+    ASSERT_GT(total, 20);
+    ASSERT_TRUE(restarted.back());
+    for (int k = 1; k <= total; ++k) {
+        SCOPED_TRACE("abort during request " + std::to_string(k) + " of " + std::to_string(total));
+        TearDown();
+        SetUp();
+        LoadMaster(true);
+        abortAt = k;
+        EXPECT_EQ(Update(), "cancelled: Transmission aborted");
+        std::string after;
+        for (size_t i = requestsAtAbort; i < Master().Requests().size(); ++i)
+            after += std::to_string(Master().Requests()[i].GetCommand()) + " ";
+        EXPECT_EQ(Master().Requests().size(), requestsAtAbort) << "asked after the abort: " << after;
+        if (restarted[k - 1]) {
+            EXPECT_EQ(ui.Texts(), std::vector<std::string>{RestartPromptText(mtHVQ)});
+            // Once the master has answered the last request it holds its
+            // application again: the kept copy is no longer needed.
+            EXPECT_EQ(omkt.ModuleRestarted, k < total);
+        } else {
+            // No question and no restart prompt: the master keeps its
+            // application and its system software.
+            EXPECT_EQ(ui.Texts(), std::vector<std::string>{});
+            EXPECT_EQ(rtsRaised, 0);
+            EXPECT_FALSE(omkt.ModuleRestarted);
+            EXPECT_EQ(whole.Application.ChannelIds.size(), 3u);
+        }
+    }
+}
+
+TEST_F(SystemSoftwareUpdateTest, AbortTakenBeforeAQuestionAsksNothing)
+{
+    // The identification that leads to a version question, and one the
+    // master leaves unanswered, which leads to the question whether to go on
+    // without the application: an abort taken meanwhile asks neither.
+    struct Case {
+        std::string name;
+        TVersion master;
+        bool silent;
+    };
+    for (const Case& c : {Case{"same version", TVersion(2, 5), false}, Case{"older version", TVersion(2, 6), false},
+                          Case{"no reply", TVersion(2, 0), true}}) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        LoadMaster();
+        whole.Report.Software = c.master;
+        if (c.silent)
+            Master().InjectFault({TFaultKind::NoReply}, 20);
+        abortAt = 1;
+        ui.answers = {mrYes, mrYes, mrOk};
+        EXPECT_EQ(Update(), "cancelled: Transmission aborted");
+        EXPECT_EQ(ui.Texts(), std::vector<std::string>{});
+        EXPECT_EQ(rtsRaised, 0);
+        EXPECT_FALSE(omkt.ApplicationSaved);
+    }
 }
 
 TEST_F(SystemSoftwareUpdateTest, SameAndOlderVersionQuestions)

@@ -3,6 +3,8 @@
 
 #include "model/Exceptions.h"
 #include "ScriptedUserInteraction.h"
+#include "ThreadWaits.h"
+#include "WaitUntil.h"
 
 #include <QLabel>
 #include <QProgressBar>
@@ -10,6 +12,13 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
+
+#include <atomic>
+#include <thread>
+
+#include <sys/syscall.h>
+#include <unistd.h>
 
 using namespace vexa;
 
@@ -115,6 +124,48 @@ private slots:
         TTimedTransfer next;
         QCOMPARE(RunLongOperation(dlg, {"Sending...", true, 10, std::ref(next)}), int(mrOk));
         QVERIFY(!dlg.Aborted());
+    }
+
+    void AbortGivenWhileTheTransferRunsPlainCodeIsTakenAtTheNextBoundary()
+    {
+        // Between two requests the transfer works without a wait (a file is
+        // saved): nothing looks at the window system's input meanwhile. The
+        // user's Esc comes as the platform delivers it, from the window
+        // system's side, and is held there; the next boundary takes it, and
+        // the step after it never starts.
+        TCommProgressDlg dlg;
+        std::atomic<pid_t> userThread = 0;
+        std::atomic<bool> userDone = false;
+        std::thread typist;
+        bool keyHeld = false;
+        bool nextStepStarted = false;
+        const int result = RunLongOperation(dlg, {"Updating omKT...", true, -1, [&](TCommProgress& progress) {
+                                                      progress.CheckAborted();
+                                                      QWindow* window = dlg.windowHandle();
+                                                      typist = std::thread([&, window] {
+                                                          userThread = pid_t(::syscall(SYS_gettid));
+                                                          QTest::keyClick(window, Qt::Key_Escape);
+                                                          userDone = true;
+                                                      });
+                                                      // The key is held once its sender waits for the
+                                                      // program to take it.
+                                                      keyHeld = test::WaitUntil([&] {
+                                                          if (userThread == 0)
+                                                              return false;
+                                                          const auto call = test::BlockedSystemCall(::getpid(), userThread);
+                                                          return call && test::IsLockWait(*call);
+                                                      });
+                                                      QVERIFY(!dlg.Aborted());
+                                                      progress.CheckAborted();
+                                                      nextStepStarted = true;
+                                                  }});
+        QTRY_VERIFY_WITH_TIMEOUT(userDone, test::EventWaitMs);
+        typist.join();
+        QVERIFY(keyHeld);
+        QCOMPARE(result, int(mrCancel));
+        QVERIFY(dlg.Aborted());
+        QVERIFY(!nextStepStarted);
+        QVERIFY(user->boxes.empty());
     }
 
     void FailureIsShownWhileTheDialogIsVisible()
