@@ -6,6 +6,8 @@ set -euo pipefail
 packages=(
   g++ cmake ninja-build pkg-config lld
   qt6-base-dev qt6-serialport-dev qt6-serialbus-dev libsocketcan-dev
+  # Qt's window-system interface, through which tests deliver input as a window system does.
+  qt6-base-private-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   nettle-dev
   clang libfuzzer-14-dev

@@ -502,7 +502,8 @@ private:
     void ModuleStatusReply(const TIDPMsg& msg);
     void MeasValuesReply(const TIDPMsg& msg);
     void ShowValueInCell(const TChannel& channel);
-    void AskToSendBeforeMeasuring();
+    // The send offered before a start; false when the start ends here.
+    bool AskToSendBeforeMeasuring();
     void MeasuringOnlineChanged(bool online);
     void RebuildPages();
     void CreateStatusBar();
@@ -572,8 +573,8 @@ private:
     TSimulatorLink* simulatorLink_ = nullptr;
     TSimulatorLedBlink* simulatorLedBlink_ = nullptr;
     TPeerServer* fileOpenService_ = nullptr;
-    // What other programs ask (a file to open, a channel to show), carried
-    // out once the tool is free.
+    // What other programs ask (a file to open, a channel to show) and files
+    // dropped on the window, carried out once the tool is free.
     TPendingRequests* otherProgramRequests_ = nullptr;
     std::unique_ptr<TApplInfo> applInfo_;
     std::unique_ptr<TErrorLog> errorLog_;

@@ -28,6 +28,7 @@
 #include <QApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QEventLoop>
 #include <QMenu>
 #include <QMimeData>
 #include <QStyle>
@@ -162,14 +163,16 @@ void TMainWindow::CreateDocuments()
     hooks.enableSaveButton = [this](bool enabled) { sbSave_->setEnabled(enabled); };
     hooks.stopMeasuring = [this] { StopMeasuring(); };
     hooks.setMeasureControls = [this](int state) { SetMeasureControls(state); };
+    // The empty document is painted before the file is read; what the user
+    // does meanwhile waits for the end of the open.
     hooks.processEvents = [] {
         const TBusyScope busy;
-        QCoreApplication::processEvents();
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     };
     hooks.linkOnline = [] { return LinkOnline; };
     hooks.linkIsModem = [this] { return link_ && link_->IsModem(); };
     hooks.exportText = [this](const std::string& fileName) { ExportText(*applInfo_, fileName); };
-    hooks.send = [this] { miSendClick(); };
+    hooks.send = [this] { return miSendClick(); };
     hooks.updateSystemSoftware = [this](const std::string& fileName) {
         UpdateSystemSoftware(QString::fromStdString(fileName));
     };
@@ -286,8 +289,10 @@ void TMainWindow::dropEvent(QDropEvent* event)
         return;
     // The drop is released first: the save question and the open may show
     // boxes, which must not hold up the program the file was dragged from.
-    QMetaObject::invokeMethod(
-        this, [this, fileName] { documents_->DropFilesCommand({fileName.toStdString()}); }, Qt::QueuedConnection);
+    // A drop is no user input for the waits: it may come while the program
+    // waits outside a progress window, and, like other programs' requests, is
+    // carried out once the program is free.
+    otherProgramRequests_->Post([this, fileName] { documents_->DropFilesCommand({fileName.toStdString()}); });
 }
 
 } // namespace vexa

@@ -248,9 +248,11 @@ bool TDocumentController::QuerySaveChanges(bool askSend)
             CurrentUserInteraction().ShowMessageBox(NotSentQuestion, mkConfirmation, mbYes | mbNo | mbCancel, 0, 2);
         if (answer == mrCancel)
             return false;
-        if (answer == mrYes)
-            Call(Hooks.send);
-        else
+        // A send that did not end with success (aborted, failed, or its own
+        // dialog cancelled) ends the command: nothing is replaced after it.
+        if (answer == mrYes && !Hooks.send())
+            return false;
+        if (answer == mrNo)
             applInfo_.Sent = true;
     }
     Call(Hooks.clearChannelClipboard);

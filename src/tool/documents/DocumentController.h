@@ -65,8 +65,9 @@ struct TDocumentHooks {
     // The link.
     std::function<bool()> linkOnline;
     std::function<bool()> linkIsModem;
-    // The send command; without it the "have not been sent" question is not asked.
-    std::function<void()> send;
+    // The send command: true when the application went to the master.
+    // Without it the "have not been sent" question is not asked.
+    std::function<bool()> send;
     // The error/event log window.
     std::function<bool()> errorLogWindowShowing;
     std::function<void()> showErrorLogWindow;

@@ -13,6 +13,7 @@
 #include "link/ModuleTransfer.h"
 #include "linkui/CommProgressDlg.h"
 #include "linkui/LongOperationDlg.h"
+#include "desktop/HeldClose.h"
 #include "desktop/WaitProcessingMessages.h"
 #include "model/ApplInfo.h"
 #include "model/Channel.h"
@@ -189,17 +190,25 @@ void TMainWindow::sbStopClick() { StopMeasuring(); }
 
 void TMainWindow::miShowMultimeterClick() { measureForm_->setVisible(!measureForm_->isVisible()); }
 
-void TMainWindow::AskToSendBeforeMeasuring()
+bool TMainWindow::AskToSendBeforeMeasuring()
 {
     // Asked once per change, and only once there is a send command to run.
     const TDocumentHooks& hooks = documents_->Hooks;
     if (!applInfo_->Sent && hooks.send && ReadToolProperties().sendWarnings &&
         CurrentUserInteraction().ShowMessageBox(SendQuestion, mkConfirmation, mbYes | mbNo, 0, 2) == mrYes) {
-        hooks.send();
+        // A send that did not end with success (aborted, failed, or its own
+        // dialog cancelled) ends the start: the master may hold part of the
+        // application, which the check would not see.
+        if (!hooks.send())
+            return false;
         WaitProcessingMessages(SendSettleMs);
-        return;
+        // The check's progress window comes next and would drop a close held
+        // by the pause: the window takes it now, as a close during a wait.
+        TakeHeldClose();
+        return true;
     }
     applInfo_->Sent = true;
+    return true;
 }
 
 void TMainWindow::StartMeasuring()
@@ -215,7 +224,8 @@ void TMainWindow::StartMeasuring()
     // A start clears the graph log: a measured log is offered for saving first.
     if (!documents_->QuerySaveGraphLog())
         return;
-    AskToSendBeforeMeasuring();
+    if (!AskToSendBeforeMeasuring())
+        return;
     // The send and its pause ran the event loop: the port may have gone, or a
     // close come that waits for the end of the pause.
     if (!LinkOnline || !link_ || measuring_ || closeAfterWait_)

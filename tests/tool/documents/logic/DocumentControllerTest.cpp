@@ -362,7 +362,10 @@ TEST_F(DocumentControllerTest, SendQuestion)
     int sends = 0;
     bool online = true;
     docs.Hooks.linkOnline = [&] { return online; };
-    docs.Hooks.send = [&] { ++sends; };
+    docs.Hooks.send = [&] {
+        ++sends;
+        return true;
+    };
     appl.Sent = false;
     const std::string question(NotSentQuestion);
 
@@ -389,6 +392,32 @@ TEST_F(DocumentControllerTest, SendQuestion)
     EXPECT_TRUE(docs.QuerySaveChanges(true));
     EXPECT_EQ(user.boxes.size(), 3u);
     EXPECT_EQ(sends, 1);
+}
+
+// A send that does not end with success (aborted, failed, its own dialog
+// cancelled) ends the command: the document is not replaced after it.
+TEST_F(DocumentControllerTest, ASendThatDoesNotSucceedEndsTheCommand)
+{
+    const std::string file = Application("kept.idt", "Kept");
+    ASSERT_TRUE(docs.OpenAndReport(file));
+    docs.Hooks.linkOnline = [] { return true; };
+    int sends = 0;
+    docs.Hooks.send = [&] {
+        ++sends;
+        return false;
+    };
+    ToolProperties.sendWarnings = true;
+    appl.Sent = false;
+    const std::string other = Application("other.idt", "Other");
+
+    user.answers = {mrYes};
+    docs.DropFilesCommand({other});
+    EXPECT_EQ(sends, 1);
+    EXPECT_EQ(user.boxes.size(), 1u);
+    EXPECT_EQ(LastBox(), NotSentQuestion);
+    EXPECT_EQ(docs.DocumentName(), file);
+    EXPECT_EQ(appl.Description, "Kept");
+    EXPECT_FALSE(appl.Sent);
 }
 
 TEST_F(DocumentControllerTest, NoSendQuestionWithoutASendCommand)

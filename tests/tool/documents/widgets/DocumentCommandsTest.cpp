@@ -266,12 +266,12 @@ private slots:
         window.show();
         Drop(window, {QUrl(QStringLiteral("https://example.org/x.idt")), QUrl::fromLocalFile(first),
                       QUrl::fromLocalFile(second)});
-        QCOMPARE(window.windowTitle(), QStringLiteral("VEXAdevelop - ") + first);
+        QTRY_COMPARE(window.windowTitle(), QStringLiteral("VEXAdevelop - ") + first);
         QCOMPARE(window.ApplInfo().Description, std::string("First"));
 
         Drop(window, {QUrl::fromLocalFile(dir_.filePath("gone.idt"))});
+        QTRY_COMPARE(interaction_->shown.size(), size_t(1));
         QCOMPARE(window.windowTitle(), QStringLiteral("VEXAdevelop - ") + first);
-        QCOMPARE(interaction_->shown.size(), size_t(1));
         QCOMPARE(QString::fromStdString(interaction_->shown[0].text),
                  QStringLiteral("Cannot find file: ") + dir_.filePath("gone.idt"));
         QCOMPARE(interaction_->shown[0].kind, mkError);

@@ -208,7 +208,10 @@ private slots:
         Rig rig;
         rig.OpenAndLoad();
         int sends = 0;
-        rig.window->Documents().Hooks.send = [&sends] { ++sends; };
+        rig.window->Documents().Hooks.send = [&sends] {
+            ++sends;
+            return true;
+        };
         rig.window->ApplInfo().Sent = false;
         interaction_->answers = {mrNo};
         rig.window->StartMeasuring();
