@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QInputDevice>
 #include <QTimer>
 #include <QWindow>
 
@@ -142,9 +143,14 @@ private slots:
         const int result = RunLongOperation(dlg, {"Updating omKT...", true, -1, [&](TCommProgress& progress) {
                                                       progress.CheckAborted();
                                                       QWindow* window = dlg.windowHandle();
+                                                      // The keyboard the window system reports keys of, made on this thread.
+                                                      QInputDevice::primaryKeyboard();
                                                       typist = std::thread([&, window] {
                                                           userThread = pid_t(::syscall(SYS_gettid));
-                                                          QTest::keyClick(window, Qt::Key_Escape);
+                                                          // Pressed and let go through the window system, as the platform
+                                                          // delivers a key from its own thread.
+                                                          qt_handleKeyEvent(window, QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+                                                          qt_handleKeyEvent(window, QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
                                                           userDone = true;
                                                       });
                                                       // The key is held once its sender waits for the

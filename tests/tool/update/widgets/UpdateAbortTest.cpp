@@ -4,6 +4,11 @@
 // record of the system software; pressed while the kept application is sent
 // back (step 3) it ends the send. Either way the master has lost its
 // application, and the kept file is offered as after a failed download.
+// Pressed late in step 1 (between the stored values, or while the kept file is
+// saved and nothing looks at the input) it ends the update before the restart
+// prompt: the master keeps its application and nothing is offered; pressed
+// while the master answers the last request of step 3 it offers nothing either,
+// as the master holds its application again.
 // Under a window manager the click also comes as the platform delivers it
 // (xdotool), in the middle of the download's waits.
 
@@ -13,14 +18,17 @@
 #include "MasterWholeApplication.h"
 #include "PtyMasterEmulator.h"
 #include "SettledWindow.h"
+#include "ThreadWaits.h"
 #include "UpdateCommandLine.h"
 #include "UpdateFolder.h"
+#include "WaitUntil.h"
 
 #include "link/BootDownload.h"
 #include "linkui/CommProgressDlg.h"
 #include "model/ApplInfo.h"
 #include "model/Channel.h"
 #include "model/ChannelKinds.h"
+#include "model/IDPCommands.h"
 #include "model/Module.h"
 #include "model/ModuleTypes.h"
 #include "model/TempPaths.h"
@@ -34,10 +42,18 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QInputDevice>
 #include <QTimer>
+#include <QWindow>
 #include <QtTest>
 
 #include <atomic>
+#include <functional>
+#include <optional>
+#include <thread>
+
+#include <sys/syscall.h>
+#include <unistd.h>
 
 using namespace vexa;
 using namespace vexa::test;
@@ -58,6 +74,39 @@ bool StartRealClick(QProcess& xdotool, QPushButton& button)
     return xdotool.waitForStarted(5000);
 }
 
+// The scripted user, who also sees the busy cursor come and go: the kept
+// application is saved inside it.
+class BusyWatchingInteraction : public ScriptedInteraction {
+public:
+    void SetBusy(bool busy) override
+    {
+        if (OnBusy)
+            OnBusy(busy);
+    }
+    std::function<void(bool)> OnBusy;
+};
+
+// The master's application: a crane of eight input channels and two that
+// keep a value the master stores (their values are read one by one).
+void FillCraneApplication(TApplInfo& application)
+{
+    application.AddModule(MakeModuleId(mtHVQ, 0))->Name1 = "Crane";
+    for (uint8_t number = 1; number <= 8; ++number) {
+        auto channel = std::make_unique<TChannel>(ctVIN);
+        channel->SetId(MakeChannelId(ctVIN, mtHVQ, 0, number));
+        channel->Name1 = "Boom angle " + std::to_string(number);
+        application.AddChannel(std::move(channel));
+    }
+    for (const auto& [kind, number] : {std::pair{ctECNT, uint8_t(0)}, std::pair{ctMEM, uint8_t(2)}}) {
+        auto channel = std::make_unique<TChannel>(kind);
+        channel->SetId(MakeChannelId(kind, mtHVQ, 0, number));
+        channel->Name1 = kind == ctECNT ? "Lifts" : "Load peak";
+        channel->StoreValue = true;
+        application.AddChannel(std::move(channel));
+    }
+    application.Description = "Crane north";
+}
+
 } // namespace
 
 class UpdateAbortTest : public QObject {
@@ -69,7 +118,10 @@ private slots:
         EraseAllSettings();
         SettingsStore().setValue("Splash/DontShow", true);
         DeleteBackupFile();
-        interaction_ = InstallScriptedInteraction();
+        auto interaction = std::make_unique<BusyWatchingInteraction>();
+        busy_ = interaction.get();
+        InstallUserInteraction(interaction.get());
+        interaction_ = std::move(interaction);
     }
 
     void cleanup()
@@ -116,18 +168,12 @@ private slots:
         // takes a request for each.
         QTemporaryDir dir;
         TApplInfo original;
-        original.AddModule(MakeModuleId(mtHVQ, 0))->Name1 = "Crane";
-        for (uint8_t number = 1; number <= 8; ++number) {
-            auto channel = std::make_unique<TChannel>(ctVIN);
-            channel->SetId(MakeChannelId(ctVIN, mtHVQ, 0, number));
-            channel->Name1 = "Boom angle " + std::to_string(number);
-            original.AddChannel(std::move(channel));
-        }
-        original.Description = "Crane north";
+        FillCraneApplication(original);
+        const size_t channels = original.GetChannelCount();
         const QString appFile = dir.filePath(QStringLiteral("app.idt"));
         original.SaveToFile(appFile.toStdString());
         QCOMPARE(updatetest::RunSendCommandLine(appFile), 0);
-        emulator.Locked([&](TMasterEmulator&) { QCOMPARE(whole.Application.ChannelIds.size(), size_t(8)); });
+        emulator.Locked([&](TMasterEmulator&) { QCOMPARE(whole.Application.ChannelIds.size(), channels); });
 
         SettingsStore().setValue("Paths/BootCodeFolder", dir.path());
         updatetest::UpdateFile update;
@@ -207,7 +253,7 @@ private slots:
         QCOMPARE(interaction_->shown.back().text, updatetest::KeptApplicationOffer());
         // Yes opened the kept application, whole.
         QCOMPARE(window->ApplInfo().Description, std::string("Crane north"));
-        QCOMPARE(window->ApplInfo().GetChannelCount(), size_t(8));
+        QCOMPARE(window->ApplInfo().GetChannelCount(), channels);
         emulator.Locked([&](TMasterEmulator&) {
             if (step == 2) {
                 // Ended in the step the click came in: no record of the
@@ -216,14 +262,211 @@ private slots:
                 QVERIFY2(boot.Records().empty(), std::to_string(boot.Records().size()).c_str());
             } else {
                 QVERIFY(boot.Completed());
-                QVERIFY(whole.Application.ChannelIds.size() < 8);
+                QVERIFY(whole.Application.ChannelIds.size() < channels);
             }
         });
         program.Finish();
     }
 
+    // Abort late in step 1, or while the master answers the update's last
+    // request: "stored value" holds the master's answer to the first stored
+    // value of the read until the press is taken; "save" gives Esc through
+    // the window system while the kept file is saved, when no wait looks at
+    // the input; "last request" holds the answer to the restart of the master
+    // that ends the send back.
+    void lateAbortEndsTheUpdateAndOffersNothing_data()
+    {
+        QTest::addColumn<QString>("moment");
+        QTest::addColumn<bool>("realClick");
+        QTest::newRow("between the stored values, the button pressed") << QStringLiteral("stored value") << false;
+        QTest::newRow("between the stored values, a click as the platform delivers it")
+            << QStringLiteral("stored value") << true;
+        QTest::newRow("while the kept file is saved, Esc held by the window system") << QStringLiteral("save")
+                                                                                      << false;
+        QTest::newRow("during the last request of step 3") << QStringLiteral("last request") << false;
+    }
+
+    void lateAbortEndsTheUpdateAndOffersNothing()
+    {
+        QFETCH(QString, moment);
+        QFETCH(bool, realClick);
+        if (realClick && !UnderWindowManager())
+            QSKIP("a click as the platform delivers it needs the X screen of the window-manager tests");
+        const bool inStepOne = moment != QLatin1String("last request");
+
+        TWholeMaster whole;
+        whole.Report.Software = TVersion(3, 66);
+        TPtyMasterEmulator emulator(true);
+        // Before the master's own answers: the request the press is made in
+        // is held until the progress window has taken it.
+        std::atomic<bool> armed = false;
+        std::atomic<bool> held = false;
+        std::atomic<bool> taken = false;
+        const auto holds = [&moment](const TIDPMsg& request) {
+            if (moment == QLatin1String("stored value"))
+                return request.GetCommand() == cmdGetValue;
+            if (moment == QLatin1String("last request"))
+                return request.GetCommand() == cmdControl && request.GetDataLength() >= 2 && request.GetWord(0) == 1;
+            return false;
+        };
+        emulator.Emulator().AddHandler([&](const TIDPMsg& request) -> std::optional<TIDPMsg> {
+            if (armed && holds(request) && !held.exchange(true))
+                WaitUntil([&] { return taken.load(); }, EventWaitMs);
+            return std::nullopt;
+        });
+        TeachWholeApplication(emulator.Emulator(), whole);
+        TMasterBootMode boot(emulator, emulator.Emulator(), mtHVQ);
+        boot.NewMajor = 3;
+        boot.NewMinor = 70;
+        std::atomic<bool> downloaded = false;
+        boot.OnCompleted = [&whole, &downloaded] {
+            whole.Application.ModuleIds.clear();
+            whole.Application.ChannelIds.clear();
+            whole.Report.Software = TVersion(3, 70);
+            downloaded = true;
+        };
+        emulator.Start();
+        SettingsStore().setValue("Communication/ComPort", QString::fromStdString(emulator.SlavePath()));
+        SettingsStore().setValue("Communication/BaudRate", Baud);
+
+        QTemporaryDir dir;
+        TApplInfo original;
+        FillCraneApplication(original);
+        const size_t channels = original.GetChannelCount();
+        const QString appFile = dir.filePath(QStringLiteral("app.idt"));
+        original.SaveToFile(appFile.toStdString());
+        QCOMPARE(updatetest::RunSendCommandLine(appFile), 0);
+        emulator.Locked([&](TMasterEmulator&) { QCOMPARE(whole.Application.ChannelIds.size(), channels); });
+
+        SettingsStore().setValue("Paths/BootCodeFolder", dir.path());
+        updatetest::UpdateFile update;
+        update.Major = 3;
+        update.Minor = 70;
+        update.Image(2048);
+        const QString idoFile = QString::fromStdString(updatetest::WriteUpdateFolder(dir.path().toStdString(), update));
+
+        TStartOptions options;
+        TProgramBody program(options);
+        program.Start();
+        TMainWindow* window = program.MainWindow();
+        QVERIFY(window);
+        auto* progress = window->findChild<TCommProgressDlg*>(QStringLiteral("CommProgressDlg"));
+        QVERIFY(progress);
+        if (realClick)
+            QVERIFY(Settled(*window));
+
+        interaction_->shown.clear();
+        interaction_->OnShown = [&](const std::string& text) {
+            if (text == RestartPromptText(mtHVQ))
+                emulator.Locked([&](TMasterEmulator&) { boot.Enter(); });
+        };
+        interaction_->answers = {mrOk, mrYes};
+
+        // The press while a request is held.
+        QProcess xdotool;
+        bool clickMade = false;
+        QTimer watch;
+        connect(&watch, &QTimer::timeout, window, [&] {
+            if (held && !clickMade && progress->isVisible()) {
+                clickMade = true;
+                if (realClick)
+                    QVERIFY(StartRealClick(xdotool, *progress->StopBtn));
+                else
+                    QTest::mouseClick(progress->StopBtn, Qt::LeftButton);
+            }
+            if (clickMade && progress->Aborted())
+                taken = true;
+        });
+        watch.start(5);
+
+        // Esc while the kept file is saved: its sender waits, on a thread of
+        // its own, for the program to take it; the save goes on meanwhile.
+        std::thread typist;
+        std::atomic<pid_t> typistThread = 0;
+        std::atomic<bool> typed = false;
+        bool keyHeld = false;
+        busy_->OnBusy = [&](bool busy) {
+            if (!busy || moment != QLatin1String("save") || typist.joinable() || !progress->isVisible()
+                || progress->windowTitle() != QLatin1String("Step 1 of 3: Receiving application..."))
+                return;
+            QWindow* dialogWindow = progress->windowHandle();
+            // The keyboard the window system reports keys of, made on this thread.
+            QInputDevice::primaryKeyboard();
+            typist = std::thread([&, dialogWindow] {
+                typistThread = pid_t(::syscall(SYS_gettid));
+                // Pressed and let go through the window system, as the platform
+                // delivers a key from its own thread.
+                qt_handleKeyEvent(dialogWindow, QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+                qt_handleKeyEvent(dialogWindow, QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
+                typed = true;
+            });
+            keyHeld = WaitUntil([&] {
+                if (typistThread == 0)
+                    return false;
+                const auto call = BlockedSystemCall(::getpid(), typistThread);
+                return call && IsLockWait(*call);
+            });
+        };
+
+        QTimer accept;
+        connect(&accept, &QTimer::timeout, [] {
+            if (auto* dialog = qobject_cast<TidoFileInfoDlg*>(QApplication::activeModalWidget()))
+                dialog->btnYes->click();
+        });
+        accept.start(20);
+        armed = true;
+        const bool updated = window->UpdateSystemSoftware(idoFile);
+        armed = false;
+        taken = true;
+        accept.stop();
+        watch.stop();
+        busy_->OnBusy = nullptr;
+        interaction_->OnShown = nullptr;
+        if (typist.joinable()) {
+            QTRY_VERIFY_WITH_TIMEOUT(typed, EventWaitMs);
+            typist.join();
+            QVERIFY(keyHeld);
+        }
+        if (realClick) {
+            QVERIFY(xdotool.state() == QProcess::NotRunning || xdotool.waitForFinished(10000));
+            QCOMPARE(xdotool.exitCode(), 0);
+        }
+        QVERIFY(moment == QLatin1String("save") ? keyHeld : clickMade);
+
+        std::string all;
+        for (const auto& box : interaction_->shown)
+            all += box.text + " | ";
+        QVERIFY2(!updated, all.c_str());
+        QVERIFY(progress->Aborted());
+        if (inStepOne) {
+            // No restart prompt, no box, nothing offered: the master keeps its
+            // system software and its application.
+            QVERIFY2(interaction_->shown.empty(), all.c_str());
+            emulator.Locked([&](TMasterEmulator&) {
+                QVERIFY(!boot.Active());
+                QVERIFY(!boot.Completed());
+                QCOMPARE(whole.Application.ChannelIds.size(), channels);
+            });
+        } else {
+            // The master answered the last request of the send back: it
+            // holds its application again, and the kept copy is not offered.
+            QCOMPARE(interaction_->shown.size(), size_t(1));
+            QCOMPARE(interaction_->shown.front().text, RestartPromptText(mtHVQ));
+            emulator.Locked([&](TMasterEmulator&) {
+                QVERIFY(boot.Completed());
+                QCOMPARE(whole.Application.ChannelIds.size(), channels);
+            });
+        }
+        // A Get reads the master's application whole.
+        window->miGetClick();
+        QCOMPARE(window->ApplInfo().Description, std::string("Crane north"));
+        QCOMPARE(window->ApplInfo().GetChannelCount(), channels);
+        program.Finish();
+    }
+
 private:
     std::unique_ptr<ScriptedInteraction> interaction_;
+    BusyWatchingInteraction* busy_ = nullptr;
 };
 
 VEXA_TOOL_TEST_MAIN(UpdateAbortTest)
