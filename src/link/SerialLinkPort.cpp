@@ -3,9 +3,11 @@
 #include "model/WaitInput.h"
 
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QFileInfo>
 
@@ -253,8 +255,20 @@ int64_t TSerialLinkPort::NowMs() const
 
 void TSerialLinkPort::WaitUntil(const std::function<bool()>& done)
 {
-    while (!done())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents | WaitEventFlags());
+    // The window system's input held back meanwhile is handed on by the event
+    // loop's next pass, which its next event would otherwise start (a key
+    // pressed in the wait would act only at the next key or mouse move): the
+    // loop is woken at the end of the wait, as a nested loop's quit does.
+    bool heldInput = false;
+    const auto wake = qScopeGuard([&heldInput] {
+        if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance(); heldInput && dispatcher)
+            dispatcher->wakeUp();
+    });
+    while (!done()) {
+        const QEventLoop::ProcessEventsFlags flags = WaitEventFlags();
+        heldInput = heldInput || flags.testFlag(QEventLoop::ExcludeUserInputEvents);
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents | flags);
+    }
 }
 
 bool TSerialLinkPort::WaitForInput(uint32_t milliseconds, const std::function<bool()>& stop)
