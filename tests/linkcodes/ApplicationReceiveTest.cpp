@@ -45,6 +45,15 @@ protected:
     void SetUp() override
     {
         CodeLinkFixture::SetUp();
+        // Sees each request before the master answers it; the user aborts
+        // while the abortAtRequest-th is under way.
+        Master().AddHandler([this](const TIDPMsg&) -> std::optional<TIDPMsg> {
+            if (++requestsSeen == abortAtRequest) {
+                progress.Abort();
+                requestsAtAbort = Master().Requests().size();
+            }
+            return std::nullopt;
+        });
         report = MasterOfType(mtHVQ);
         report.HoldsApplication = true;
         Master().SetAnswer(cmdIdentify, IdentifyReplyOf(report));
@@ -177,6 +186,9 @@ protected:
     TApplInfo original;
     TApplInfo received;
     THeadlessCommProgress progress;
+    int abortAtRequest = 0;
+    int requestsSeen = 0;
+    size_t requestsAtAbort = 0;
 };
 
 std::vector<uint8_t> ChannelList(const std::vector<TChannelId>& ids)
@@ -398,6 +410,27 @@ TEST_F(ApplicationReceiveTest, AbortBetweenStepsStopsAndClears)
         };
         EXPECT_EQ(Failure([&] { Receive(); }), "cancelled: Transmission aborted") << c.AbortAt;
         EXPECT_EQ(Requests(c.NotAsked), 0) << c.AbortAt;
+        EXPECT_TRUE(received.IsEmpty());
+    }
+}
+
+TEST_F(ApplicationReceiveTest, AbortTakenDuringAnyRequestEndsTheReadThere)
+{
+    // Every request of a read, the stored values and the last one included:
+    // an abort taken while one is under way asks for nothing more and leaves
+    // no application, however far the read had come.
+    requestsSeen = 0;
+    Receive();
+    const int total = requestsSeen;
+    ASSERT_GT(total, 10);
+    for (int k = 1; k <= total; ++k) {
+        SCOPED_TRACE("abort during request " + std::to_string(k) + " of " + std::to_string(total));
+        progress.Restart();
+        requestsSeen = 0;
+        abortAtRequest = k;
+        EXPECT_EQ(Failure([&] { Receive(); }), "cancelled: Transmission aborted");
+        abortAtRequest = 0;
+        EXPECT_EQ(Master().Requests().size(), requestsAtAbort);
         EXPECT_TRUE(received.IsEmpty());
     }
 }
