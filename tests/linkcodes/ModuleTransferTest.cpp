@@ -4,16 +4,20 @@
 
 #include "link/ModuleTransfer.h"
 
+#include "link/ApplicationReceive.h"
+
 #include "MasterCodeCheck.h"
 #include "MasterModuleStore.h"
 #include "TransferFixture.h"
 
 #include "model/AppCodeList.h"
+#include "model/ApplInfo.h"
 #include "model/IDPCommands.h"
 #include "model/Module.h"
 #include "model/ProtocolErrors.h"
 #include "model/Version.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -380,4 +384,41 @@ TEST_F(ModuleTransferTest, AbortBetweenSteps)
     EXPECT_EQ(Failure([&] { ReceiveModuleFromMaster(*link, read, progress); }), "cancelled: Transmission aborted");
     EXPECT_EQ(read.Name1, "Motor");
     EXPECT_EQ(Requests(cmdGetFmiTexts), 0);
+}
+
+TEST_F(ModuleTransferTest, AbortTakenDuringAnyRequestOfTheModuleReadsEndsThem)
+{
+    // The reads of an application's modules (a measuring start reads them
+    // alone): an abort taken during any of their requests, the last one
+    // included, asks for nothing more and ends them.
+    int abortAt = 0;
+    int seen = 0;
+    size_t requestsAtAbort = 0;
+    Master().AddHandler([&](const TIDPMsg&) -> std::optional<TIDPMsg> {
+        if (++seen == abortAt) {
+            progress.Abort();
+            requestsAtAbort = Master().Requests().size();
+        }
+        return std::nullopt;
+    });
+    TeachStore();
+    SendModuleToMaster(*link, Hvq(), progress);
+    SendModuleToMaster(*link, Gjf2(), progress);
+    TApplInfo appl;
+    appl.AddModule(Hvq().GetId());
+    appl.AddModule(Gjf2().GetId());
+    seen = 0;
+    ReceiveApplicationModules(*link, appl, progress);
+    const int total = seen;
+    ASSERT_GE(total, 5);
+    for (int k = 1; k <= total; ++k) {
+        SCOPED_TRACE("abort during request " + std::to_string(k) + " of " + std::to_string(total));
+        progress.Restart();
+        seen = 0;
+        abortAt = k;
+        EXPECT_EQ(Failure([&] { ReceiveApplicationModules(*link, appl, progress); }),
+                  "cancelled: Transmission aborted");
+        abortAt = 0;
+        EXPECT_EQ(Master().Requests().size(), requestsAtAbort);
+    }
 }
