@@ -172,6 +172,12 @@ protected:
         CodeLinkFixture::SetUp();
         // Commands the test has the master refuse, before the master's own answers.
         Master().AddHandler([this](const TIDPMsg& request) -> std::optional<TIDPMsg> {
+            // The user aborts while the abortAtRequest-th request is under way.
+            if (++requestsSeen == abortAtRequest) {
+                progress.Abort();
+                requestsAtAbort = Master().Requests().size();
+                boxesAtAbort = user.boxes.size();
+            }
             if (!refused.count(request.GetCommand()))
                 return std::nullopt;
             TIDPMsg error(cmdError);
@@ -231,6 +237,10 @@ protected:
     int finished = 0;
     std::vector<std::string> statuses;
     std::set<uint16_t> refused;
+    int abortAtRequest = 0;
+    int requestsSeen = 0;
+    size_t requestsAtAbort = 0;
+    size_t boxesAtAbort = 0;
 };
 
 } // namespace
@@ -328,6 +338,34 @@ TEST_F(SendGetCommandTest, OperatorConfirmsOverAModem)
     }
     ASSERT_EQ(whole.Display.LastMessage.GetCommand(), cmdDisplayMessage);
     EXPECT_EQ(whole.Display.LastMessage.GetString(30), "confirm application download!");
+}
+
+TEST_F(SendGetCommandTest, AbortTakenDuringAnyRequestOfAModemSendEndsItThere)
+{
+    // Over a modem whose master cannot show the confirmation: the
+    // identification, the confirmation and its question, then the send. An
+    // abort taken during any request asks for nothing more and no question.
+    ViaModem(TDisplayReply::Error, 0, 2);
+    user.answers = {mrOk};
+    requestsSeen = 0;
+    ASSERT_EQ(Send(), "sent");
+    ASSERT_EQ(user.Texts(), std::vector<std::string>{DownloadConfirmation.NotSupportedText});
+    const int total = requestsSeen;
+    ASSERT_GT(total, 10);
+    for (int k = 1; k <= total; ++k) {
+        SCOPED_TRACE("abort during request " + std::to_string(k) + " of " + std::to_string(total));
+        progress.Restart();
+        user.boxes.clear();
+        user.answers = {mrOk};
+        current.Sent = false;
+        requestsSeen = 0;
+        abortAtRequest = k;
+        EXPECT_EQ(Send(), "cancelled: Transmission aborted");
+        abortAtRequest = 0;
+        EXPECT_EQ(Master().Requests().size(), requestsAtAbort);
+        EXPECT_EQ(user.boxes.size(), boxesAtAbort);
+        EXPECT_FALSE(current.Sent);
+    }
 }
 
 TEST_F(SendGetCommandTest, SilentDisplayEndsWithNoResponse)
