@@ -237,6 +237,34 @@ TEST_F(SystemSoftwareUpdateTest, AbortTakenBeforeAQuestionAsksNothing)
     }
 }
 
+TEST_F(SystemSoftwareUpdateTest, AbortDuringTheBootCodeSendsNoMoreOfIt)
+{
+    // In boot mode the 32 bytes of the bootstrap go as one block, the 402 of
+    // the loader one by one: an abort taken while a step of them is under
+    // way sends nothing of the next.
+    struct Case {
+        std::string abortAt;
+        size_t bootCodeBytes;
+    };
+    for (const Case& c : {Case{"Identifying master...", 0}, Case{"Sending bootstrap code...", 32},
+                          Case{"Sending loader code...", 32}}) {
+        SCOPED_TRACE(c.abortAt);
+        TearDown();
+        SetUp();
+        LoadMaster();
+        progress.OnMessage = [&](const std::string& text) {
+            if (text == c.abortAt)
+                progress.Abort();
+        };
+        EXPECT_EQ(Update(), "cancelled: Transmission aborted");
+        progress.OnMessage = nullptr;
+        EXPECT_EQ(boot->BootCode().size(), c.bootCodeBytes);
+        EXPECT_TRUE(boot->Records().empty());
+        // The master has lost its application: the kept one is offered.
+        EXPECT_TRUE(omkt.ModuleRestarted);
+    }
+}
+
 TEST_F(SystemSoftwareUpdateTest, SameAndOlderVersionQuestions)
 {
     struct Case {
