@@ -44,6 +44,7 @@ protected:
         // A test may start again from here, with a new master.
         whole = TWholeMaster();
         rtsRaised = 0;
+        writesAtRestart = 0;
         abortAt = 0;
         progress.Restart();
         ui.boxes.clear();
@@ -71,8 +72,10 @@ protected:
             whole.Report.Software = TVersion(2, 5);
         };
         port->OnRtsChanged = [this](bool on) {
-            if (!on && rtsRaised++ == 0)
+            if (!on && rtsRaised++ == 0) {
+                writesAtRestart = port->Writes().size();
                 boot->Enter();
+            }
         };
         std::ofstream(dir.File(BootstrapCodeFileName)) << std::string(64, 'B');
         std::ofstream(dir.File(LoaderCodeFileName)) << std::string(804, 'C');
@@ -148,6 +151,8 @@ protected:
     // Whether the download had ended when each request came.
     std::vector<bool> restartedAt;
     size_t requestsAtAbort = 0;
+    // The port's writes before the module was restarted into its boot mode.
+    size_t writesAtRestart = 0;
 };
 
 TEST_F(SystemSoftwareUpdateTest, ApplicationKeptAcrossAFullUpdate)
@@ -239,15 +244,15 @@ TEST_F(SystemSoftwareUpdateTest, AbortTakenBeforeAQuestionAsksNothing)
 
 TEST_F(SystemSoftwareUpdateTest, AbortDuringTheBootCodeSendsNoMoreOfIt)
 {
-    // In boot mode the 32 bytes of the bootstrap go as one block, the 402 of
-    // the loader one by one: an abort taken while a step of them is under
-    // way sends nothing of the next.
+    // In boot mode the byte 0 asks for the identification, the 32 bytes of
+    // the bootstrap go as one block, the 402 of the loader one by one: an
+    // abort taken while a step of them is under way sends nothing of the next.
     struct Case {
         std::string abortAt;
-        size_t bootCodeBytes;
+        size_t bytesWritten;
     };
-    for (const Case& c : {Case{"Identifying master...", 0}, Case{"Sending bootstrap code...", 32},
-                          Case{"Sending loader code...", 32}}) {
+    for (const Case& c : {Case{"Identifying master...", 1}, Case{"Sending bootstrap code...", 1 + 32},
+                          Case{"Sending loader code...", 1 + 32}}) {
         SCOPED_TRACE(c.abortAt);
         TearDown();
         SetUp();
@@ -258,7 +263,10 @@ TEST_F(SystemSoftwareUpdateTest, AbortDuringTheBootCodeSendsNoMoreOfIt)
         };
         EXPECT_EQ(Update(), "cancelled: Transmission aborted");
         progress.OnMessage = nullptr;
-        EXPECT_EQ(boot->BootCode().size(), c.bootCodeBytes);
+        size_t written = 0;
+        for (size_t i = writesAtRestart; i < port->Writes().size(); ++i)
+            written += port->Writes()[i].Bytes.size();
+        EXPECT_EQ(written, c.bytesWritten);
         EXPECT_TRUE(boot->Records().empty());
         // The master has lost its application: the kept one is offered.
         EXPECT_TRUE(omkt.ModuleRestarted);
