@@ -22,10 +22,13 @@ struct TUpdateLocations {
 // Runs the update of omkt (nothing when its header is not loaded). Everything
 // the tool can check (records, module type, boot code) is checked before
 // anything is sent. Raises EOperationCancelled when the user declines or
-// aborts, EIdError for a master of another type, and the download's failures;
+// aborts (an abort ends it at the next boundary: no further request, step or
+// question, and none before the restart prompt leaves the master as it was),
+// EIdError for a master of another type, and the download's failures;
 // omkt.ApplicationSaved tells whether the backup file holds the master's
 // application, omkt.ModuleRestarted whether the master lost it to the download
-// (an update that ends without success after that has not sent it back).
+// and has not got it back (set at the restart, cleared once the master has
+// answered the last request of the send back).
 void RunUpdate(TomKT& omkt, TComInterface& link, TCommProgress& progress, const TUpdateLocations& locations);
 
 } // namespace vexa
