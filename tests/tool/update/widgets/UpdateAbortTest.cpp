@@ -278,18 +278,23 @@ private slots:
     {
         QTest::addColumn<QString>("moment");
         QTest::addColumn<bool>("realClick");
-        QTest::newRow("between the stored values, the button pressed") << QStringLiteral("stored value") << false;
+        QTest::addColumn<int>("baud");
+        QTest::newRow("between the stored values, the button pressed")
+            << QStringLiteral("stored value") << false << Baud;
+        QTest::newRow("between the stored values at 9600 baud, the button pressed")
+            << QStringLiteral("stored value") << false << 9600;
         QTest::newRow("between the stored values, a click as the platform delivers it")
-            << QStringLiteral("stored value") << true;
-        QTest::newRow("while the kept file is saved, Esc held by the window system") << QStringLiteral("save")
-                                                                                      << false;
-        QTest::newRow("during the last request of step 3") << QStringLiteral("last request") << false;
+            << QStringLiteral("stored value") << true << Baud;
+        QTest::newRow("while the kept file is saved, Esc held by the window system")
+            << QStringLiteral("save") << false << Baud;
+        QTest::newRow("during the last request of step 3") << QStringLiteral("last request") << false << Baud;
     }
 
     void lateAbortEndsTheUpdateAndOffersNothing()
     {
         QFETCH(QString, moment);
         QFETCH(bool, realClick);
+        QFETCH(int, baud);
         if (realClick && !UnderWindowManager())
             QSKIP("a click as the platform delivers it needs the X screen of the window-manager tests");
         const bool inStepOne = moment != QLatin1String("last request");
@@ -297,6 +302,8 @@ private slots:
         TWholeMaster whole;
         whole.Report.Software = TVersion(3, 66);
         TPtyMasterEmulator emulator(true);
+        // The master's line runs at the rate the tool is set to.
+        emulator.Emulator().SetBaudRate(baud);
         // Before the master's own answers: the request the press is made in
         // is held until the progress window has taken it.
         std::atomic<bool> armed = false;
@@ -327,7 +334,7 @@ private slots:
         };
         emulator.Start();
         SettingsStore().setValue("Communication/ComPort", QString::fromStdString(emulator.SlavePath()));
-        SettingsStore().setValue("Communication/BaudRate", Baud);
+        SettingsStore().setValue("Communication/BaudRate", baud);
 
         QTemporaryDir dir;
         TApplInfo original;
@@ -442,7 +449,8 @@ private slots:
             // No restart prompt, no box, nothing offered: the master keeps its
             // system software and its application.
             QVERIFY2(interaction_->shown.empty(), all.c_str());
-            emulator.Locked([&](TMasterEmulator&) {
+            emulator.Locked([&](TMasterEmulator& master) {
+                QCOMPARE(master.BaudRate(), baud);
                 QVERIFY(!boot.Active());
                 QVERIFY(!boot.Completed());
                 QCOMPARE(whole.Application.ChannelIds.size(), channels);
