@@ -48,19 +48,19 @@ bool CodeProtocol() { return ConnectedIdpVersion >= TVersion(6, 0); }
 // A list request: from protocol 6.00 it carries the code (the user is asked
 // for one when the master refuses every known code); below, it has no data and
 // the link itself refuses any reply but the list.
-const TIDPMsg& RequestList(TComInterface& link, uint16_t command, uint16_t replyCommand)
+const TIDPMsg& RequestList(TComInterface& link, uint16_t command, uint16_t replyCommand, TCommProgress& progress)
 {
     TIDPMsg msg(command);
     if (CodeProtocol()) {
         msg.SetDataLength(16);
-        return SendWithCode(link, msg, ReplyTimeout, true);
+        return SendWithCode(link, msg, ReplyTimeout, true, &progress);
     }
     return link.SendAndWaitOrRaise(msg, replyCommand, ReplyTimeout, true);
 }
 
-const TIDPMsg& RequestChannelList(TComInterface& link)
+const TIDPMsg& RequestChannelList(TComInterface& link, TCommProgress& progress)
 {
-    const TIDPMsg& reply = RequestList(link, cmdGetChannelList, cmdChannelList);
+    const TIDPMsg& reply = RequestList(link, cmdGetChannelList, cmdChannelList, progress);
     if (IsErrorReply(reply, peInvalidApplicationCode))
         throw EAppCodeError(InvalidApplicationCodeText);
     if (reply.GetCommand() != cmdChannelList)
@@ -188,7 +188,7 @@ void ReceiveApplInfo(TComInterface& link, TApplInfo& appl, TCommProgress& progre
     if (CodeProtocol()) {
         TIDPMsg msg(cmdGetApplInfo);
         msg.SetDataLength(16);
-        const TIDPMsg& reply = SendWithCode(link, msg, ReplyTimeout, true);
+        const TIDPMsg& reply = SendWithCode(link, msg, ReplyTimeout, true, &progress);
         if (reply.GetCommand() != cmdApplInfo && reply.GetCommand() != cmdApplInfoShort)
             throw EGetError(ApplInfoErrorText);
         ReadApplInfo(appl, reply);
@@ -245,13 +245,13 @@ void ReceiveInto(TComInterface& link, TApplInfo& appl, TCommProgress& progress, 
     progress.SetMessage("Channels");
     if (verifyMode)
         progress.StepProgress(1);
-    const uint16_t channelListLength = RequestChannelList(link).GetDataLength();
+    const uint16_t channelListLength = RequestChannelList(link, progress).GetDataLength();
 
     progress.CheckAborted();
     progress.SetMessage("Modules");
     if (verifyMode)
         progress.StepProgress(1);
-    const TIDPMsg& modules = RequestList(link, cmdGetModuleList, cmdModuleList);
+    const TIDPMsg& modules = RequestList(link, cmdGetModuleList, cmdModuleList, progress);
     if (modules.GetCommand() != cmdModuleList)
         throw EGetError(ModuleListErrorText);
     const uint16_t moduleListLength = modules.GetDataLength();
@@ -278,7 +278,7 @@ void ReceiveInto(TComInterface& link, TApplInfo& appl, TCommProgress& progress, 
     progress.CheckAborted();
     progress.SetMessage("Channels");
     progress.StepProgress(1);
-    const TIDPMsg& channels = RequestChannelList(link);
+    const TIDPMsg& channels = RequestChannelList(link, progress);
     if (channels.GetDataLength() > 3) {
         const bool oldMaster = !CodeProtocol();
         for (uint16_t pos = 0; pos + 3 < channels.GetDataLength(); pos += 4) {

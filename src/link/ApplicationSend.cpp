@@ -109,7 +109,7 @@ void TSendRun::CompareWithHeld()
     progress_.CheckAborted();
     TIDPMsg msg(cmdGetApplInfo);
     msg.SetDataLength(16);
-    const TIDPMsg& reply = SendWithCode(link_, msg, ReplyTimeout, true);
+    const TIDPMsg& reply = SendWithCode(link_, msg, ReplyTimeout, true, &progress_);
     if (reply.GetCommand() != cmdApplInfo && reply.GetCommand() != cmdApplInfoShort)
         RaiseRefusal(reply);
     // Everything the questions look at must be there.
@@ -242,7 +242,7 @@ void TSendRun::SendStoredValues()
         msg.SetDataLength(24);
         msg.SetLongInt(16, channel->GetId());
         msg.SetLongInt(20, static_cast<int32_t>(RoundHalfEven(channel->GetMeasuredValue() * 256.0)));
-        const TIDPMsg& reply = SendWithCode(link_, msg, ReplyTimeout, true);
+        const TIDPMsg& reply = SendWithCode(link_, msg, ReplyTimeout, true, &progress_);
         if (reply.GetCommand() != cmdAck)
             RaiseRefusal(reply);
     }

@@ -76,9 +76,9 @@ TIDPMsg ChannelRequest(uint16_t command, const TChannel& channel)
 // Sends a channel request and returns the reply when it is the expected
 // command for this channel.
 const TIDPMsg& Request(TComInterface& link, TIDPMsg& msg, uint16_t replyCommand, const TChannel& channel,
-                       const char* what)
+                       const char* what, TCommProgress& progress)
 {
-    const TIDPMsg& reply = SendWithCode(link, msg, ReplyTimeout, false);
+    const TIDPMsg& reply = SendWithCode(link, msg, ReplyTimeout, false, &progress);
     if (reply.GetCommand() != replyCommand)
         throw EGetError(GetErrorText(channel, what));
     CheckChannelMsgId(channel, reply);
@@ -146,7 +146,7 @@ void ReceiveChannelFromMaster(TComInterface& link, TChannel& channel, TCommProgr
 {
     progress.CheckAborted();
     TIDPMsg get = ChannelRequest(cmdGetChannel, channel);
-    ReadChannelMsg(channel, Request(link, get, cmdChannel, channel, "channel "));
+    ReadChannelMsg(channel, Request(link, get, cmdChannel, channel, "channel ", progress));
 
     if (FunctionTravelsApart(channel.Kind)) {
         // The state count follows the MultiState just received.
@@ -155,7 +155,7 @@ void ReceiveChannelFromMaster(TComInterface& link, TChannel& channel, TCommProgr
             progress.CheckAborted();
             TIDPMsg msg = ChannelRequest(cmdGetChannelFunction, channel);
             msg.SetWord(CodeRequestIdPos + 4, static_cast<uint16_t>(state + 1));
-            const TIDPMsg& reply = Request(link, msg, cmdChannelFunction, channel, "function for channel ");
+            const TIDPMsg& reply = Request(link, msg, cmdChannelFunction, channel, "function for channel ", progress);
             // The function of another state must not land in this one.
             if (reply.GetWord(FunctionStatePos) != state + 1)
                 throw ECommError(ProtocolErrorText(peInvalidData));
@@ -166,7 +166,7 @@ void ReceiveChannelFromMaster(TComInterface& link, TChannel& channel, TCommProgr
     if (HasAdjustables(channel.Kind)) {
         progress.CheckAborted();
         TIDPMsg msg = ChannelRequest(cmdGetAdjustables, channel);
-        const TIDPMsg& reply = Request(link, msg, cmdAdjustables, channel, "adjustables for channel ");
+        const TIDPMsg& reply = Request(link, msg, cmdAdjustables, channel, "adjustables for channel ", progress);
         // A handheld that holds no adjustables for the channel answers with its
         // id alone: the channel keeps what its properties brought.
         if (!link.AnswersFromHandheld() || reply.GetDataLength() > 4)

@@ -73,7 +73,7 @@ public:
             return link_.SendAndWaitOrRaise(msg_, -1, ReplyTimeout, true);
         }
         progress_.SetMessage(ReceivingLogText);
-        const TIDPMsg& reply = SendWithCode(link_, msg_, ReplyTimeout, true);
+        const TIDPMsg& reply = SendWithCode(link_, msg_, ReplyTimeout, true, &progress_);
         if (&reply == &NoResponseReply())
             RaiseRefusal(reply);
         return reply;
@@ -239,7 +239,7 @@ void ClearLogInMaster(TComInterface& link, TMasterLog which, TCommProgress& prog
 
     progress.CheckAborted();
     progress.SetMessage("Clearing log");
-    if (SendWithCode(link, msg, FlashTimeout, true).GetCommand() != cmdAck)
+    if (SendWithCode(link, msg, FlashTimeout, true, &progress).GetCommand() != cmdAck)
         throw EGetError(ClearLogRejectedText);
     progress.StepProgress(1);
 

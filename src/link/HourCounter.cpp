@@ -84,7 +84,7 @@ void ChangeHourCounter(TComInterface& link, const TApplInfo& appl, int32_t chann
     msg.SetDataLength(SetValueLength);
     msg.SetLongInt(16, channelId);
     msg.SetLongInt(20, value);
-    const TIDPMsg& reply = SendWithCode(link, msg, ReplyTimeout, true);
+    const TIDPMsg& reply = SendWithCode(link, msg, ReplyTimeout, true, &progress);
     if (reply.GetCommand() != cmdAck)
         RaiseRefusal(reply);
     progress.SetMessage(SendOkText);

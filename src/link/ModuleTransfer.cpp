@@ -53,7 +53,7 @@ void ReceiveFmiTexts(TComInterface& link, TModule& module, TCommProgress& progre
         TIDPMsg msg(cmdGetFmiTexts);
         msg.SetWord(16, static_cast<uint16_t>(module.GetId()));
         msg.SetWord(18, static_cast<uint16_t>(language));
-        const TIDPMsg& reply = SendWithCode(link, msg, ReplyTimeout, true);
+        const TIDPMsg& reply = SendWithCode(link, msg, ReplyTimeout, true, &progress);
         if (reply.GetCommand() != cmdFmiTexts)
             throw EGetError(FmiGetErrorText);
         module.GetFmiTextsFromMsg(reply, language);
@@ -86,7 +86,7 @@ void ReceiveModuleFromMaster(TComInterface& link, TModule& module, TCommProgress
     progress.CheckAborted();
     TIDPMsg get(cmdGetModule);
     get.SetWord(16, static_cast<uint16_t>(module.GetId()));
-    const TIDPMsg& reply = SendWithCode(link, get, ReplyTimeout, true);
+    const TIDPMsg& reply = SendWithCode(link, get, ReplyTimeout, true, &progress);
     if (reply.GetCommand() != cmdModule)
         throw EGetError(ModuleGetErrorText);
     module.GetFromMsg(reply, ConnectedIdpVersion);

@@ -1,6 +1,7 @@
 #include "link/SendWithCode.h"
 
 #include "link/ComInterface.h"
+#include "link/CommProgress.h"
 #include "model/AppCodeEntry.h"
 #include "model/AppCodeList.h"
 #include "model/AppCodeTable.h"
@@ -40,14 +41,20 @@ void RaiseRefusal(const TIDPMsg& reply)
     throw ECommError(ProtocolErrorText(peInvalidData));
 }
 
-const TIDPMsg& SendWithCode(TComInterface& link, TIDPMsg& msg, uint32_t extraTimeout, bool askForCode)
+const TIDPMsg& SendWithCode(TComInterface& link, TIDPMsg& msg, uint32_t extraTimeout, bool askForCode,
+                            TCommProgress* progress)
 {
+    auto checkAborted = [progress] {
+        if (progress)
+            progress->CheckAborted();
+    };
     PutCode(msg, AppCodeTable.CurrentTransform());
     const TIDPMsg* reply = link.SendAndWait(msg, extraTimeout, true);
 
     if (IsWrongCode(reply)) {
         int slot = 0;
         for (; slot < AppCodeTable.AppCodeCount() && IsWrongCode(reply); ++slot) {
+            checkAborted();
             PutCode(msg, AppCodeTable.Slot(slot));
             reply = link.SendAndWait(msg, extraTimeout, true);
         }
@@ -56,6 +63,7 @@ const TIDPMsg& SendWithCode(TComInterface& link, TIDPMsg& msg, uint32_t extraTim
     }
 
     while (IsWrongCode(reply) && askForCode) {
+        checkAborted();
         TAppCodeTransform typed{};
         if (CurrentAppCodeEntry().ExecuteAndGetTransform(typed, MaxAppCodeLength) != mrOk)
             break;

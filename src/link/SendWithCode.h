@@ -11,6 +11,7 @@
 namespace vexa {
 
 class TComInterface;
+class TCommProgress;
 
 // The failure of a request whose application code the master refused.
 inline constexpr const char* InvalidApplicationCodeText = "Invalid application code.";
@@ -22,10 +23,16 @@ inline constexpr const char* InvalidApplicationCodeText = "Invalid application c
 // or the user cancels. The user is asked again only after another refusal of the
 // code: any other failure ends the send.
 //
+// With the progress of a transfer, the user's abort is looked at before each
+// further try and before the question: an abort taken during a try ends the
+// send there (EOperationCancelled "Transmission aborted").
+//
 // Returns the last reply: an error reply when the master refused, or
-// NoResponseReply() when the last send got no reply at all; never raises by
-// itself. The reply belongs to the link and is valid until its next request.
-const TIDPMsg& SendWithCode(TComInterface& link, TIDPMsg& msg, uint32_t extraTimeout, bool askForCode);
+// NoResponseReply() when the last send got no reply at all; it raises nothing
+// else by itself. The reply belongs to the link and is valid until its next
+// request.
+const TIDPMsg& SendWithCode(TComInterface& link, TIDPMsg& msg, uint32_t extraTimeout, bool askForCode,
+                            TCommProgress* progress = nullptr);
 
 // True for an error reply with the protocol error code.
 bool IsErrorReply(const TIDPMsg& reply, uint16_t code);

@@ -3,10 +3,13 @@
 #include "CodeLinkFixture.h"
 #include "MasterCodeCheck.h"
 
+#include "link/CommProgress.h"
 #include "model/CodeTransform.h"
+#include "model/Exceptions.h"
 #include "model/IDPCommands.h"
 #include "model/ProtocolErrors.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +23,12 @@ protected:
     void SetUp() override
     {
         CodeLinkFixture::SetUp();
+        // The user aborts while the abortAtRequest-th request is under way.
+        Master().AddHandler([this](const TIDPMsg&) -> std::optional<TIDPMsg> {
+            if (++requestsSeen == abortAtRequest)
+                progress.Abort();
+            return std::nullopt;
+        });
         TeachCodeCheck(Master(), check);
         TIDPMsg applInfo(cmdApplInfo);
         applInfo.SetOemString(0, "Harvester");
@@ -61,6 +70,9 @@ protected:
 
     TMasterCodeCheck check;
     TIDPMsg request;
+    THeadlessCommProgress progress;
+    int abortAtRequest = 0;
+    int requestsSeen = 0;
 };
 
 } // namespace
@@ -158,4 +170,34 @@ TEST_F(SendWithCodeTest, AnErrorReplyOtherThanTheCodeIsReturnedAtOnce)
     EXPECT_TRUE(IsErrorReply(reply, peGetNotAllowed));
     EXPECT_EQ(codeEntry.askedForAnyCode, 1);
     EXPECT_EQ(AppCodeTable.AppCodeCount(), 2);
+}
+
+TEST_F(SendWithCodeTest, AbortTakenDuringATryEndsTheTriesAndAsksNothing)
+{
+    // The master takes none of the known codes: the current one, then each
+    // slot, is tried before the user is asked. An abort taken during any try
+    // ends the send there, with no further try and no question.
+    check.Code = "Gamma";
+    FillTable({"Alpha", "Beta"});
+    const int tries = 1 + AppCodeTable.AppCodeCount();
+    for (int k = 1; k <= tries; ++k) {
+        SCOPED_TRACE("abort during try " + std::to_string(k));
+        TearDown();
+        SetUp();
+        check.Code = "Gamma";
+        FillTable({"Alpha", "Beta"});
+        progress.Restart();
+        requestsSeen = 0;
+        abortAtRequest = k;
+        request = TIDPMsg(cmdGetApplInfo);
+        std::string outcome = "(nothing raised)";
+        try {
+            SendWithCode(*link, request, ReplyTimeout, true, &progress);
+        } catch (const EOperationCancelled& e) {
+            outcome = "cancelled: " + e.Message();
+        }
+        EXPECT_EQ(outcome, "cancelled: Transmission aborted");
+        EXPECT_EQ(Master().RequestCount(cmdGetApplInfo), k);
+        EXPECT_EQ(codeEntry.askedForAnyCode, 0);
+    }
 }
