@@ -248,11 +248,11 @@ bool TDocumentController::QuerySaveChanges(bool askSend)
             CurrentUserInteraction().ShowMessageBox(NotSentQuestion, mkConfirmation, mbYes | mbNo | mbCancel, 0, 2);
         if (answer == mrCancel)
             return false;
-        // A send that did not end with success (aborted, failed, or its own
-        // dialog cancelled) ends the command: nothing is replaced after it.
-        if (answer == mrYes && !Hooks.send())
-            return false;
-        if (answer == mrNo)
+        // The command goes on whatever the send's outcome: the send is a
+        // command of its own, and its abort or failure ends only the send.
+        if (answer == mrYes)
+            Hooks.send();
+        else
             applInfo_.Sent = true;
     }
     Call(Hooks.clearChannelClipboard);

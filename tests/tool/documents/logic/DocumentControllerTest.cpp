@@ -394,9 +394,9 @@ TEST_F(DocumentControllerTest, SendQuestion)
     EXPECT_EQ(sends, 1);
 }
 
-// A send that does not end with success (aborted, failed, its own dialog
-// cancelled) ends the command: the document is not replaced after it.
-TEST_F(DocumentControllerTest, ASendThatDoesNotSucceedEndsTheCommand)
+// The send offered before a replacement is a command of its own: its abort
+// or failure ends the send, and the replacement still goes on.
+TEST_F(DocumentControllerTest, ASendThatDoesNotSucceedStillLetsTheCommandGoOn)
 {
     const std::string file = Application("kept.idt", "Kept");
     ASSERT_TRUE(docs.OpenAndReport(file));
@@ -415,9 +415,8 @@ TEST_F(DocumentControllerTest, ASendThatDoesNotSucceedEndsTheCommand)
     EXPECT_EQ(sends, 1);
     EXPECT_EQ(user.boxes.size(), 1u);
     EXPECT_EQ(LastBox(), NotSentQuestion);
-    EXPECT_EQ(docs.DocumentName(), file);
-    EXPECT_EQ(appl.Description, "Kept");
-    EXPECT_FALSE(appl.Sent);
+    EXPECT_EQ(docs.DocumentName(), other);
+    EXPECT_EQ(appl.Description, "Other");
 }
 
 TEST_F(DocumentControllerTest, NoSendQuestionWithoutASendCommand)
