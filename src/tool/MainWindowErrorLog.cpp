@@ -4,6 +4,7 @@
 
 #include "tool/MainWindow.h"
 
+#include "desktop/HeldClose.h"
 #include "link/ComInterface.h"
 #include "link/CommProgress.h"
 #include "link/ErrorLogTransfer.h"
@@ -96,6 +97,11 @@ void TMainWindow::miGetErrorEventLogClick()
             return;
     } else if (answer == mrNo) {
         if (!IdentifyMasterForLog(*link_, applInfo_->GetMasterType()))
+            return;
+        // A close held back while the master was asked would be lost under
+        // the log's progress window: it is taken now, and ends the command.
+        TakeHeldClose();
+        if (closeAfterWait_)
             return;
         getSucceeded_ = true;
     } else {

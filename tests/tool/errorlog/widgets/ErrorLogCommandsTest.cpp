@@ -1,7 +1,7 @@
 // The System menu's error/event log commands, run in-process over the fake
 // port with the master-module emulator holding both logs: the menu items,
 // the get-application question's three answers, the log shown in the viewer,
-// and a clear that restarts the master.
+// a close while the master is identified, and a clear that restarts the master.
 
 #include "FakeToolLine.h"
 #include "ToolTestEnvironment.h"
@@ -10,6 +10,7 @@
 #include "MasterIdentities.h"
 #include "MasterLogStore.h"
 #include "MasterWholeApplication.h"
+#include "PlatformInput.h"
 
 #include "link/ComInterface.h"
 #include "link/FakeLinkPort.h"
@@ -36,6 +37,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QWindow>
 #include <QtTest>
 
 using namespace vexa;
@@ -180,6 +182,48 @@ private slots:
         window->miGetErrorEventLogClick();
         QVERIFY(!window->GetSucceeded());
         QCOMPARE(line.Requests(cmdGetLog), before);
+        line.Detach();
+        program.Finish();
+    }
+
+    // "No": the master is identified outside a progress window, and a close
+    // of the main window as the window manager sends it meanwhile is held
+    // back by that wait. It ends the command before the log's progress window
+    // (which would drop it), then ends the program; the log is never read.
+    void aCloseWhileTheMasterIsIdentifiedEndsTheCommand()
+    {
+        QTemporaryDir dir;
+        FakeLine line;
+        TProgramBody program(line.Options());
+        program.Start();
+        TMainWindow* window = program.MainWindow();
+        window->OpenFile(WriteApplication(dir));
+        QWindow* handle = window->windowHandle();
+        QVERIFY(handle);
+        // Nothing runs the fake clock before the identification's wait for
+        // its reply, which the master gives 30 ms after the request: the close
+        // comes 10 ms into that wait, once the master has the request.
+        line.master->Emulator().TurnaroundUs = 30'000;
+        const int identifies = line.Requests(cmdIdentify);
+        bool closed = false;
+        line.clock.ScheduleAfter(10'000, [&] {
+            closed = line.Requests(cmdIdentify) == identifies + 1 && window->Link()->Waiting();
+            PostWindowClose(handle);
+            HandOnAsAWaitDoes();
+        });
+        // On the old way the log showed: closed at once, so the test ends.
+        bool logShown = false;
+        WhenLogShows([&](TLogDialog&) { logShown = true; });
+        interaction_->shown.clear();
+        interaction_->answers = {mrNo};
+        window->miGetErrorEventLogClick();
+        QVERIFY(closed);
+        QTRY_VERIFY_WITH_TIMEOUT(!window->isVisible(), 10000);
+        QVERIFY(!logShown);
+        QCOMPARE(line.Requests(cmdGetLog), 0);
+        // The get-application question only: the saved document asks nothing at the close.
+        QCOMPARE(interaction_->shown.size(), size_t(1));
+        QCOMPARE(interaction_->shown[0].text, std::string(GetFirst));
         line.Detach();
         program.Finish();
     }
