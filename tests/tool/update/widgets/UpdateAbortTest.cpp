@@ -107,6 +107,64 @@ void FillCraneApplication(TApplInfo& application)
     application.Description = "Crane north";
 }
 
+// The master on a pseudo-terminal at the tool's rate, with the crane
+// application that the command line sent it, ready for an update of its
+// system software from 3.66 to 3.70 (boot code and update file in dir).
+struct TUpdateRig {
+    TWholeMaster whole;
+    TPtyMasterEmulator emulator{true};
+    std::optional<TMasterBootMode> boot;
+    // The module runs its new system software.
+    std::atomic<bool> downloaded = false;
+    QTemporaryDir dir;
+    size_t channels = 0;
+    QString idoFile;
+
+    // first, where given, is consulted before the master's own answers.
+    bool Prepare(int baud, TMasterEmulator::TRequestHandler first = {})
+    {
+        whole.Report.Software = TVersion(3, 66);
+        emulator.Emulator().SetBaudRate(baud);
+        if (first)
+            emulator.Emulator().AddHandler(std::move(first));
+        TeachWholeApplication(emulator.Emulator(), whole);
+        boot.emplace(emulator, emulator.Emulator(), mtHVQ);
+        boot->NewMajor = 3;
+        boot->NewMinor = 70;
+        boot->OnCompleted = [this] {
+            whole.Application.ModuleIds.clear();
+            whole.Application.ChannelIds.clear();
+            whole.Report.Software = TVersion(3, 70);
+            downloaded = true;
+        };
+        emulator.Start();
+        SettingsStore().setValue("Communication/ComPort", QString::fromStdString(emulator.SlavePath()));
+        SettingsStore().setValue("Communication/BaudRate", baud);
+
+        // The master holds an application of some channels: its send back
+        // takes a request for each.
+        TApplInfo original;
+        FillCraneApplication(original);
+        channels = original.GetChannelCount();
+        const QString appFile = dir.filePath(QStringLiteral("app.idt"));
+        original.SaveToFile(appFile.toStdString());
+        if (updatetest::RunSendCommandLine(appFile) != 0)
+            return false;
+        bool sent = false;
+        emulator.Locked([&](TMasterEmulator&) { sent = whole.Application.ChannelIds.size() == channels; });
+        if (!sent)
+            return false;
+
+        SettingsStore().setValue("Paths/BootCodeFolder", dir.path());
+        updatetest::UpdateFile update;
+        update.Major = 3;
+        update.Minor = 70;
+        update.Image(2048);
+        idoFile = QString::fromStdString(updatetest::WriteUpdateFolder(dir.path().toStdString(), update));
+        return true;
+    }
+};
+
 } // namespace
 
 class UpdateAbortTest : public QObject {
@@ -146,41 +204,8 @@ private slots:
         if (realClick && !UnderWindowManager())
             QSKIP("a click as the platform delivers it needs the X screen of the window-manager tests");
 
-        TWholeMaster whole;
-        whole.Report.Software = TVersion(3, 66);
-        TPtyMasterEmulator emulator(true);
-        TeachWholeApplication(emulator.Emulator(), whole);
-        TMasterBootMode boot(emulator, emulator.Emulator(), mtHVQ);
-        boot.NewMajor = 3;
-        boot.NewMinor = 70;
-        std::atomic<bool> downloaded = false;
-        boot.OnCompleted = [&whole, &downloaded] {
-            whole.Application.ModuleIds.clear();
-            whole.Application.ChannelIds.clear();
-            whole.Report.Software = TVersion(3, 70);
-            downloaded = true;
-        };
-        emulator.Start();
-        SettingsStore().setValue("Communication/ComPort", QString::fromStdString(emulator.SlavePath()));
-        SettingsStore().setValue("Communication/BaudRate", Baud);
-
-        // The master holds an application of some channels: its send back
-        // takes a request for each.
-        QTemporaryDir dir;
-        TApplInfo original;
-        FillCraneApplication(original);
-        const size_t channels = original.GetChannelCount();
-        const QString appFile = dir.filePath(QStringLiteral("app.idt"));
-        original.SaveToFile(appFile.toStdString());
-        QCOMPARE(updatetest::RunSendCommandLine(appFile), 0);
-        emulator.Locked([&](TMasterEmulator&) { QCOMPARE(whole.Application.ChannelIds.size(), channels); });
-
-        SettingsStore().setValue("Paths/BootCodeFolder", dir.path());
-        updatetest::UpdateFile update;
-        update.Major = 3;
-        update.Minor = 70;
-        update.Image(2048);
-        const QString idoFile = QString::fromStdString(updatetest::WriteUpdateFolder(dir.path().toStdString(), update));
+        TUpdateRig rig;
+        QVERIFY(rig.Prepare(Baud));
 
         TStartOptions options;
         TProgramBody program(options);
@@ -195,7 +220,7 @@ private slots:
         interaction_->shown.clear();
         interaction_->OnShown = [&](const std::string& text) {
             if (text == RestartPromptText(mtHVQ))
-                emulator.Locked([&](TMasterEmulator&) { boot.Enter(); });
+                rig.emulator.Locked([&](TMasterEmulator&) { rig.boot->Enter(); });
         };
         // OK to the restart prompt, Yes to the offer.
         interaction_->answers = {mrOk, mrYes};
@@ -222,7 +247,7 @@ private slots:
         }
         QTimer watch;
         connect(&watch, &QTimer::timeout, window, [&] {
-            if (step == 3 && downloaded)
+            if (step == 3 && rig.downloaded)
                 press();
         });
         watch.start(5);
@@ -233,7 +258,7 @@ private slots:
                 dialog->btnYes->click();
         });
         accept.start(20);
-        const bool updated = window->UpdateSystemSoftware(idoFile);
+        const bool updated = window->UpdateSystemSoftware(rig.idoFile);
         accept.stop();
         watch.stop();
         interaction_->OnShown = nullptr;
@@ -253,16 +278,16 @@ private slots:
         QCOMPARE(interaction_->shown.back().text, updatetest::KeptApplicationOffer());
         // Yes opened the kept application, whole.
         QCOMPARE(window->ApplInfo().Description, std::string("Crane north"));
-        QCOMPARE(window->ApplInfo().GetChannelCount(), channels);
-        emulator.Locked([&](TMasterEmulator&) {
+        QCOMPARE(window->ApplInfo().GetChannelCount(), rig.channels);
+        rig.emulator.Locked([&](TMasterEmulator&) {
             if (step == 2) {
                 // Ended in the step the click came in: no record of the
                 // system software went out.
-                QVERIFY(!boot.Completed());
-                QVERIFY2(boot.Records().empty(), std::to_string(boot.Records().size()).c_str());
+                QVERIFY(!rig.boot->Completed());
+                QVERIFY2(rig.boot->Records().empty(), std::to_string(rig.boot->Records().size()).c_str());
             } else {
-                QVERIFY(boot.Completed());
-                QVERIFY(whole.Application.ChannelIds.size() < channels);
+                QVERIFY(rig.boot->Completed());
+                QVERIFY(rig.whole.Application.ChannelIds.size() < rig.channels);
             }
         });
         program.Finish();
@@ -299,11 +324,6 @@ private slots:
             QSKIP("a click as the platform delivers it needs the X screen of the window-manager tests");
         const bool inStepOne = moment != QLatin1String("last request");
 
-        TWholeMaster whole;
-        whole.Report.Software = TVersion(3, 66);
-        TPtyMasterEmulator emulator(true);
-        // The master's line runs at the rate the tool is set to.
-        emulator.Emulator().SetBaudRate(baud);
         // Before the master's own answers: the request the press is made in
         // is held until the progress window has taken it.
         std::atomic<bool> armed = false;
@@ -316,41 +336,13 @@ private slots:
                 return request.GetCommand() == cmdControl && request.GetDataLength() >= 2 && request.GetWord(0) == 1;
             return false;
         };
-        emulator.Emulator().AddHandler([&](const TIDPMsg& request) -> std::optional<TIDPMsg> {
+        const TMasterEmulator::TRequestHandler first = [&](const TIDPMsg& request) -> std::optional<TIDPMsg> {
             if (armed && holds(request) && !held.exchange(true))
                 WaitUntil([&] { return taken.load(); }, EventWaitMs);
             return std::nullopt;
-        });
-        TeachWholeApplication(emulator.Emulator(), whole);
-        TMasterBootMode boot(emulator, emulator.Emulator(), mtHVQ);
-        boot.NewMajor = 3;
-        boot.NewMinor = 70;
-        std::atomic<bool> downloaded = false;
-        boot.OnCompleted = [&whole, &downloaded] {
-            whole.Application.ModuleIds.clear();
-            whole.Application.ChannelIds.clear();
-            whole.Report.Software = TVersion(3, 70);
-            downloaded = true;
         };
-        emulator.Start();
-        SettingsStore().setValue("Communication/ComPort", QString::fromStdString(emulator.SlavePath()));
-        SettingsStore().setValue("Communication/BaudRate", baud);
-
-        QTemporaryDir dir;
-        TApplInfo original;
-        FillCraneApplication(original);
-        const size_t channels = original.GetChannelCount();
-        const QString appFile = dir.filePath(QStringLiteral("app.idt"));
-        original.SaveToFile(appFile.toStdString());
-        QCOMPARE(updatetest::RunSendCommandLine(appFile), 0);
-        emulator.Locked([&](TMasterEmulator&) { QCOMPARE(whole.Application.ChannelIds.size(), channels); });
-
-        SettingsStore().setValue("Paths/BootCodeFolder", dir.path());
-        updatetest::UpdateFile update;
-        update.Major = 3;
-        update.Minor = 70;
-        update.Image(2048);
-        const QString idoFile = QString::fromStdString(updatetest::WriteUpdateFolder(dir.path().toStdString(), update));
+        TUpdateRig rig;
+        QVERIFY(rig.Prepare(baud, first));
 
         TStartOptions options;
         TProgramBody program(options);
@@ -365,7 +357,7 @@ private slots:
         interaction_->shown.clear();
         interaction_->OnShown = [&](const std::string& text) {
             if (text == RestartPromptText(mtHVQ))
-                emulator.Locked([&](TMasterEmulator&) { boot.Enter(); });
+                rig.emulator.Locked([&](TMasterEmulator&) { rig.boot->Enter(); });
         };
         interaction_->answers = {mrOk, mrYes};
 
@@ -422,7 +414,7 @@ private slots:
         });
         accept.start(20);
         armed = true;
-        const bool updated = window->UpdateSystemSoftware(idoFile);
+        const bool updated = window->UpdateSystemSoftware(rig.idoFile);
         armed = false;
         taken = true;
         accept.stop();
@@ -449,26 +441,26 @@ private slots:
             // No restart prompt, no box, nothing offered: the master keeps its
             // system software and its application.
             QVERIFY2(interaction_->shown.empty(), all.c_str());
-            emulator.Locked([&](TMasterEmulator& master) {
+            rig.emulator.Locked([&](TMasterEmulator& master) {
                 QCOMPARE(master.BaudRate(), baud);
-                QVERIFY(!boot.Active());
-                QVERIFY(!boot.Completed());
-                QCOMPARE(whole.Application.ChannelIds.size(), channels);
+                QVERIFY(!rig.boot->Active());
+                QVERIFY(!rig.boot->Completed());
+                QCOMPARE(rig.whole.Application.ChannelIds.size(), rig.channels);
             });
         } else {
             // The master answered the last request of the send back: it
             // holds its application again, and the kept copy is not offered.
             QCOMPARE(interaction_->shown.size(), size_t(1));
             QCOMPARE(interaction_->shown.front().text, RestartPromptText(mtHVQ));
-            emulator.Locked([&](TMasterEmulator&) {
-                QVERIFY(boot.Completed());
-                QCOMPARE(whole.Application.ChannelIds.size(), channels);
+            rig.emulator.Locked([&](TMasterEmulator&) {
+                QVERIFY(rig.boot->Completed());
+                QCOMPARE(rig.whole.Application.ChannelIds.size(), rig.channels);
             });
         }
-        // A Get reads the master's application whole.
+        // A Get reads the master's application rig.whole.
         window->miGetClick();
         QCOMPARE(window->ApplInfo().Description, std::string("Crane north"));
-        QCOMPARE(window->ApplInfo().GetChannelCount(), channels);
+        QCOMPARE(window->ApplInfo().GetChannelCount(), rig.channels);
         program.Finish();
     }
 
