@@ -1,6 +1,7 @@
 #include "link/ApplicationCompare.h"
 
 #include "link/ComInterface.h"
+#include "link/CommProgress.h"
 #include "link/HeldApplication.h"
 #include "link/SendWithCode.h"
 
@@ -12,7 +13,7 @@
 
 namespace vexa {
 
-const TIDPMsg& CompareApplicationWithMaster(TComInterface& link, const TApplInfo& appl)
+const TIDPMsg& CompareApplicationWithMaster(TComInterface& link, const TApplInfo& appl, TCommProgress* progress)
 {
     const TIDPMsg* reply = nullptr;
     if (ConnectedIdpVersion < TVersion(6, 0)) {
@@ -20,11 +21,14 @@ const TIDPMsg& CompareApplicationWithMaster(TComInterface& link, const TApplInfo
     } else {
         TIDPMsg msg(cmdGetApplInfo);
         msg.SetDataLength(16);
-        reply = &SendWithCode(link, msg, ReplyTimeout, true);
+        reply = &SendWithCode(link, msg, ReplyTimeout, true, progress);
         // A refused code (or none given) is no application info to compare.
         if (reply->GetCommand() != cmdApplInfo && reply->GetCommand() != cmdApplInfoShort)
             RaiseRefusal(*reply);
     }
+    // An abort taken during the request asks nothing more.
+    if (progress)
+        progress->CheckAborted();
     if (ConnectedIdpVersion < TVersion(4, 4))
         return *reply;
     // Everything compared must be there.

@@ -7,6 +7,7 @@ namespace vexa {
 
 class TApplInfo;
 class TComInterface;
+class TCommProgress;
 class TIDPMsg;
 
 // Asks the master for its application info and compares it with appl (the
@@ -14,7 +15,10 @@ class TIDPMsg;
 // with a different version, is asked about. Below protocol 4.04 nothing is
 // compared. Returns the reply (owned by the link, valid until its next
 // request). Raises ECommError on a failed request, EOperationCancelled
-// "Transmission aborted" when the user does not want to go on.
-const TIDPMsg& CompareApplicationWithMaster(TComInterface& link, const TApplInfo& appl);
+// "Transmission aborted" when the user does not want to go on, or, with the
+// progress of a transfer, when the user aborted it (no further try of a code
+// and no question after that).
+const TIDPMsg& CompareApplicationWithMaster(TComInterface& link, const TApplInfo& appl,
+                                            TCommProgress* progress = nullptr);
 
 } // namespace vexa

@@ -47,7 +47,7 @@ void CheckMasterHoldsApplication(TComInterface& link, const TApplInfo& appl, TCo
     const TIDPMsg& identity = link.IdentifyMaster(true, masterType);
     if (identity.GetByte(HoldsApplicationByte) == 0)
         throw ECommError(InvalidApplicationText);
-    CompareApplicationWithMaster(link, appl);
+    CompareApplicationWithMaster(link, appl, &progress);
 }
 
 int32_t ReadChannelValue(TComInterface& link, int32_t channelId)

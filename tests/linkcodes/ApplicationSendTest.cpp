@@ -509,6 +509,31 @@ TEST_F(ApplicationSendTest, CompareAsksAboutADifferentApplication)
     EXPECT_TRUE(user.boxes.empty());
 }
 
+TEST_F(ApplicationSendTest, CompareAbortedDuringItsRequestAsksNothingMore)
+{
+    // The master holds another application (a question would follow), or
+    // refuses the code (further tries and the code question would follow):
+    // an abort taken during the first request ends the compare there.
+    LoadMaster();
+    ConnectedIdpVersion = report.Protocol;
+    current.Description = "Bagger";
+    for (const bool refusedCode : {false, true}) {
+        SCOPED_TRACE(refusedCode ? "code refused" : "another application");
+        check.Code = refusedCode ? "GEHEIM" : "";
+        codeEntry.askedForAnyCode = 0;
+        user.boxes.clear();
+        progress.Restart();
+        requestsSeen = 0;
+        abortAtRequest = 1;
+        EXPECT_EQ(Failure([&] { CompareApplicationWithMaster(*link, current, &progress); }),
+                  "cancelled: Transmission aborted");
+        abortAtRequest = 0;
+        EXPECT_EQ(Master().Requests().size(), requestsAtAbort);
+        EXPECT_TRUE(user.boxes.empty());
+        EXPECT_EQ(codeEntry.askedForAnyCode, 0);
+    }
+}
+
 TEST_F(ApplicationSendTest, SmallMasterTakesTheShortInfoAndNoClock)
 {
     report = MasterOfType(mtWYK2);

@@ -296,7 +296,7 @@ void TMainWindow::WMStartMeasuring(TCommProgress& progress)
     const TIDPMsg& reply = link_->IdentifyMaster(true, masterType);
     if (reply.GetShortInt(6) == 0)
         throw ECommError(InvalidApplicationText);
-    CompareApplicationWithMaster(*link_, *applInfo_);
+    CompareApplicationWithMaster(*link_, *applInfo_, &progress);
 }
 
 void TMainWindow::ReadForMeasuring(const QWidget* page, TCommProgress& progress, uint16_t& sampleInterval)
