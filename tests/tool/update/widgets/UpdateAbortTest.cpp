@@ -163,6 +163,25 @@ struct TUpdateRig {
         idoFile = QString::fromStdString(updatetest::WriteUpdateFolder(dir.path().toStdString(), update));
         return true;
     }
+
+    // Starts the program on the master, its window settled where a click is
+    // to be made on it; the user turns the module off and on at the restart
+    // prompt (the master enters its boot mode).
+    bool StartProgram(TProgramBody& program, bool settle, ScriptedInteraction& user)
+    {
+        program.Start();
+        TMainWindow* window = program.MainWindow();
+        if (!window || !window->findChild<TCommProgressDlg*>(QStringLiteral("CommProgressDlg")))
+            return false;
+        if (settle && !Settled(*window))
+            return false;
+        user.shown.clear();
+        user.OnShown = [this](const std::string& text) {
+            if (text == RestartPromptText(mtHVQ))
+                emulator.Locked([this](TMasterEmulator&) { boot->Enter(); });
+        };
+        return true;
+    }
 };
 
 } // namespace
@@ -209,19 +228,9 @@ private slots:
 
         TStartOptions options;
         TProgramBody program(options);
-        program.Start();
+        QVERIFY(rig.StartProgram(program, realClick, *interaction_));
         TMainWindow* window = program.MainWindow();
-        QVERIFY(window);
         auto* progress = window->findChild<TCommProgressDlg*>(QStringLiteral("CommProgressDlg"));
-        QVERIFY(progress);
-        if (realClick)
-            QVERIFY(Settled(*window));
-
-        interaction_->shown.clear();
-        interaction_->OnShown = [&](const std::string& text) {
-            if (text == RestartPromptText(mtHVQ))
-                rig.emulator.Locked([&](TMasterEmulator&) { rig.boot->Enter(); });
-        };
         // OK to the restart prompt, Yes to the offer.
         interaction_->answers = {mrOk, mrYes};
 
@@ -346,19 +355,9 @@ private slots:
 
         TStartOptions options;
         TProgramBody program(options);
-        program.Start();
+        QVERIFY(rig.StartProgram(program, realClick, *interaction_));
         TMainWindow* window = program.MainWindow();
-        QVERIFY(window);
         auto* progress = window->findChild<TCommProgressDlg*>(QStringLiteral("CommProgressDlg"));
-        QVERIFY(progress);
-        if (realClick)
-            QVERIFY(Settled(*window));
-
-        interaction_->shown.clear();
-        interaction_->OnShown = [&](const std::string& text) {
-            if (text == RestartPromptText(mtHVQ))
-                rig.emulator.Locked([&](TMasterEmulator&) { rig.boot->Enter(); });
-        };
         interaction_->answers = {mrOk, mrYes};
 
         // The press while a request is held.
