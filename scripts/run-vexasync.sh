@@ -8,7 +8,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 program="$root/build/apps/vexasync/vexasync"
 
 bash "$root/scripts/install-deps.sh"
-cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$root/build" --target vexasync --parallel "$(nproc)"
 if [[ ! -x "$program" ]]; then
   echo "The build did not produce $program." >&2

@@ -6,7 +6,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 program="$root/build/apps/vexadev/vexadev"
 
 bash "$root/scripts/install-deps.sh"
-cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$root/build" --target vexadev --parallel "$(nproc)"
 if [[ ! -x "$program" ]]; then
   echo "The build did not produce $program." >&2
