@@ -5,9 +5,26 @@
 
 namespace vexa {
 
+namespace {
+
+int runningTransfers = 0;
+
+class TRunningTransfer {
+public:
+    TRunningTransfer() { ++runningTransfers; }
+    ~TRunningTransfer() { --runningTransfers; }
+    TRunningTransfer(const TRunningTransfer&) = delete;
+    TRunningTransfer& operator=(const TRunningTransfer&) = delete;
+};
+
+} // namespace
+
+bool TransferRuns() { return runningTransfers > 0; }
+
 int RunTransfer(TCommProgress& progress, const TTransfer& transfer, const TFailureReport& reportFailure)
 {
     TTransferFailure failure;
+    const TRunningTransfer running;
     try {
         transfer(progress);
         return mrOk;

@@ -28,6 +28,10 @@ using TFailureReport = std::function<void(const TTransferFailure&)>;
 // Runs transfer on progress; see above.
 int RunTransfer(TCommProgress& progress, const TTransfer& transfer, const TFailureReport& reportFailure);
 
+// True while a transfer runs. One transfer at a time: its waits run the
+// event loop, and a second one begun there would run inside the first.
+bool TransferRuns();
+
 // The usual report of a failed transfer: the message box with the failure's
 // text and help context (error, OK), then linkStatus("Transmission aborted")
 // when linkStatus is set.

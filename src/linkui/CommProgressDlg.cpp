@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QProgressBar>
+#include <QScopeGuard>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QTimer>
@@ -128,6 +129,15 @@ void TCommProgressDlg::StopBtnClick()
     aborted_ = true;
     emit OnAbort();
     done(mrCancel);
+}
+
+int TCommProgressDlg::exec()
+{
+    if (running_)
+        return mrCancel;
+    running_ = true;
+    const auto ended = qScopeGuard([this] { running_ = false; });
+    return QDialog::exec();
 }
 
 void TCommProgressDlg::reject()

@@ -48,6 +48,13 @@ public:
     // The conduit shows a handheld in place of the master.
     void ShowHandheld(bool handheld);
 
+    // Shown modally for one operation at a time: a second exec while one runs
+    // is refused at once (Cancel), before it changes anything of the first.
+    int exec() override;
+    // True from the start of the modal run to its end, also once an abort
+    // has hidden the window while the transfer finishes its request.
+    bool Running() const { return running_; }
+
     // Passes text to the status bar only; the status line keeps its text.
     void ShowLinkStatus(const QString& text) { emit OnMessage(text); }
 
@@ -89,6 +96,7 @@ private:
     bool sending_ = false;
     QImage animation_;
     bool aborted_ = false;
+    bool running_ = false;
     std::optional<TWaitOwnerScope> ownsWaits_;
 };
 

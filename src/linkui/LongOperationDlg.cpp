@@ -6,10 +6,16 @@
 
 #include <QMetaObject>
 
+#include <memory>
+
 namespace vexa {
 
 int RunLongOperation(TCommProgressDlg& dialog, const TLongOperation& operation)
 {
+    // One transfer at a time: nothing of this one may be posted where the
+    // running one's waits would take it.
+    if (dialog.Running() || TransferRuns())
+        return mrCancel;
     dialog.SetOperation(operation.Caption, operation.Sending);
     dialog.SetMessage(operation.Message);
     dialog.ResetProgress();
@@ -17,10 +23,15 @@ int RunLongOperation(TCommProgressDlg& dialog, const TLongOperation& operation)
         dialog.SetProgressMax(operation.ProgressMax);
 
     // Queued, so the transfer starts only once the modal loop runs: every wait for
-    // the master then keeps the dialog (and its abort button) alive.
+    // the master then keeps the dialog (and its abort button) alive. Only within
+    // this run: once it has ended, operation is gone.
+    const auto pending = std::make_shared<bool>(true);
     QMetaObject::invokeMethod(
         &dialog,
-        [&dialog, &operation] {
+        [&dialog, &operation, pending] {
+            if (!*pending)
+                return;
+            *pending = false;
             bool reported = false;
             const int result =
                 RunTransfer(dialog, operation.Transfer, [&dialog, &reported](const TTransferFailure& failure) {
@@ -40,7 +51,9 @@ int RunLongOperation(TCommProgressDlg& dialog, const TLongOperation& operation)
                 dialog.done(result);
         },
         Qt::QueuedConnection);
-    return dialog.exec();
+    const int result = dialog.exec();
+    *pending = false;
+    return result;
 }
 
 } // namespace vexa

@@ -24,7 +24,8 @@ struct TLongOperation {
     std::string Message = PleaseWaitText; // the first status line
 };
 
-// Runs operation in dialog; returns mrOk or mrCancel.
+// Runs operation in dialog; returns mrOk or mrCancel. Refused with mrCancel,
+// changing nothing, while the dialog or another transfer runs.
 int RunLongOperation(TCommProgressDlg& dialog, const TLongOperation& operation);
 
 } // namespace vexa

@@ -3,6 +3,7 @@
 #include "desktop/FormHelpers.h"
 #include "desktop/FramePlacement.h"
 #include "desktop/HistorySettings.h"
+#include "desktop/ModalShortcutBlock.h"
 #include "desktop/SettingsStore.h"
 #include "desktop/SplashForm.h"
 #include "desktop/TextShortening.h"
@@ -96,6 +97,8 @@ TMainWindow::TMainWindow(QWidget* parent) : QMainWindow(parent)
     CreateOpenCommands();
     // The window previews the keys of its controls (FormKeyDown).
     qApp->installEventFilter(this);
+    // Its commands wait while one of its dialogs is up.
+    BlockShortcutsBehindModalWindows();
     StartCan();
 }
 

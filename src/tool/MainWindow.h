@@ -504,6 +504,8 @@ private:
     void ShowValueInCell(const TChannel& channel);
     // The send offered before a start; false when the start ends here.
     bool AskToSendBeforeMeasuring();
+    // A transfer with the master runs, or the progress window is up for one.
+    bool TransferBusy() const;
     void MeasuringOnlineChanged(bool online);
     void RebuildPages();
     void CreateStatusBar();
@@ -590,6 +592,8 @@ private:
     // Measuring: the state, the two requests kept for the window's life, the
     // receivers and the page measuring runs on.
     bool measuring_ = false;
+    // A start under way: its questions, send and check run the event loop.
+    bool startingMeasuring_ = false;
     bool graphMeasuring_ = false;
     TIDPMsg channelRequest_{0};
     TIDPMsg statusRequest_{0};

@@ -163,7 +163,7 @@ void TMainWindow::miGetClick()
     }
     // A request that waits for the master holds the link: refused before the
     // document is offered for saving or emptied.
-    if (link_->Waiting() || link_->RunsNestedWait()) {
+    if (link_->Waiting() || link_->RunsNestedWait() || TransferBusy()) {
         CurrentUserInteraction().ShowMessageBox(AlreadyRunningText, mkError, mbOK, 0, 2);
         return;
     }

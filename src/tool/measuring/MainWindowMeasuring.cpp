@@ -41,6 +41,7 @@
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QToolBar>
 
@@ -211,10 +212,20 @@ bool TMainWindow::AskToSendBeforeMeasuring()
     return true;
 }
 
+bool TMainWindow::TransferBusy() const
+{
+    return TransferRuns() || (commProgressDlg_ && commProgressDlg_->Running());
+}
+
 void TMainWindow::StartMeasuring()
 {
-    if (!LinkOnline || !link_ || measuring_)
+    // One start, and one transfer, at a time: a start asked for meanwhile (a
+    // held key's repeat, the automatic start, the restart after a page change)
+    // does nothing; the one under way decides whether measuring runs.
+    if (!LinkOnline || !link_ || measuring_ || startingMeasuring_ || TransferBusy())
         return;
+    startingMeasuring_ = true;
+    const auto started = qScopeGuard([this] { startingMeasuring_ = false; });
     const bool overview = pageControl_->currentWidget() == tsOverview_;
     if (applInfo_->MeasuredChannels().empty() && !(overview && !applInfo_->IsEmpty()))
         return;
