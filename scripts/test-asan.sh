@@ -6,11 +6,19 @@
 # AddressSanitizer into build-asan/ and run there: a read of a freed channel
 # or object stops them with the sanitizer's report. Then the GoogleTest
 # programs whose threads share memory with the test (the CAN layer's: its
-# driver thread writes notes the test keeps), each run whole.
+# driver thread writes notes the test keeps), each run whole. First of all,
+# that the sanitizer's report of a read of freed memory names file and line,
+# both in this build and in one configured as the README says (no build type).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-tests=(tool_measuring_ApplicationReplacementTest tool_simlink_GotoChannelWhileEditingTest
+report_test=sanitizer_ReportNamesLinesTest
+tests=("$report_test" tool_measuring_ApplicationReplacementTest tool_simlink_GotoChannelWhileEditingTest
   tool_measuring_MeasuringStartReadsTest)
+readme_build=$(mktemp -d)
+trap 'rm -rf "$readme_build"' EXIT
+cmake -S "$root" -B "$readme_build" -G Ninja -DVEXA_SANITIZE=address -DVEXA_BUILD_BENCH=OFF >/dev/null
+cmake --build "$readme_build" --target "$report_test"
+(cd "$readme_build" && ctest --output-on-failure -R "^$report_test\$")
 programs=(vexa_can_tests)
 cmake -S "$root" -B "$root/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVEXA_SANITIZE=address \
   -DVEXA_BUILD_BENCH=OFF >/dev/null
