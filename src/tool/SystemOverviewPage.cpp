@@ -47,6 +47,13 @@ void TMainWindow::RebuildOverview()
 {
     // The rows are as wide as the window leaves them when they are made.
     scOverview_->RebuildOverview(*applInfo_, OverviewRowWidth(width()));
+    // Every change of the modules ends here, and so does every rebuild of the
+    // pages, which brings a page to the front without the page-change
+    // handling. Whether a start is possible depends on both (the overview
+    // measures an application that has modules), so the measuring controls
+    // are made ready again for the page shown now.
+    if (!measuring_)
+        SetMeasureControls(1);
 }
 
 TModulePanel* TMainWindow::FindModulePanel(TModuleId moduleId) const

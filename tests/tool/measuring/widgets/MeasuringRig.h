@@ -33,6 +33,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <vector>
 
 namespace vexa::measuringtest {
 
@@ -86,12 +87,15 @@ public:
 
     TMasterEmulator& Master() { return fake.Master(); }
 
-    // The application of the tests, opened and sent to the master.
-    void OpenAndLoad(uint16_t cycleTime = 50)
+    // The application of the tests, opened and sent to the master; the
+    // expansion modules, when given, have no channels.
+    void OpenAndLoad(uint16_t cycleTime = 50, const std::vector<TModuleId>& expansions = {})
     {
         TApplInfo appl;
         TModule* master = appl.AddModule(HvqId);
         master->CycleTime = cycleTime;
+        for (TModuleId id : expansions)
+            appl.AddModule(id);
         int n = 0;
         for (TChannelId id : {Fp1, Fp2, Mem3}) {
             auto channel = std::make_unique<TChannel>(ChannelIdKind(id));
