@@ -12,16 +12,22 @@
 #include "link/ApplicationReceive.h"
 #include "link/CommProgress.h"
 #include "link/SendGetCommands.h"
+#include "model/AppCodeList.h"
+#include "model/AppCodeTable.h"
 #include "model/ApplInfo.h"
 #include "model/Channel.h"
 #include "model/ChannelKinds.h"
+#include "model/Exceptions.h"
 #include "model/IDPCommands.h"
 #include "model/Module.h"
 #include "model/ModuleTypes.h"
 #include "model/ProtocolErrors.h"
 
+#include <functional>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 using namespace vexa;
 using namespace vexa::test;
@@ -33,6 +39,12 @@ protected:
     void SetUp() override
     {
         CodeLinkFixture::SetUp();
+        // The user aborts while the abortAtTry-th request of abortOn is under way.
+        Master().AddHandler([this](const TIDPMsg& request) -> std::optional<TIDPMsg> {
+            if (request.GetCommand() == abortOn && ++tries == abortAtTry)
+                progress.Abort();
+            return std::nullopt;
+        });
         // A change refused with the code the test sets.
         Master().AddHandler([this](const TIDPMsg& request) -> std::optional<TIDPMsg> {
             if (request.GetCommand() != cmdSetValue || setRefusal == 0)
@@ -76,7 +88,23 @@ protected:
     THeadlessCommProgress progress;
     int32_t counter = 0;
     uint16_t setRefusal = 0;
+    uint16_t abortOn = 0;
+    int abortAtTry = 0;
+    int tries = 0;
 };
+
+// What the call raised: "cancelled: " and its message for an abort, else the message.
+std::string Outcome(const std::function<void()>& fn)
+{
+    try {
+        fn();
+    } catch (const EOperationCancelled& e) {
+        return "cancelled: " + e.Message();
+    } catch (const Exception& e) {
+        return e.Message();
+    }
+    return "(nothing raised)";
+}
 
 } // namespace
 
@@ -157,4 +185,40 @@ TEST_F(HourCounterTest, RefusedChangeFails)
               ProtocolErrorText(peInvalidChannel));
     EXPECT_EQ(whole.Application.Values[counter], 256);
     EXPECT_NE(progress.Message(), "Send OK");
+}
+
+TEST_F(HourCounterTest, AnAbortWhileTheComparesCodeIsTriedEndsTheCommand)
+{
+    // The master holds the application but takes none of the codes of the
+    // table: the compare before the read and before the change would try
+    // each of them and then ask for one. An abort taken during any of those
+    // tries ends the command there.
+    SendApplication();
+    whole.Check.Code = "GEHEIM";
+    TAppCodeList codes;
+    codes.Add("Alpha");
+    codes.Add("Beta");
+    AppCodeTable.FillFromCodes(codes);
+    const std::vector<std::pair<const char*, std::function<void()>>> commands = {
+        {"read", [&] { ReadHourCounter(*link, current, counter, progress); }},
+        {"change", [&] { ChangeHourCounter(*link, current, counter, 512, progress); }},
+    };
+    const int valueRequests = Master().RequestCount(cmdGetValue) + Master().RequestCount(cmdSetValue);
+    abortOn = cmdGetApplInfo;
+    const int codeTries = 1 + AppCodeTable.AppCodeCount();
+    for (const auto& [name, command] : commands) {
+        for (int k = 1; k <= codeTries; ++k) {
+            SCOPED_TRACE(std::string(name) + ", abort during try " + std::to_string(k));
+            progress.Restart();
+            codeEntry.askedForAnyCode = 0;
+            tries = 0;
+            abortAtTry = k;
+            const int before = Master().RequestCount(cmdGetApplInfo);
+            EXPECT_EQ(Outcome(command), "cancelled: Transmission aborted");
+            EXPECT_EQ(Master().RequestCount(cmdGetApplInfo) - before, k);
+            EXPECT_EQ(codeEntry.askedForAnyCode, 0);
+            EXPECT_TRUE(user.boxes.empty());
+        }
+    }
+    EXPECT_EQ(Master().RequestCount(cmdGetValue) + Master().RequestCount(cmdSetValue), valueRequests);
 }

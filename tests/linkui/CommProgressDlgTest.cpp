@@ -2,6 +2,7 @@
 #include "linkui/LongOperationDlg.h"
 
 #include "model/Exceptions.h"
+#include "PlatformInput.h"
 #include "ScriptedUserInteraction.h"
 #include "ThreadWaits.h"
 #include "WaitUntil.h"
@@ -43,6 +44,13 @@ struct TTimedTransfer {
             progress.StepProgress(1);
         }
     }
+};
+
+// Sets a flag for its lifetime (a transfer's run, however it ends).
+struct TMark {
+    explicit TMark(bool& flag) : flag_(flag) { flag_ = true; }
+    ~TMark() { flag_ = false; }
+    bool& flag_;
 };
 
 class CommProgressDlgTest : public QObject {
@@ -172,6 +180,47 @@ private slots:
         QVERIFY(dlg.Aborted());
         QVERIFY(!nextStepStarted);
         QVERIFY(user->boxes.empty());
+    }
+
+    void AClickInTheMainWindowAfterTheAbortWaitsForTheEndOfTheTransfer()
+    {
+        // Aborted, the window hides while the transfer still runs to its next
+        // boundary. A command clicked in the main window meanwhile, as the
+        // platform delivers the click, is no longer blocked by the window: it
+        // runs once the transfer has ended, never inside it.
+        QWidget mainWindow;
+        auto* command = new QPushButton("Command", &mainWindow);
+        mainWindow.resize(300, 200);
+        command->setGeometry(10, 10, 120, 30);
+        mainWindow.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&mainWindow));
+        TCommProgressDlg dlg(&mainWindow);
+        bool inTransfer = false;
+        int clicks = 0;
+        int clicksInTransfer = 0;
+        QObject::connect(command, &QPushButton::clicked, [&] {
+            ++clicks;
+            if (inTransfer)
+                ++clicksInTransfer;
+        });
+        bool hiddenAtTheBoundary = false;
+        bool nextStepStarted = false;
+        const int result = RunLongOperation(dlg, {"Receiving...", false, -1, [&](TCommProgress& progress) {
+                                                      const TMark running(inTransfer);
+                                                      progress.CheckAborted();
+                                                      QTest::mouseClick(dlg.StopBtn, Qt::LeftButton);
+                                                      hiddenAtTheBoundary = !dlg.isVisible();
+                                                      test::PostMouseClick(mainWindow.windowHandle(),
+                                                                           QRectF(command->geometry()).center());
+                                                      progress.CheckAborted();
+                                                      nextStepStarted = true;
+                                                  }});
+        QCOMPARE(result, int(mrCancel));
+        QVERIFY(hiddenAtTheBoundary);
+        QVERIFY(!nextStepStarted);
+        QCOMPARE(clicksInTransfer, 0);
+        // The click was held, not lost.
+        QTRY_COMPARE_WITH_TIMEOUT(clicks, 1, test::EventWaitMs);
     }
 
     void FailureIsShownWhileTheDialogIsVisible()

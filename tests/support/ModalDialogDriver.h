@@ -3,7 +3,9 @@
 // run: a timer waits for it to become the active modal widget, then runs the
 // action on it (fill it in, click); *seen, when given, is set then. A dialog
 // the action leaves open is closed after a while, so a failing test never
-// blocks.
+// blocks. Its timers end with the test that started them.
+
+#include "RunningTestMark.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -18,8 +20,12 @@ namespace vexa::testing {
 template <class Dialog>
 void ActOnNextDialog(std::function<void(Dialog*)> action, bool* seen = nullptr)
 {
+    const TRunningTestMark test;
     auto poll = std::make_shared<std::function<void(int)>>();
-    *poll = [poll, action, seen](int triesLeft) {
+    *poll = [poll, action, seen, test](int triesLeft) {
+        // Its test ended: the action and seen may have gone with it.
+        if (!test.StillRunning())
+            return;
         auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
         if (!dialog || !dialog->isVisible()) {
             if (triesLeft > 0)
@@ -30,8 +36,8 @@ void ActOnNextDialog(std::function<void(Dialog*)> action, bool* seen = nullptr)
             *seen = true;
         QPointer<Dialog> guard(dialog);
         action(dialog);
-        QTimer::singleShot(3000, [guard] {
-            if (guard && guard->isVisible())
+        QTimer::singleShot(3000, [guard, test] {
+            if (test.StillRunning() && guard && guard->isVisible())
                 guard->reject();
         });
     };

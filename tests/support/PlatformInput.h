@@ -29,6 +29,16 @@ inline void PostKeyClick(QWindow* window, Qt::Key key, Qt::KeyboardModifiers mod
     QWindowSystemInterface::handleKeyEvent<TQueued>(window, QEvent::KeyRelease, key, modifiers);
 }
 
+// A left click at pos (in the window's coordinates): pressed and released.
+inline void PostMouseClick(QWindow* window, QPointF pos)
+{
+    const QPointF global = window->mapToGlobal(pos);
+    QWindowSystemInterface::handleMouseEvent<TQueued>(window, pos, global, Qt::LeftButton, Qt::LeftButton,
+                                                      QEvent::MouseButtonPress);
+    QWindowSystemInterface::handleMouseEvent<TQueued>(window, pos, global, Qt::NoButton, Qt::LeftButton,
+                                                      QEvent::MouseButtonRelease);
+}
+
 // The waits on the fake port run its clock alone: what a wait on a real port
 // hands on meanwhile is handed on here, with the flags that wait uses.
 inline void HandOnAsAWaitDoes()

@@ -84,20 +84,32 @@ QString WriteApplication(const QTemporaryDir& dir, TModuleType master = mtHVQ)
     return name;
 }
 
-// Runs fn with the log viewer once it shows modally, then closes it.
-void WhenLogShows(std::function<void(TLogDialog&)> fn, int tries = 200)
-{
-    QTimer::singleShot(5, [fn, tries] {
+// Runs fn with the log viewer once it shows modally, then closes it. The watch
+// looks for the viewer while it lives: a test keeps it as a local, so that a
+// watch whose viewer never showed ends with its test instead of closing a later
+// test's viewer and writing into this test's finished locals.
+class TLogViewerWatch {
+public:
+    explicit TLogViewerWatch(std::function<void(TLogDialog&)> fn) : fn_(std::move(fn))
+    {
+        QObject::connect(&poll_, &QTimer::timeout, &poll_, [this] { Look(); });
+        poll_.start(5);
+    }
+
+private:
+    void Look()
+    {
         auto* dialog = qobject_cast<TLogDialog*>(QApplication::activeModalWidget());
-        if (!dialog) {
-            if (tries > 0)
-                WhenLogShows(fn, tries - 1);
+        if (!dialog)
             return;
-        }
-        fn(*dialog);
+        poll_.stop();
+        fn_(*dialog);
         dialog->reject();
-    });
-}
+    }
+
+    std::function<void(TLogDialog&)> fn_;
+    QTimer poll_;
+};
 
 } // namespace
 
@@ -159,7 +171,7 @@ private slots:
         interaction_->answers = {mrNo};
         int eventRows = 0;
         QString clearedBy, firstName;
-        WhenLogShows([&](TLogDialog& dialog) {
+        const TLogViewerWatch watch([&](TLogDialog& dialog) {
             eventRows = dialog.sgEvents->rowCount();
             clearedBy = dialog.lblEventClearedById->text();
             firstName = dialog.sgEvents->item(0, 1)->text();
@@ -213,7 +225,7 @@ private slots:
         });
         // On the old way the log showed: closed at once, so the test ends.
         bool logShown = false;
-        WhenLogShows([&](TLogDialog&) { logShown = true; });
+        const TLogViewerWatch watch([&](TLogDialog&) { logShown = true; });
         interaction_->shown.clear();
         interaction_->answers = {mrNo};
         window->miGetErrorEventLogClick();
@@ -308,7 +320,7 @@ private slots:
         program.Start();
         TMainWindow* window = program.MainWindow();
         int errorRows = 0;
-        WhenLogShows([&](TLogDialog& dialog) { errorRows = dialog.sgErrors->rowCount(); });
+        const TLogViewerWatch watch([&](TLogDialog& dialog) { errorRows = dialog.sgErrors->rowCount(); });
         window->OpenFile(name);
         QVERIFY2(interaction_->shown.empty(), interaction_->shown.empty() ? "" : interaction_->shown[0].text.c_str());
         QCOMPARE(errorRows, 2);

@@ -5,13 +5,18 @@
 // a close of the main window is not taken (the start reads on and measures),
 // while the progress window's own close, or Esc in it, is its Abort: the
 // start ends after the request under way, with "Transmission aborted". (The
-// keys pressed meanwhile are OverviewReadKeysTest's.)
+// keys pressed meanwhile are OverviewReadKeysTest's.) An Esc while the check
+// before the reads tries a code the master refuses ends the start as well:
+// no further code is tried and none is asked for.
 
 #include "MeasuringRig.h"
 #include "PlatformInput.h"
+#include "ScriptedAppCodeEntry.h"
 #include "ToolTestEnvironment.h"
 
 #include "linkui/CommProgressDlg.h"
+#include "model/AppCodeList.h"
+#include "model/AppCodeTable.h"
 #include "model/ApplInfo.h"
 #include "model/IDPCommands.h"
 #include "tool/MainWindow.h"
@@ -85,7 +90,11 @@ private slots:
         EraseAllSettings();
         interaction_ = InstallScriptedInteraction();
     }
-    void cleanup() { RemoveScriptedInteraction(interaction_); }
+    void cleanup()
+    {
+        RemoveScriptedInteraction(interaction_);
+        AppCodeTable = TAppCodeTable();
+    }
 
     void aCloseDuringTheReadIsTheProgressWindowsAlone_data()
     {
@@ -144,6 +153,42 @@ private slots:
             QCOMPARE(rig.window->ApplInfo().GetModuleCount(), size_t(1));
             QVERIFY(rig.window->StatusPanels()->LinkStatus().endsWith(QStringLiteral("Measuring...")));
         }
+    }
+
+    void anEscWhileTheChecksCodeIsTriedEndsTheStart()
+    {
+        Rig rig;
+        rig.OpenAndLoad();
+        // The master takes none of the codes the table holds: the check's
+        // compare would try each of them, then ask for one.
+        ScriptedAppCodeEntry codeEntry;
+        rig.check.Code = "GEHEIM";
+        TAppCodeList codes;
+        codes.Add("Alpha");
+        codes.Add("Beta");
+        AppCodeTable.FillFromCodes(codes);
+        TCommProgressDlg* progress = rig.window->CommProgressDlg();
+        QVERIFY(progress);
+        int tries = 0;
+        bool delivered = false;
+        rig.onRequest = [&](const TIDPMsg& request) {
+            if (request.GetCommand() != cmdGetApplInfo || ++tries != 1)
+                return;
+            rig.fake.clock.ScheduleAfter(1000, [&] {
+                QVERIFY(progress->isVisible());
+                delivered = true;
+                PostKeyClick(progress->windowHandle(), Qt::Key_Escape);
+                HandOnAsAWaitDoes();
+            });
+        };
+        rig.window->StartMeasuring();
+        rig.onRequest = nullptr;
+        QVERIFY(delivered);
+        QCOMPARE(tries, 1);
+        QCOMPARE(codeEntry.askedForAnyCode, 0);
+        QVERIFY(interaction_->shown.empty());
+        QVERIFY(!rig.window->Measuring());
+        QVERIFY(rig.window->StatusPanels()->LinkStatus().endsWith(QStringLiteral("Transmission aborted")));
     }
 
 private:
