@@ -1,5 +1,6 @@
 #include "link/LongOperation.h"
 
+#include "link/RunningTransfer.h"
 #include "model/Exceptions.h"
 #include "model/UserInteraction.h"
 
@@ -9,6 +10,7 @@ int RunTransfer(TCommProgress& progress, const TTransfer& transfer, const TFailu
 {
     TTransferFailure failure;
     try {
+        const TRunningTransferScope running(progress);
         transfer(progress);
         return mrOk;
     } catch (const EOperationCancelled&) {

@@ -2,8 +2,10 @@
 // The core of every long operation on the master: run the transfer, and turn
 // its end into a modal result. A cancelled transfer (EOperationCancelled) ends
 // silently with mrCancel; any other failure is handed to reportFailure and ends
-// with mrCancel; success is mrOk. The progress dialog runs this inside its modal
-// loop; tests and the command line run it directly on a headless progress.
+// with mrCancel; success is mrOk. While the transfer runs, its progress is the
+// running transfer's (link/RunningTransfer.h). The progress dialog runs this
+// inside its modal loop; tests and the command line run it directly on a
+// headless progress.
 
 #include "link/CommProgress.h"
 
