@@ -193,7 +193,6 @@ void DownloadSystemSoftware(TComInterface& link, TCommProgress& progress, uint8_
                             uint16_t dataSum, const TBootCode& code, const std::function<void()>& restarted)
 {
     CheckBootModeKnown(moduleType);
-    // No restart prompt after an abort: the master keeps its system software.
     progress.CheckAborted();
     TLinkPort& port = link.Port();
     TBootModeScope scope(link);
@@ -209,6 +208,11 @@ void DownloadSystemSoftware(TComInterface& link, TCommProgress& progress, uint8_
     port.SetBaudRate(static_cast<int32_t>(BootBaudRates[moduleType]));
     port.SetRts(true);
     progress.SetMessage("Waiting for system restart...");
+    // No restart prompt after an abort: the master keeps its system software.
+    // Looked at only now, after the plain work of this step, so that a click
+    // the window system took meanwhile is not left for the prompt, whose
+    // modality would drop it.
+    progress.CheckAborted();
     const int answer = CurrentUserInteraction().ShowMessageBox(RestartPromptText(moduleType), mkInformation,
                                                                mbOK | mbCancel, 0, OkButtonIndex);
     port.SetRts(false);

@@ -2,6 +2,7 @@
 
 #include "link/LinkSettings.h"
 #include "link/LinkTiming.h"
+#include "link/RunningTransfer.h"
 #include "link/SerialLinkPort.h"
 #include "model/Exceptions.h"
 #include "model/IDPCommands.h"
@@ -463,6 +464,19 @@ void TComInterface::BeginSettling(TLinkState firstTry)
     ArmSettleTimer();
 }
 
+void TComInterface::EndSettlingUnsent()
+{
+    // The stop frame is out: the line falls quiet for the rest of the time,
+    // and a request started meanwhile settles for what is left of it. Whether
+    // the master heard the stop is not known here (the line may have talked
+    // after it), so such a request tells it to stop again.
+    state_ = lsIdle;
+    settleOnEarlierStop_ = false;
+    fallingQuiet_ = true;
+    stopMayBeUnheard_ = true;
+    ArmSettleTimer();
+}
+
 void TComInterface::WriteSettleStop()
 {
     settleOnEarlierStop_ = false;
@@ -594,7 +608,14 @@ void TComInterface::WaitForInternalReceiver()
         waiting_ = false;
         RemoveReceiver(&internalReceiver_);
     });
-    port_->WaitUntil([this] { return internalReceiver_.Done(); });
+    // A request still settling the line has not gone out: once the transfer
+    // it belongs to is aborted it never does, and the command ends here.
+    const auto abortedUnsent = [this] { return state_ == lsSettling && RunningTransferAborted(); };
+    port_->WaitUntil([&] { return internalReceiver_.Done() || abortedUnsent(); });
+    if (!internalReceiver_.Done()) {
+        EndSettlingUnsent();
+        throw EOperationCancelled(TransmissionAbortedText);
+    }
 }
 
 const TIDPMsg* TComInterface::SendAndWait(const TIDPMsg& msg, uint32_t extraTimeout, bool retry)

@@ -124,8 +124,9 @@ public:
     // settles the line: the stop frame goes out at once and the request waits,
     // in its own state and without a wait of its own, until the line has
     // fallen quiet; then its frame goes out. A request started meanwhile takes
-    // that over; StopCyclicRequest, and RemoveReceiver of its receiver, end it
-    // unsent.
+    // that over; StopCyclicRequest, RemoveReceiver of its receiver, and an
+    // abort of the running transfer while a blocking operation waits for it,
+    // end it unsent.
     void StartRequest(const TIDPMsg& msg, TReceiver* receiver, int32_t replyCommand, uint32_t extraTimeout);
     void StartCyclicRequest(const TIDPMsg& msg, TReceiver* receiver, int32_t replyCommand, int32_t blockReplyCommand,
                             uint32_t extraTimeout);
@@ -153,6 +154,9 @@ public:
 
     // Sends msg and waits for any reply (an error reply included); nullptr after a
     // failure. The reply belongs to the link and stays valid until the next request.
+    // Both blocking operations raise EOperationCancelled "Transmission aborted"
+    // when the running transfer is aborted while the request still settles the
+    // line: it is never sent.
     virtual const TIDPMsg* SendAndWait(const TIDPMsg& msg, uint32_t extraTimeout, bool retry);
     // Sends msg and waits for the reply command (-1 any, 0xFFFF the acknowledge);
     // a failure, or an error reply to a request expecting another command, raises
@@ -252,6 +256,9 @@ private:
     // The settling request writes a stop frame of its own; the line is given
     // its whole time to fall quiet from now.
     void WriteSettleStop();
+    // The settling request ends without being sent (its transfer was
+    // aborted); the line goes on falling quiet.
+    void EndSettlingUnsent();
     // The quiet time starts again from the last input (never beyond the
     // settle's bound).
     void ArmSettleTimer();

@@ -1,31 +1,16 @@
 #include "link/LongOperation.h"
 
+#include "link/RunningTransfer.h"
 #include "model/Exceptions.h"
 #include "model/UserInteraction.h"
 
 namespace vexa {
 
-namespace {
-
-int runningTransfers = 0;
-
-class TRunningTransfer {
-public:
-    TRunningTransfer() { ++runningTransfers; }
-    ~TRunningTransfer() { --runningTransfers; }
-    TRunningTransfer(const TRunningTransfer&) = delete;
-    TRunningTransfer& operator=(const TRunningTransfer&) = delete;
-};
-
-} // namespace
-
-bool TransferRuns() { return runningTransfers > 0; }
-
 int RunTransfer(TCommProgress& progress, const TTransfer& transfer, const TFailureReport& reportFailure)
 {
     TTransferFailure failure;
-    const TRunningTransfer running;
     try {
+        const TRunningTransferScope running(progress);
         transfer(progress);
         return mrOk;
     } catch (const EOperationCancelled&) {

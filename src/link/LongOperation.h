@@ -2,8 +2,10 @@
 // The core of every long operation on the master: run the transfer, and turn
 // its end into a modal result. A cancelled transfer (EOperationCancelled) ends
 // silently with mrCancel; any other failure is handed to reportFailure and ends
-// with mrCancel; success is mrOk. The progress dialog runs this inside its modal
-// loop; tests and the command line run it directly on a headless progress.
+// with mrCancel; success is mrOk. While the transfer runs, its progress is the
+// running transfer's (link/RunningTransfer.h). The progress dialog runs this
+// inside its modal loop; tests and the command line run it directly on a
+// headless progress.
 
 #include "link/CommProgress.h"
 
@@ -27,10 +29,6 @@ using TFailureReport = std::function<void(const TTransferFailure&)>;
 
 // Runs transfer on progress; see above.
 int RunTransfer(TCommProgress& progress, const TTransfer& transfer, const TFailureReport& reportFailure);
-
-// True while a transfer runs. One transfer at a time: its waits run the
-// event loop, and a second one begun there would run inside the first.
-bool TransferRuns();
 
 // The usual report of a failed transfer: the message box with the failure's
 // text and help context (error, OK), then linkStatus("Transmission aborted")

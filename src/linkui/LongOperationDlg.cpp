@@ -1,5 +1,6 @@
 #include "linkui/LongOperationDlg.h"
 
+#include "link/RunningTransfer.h"
 #include "linkui/CommProgressDlg.h"
 #include "model/Exceptions.h"
 #include "model/MessageBoxTypes.h"

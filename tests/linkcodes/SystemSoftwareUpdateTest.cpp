@@ -242,6 +242,35 @@ TEST_F(SystemSoftwareUpdateTest, AbortTakenBeforeAQuestionAsksNothing)
     }
 }
 
+TEST_F(SystemSoftwareUpdateTest, AbortGivenAsTheRestartPromptIsPreparedAsksNothing)
+{
+    // Step 2 has begun (its caption, the boot mode's rate and RTS, its status
+    // line) when the abort comes: no prompt, nothing sent in boot mode, and
+    // the line as it was; the master keeps its system software and its
+    // application.
+    LoadMaster();
+    size_t writesBefore = 0;
+    progress.OnMessage = [&](const std::string& text) {
+        if (text != "Waiting for system restart...")
+            return;
+        EXPECT_EQ(progress.Caption(), "Step 2 of 3: Updating omKT...");
+        EXPECT_TRUE(port->Rts());
+        writesBefore = port->Writes().size();
+        progress.Abort();
+    };
+    EXPECT_EQ(Update(), "cancelled: Transmission aborted");
+    progress.OnMessage = nullptr;
+    EXPECT_EQ(ui.Texts(), std::vector<std::string>{});
+    EXPECT_GT(writesBefore, 0u);
+    EXPECT_EQ(port->Writes().size(), writesBefore);
+    EXPECT_FALSE(port->Rts());
+    EXPECT_EQ(port->BaudRate(), 57600);
+    EXPECT_FALSE(omkt.ModuleRestarted);
+    EXPECT_TRUE(omkt.ApplicationSaved);
+    EXPECT_FALSE(boot->Completed());
+    EXPECT_EQ(whole.Application.ChannelIds.size(), 1u);
+}
+
 TEST_F(SystemSoftwareUpdateTest, AbortDuringTheBootCodeSendsNoMoreOfIt)
 {
     // In boot mode the byte 0 asks for the identification, the 32 bytes of

@@ -11,6 +11,7 @@
 #include "link/ApplicationReceive.h"
 #include "link/CommProgress.h"
 #include "link/ModuleTransfer.h"
+#include "link/RunningTransfer.h"
 #include "linkui/CommProgressDlg.h"
 #include "linkui/LongOperationDlg.h"
 #include "desktop/HeldClose.h"

@@ -5,8 +5,9 @@
 // back (step 3) it ends the send. Either way the master has lost its
 // application, and the kept file is offered as after a failed download.
 // Pressed late in step 1 (between the stored values, or while the kept file is
-// saved and nothing looks at the input) it ends the update before the restart
-// prompt: the master keeps its application and nothing is offered; pressed
+// saved and nothing looks at the input), or given as step 2 readies the
+// restart prompt, it ends the update before that prompt: the master keeps its
+// application and nothing is offered; pressed
 // while the master answers the last request of step 3 it offers nothing either,
 // as the master holds its application again.
 // Under a window manager the click also comes as the platform delivers it
@@ -306,8 +307,9 @@ private slots:
     // request: "stored value" holds the master's answer to the first stored
     // value of the read until the press is taken; "save" gives Esc through
     // the window system while the kept file is saved, when no wait looks at
-    // the input; "last request" holds the answer to the restart of the master
-    // that ends the send back.
+    // the input; "prompt" gives it once step 2 has shown its status line,
+    // just before the restart prompt; "last request" holds the answer to the
+    // restart of the master that ends the send back.
     void lateAbortEndsTheUpdateAndOffersNothing_data()
     {
         QTest::addColumn<QString>("moment");
@@ -321,6 +323,10 @@ private slots:
             << QStringLiteral("stored value") << true << Baud;
         QTest::newRow("while the kept file is saved, Esc held by the window system")
             << QStringLiteral("save") << false << Baud;
+        QTest::newRow("as step 2 readies the restart prompt, Esc held by the window system")
+            << QStringLiteral("prompt") << false << Baud;
+        QTest::newRow("as step 2 readies the restart prompt at 9600 baud, Esc held by the window system")
+            << QStringLiteral("prompt") << false << 9600;
         QTest::newRow("during the last request of step 3") << QStringLiteral("last request") << false << Baud;
     }
 
@@ -377,15 +383,16 @@ private slots:
         });
         watch.start(5);
 
-        // Esc while the kept file is saved: its sender waits, on a thread of
-        // its own, for the program to take it; the save goes on meanwhile.
+        // Esc while the kept file is saved, or once step 2 has shown its
+        // status line before the restart prompt, when the program runs plain
+        // code: its sender waits, on a thread of its own, for the program to
+        // take it; the program goes on meanwhile.
         std::thread typist;
         std::atomic<pid_t> typistThread = 0;
         std::atomic<bool> typed = false;
         bool keyHeld = false;
-        busy_->OnBusy = [&](bool busy) {
-            if (!busy || moment != QLatin1String("save") || typist.joinable() || !progress->isVisible()
-                || progress->windowTitle() != QLatin1String("Step 1 of 3: Receiving application..."))
+        const auto holdEsc = [&] {
+            if (typist.joinable() || !progress->isVisible())
                 return;
             QWindow* dialogWindow = progress->windowHandle();
             // The keyboard the window system reports keys of, made on this thread.
@@ -405,6 +412,16 @@ private slots:
                 return call && IsLockWait(*call);
             });
         };
+        busy_->OnBusy = [&](bool busy) {
+            if (busy && moment == QLatin1String("save")
+                && progress->windowTitle() == QLatin1String("Step 1 of 3: Receiving application..."))
+                holdEsc();
+        };
+        const QMetaObject::Connection statusLines =
+            connect(progress, &TCommProgressDlg::OnMessage, window, [&](const QString& text) {
+                if (moment == QLatin1String("prompt") && text == QLatin1String("Waiting for system restart..."))
+                    holdEsc();
+            });
 
         QTimer accept;
         connect(&accept, &QTimer::timeout, [] {
@@ -419,6 +436,7 @@ private slots:
         accept.stop();
         watch.stop();
         busy_->OnBusy = nullptr;
+        disconnect(statusLines);
         interaction_->OnShown = nullptr;
         if (typist.joinable()) {
             QTRY_VERIFY_WITH_TIMEOUT(typed, EventWaitMs);
@@ -429,7 +447,7 @@ private slots:
             QVERIFY(xdotool.state() == QProcess::NotRunning || xdotool.waitForFinished(10000));
             QCOMPARE(xdotool.exitCode(), 0);
         }
-        QVERIFY(moment == QLatin1String("save") ? keyHeld : clickMade);
+        QVERIFY(moment == QLatin1String("save") || moment == QLatin1String("prompt") ? keyHeld : clickMade);
 
         std::string all;
         for (const auto& box : interaction_->shown)
