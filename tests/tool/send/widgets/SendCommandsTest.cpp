@@ -4,6 +4,7 @@
 // exit status, the save question's send-now answer, and Get into the empty
 // document.
 
+#include "RunningTestMark.h"
 #include "ToolTestEnvironment.h"
 
 #include "FakeToolLine.h"
@@ -105,23 +106,28 @@ QString WriteApplication(const QTemporaryDir& dir, bool withErrors = false)
 
 // Runs fn with a dialog of type Dialog once it shows modally.
 template <class Dialog>
-void WhenModalShows(std::function<void(Dialog*)> fn)
+void WhenModalShows(std::function<void(Dialog*)> fn, const vexa::testing::TRunningTestMark& test = {})
 {
-    QTimer::singleShot(0, [fn] {
+    QTimer::singleShot(0, [fn, test] {
+        // Its test ended: fn may have gone with it.
+        if (!test.StillRunning())
+            return;
         if (auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget()))
             fn(dialog);
         else
-            WhenModalShows<Dialog>(fn);
+            WhenModalShows<Dialog>(fn, test);
     });
 }
 
 // Runs fn with the send dialog once it shows modally.
-void WhenSendDialogShows(std::function<void(TSendAppDlg&)> fn)
+void WhenSendDialogShows(std::function<void(TSendAppDlg&)> fn, const vexa::testing::TRunningTestMark& test = {})
 {
-    QTimer::singleShot(0, [fn] {
+    QTimer::singleShot(0, [fn, test] {
+        if (!test.StillRunning())
+            return;
         auto* dialog = qobject_cast<TSendAppDlg*>(QApplication::activeModalWidget());
         if (!dialog) {
-            WhenSendDialogShows(fn);
+            WhenSendDialogShows(fn, test);
             return;
         }
         fn(*dialog);
