@@ -12,7 +12,9 @@
 
 #include "MasterHeldMeasuring.h"
 #include "MasterWholeApplication.h"
+#include "MeasuredApplicationSent.h"
 #include "PtyMasterEmulator.h"
+#include "PtyToolWindow.h"
 #include "SettledWindow.h"
 #include "WaitUntil.h"
 
@@ -135,24 +137,12 @@ private slots:
         THeldMeasuring held;
         TeachWholeApplication(emulator.Emulator(), whole);
         TeachHeldMeasuring(emulator.Emulator(), whole, held);
-        emulator.Emulator().SetBaudRate(Baud);
-        emulator.Start();
-        SettingsStore().setValue("Communication/ComPort", QString::fromStdString(emulator.SlavePath()));
-        SettingsStore().setValue("Communication/BaudRate", Baud);
-        auto window = std::make_unique<TMainWindow>(TComInterface::CreateOnSerialPort(SettingsStore(), true));
-        window->CreateSatelliteForms(false);
-        window->show();
+        auto window = ToolWindowOnTheEmulator(emulator, Baud);
         QVERIFY(window->Link()->IsOpen());
         QVERIFY(Settled(*window));
 
-        TApplInfo appl;
-        const std::vector<int32_t> ids = FillMeasuredApplication(appl, 50);
-        const QString path = dir_.filePath(QStringLiteral("Measure.idt"));
-        appl.SaveToFile(path.toStdString());
-        window->OpenFile(path);
-        THeadlessCommProgress sent;
-        SendApplicationToMaster(*window->Link(), window->ApplInfo(), sent, {});
-        window->ApplInfo().Sent = true;
+        const std::vector<int32_t> ids =
+            OpenAndSendMeasuredApplication(*window, dir_.filePath(QStringLiteral("Measure.idt")));
         QVERIFY(window->AutoStart());
 
         QVERIFY(window->SelectPage(page));

@@ -11,6 +11,7 @@
 #include "MasterPreload.h"
 #include "MasterWholeApplication.h"
 #include "PtyMasterEmulator.h"
+#include "PtyToolWindow.h"
 #include "SettledWindow.h"
 #include "WaitUntil.h"
 
@@ -95,13 +96,7 @@ private slots:
         });
         TeachWholeApplication(emulator.Emulator(), whole);
         TeachHeldMeasuring(emulator.Emulator(), whole, held);
-        emulator.Emulator().SetBaudRate(Baud);
-        emulator.Start();
-        SettingsStore().setValue("Communication/ComPort", QString::fromStdString(emulator.SlavePath()));
-        SettingsStore().setValue("Communication/BaudRate", Baud);
-        auto window = std::make_unique<TMainWindow>(TComInterface::CreateOnSerialPort(SettingsStore(), true));
-        window->CreateSatelliteForms(false);
-        window->show();
+        auto window = ToolWindowOnTheEmulator(emulator, Baud);
         QVERIFY(window->Link()->IsOpen());
         QVERIFY(Settled(*window));
         window->OpenFile(path);
