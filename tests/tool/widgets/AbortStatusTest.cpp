@@ -6,6 +6,7 @@
 
 #include "ToolTestEnvironment.h"
 
+#include "CraneApplicationFile.h"
 #include "FakeToolLine.h"
 #include "MasterLogStore.h"
 #include "UpdateFolder.h"
@@ -39,22 +40,6 @@ using namespace vexa;
 using namespace vexa::test;
 
 namespace {
-
-QString WriteApplication(const QTemporaryDir& dir)
-{
-    TApplInfo appl;
-    appl.AddModule(MakeModuleId(mtHVQ, 0))->Name1 = "Crane";
-    for (uint8_t number : {1, 2, 3}) {
-        auto channel = std::make_unique<TChannel>(ctVIN);
-        channel->SetId(MakeChannelId(ctVIN, mtHVQ, 0, number));
-        channel->Name1 = "Boom angle " + std::to_string(number);
-        appl.AddChannel(std::move(channel));
-    }
-    appl.Description = "Crane north";
-    const QString name = dir.filePath(QStringLiteral("app.idt"));
-    appl.SaveToFile(name.toStdString());
-    return name;
-}
 
 // Presses what the modal dialogs of the commands ask for: Send in the send
 // dialog, Yes in the update file's information.
@@ -109,7 +94,7 @@ private slots:
         TProgramBody program(line.Options());
         program.Start();
         TMainWindow* window = program.MainWindow();
-        window->OpenFile(WriteApplication(dir));
+        window->OpenFile(WriteCraneApplication(dir));
         TCommProgressDlg* progress = window->CommProgressDlg();
         QStringList steps;
         bool armed = false;

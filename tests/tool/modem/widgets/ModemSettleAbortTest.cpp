@@ -8,6 +8,7 @@
 // in-process over the fake port with the master-module emulator; the Esc comes
 // through the window system, at a time of the port's clock.
 
+#include "CraneApplicationFile.h"
 #include "FakeToolLine.h"
 #include "PlatformInput.h"
 
@@ -32,26 +33,6 @@
 
 using namespace vexa;
 using namespace vexa::test;
-
-namespace {
-
-QString WriteApplication(const QTemporaryDir& dir)
-{
-    TApplInfo appl;
-    appl.AddModule(MakeModuleId(mtHVQ, 0))->Name1 = "Crane";
-    for (uint8_t number : {1, 2, 3}) {
-        auto channel = std::make_unique<TChannel>(ctVIN);
-        channel->SetId(MakeChannelId(ctVIN, mtHVQ, 0, number));
-        channel->Name1 = "Boom angle " + std::to_string(number);
-        appl.AddChannel(std::move(channel));
-    }
-    appl.Description = "Crane north";
-    const QString name = dir.filePath(QStringLiteral("app.idt"));
-    appl.SaveToFile(name.toStdString());
-    return name;
-}
-
-} // namespace
 
 class ModemSettleAbortTest : public QObject {
     Q_OBJECT
@@ -85,7 +66,7 @@ private slots:
         QVERIFY(progress && line.port);
         // The master holds an application, sent on the serial line.
         QTemporaryDir dir;
-        window->OpenFile(WriteApplication(dir));
+        window->OpenFile(WriteCraneApplication(dir));
         QTimer send;
         connect(&send, &QTimer::timeout, [] {
             if (auto* dialog = qobject_cast<TSendAppDlg*>(QApplication::activeModalWidget()))
