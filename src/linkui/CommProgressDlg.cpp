@@ -1,6 +1,7 @@
 #include "linkui/CommProgressDlg.h"
 
 #include "desktop/FormHelpers.h"
+#include "link/RunningTransfer.h"
 #include "linkui/LinkPictures.h"
 #include "model/MessageBoxTypes.h"
 
@@ -11,8 +12,8 @@
 #include <QLabel>
 #include <QPainter>
 #include <QProgressBar>
-#include <QScopeGuard>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QShowEvent>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -129,6 +130,11 @@ void TCommProgressDlg::StopBtnClick()
     aborted_ = true;
     emit OnAbort();
     done(mrCancel);
+}
+
+bool TCommProgressDlg::Busy() const
+{
+    return running_ || TransferRuns();
 }
 
 int TCommProgressDlg::exec()

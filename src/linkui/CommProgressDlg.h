@@ -54,6 +54,9 @@ public:
     // True from the start of the modal run to its end, also once an abort
     // has hidden the window while the transfer finishes its request.
     bool Running() const { return running_; }
+    // This window runs an operation, or a transfer runs without it: another
+    // long operation must not begin now.
+    bool Busy() const;
 
     // Passes text to the status bar only; the status line keeps its text.
     void ShowLinkStatus(const QString& text) { emit OnMessage(text); }

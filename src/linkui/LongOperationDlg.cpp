@@ -1,6 +1,5 @@
 #include "linkui/LongOperationDlg.h"
 
-#include "link/RunningTransfer.h"
 #include "linkui/CommProgressDlg.h"
 #include "model/Exceptions.h"
 #include "model/MessageBoxTypes.h"
@@ -15,7 +14,7 @@ int RunLongOperation(TCommProgressDlg& dialog, const TLongOperation& operation)
 {
     // One transfer at a time: nothing of this one may be posted where the
     // running one's waits would take it.
-    if (dialog.Running() || TransferRuns())
+    if (dialog.Busy())
         return mrCancel;
     dialog.SetOperation(operation.Caption, operation.Sending);
     dialog.SetMessage(operation.Message);

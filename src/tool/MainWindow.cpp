@@ -14,6 +14,7 @@
 #include "tool/documents/BackupFile.h"
 #include "desktop/DragCursors.h"
 #include "desktop/FramePlacement.h"
+#include "desktop/ModalShortcutBlock.h"
 #include "desktop/PendingRequests.h"
 #include "tool/documents/DocumentController.h"
 #include "tool/HintPauses.h"
@@ -54,6 +55,9 @@ TMainWindow::TMainWindow(std::unique_ptr<TComInterface> link, TCommInfoDlg* comm
     // The module pages' drags show the program's own move and copy cursors.
     LoadDragCursors();
     ApplyHintPauses();
+    // The window's commands wait while a progress window or a question is up,
+    // also where a key comes before the window manager has activated it.
+    BlockShortcutsBehindModalWindows();
 
     CreateMenus();
     CreateToolBar();

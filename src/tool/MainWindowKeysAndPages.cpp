@@ -6,7 +6,6 @@
 #include "tool/graph/GraphPage.h"
 
 #include "desktop/KeyPressDrop.h"
-#include "desktop/ModalShortcutBlock.h"
 #include "model/ApplInfo.h"
 #include "tool/MainWindowKeyFilter.h"
 #include "tool/pages/ModuleTabSheet.h"
@@ -32,9 +31,6 @@ void TMainWindow::CreatePageSwitch()
                key.modifiers().testFlag(Qt::ControlModifier);
     });
     keyFilter_ = new TMainWindowKeyFilter(this);
-    // The window's commands wait while a progress window or a question is up,
-    // also where a key comes before the window manager has activated it.
-    BlockShortcutsBehindModalWindows();
 
     TPageSwitchHooks& hooks = pageSwitch_.Hooks;
     hooks.stopMeasuring = [this] { StopMeasuring(); };

@@ -215,7 +215,7 @@ bool TMainWindow::AskToSendBeforeMeasuring()
 
 bool TMainWindow::TransferBusy() const
 {
-    return TransferRuns() || (commProgressDlg_ && commProgressDlg_->Running());
+    return commProgressDlg_ ? commProgressDlg_->Busy() : TransferRuns();
 }
 
 void TMainWindow::StartMeasuring()
