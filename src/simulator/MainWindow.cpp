@@ -3,6 +3,7 @@
 #include "desktop/FormHelpers.h"
 #include "desktop/FramePlacement.h"
 #include "desktop/HistorySettings.h"
+#include "desktop/KeyRepeatRecognition.h"
 #include "desktop/ModalShortcutBlock.h"
 #include "desktop/SettingsStore.h"
 #include "desktop/SplashForm.h"
@@ -99,6 +100,8 @@ TMainWindow::TMainWindow(QWidget* parent) : QMainWindow(parent)
     qApp->installEventFilter(this);
     // Its commands wait while one of its dialogs is up.
     BlockShortcutsBehindModalWindows();
+    // A key held into one of its dialogs does not press a button there.
+    RecogniseKeyRepeats();
     StartCan();
 }
 

@@ -14,6 +14,7 @@
 #include "tool/documents/BackupFile.h"
 #include "desktop/DragCursors.h"
 #include "desktop/FramePlacement.h"
+#include "desktop/KeyRepeatRecognition.h"
 #include "desktop/ModalShortcutBlock.h"
 #include "desktop/PendingRequests.h"
 #include "tool/documents/DocumentController.h"
@@ -58,6 +59,8 @@ TMainWindow::TMainWindow(std::unique_ptr<TComInterface> link, TCommInfoDlg* comm
     // The window's commands wait while a progress window or a question is up,
     // also where a key comes before the window manager has activated it.
     BlockShortcutsBehindModalWindows();
+    // A key held into a progress window does not press its Abort.
+    RecogniseKeyRepeats();
 
     CreateMenus();
     CreateToolBar();
