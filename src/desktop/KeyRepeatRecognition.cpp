@@ -1,6 +1,8 @@
 #include "desktop/KeyRepeatRecognition.h"
 
-#include <QApplication>
+#include "desktop/ApplicationFilter.h"
+
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QWidget>
@@ -91,13 +93,7 @@ private:
 
 void RecogniseKeyRepeats()
 {
-    // Ends with its application; a later application gets one of its own.
-    static QPointer<TKeyRepeatRecognition> installed;
-    auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
-    if (!application || installed)
-        return;
-    installed = new TKeyRepeatRecognition(application);
-    application->installEventFilter(installed);
+    InstallApplicationFilterOnce<TKeyRepeatRecognition>();
 }
 
 } // namespace vexa

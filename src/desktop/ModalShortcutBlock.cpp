@@ -1,9 +1,10 @@
 #include "desktop/ModalShortcutBlock.h"
 
+#include "desktop/ApplicationFilter.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QEvent>
-#include <QPointer>
 #include <QShortcut>
 #include <QWidget>
 
@@ -58,13 +59,7 @@ protected:
 
 void BlockShortcutsBehindModalWindows()
 {
-    // Ends with its application; a later application gets one of its own.
-    static QPointer<TModalShortcutBlock> installed;
-    auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
-    if (!application || installed)
-        return;
-    installed = new TModalShortcutBlock(application);
-    application->installEventFilter(installed);
+    InstallApplicationFilterOnce<TModalShortcutBlock>();
 }
 
 } // namespace vexa

@@ -1,11 +1,11 @@
 #include "desktop/RedoKey.h"
 
-#include <QApplication>
+#include "desktop/ApplicationFilter.h"
+
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QTextEdit>
 
 #include <functional>
@@ -61,13 +61,7 @@ protected:
 
 void TakeCtrlYAsRedo()
 {
-    // Ends with its application; a later application gets one of its own.
-    static QPointer<TRedoKey> installed;
-    auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
-    if (!application || installed)
-        return;
-    installed = new TRedoKey(application);
-    application->installEventFilter(installed);
+    InstallApplicationFilterOnce<TRedoKey>();
 }
 
 } // namespace vexa
