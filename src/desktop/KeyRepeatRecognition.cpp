@@ -5,7 +5,6 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QPointer>
-#include <QWidget>
 #include <QWindow>
 
 #include <optional>
@@ -28,17 +27,6 @@ struct TKeyStroke {
     bool operator==(const TKeyStroke&) const = default;
 };
 
-// The window a key event is for: it comes to the window first, then to its
-// focus widget and up through the widget's parents.
-QWindow* WindowOf(QObject* receiver)
-{
-    if (auto* window = qobject_cast<QWindow*>(receiver))
-        return window;
-    if (const auto* widget = qobject_cast<const QWidget*>(receiver))
-        return widget->window()->windowHandle();
-    return nullptr;
-}
-
 class TKeyRepeatRecognition : public QObject {
 public:
     using QObject::QObject;
@@ -46,9 +34,11 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        // Only what the window system delivers; the repeat handed on below
-        // is sent by the program.
-        if (!event->spontaneous())
+        // Only what the window system delivers, as it comes to its window
+        // (which hands it to its focus widget); the repeat handed on below is
+        // sent by the program.
+        auto* window = qobject_cast<QWindow*>(watched);
+        if (!window || !event->spontaneous())
             return false;
         if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
             return false;
@@ -62,10 +52,6 @@ protected:
             released_ = stroke;
             return false;
         }
-        // Seen again on its way up: it was handed on already.
-        if (stroke == handedOn_)
-            return true;
-        QWindow* window = WindowOf(watched);
         if (stroke != released_) {
             pressedKey_ = key->key();
             pressedIn_ = window;
@@ -73,17 +59,15 @@ protected:
         }
         if (pressedKey_ == key->key() && pressedIn_ && pressedIn_ == window)
             return false;
-        handedOn_ = stroke;
         QKeyEvent repeat(QEvent::KeyPress, key->key(), key->modifiers(), key->nativeScanCode(), key->nativeVirtualKey(),
                          key->nativeModifiers(), key->text(), true, key->count(), key->device());
         repeat.setTimestamp(key->timestamp());
-        QCoreApplication::sendEvent(watched, &repeat);
+        QCoreApplication::sendEvent(window, &repeat);
         return true;
     }
 
 private:
     std::optional<TKeyStroke> released_;
-    std::optional<TKeyStroke> handedOn_;
     // The key last pressed, and the window it was pressed in.
     int pressedKey_ = 0;
     QPointer<QWindow> pressedIn_;

@@ -51,11 +51,10 @@ public:
     // Shown modally for one operation at a time: a second exec while one runs
     // is refused at once (Cancel), before it changes anything of the first.
     int exec() override;
-    // True from the start of the modal run to its end, also once an abort
-    // has hidden the window while the transfer finishes its request.
-    bool Running() const { return running_; }
-    // This window runs an operation, or a transfer runs without it: another
-    // long operation must not begin now.
+    // This window runs an operation (from the start of its modal run to its
+    // end, also once an abort has hidden the window while the transfer
+    // finishes its request), or a transfer runs without it: another long
+    // operation must not begin now.
     bool Busy() const;
 
     // Passes text to the status bar only; the status line keeps its text.
